@@ -1,0 +1,102 @@
+#include "platform/scene/Sprite.h"
+
+#include "platform/base/Log.h"
+#include "platform/scene/TextureInfo.h"
+
+namespace platform {
+
+RefPtr<Sprite> Sprite::create() {
+    return makeRef<Sprite>();
+}
+
+RefPtr<Sprite> Sprite::create(const std::string& file) {
+    auto sprite = makeRef<Sprite>();
+    sprite->setTexture(file);
+    return sprite;
+}
+
+RefPtr<Sprite> Sprite::create(const std::string& file, const Rect& rect) {
+    auto sprite = makeRef<Sprite>();
+    sprite->texture_ = file;
+    sprite->setTextureRect(rect);
+    return sprite;
+}
+
+RefPtr<Sprite> Sprite::createWithSpriteFrame(const SpriteFrame& frame) {
+    auto sprite = makeRef<Sprite>();
+    sprite->setSpriteFrame(frame);
+    return sprite;
+}
+
+RefPtr<Sprite> Sprite::createWithSpriteFrameName(const std::string& name) {
+    auto sprite = makeRef<Sprite>();
+    sprite->setSpriteFrame(name);
+    return sprite;
+}
+
+Sprite::Sprite() {
+    setAnchorPoint({0.5f, 0.5f});
+}
+
+void Sprite::setTexture(const std::string& file) {
+    texture_ = file;
+    frameName_.clear();
+    frameMissing_ = false;
+    Size size = TextureRegistry::resolveSize(file).value_or(getContentSize());
+    setTextureRect(Rect({}, size));
+}
+
+void Sprite::setTextureRect(const Rect& rect) {
+    setTextureRect(rect, false, rect.size);
+}
+
+void Sprite::setTextureRect(const Rect& rect, bool rotated, Size untrimmedSize) {
+    rect_ = rect;
+    rotated_ = rotated;
+    untrimmed_ = untrimmedSize;
+    offset_ = {};
+    setContentSize(untrimmedSize);
+}
+
+bool Sprite::setSpriteFrame(const std::string& name) {
+    auto frame = SpriteFrameCache::instance().getSpriteFrame(name);
+    if (!frame) {
+        showMissingFrame(name);
+        return false;
+    }
+    setSpriteFrame(*frame);
+    frameName_ = name;
+    return true;
+}
+
+void Sprite::setSpriteFrame(const SpriteFrame& frame) {
+    texture_ = frame.texture;
+    frameName_.clear();
+    frameMissing_ = false;
+    Size untrimmed = frame.originalSize == Size{} ? frame.rect.size : frame.originalSize;
+    setTextureRect(frame.rect, frame.rotated, untrimmed);
+    offset_ = frame.offset;
+}
+
+void Sprite::showMissingFrame(const std::string& name) {
+    logOnce(LogLevel::Warning, fmt::format("sprite frame '{}' not found", name));
+    Size size = getContentSize() == Size{} ? kPlaceholderSize : getContentSize();
+    texture_.clear();
+    setTextureRect(Rect({}, size));
+    frameName_ = name;
+    frameMissing_ = true;
+}
+
+Rect Sprite::getQuadRect() const {
+    Size content = getContentSize();
+    if (untrimmed_.width <= 0 || untrimmed_.height <= 0) {
+        return Rect({}, content);
+    }
+    float sx = content.width / untrimmed_.width;
+    float sy = content.height / untrimmed_.height;
+    float ox = (untrimmed_.width - rect_.size.width) / 2 + (flippedX_ ? -offset_.x : offset_.x);
+    float oy = (untrimmed_.height - rect_.size.height) / 2 + (flippedY_ ? -offset_.y : offset_.y);
+    return {ox * sx, oy * sy, rect_.size.width * sx, rect_.size.height * sy};
+}
+
+}  // namespace platform

@@ -21,7 +21,8 @@ class Journal {
   public:
     explicit Journal(std::ostream& out) : out_(out) {}
     void line(const std::string& text) {
-        out_ << fmt::format("[{:7.3f}s] {}\n", Director::instance().getTotalTime(), text);
+        out_ << fmt::format("[{:7.3f}s] {}\n",
+                            Director::instance().getTotalTime() + Director::instance().getDeltaTime(), text);
     }
 
   private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/base/ErrorGuard.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Node.h"
 
@@ -253,7 +254,10 @@ void InputDispatcher::touchBegan(int id, Vec2 point) {
         if (!takesPart(*l)) {
             continue;  // removed, disabled or paused by an earlier callback
         }
-        bool claimed = l->onTouchBegan && l->onTouchBegan(touch_, event);
+        bool claimed = false;
+        if (l->onTouchBegan) {
+            guardedCall([&] { claimed = l->onTouchBegan(touch_, event); });
+        }
         if (claimed && l->registered_ && touchDown_ && touch_.getId() == id) {
             claimants_.push_back(l);
         }
@@ -280,7 +284,7 @@ void InputDispatcher::touchFollowUp(TouchPhase phase, int id, std::optional<Vec2
                                : phase == TouchPhase::Ended ? l->onTouchEnded
                                                             : l->onTouchCancelled;
         if (callback) {
-            callback(touch_, event);
+            guardedCall([&] { callback(touch_, event); });
         }
         if (event.isPropagationStopped()) {
             break;
@@ -300,7 +304,7 @@ void InputDispatcher::key(KeyCode code, bool pressed) {
         }
         const auto& callback = pressed ? l->onKeyPressed : l->onKeyReleased;
         if (callback) {
-            callback(code, event);
+            guardedCall([&] { callback(code, event); });
         }
         if (event.isPropagationStopped()) {
             break;

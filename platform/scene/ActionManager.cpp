@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/base/ErrorGuard.h"
+
 #include "platform/scene/Node.h"
 
 namespace platform {
@@ -139,7 +141,10 @@ void ActionManager::update(float dt) {
         // The step may remove the node (RemoveSelf) or stop this action; keep both alive through it.
         RefPtr<Node> holdTarget(target);
         RefPtr<Action> holdAction(a);
-        a->step(dt);
+        if (!guardedCall([a, dt] { a->step(dt); })) {
+            finish(a);  // an action that failed is abandoned
+            continue;
+        }
         if (!a->removed_ && a->isDone()) {
             finish(a);
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/ErrorGuard.h"
 #include "platform/input/InputDispatcher.h"
 #include "platform/scene/Scene.h"
 
@@ -151,7 +152,7 @@ void Director::runHooks(FramePhase phase, float dt) {
     for (std::size_t i = 0; i < count; ++i) {
         if (hooks_[i].phase == phase && hooks_[i].fn) {
             auto fn = hooks_[i].fn;  // a hook may remove itself or add others
-            fn(dt);
+            guardedCall([&fn, dt] { fn(dt); });
         }
     }
     std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });
@@ -176,7 +177,7 @@ void Director::stepFrame(float dt) {
     }
     runHooks(FramePhase::Render, dt);
     if (renderer_ && running_) {
-        renderer_->render(running_.get());
+        guardedCall([this] { renderer_->render(running_.get()); });
     }
     totalTime_ += dt;
     ++frameCount_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/base/ErrorGuard.h"
+
 namespace platform {
 namespace {
 
@@ -198,7 +200,8 @@ void Scheduler::update(float dt) {
             continue;
         }
         RefPtr<Node> hold(e.target);
-        e.target->update(dt);
+        Node* target = e.target;
+        guardedCall([target, dt] { target->update(dt); });
     }
     for (std::size_t i = 0; i < timers_.size(); ++i) {
         TimerEntry* e = &timers_[i];
@@ -232,7 +235,7 @@ void Scheduler::update(float dt) {
         // The entry stays in place until the frame ends (removals only mark it), so the callback may
         // schedule more (pending) and unschedule anything, this entry included.
         RefPtr<Node> hold(e->target);
-        e->callback(static_cast<float>(sinceLast));
+        guardedCall([e, sinceLast] { e->callback(static_cast<float>(sinceLast)); });
     }
     inUpdate_ = false;
     compact();

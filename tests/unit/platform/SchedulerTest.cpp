@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "SceneFixture.h"
+#include "platform/base/ErrorGuard.h"
+#include "platform/scene/Actions.h"
 #include "platform/scene/Scheduler.h"
 
 using namespace platform;
@@ -149,4 +152,21 @@ TEST_F(SchedulerTest, DirectorPauseStopsScheduling) {
     director().resume();
     frames(1);
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(SchedulerTest, AThrowingCallbackIsReportedAndTheFrameGoesOn) {
+    std::vector<std::string> reported;
+    auto previous = setUncaughtErrorHandler([&](const std::string& m) { reported.push_back(m); });
+    int after = 0;
+    auto& s = director().scheduler();
+    s.schedule([](float) { throw std::runtime_error("boom"); }, nullptr, 0, 0);
+    s.schedule([&](float) { ++after; }, nullptr, 0);
+    auto node = Node::create();
+    scene->addChild(node);
+    node->runAction(CallFunc::create([] { throw 42; }));
+    frames(2);
+    EXPECT_EQ(reported, (std::vector<std::string>{"boom", ""}));
+    EXPECT_EQ(after, 2);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    setUncaughtErrorHandler(previous);
 }

@@ -1,0 +1,288 @@
+#include "config/GameSettings.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string_view>
+#include <system_error>
+
+#include "config/config.h"
+#include "config/gameConfig.h"
+#include "platform/base/Log.h"
+#include "platform/files/FileUtils.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using platform::LogLevel;
+
+constexpr std::string_view kServerHost = "serverHost";
+constexpr std::string_view kServerGroups = "g_SerPort";
+constexpr std::string_view kGuestKey = "guestKey";
+constexpr std::string_view kForum = "g_contect_website";
+constexpr std::string_view kGameMaster = "IsGameMaster";
+constexpr std::string_view kOpenAllProp = "IsOpenAllProp";
+constexpr std::string_view kTestAdSdk = "IsTestQvAdSdk";
+
+// One group as the file gives it; a group without a host takes the file's serverHost.
+struct GroupEntry {
+    std::optional<std::string> host;
+    int loginPort = 0;
+    int gameServerPort = 0;
+};
+
+// Everything a file asks for, checked before anything is applied.
+struct Requested {
+    std::optional<std::string> serverHost;
+    std::optional<std::vector<GroupEntry>> groups;
+    std::optional<std::string> guestKey;
+    std::optional<std::string> forum;
+    std::optional<bool> gameMaster;
+    std::optional<bool> openAllProp;
+    std::optional<bool> testAdSdk;
+};
+
+// Reads one file into a report; warnings go to the log as they are found.
+class SettingsReader {
+  public:
+    explicit SettingsReader(GameSettingsReport& report) : report_(report) {}
+
+    void warn(std::string text) {
+        platform::logLine(LogLevel::Warning, text);
+        report_.warnings.push_back(std::move(text));
+    }
+
+    void warnKey(std::string_view key, std::string_view why) {
+        warn(fmt::format("settings: key '{}' ignored: {}", key, why));
+    }
+
+    // Checks every key of the file's object; keeps the valid ones in `requested`.
+    void read(const Json& object, Requested& requested) {
+        for (const auto& [key, value] : object.items()) {
+            bool valid = false;
+            if (key == kServerHost) {
+                valid = readText(key, value, false, requested.serverHost);
+            } else if (key == kGuestKey) {
+                valid = readText(key, value, false, requested.guestKey);
+            } else if (key == kForum) {
+                valid = readText(key, value, true, requested.forum);
+            } else if (key == kGameMaster) {
+                valid = readSwitch(key, value, requested.gameMaster);
+            } else if (key == kOpenAllProp) {
+                valid = readSwitch(key, value, requested.openAllProp);
+            } else if (key == kTestAdSdk) {
+                valid = readSwitch(key, value, requested.testAdSdk);
+            } else if (key == kServerGroups) {
+                valid = readGroups(value, requested.groups);
+            } else {
+                warn(fmt::format("settings: unknown key '{}' ignored", key));
+                continue;
+            }
+            if (valid) {
+                report_.appliedKeys.push_back(key);
+            }
+        }
+    }
+
+  private:
+    bool readText(std::string_view key, const Json& value, bool emptyAllowed,
+                  std::optional<std::string>& out) {
+        if (!value.is_string()) {
+            warnKey(key, "expected a text");
+            return false;
+        }
+        std::string text = value.get<std::string>();
+        if (text.empty() && !emptyAllowed) {
+            warnKey(key, "expected a text that is not empty");
+            return false;
+        }
+        out = std::move(text);
+        return true;
+    }
+
+    bool readSwitch(std::string_view key, const Json& value, std::optional<bool>& out) {
+        if (!value.is_boolean()) {
+            warnKey(key, "expected true or false");
+            return false;
+        }
+        out = value.get<bool>();
+        return true;
+    }
+
+    // A port field of a group: a whole number in [lowest, 65535]; a missing optional field gives 0.
+    std::optional<int> readPort(const Json& group, const char* field, int lowest, bool required,
+                                std::string& why) {
+        auto it = group.find(field);
+        if (it == group.end()) {
+            if (required) {
+                why = fmt::format("'{}' is missing", field);
+                return std::nullopt;
+            }
+            return 0;
+        }
+        if (!it->is_number_integer() || it->get<long long>() < lowest || it->get<long long>() > 65535) {
+            why = fmt::format("'{}' must be a whole number from {} to 65535", field, lowest);
+            return std::nullopt;
+        }
+        return static_cast<int>(it->get<long long>());
+    }
+
+    bool readGroups(const Json& value, std::optional<std::vector<GroupEntry>>& out) {
+        if (!value.is_array() || value.empty()) {
+            warnKey(kServerGroups, "expected a list of at least one server group");
+            return false;
+        }
+        std::vector<GroupEntry> groups;
+        int number = 0;
+        for (const Json& group : value) {
+            ++number;
+            std::string why;
+            if (!group.is_object()) {
+                warnKey(kServerGroups, fmt::format("entry {} is not an object", number));
+                return false;
+            }
+            GroupEntry entry;
+            for (const auto& [field, fieldValue] : group.items()) {
+                if (field == "g_lSIp") {
+                    if (!fieldValue.is_string() || fieldValue.get<std::string>().empty()) {
+                        warnKey(kServerGroups,
+                                fmt::format("entry {}: 'g_lSIp' must be a text that is not empty", number));
+                        return false;
+                    }
+                    entry.host = fieldValue.get<std::string>();
+                } else if (field != "g_lSPort" && field != "g_gsSPort") {
+                    warn(fmt::format("settings: key '{}' entry {}: unknown field '{}' ignored", kServerGroups,
+                                     number, field));
+                }
+            }
+            std::optional<int> loginPort = readPort(group, "g_lSPort", 1, true, why);
+            std::optional<int> gamePort =
+                loginPort ? readPort(group, "g_gsSPort", 0, false, why) : std::nullopt;
+            if (!loginPort || !gamePort) {
+                warnKey(kServerGroups, fmt::format("entry {}: {}", number, why));
+                return false;
+            }
+            entry.loginPort = *loginPort;
+            entry.gameServerPort = *gamePort;
+            groups.push_back(std::move(entry));
+        }
+        out = std::move(groups);
+        return true;
+    }
+
+    GameSettingsReport& report_;
+};
+
+void apply(const Requested& requested) {
+    if (requested.groups) {
+        std::string fallbackHost = requested.serverHost.value_or(std::string(g_defaultServerHost));
+        std::vector<ServerGroup> groups;
+        for (const GroupEntry& entry : *requested.groups) {
+            groups.push_back({entry.host.value_or(fallbackHost), entry.loginPort, entry.gameServerPort});
+        }
+        g_SerPort = std::move(groups);
+    } else if (requested.serverHost) {
+        for (ServerGroup& group : g_SerPort) {
+            group.g_lSIp = *requested.serverHost;
+        }
+    }
+    if (requested.guestKey) {
+        g_guestKey = *requested.guestKey;
+    }
+    if (requested.forum) {
+        g_contect_website = *requested.forum;
+    }
+    if (requested.gameMaster) {
+        IsGameMaster = *requested.gameMaster;
+    }
+    if (requested.openAllProp) {
+        IsOpenAllProp = *requested.openAllProp;
+    }
+    if (requested.testAdSdk) {
+        IsTestQvAdSdk = *requested.testAdSdk;
+    }
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) {
+        text += text.empty() ? name : ", " + name;
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string gameSettingsPath() {
+    const char* fromEnv = std::getenv("HEXPOP_SETTINGS");
+    if (fromEnv != nullptr && *fromEnv != '\0') {
+        return fromEnv;
+    }
+    std::string dir = platform::FileUtils::instance().writablePath();
+    if (dir.empty()) {
+        return "settings.json";
+    }
+    return dir == "/" ? "/settings.json" : dir + "/settings.json";
+}
+
+GameSettingsReport loadGameSettings() {
+    return loadGameSettings(gameSettingsPath());
+}
+
+GameSettingsReport loadGameSettings(const std::string& path) {
+    GameSettingsReport report;
+    report.path = path;
+    SettingsReader reader(report);
+    try {
+        std::error_code error;
+        if (!std::filesystem::exists(path, error)) {
+            platform::logf(LogLevel::Info, "settings: no file at {}; using the built-in values", path);
+            return report;
+        }
+        report.fileFound = true;
+        std::ifstream in(path, std::ios::binary);
+        if (!std::filesystem::is_regular_file(path, error) || !in) {
+            reader.warn(fmt::format("settings: {} cannot be read; the file is ignored", path));
+            return report;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+
+        Json document;
+        try {
+            document = Json::parse(text.str());
+        } catch (const Json::parse_error& parseError) {
+            // The parser's own message quotes the file's text, which may hold the guest key.
+            reader.warn(fmt::format("settings: {} is not valid JSON (error at byte {}); the file is ignored",
+                                    path, parseError.byte));
+            return report;
+        }
+        if (!document.is_object()) {
+            reader.warn(fmt::format("settings: {} holds no JSON object; the file is ignored", path));
+            return report;
+        }
+        report.fileValid = true;
+
+        Requested requested;
+        reader.read(document, requested);
+        apply(requested);
+        platform::logf(LogLevel::Info, "settings: {}: applied {}", path,
+                       report.appliedKeys.empty() ? std::string("nothing") : joined(report.appliedKeys));
+    } catch (const std::exception&) {
+        reader.warn(fmt::format("settings: {} could not be applied; using the values so far", path));
+    }
+    return report;
+}
+
+void resetGameSettings() {
+    g_SerPort = defaultServerGroups();
+    g_guestKey = std::string(gameConfigDefaults::guestKey);
+    g_contect_website.clear();
+    IsGameMaster = false;
+    IsOpenAllProp = false;
+    IsTestQvAdSdk = false;
+}

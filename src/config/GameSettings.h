@@ -1,0 +1,28 @@
+#pragma once
+// The deployment settings file: a JSON object whose known keys replace the built-in server groups, guest
+// key, forum address and GM and test switches at start-up, before the player record table is built. A
+// missing, unreadable or malformed file, an unknown key or a value of the wrong form is logged and
+// ignored; loading never fails the game. Values are never logged, only key names.
+#include <string>
+#include <vector>
+
+// What one load did, for the caller's log and for tests.
+struct GameSettingsReport {
+    std::string path;
+    bool fileFound = false;
+    bool fileValid = false;                // the file held a JSON object
+    std::vector<std::string> appliedKeys;  // in file order
+    std::vector<std::string> warnings;     // each also logged as a warning
+};
+
+// The settings file: $HEXPOP_SETTINGS when set and not empty, else "settings.json" in the writable
+// directory (relative to the working directory when there is none).
+std::string gameSettingsPath();
+
+// Reads the settings file at gameSettingsPath() or at the given path and applies its known keys on top of
+// the current values.
+GameSettingsReport loadGameSettings();
+GameSettingsReport loadGameSettings(const std::string& path);
+
+// Puts every deployment setting back to its built-in value.
+void resetGameSettings();

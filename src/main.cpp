@@ -1,24 +1,48 @@
 // The game's executable. Headless runs step a fixed frame clock and need no display.
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "PlatformDemo.h"
+#include "entry.h"
+#include "game.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Director.h"
 
 namespace {
 
 struct Options {
     bool headless = false;
+    bool demo = false;
+    bool verbose = false;
+    bool swapSystems = false;
     std::uint64_t frames = 600;
-    bool help = false;
+    std::vector<std::string> systems;  // debug: systems to run after start, in order
 };
+
+const char* kUsage =
+    "usage: hexpop [--headless] [--frames N] [--verbose] [--demo] [--system NAME]... [--swap-systems]\n"
+    "  --headless       run without a window, on a fixed 1/60 s frame clock\n"
+    "  --frames N       stop after N frames (headless; default 600)\n"
+    "  --verbose        write debug lines\n"
+    "  --demo           run the engine demo scene instead of the game\n"
+    "  --system NAME    debug: after start, stop the running system and run NAME\n"
+    "  --swap-systems   debug: run StageSystem, game and loginSystem in turn\n";
 
 bool parse(int argc, char** argv, Options& opt) {
     for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
+        const std::string a = argv[i];
         if (a == "--headless") {
             opt.headless = true;
+        } else if (a == "--demo") {
+            opt.demo = true;
+        } else if (a == "--verbose") {
+            opt.verbose = true;
+        } else if (a == "--swap-systems") {
+            opt.swapSystems = true;
+        } else if (a == "--system" && i + 1 < argc) {
+            opt.systems.emplace_back(argv[++i]);
         } else if (a == "--frames" && i + 1 < argc) {
             char* end = nullptr;
             opt.frames = std::strtoull(argv[++i], &end, 10);
@@ -27,9 +51,10 @@ bool parse(int argc, char** argv, Options& opt) {
                 return false;
             }
         } else if (a == "--help" || a == "-h") {
-            opt.help = true;
+            std::cout << kUsage;
+            std::exit(0);
         } else {
-            std::cerr << "hexpop: unknown option " << a << "\n";
+            std::cerr << "hexpop: unknown option " << a << "\n" << kUsage;
             return false;
         }
     }
@@ -42,6 +67,15 @@ bool hasDisplay() {
     return (x && *x) || (w && *w);
 }
 
+// Stops the running system and runs the next, as the game's screens do.
+void switchTo(const std::string& name) {
+    if (systemBase* running = g_gi->getSystem(g_gi->_last_run_system)) {
+        running->stop();
+    }
+    g_gi->runSystem(name);
+    std::cout << "running system " << name << "\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,17 +83,43 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, opt)) {
         return 2;
     }
-    if (opt.help) {
-        std::cout << "usage: hexpop [--headless] [--frames N]\n";
-        return 0;
+    if (opt.verbose) {
+        platform::setLogThreshold(platform::LogLevel::Debug);
     }
     if (!opt.headless) {
         if (!hasDisplay()) {
-            std::cout << "hexpop needs a display for its window (DISPLAY is not set); "
-                         "running the headless demo instead.\n";
+            std::cout
+                << "hexpop needs a display for its window (DISPLAY is not set); running headless instead.\n";
         } else {
-            std::cout << "hexpop has no window yet; running the headless demo.\n";
+            std::cout << "hexpop has no window yet; running headless.\n";
         }
     }
-    return demo::runHeadlessDemo(opt.frames, std::cout);
+    if (opt.demo) {
+        return demo::runHeadlessDemo(opt.frames, std::cout);
+    }
+
+    runEntry();
+    if (g_gi == nullptr) {
+        std::cerr << "hexpop: the game did not start\n";
+        return 1;
+    }
+    auto& director = platform::Director::instance();
+    std::cout << "running system " << g_gi->_last_run_system << "\n";
+    director.runFrames(30);
+    std::vector<std::string> plan = opt.systems;
+    if (opt.swapSystems) {
+        plan.insert(plan.end(), {"StageSystem", "game", "loginSystem"});
+    }
+    for (const std::string& name : plan) {
+        switchTo(name);
+        director.runFrames(30);
+    }
+    const std::uint64_t used = 30 * (plan.size() + 1);
+    if (opt.frames > used) {
+        director.runFrames(opt.frames - used);
+    }
+    std::cout << "hexpop stopped after " << director.getFrameCount() << " frames in system "
+              << g_gi->_last_run_system << "\n";
+    shutdownGame();
+    return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "framwork/components/Component.h"
 #include "framwork/components/EventProtocol.h"
+#include "framwork/mvc/sceneManager.h"
 #include "framwork/utils/assert.h"
 
 FrameworkRegistry fw;
@@ -14,6 +15,7 @@ FrameworkRegistry::FrameworkRegistry() {
     // The registry lives for the run: the reference it holds on itself keeps event handles to it
     // (an event's `target`) from ever deleting it.
     retain();
+    sceneManager = std::make_shared<::sceneManager>();
     registerComponentClass("com_base", [] { return platform::makeRef<Component>(); });
     registerComponentClass("com_event", [] { return platform::RefPtr<Component>(EventProtocol::create()); });
     (*this)(this)->addComponent("com_event")->exportMethods();

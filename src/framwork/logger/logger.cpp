@@ -40,22 +40,20 @@ std::string readableFrame(const char* frame) {
     return text.substr(0, open + 1) + name.get() + text.substr(plus);
 }
 
-// The call stack of the code that wrote the warning, without the logger's own frames.
-std::string callStackTrace() {
+}  // namespace
+
+std::string logger::stackTrace(int skipFrames) {
     constexpr int kMaxFrames = 32;
-    constexpr int kLoggerFrames = 2;  // callStackTrace and writeWarning
     void* frames[kMaxFrames];
     const int count = backtrace(frames, kMaxFrames);
     std::string trace = "stack traceback:";
     std::unique_ptr<char*, void (*)(void*)> symbols(backtrace_symbols(frames, count), std::free);
-    for (int i = kLoggerFrames; i < count; ++i) {
+    for (int i = skipFrames + 1; i < count; ++i) {
         trace += "\n\t";
         trace += symbols ? readableFrame(symbols.get()[i]) : "?";
     }
     return trace;
 }
-
-}  // namespace
 
 void logger::requireSystemName(std::string_view sys) {
     fwAssert(!sys.empty(), "logger:systemLog() - the subsystem name is missing");
@@ -70,7 +68,7 @@ void logger::writeWarning(std::string_view text) {
     platform::logLine(platform::LogLevel::Warning, rule);
     platform::logLine(platform::LogLevel::Warning,
                       std::string(kWarningWord).append(" WARNING: ").append(text).append("\n"));
-    platform::logLine(platform::LogLevel::Warning, callStackTrace());
+    platform::logLine(platform::LogLevel::Warning, stackTrace(1));
     platform::logLine(platform::LogLevel::Warning, rule);
 }
 

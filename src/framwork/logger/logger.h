@@ -112,6 +112,10 @@ class logger {
         }
     }
 
+    // The current call stack ("stack traceback:" and one line a frame), without the caller's innermost
+    // `skipFrames` frames.
+    static std::string stackTrace(int skipFrames = 0);
+
   private:
     bool pass(bool open, int level) const { return open && _level >= level; }
     static void requireSystemName(std::string_view sys);

@@ -134,6 +134,11 @@ struct BadValueCase {
     const char* key;
 };
 
+// Test names show the JSON of the case rather than its bytes.
+void PrintTo(const BadValueCase& c, std::ostream* os) {
+    *os << c.json;
+}
+
 class GameSettingsBadValueTest : public GameSettingsTest,
                                  public ::testing::WithParamInterface<BadValueCase> {};
 

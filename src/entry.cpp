@@ -1,0 +1,54 @@
+#include "entry.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include "config/GameSettings.h"
+#include "config/desText.h"
+#include "framwork/fw.h"
+#include "game.h"
+#include "platform/base/ErrorGuard.h"
+#include "platform/files/FileUtils.h"
+#include "platform/scene/Director.h"
+#include "world/native/native.h"
+
+#ifndef HEXPOP_RESOURCE_DIR
+#define HEXPOP_RESOURCE_DIR "."
+#endif
+
+namespace {
+
+std::unique_ptr<game> g_game;
+
+// Where the shipped data lives: $HEXPOP_RESOURCE_DIR, else the source tree the game was built from.
+std::string resourceRoot() {
+    const char* env = std::getenv("HEXPOP_RESOURCE_DIR");
+    return (env && *env) ? env : HEXPOP_RESOURCE_DIR;
+}
+
+}  // namespace
+
+void runEntry() {
+    native.load();
+    (void)descriptionText.getTextById(1);
+    platform::setUncaughtErrorHandler([](const std::string& message) { __G__TRACKBACK__(message); });
+
+    platform::guardedCall([] {
+        platform::Director::instance().setDesignResolutionSize(1080, 1920, 2);
+        auto& files = platform::FileUtils::instance();
+        files.setResourceRoot(resourceRoot());
+        files.setSearchPaths({"src", "res/", ""});
+        loadGameSettings();
+        // The framework registry `fw` is built before main runs; the game object comes last.
+        g_game = std::make_unique<game>();
+        gameInstance = g_game.get();
+        g_gi = g_game.get();
+        g_gi->start();
+    });
+}
+
+void shutdownGame() {
+    g_gi = nullptr;
+    gameInstance = nullptr;
+    g_game.reset();
+}

@@ -1,0 +1,174 @@
+#include "game.h"
+
+#include <fmt/format.h>
+
+#include "config/config.h"
+#include "config/constName.h"
+#include "framwork/engine/engineHelper.h"
+#include "framwork/fw.h"
+#include "framwork/logger/PlainPrint.h"
+#include "framwork/logger/logger.h"
+#include "framwork/utils/assert.h"
+#include "framwork/utils/timer.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
+#include "world/mdata/mdataManager.h"
+#include "world/native/native.h"
+#include "world/network/network.h"
+#include "world/system/game/GameSystem.h"
+#include "world/system/game/logic/GameController.h"
+#include "world/system/game/logic/GameData.h"
+#include "world/system/game/logic/Ruler.h"
+#include "world/system/game/scene/SceneManager.h"
+#include "world/system/login/LoginMa/LoginDataManager.h"
+#include "world/system/login/LoginSy/LoginSystem.h"
+#include "world/system/login/StageSy/StageSystem.h"
+#include "world/system/task/freshManTaskLogic.h"
+#include "world/utils/UIUtil.h"
+#include "world/utils/errorParser.h"
+#include "world/utils/userDefaultData.h"
+
+namespace {
+
+// One debug line per service, so a verbose start shows the order things were made in.
+void created(std::string_view what) {
+    platform::logf(platform::LogLevel::Debug, "start: {}", what);
+}
+
+}  // namespace
+
+std::string __G__TRACKBACK__(const std::string& msg) {
+    const std::string title = msg.empty() ? "No Tittle" : msg;
+    const std::string trace = logger::stackTrace(1);
+    PlainPrint::print("----------------------------------------");
+    PlainPrint::print("LUA ERROR: " + title);
+    PlainPrint::print(trace);
+    PlainPrint::print("----------------------------------------");
+    platform::logf(platform::LogLevel::Error, "uncaught error: {}", title);
+    native.logException(title, trace);
+    return msg;
+}
+
+game::game() = default;
+
+game::~game() {
+    native.stopGameClock();
+    if (timer) {
+        timer->stop();
+    }
+}
+
+void game::start() {
+    logger = &fw.logger;
+    PlainPrint::setOn(false);
+    created("logger; plain printing off");
+
+    timer = std::make_unique<::timer>();
+    timer->start();
+    created("timer");
+
+    eventCenter = EventProtocol::create();
+    created("eventCenter");
+    engineHelper = std::make_unique<::engineHelper>();
+    created("engineHelper");
+
+    protocol.clear();
+    created("protocol");
+    network = std::make_unique<::network>(*timer);
+    created("network");
+
+    mdataManager = std::make_unique<::mdataManager>();
+    created("mdataManager");
+    errorParser = ::errorParser::create();
+    created("errorParser");
+    created("commonPreload");
+
+    // The bubble, bullet and atom base classes are C++ classes; only the singletons are made here.
+    ruler = std::make_unique<Ruler>();
+    created("atom, bubble, ruler, bullet");
+    gameData = std::make_unique<GameData>();
+    created("gameData");
+    gameController = std::make_unique<GameController>();
+    created("gameController");
+    sceneManager = std::make_unique<SceneManager>();
+    created("sceneManager");
+
+    _ud = std::make_unique<userDefaultData>();
+    created("_ud");
+    uiUtil = std::make_unique<UIUtil>();
+    created("uiUtil");
+    freshmanTaskLogic = std::make_unique<freshManTaskLogic>();
+    created("freshmanTaskLogic");
+    dataMana = std::make_unique<LoginDataManager>();
+    created("dataMana");
+
+    gameData->reset();
+    pingTimeCount = 0;
+    pingTimeSum = 10;
+    pingTimeOutMax = 5;
+
+    const std::int64_t now = platform::Clocks::wall().now().epochSeconds;
+    platform::Random::shared().setSeed(static_cast<std::uint64_t>(now) * 0x1234u);
+    created("random generator seeded");
+
+    system.emplace(std::string(g_name_system_game), std::make_unique<GameSystem>());
+    system.emplace(std::string(g_name_system_loginSystem), std::make_unique<LoginSystem>());
+    system.emplace(std::string(g_name_system_stageSystem), std::make_unique<StageSystem>());
+    created("systems game, loginSystem, StageSystem");
+
+    runSystem(g_name_system_loginSystem);
+    initNetDataInfo();
+
+    if (PLATFORM_IOS) {
+        native.personalData.registerIOSCallback();
+    }
+    native.startGameClock([this](float dt) { GameTimeUpdata(dt); });
+    created("native game clock");
+    native.ad.initAdSDK();
+    native.ad.triAdPlayStatus();
+    initCountry();
+    created("country reported");
+}
+
+void game::runSystem(std::string_view name, const platform::Value& args) {
+    auto it = system.find(name);
+    fwAssert(it != system.end(), "you run a system you have not define named:{}", name);
+    _last_run_system = std::string(name);
+    platform::logf(platform::LogLevel::Debug, "runSystem: {}", name);
+    it->second->run(args);
+}
+
+systemBase* game::getSystem(std::string_view name) const {
+    auto it = system.find(name);
+    return it == system.end() ? nullptr : it->second.get();
+}
+
+void game::regProtocol(const std::map<std::string, ProtocolEntryPtr>& entries) {
+    for (const auto& [key, entry] : entries) {
+        if (!entry) {
+            continue;
+        }
+        protocol.insert_or_assign(key, entry);
+        protocol.insert_or_assign(entry->protocolType, entry);
+    }
+}
+
+void game::initNetDataInfo() {
+    serverType = serverType_Login;
+    g_connetNet_timeout = 0;
+    g_connetNet_isPing = false;
+    g_connetNet_isTimeOut = false;
+    eventCenter->dispatchEvent(
+        platform::Value::record({{"name", std::string(g_name_event_netStatus)}, {"netStatus", true}}));
+}
+
+void game::initCountry() {
+    const std::string code(countryCodeFor(native.personalData.getCountry()));
+    native.personalData.onInitChannelId(code);
+    platform::logf(platform::LogLevel::Debug, "analytics {}: CountryCode={}", g_name_analytics_country, code);
+}
+
+void game::GameTimeUpdata(float) {
+    ++serverTimeCount;
+}

@@ -1,0 +1,134 @@
+#include "game.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "GameDiagnostics.h"
+#include "config/constName.h"
+#include "entry.h"
+#include "platform/base/ErrorGuard.h"
+#include "platform/files/FileUtils.h"
+#include "platform/scene/Director.h"
+#include "world/native/native.h"
+
+namespace {
+
+// A fresh director, a writable directory of the test's own and a started game object.
+class GameTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        platform::Director::instance().reset();
+        dir_ =
+            std::filesystem::temp_directory_path() /
+            ("hexpop-game-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir_);
+        platform::FileUtils::instance().setWritablePath(dir_.string());
+        runEntry();
+        ASSERT_NE(g_gi, nullptr);
+    }
+    void TearDown() override {
+        shutdownGame();
+        platform::setUncaughtErrorHandler(nullptr);
+        platform::Director::instance().reset();
+        std::filesystem::remove_all(dir_);
+    }
+    std::string crashLog() const {
+        std::ifstream in(dir_ / "crash.log");
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    std::filesystem::path dir_;
+};
+
+// Records what the game object had recorded when its run began.
+class ProbeSystem : public systemBase {
+  public:
+    void run(const platform::Value& args) override {
+        seenLastRun = g_gi->_last_run_system;
+        seenArgs = args;
+    }
+    std::string seenLastRun;
+    platform::Value seenArgs;
+};
+
+}  // namespace
+
+TEST_F(GameTest, StartRunsTheLoginSystemAndClearsItsLinkState) {
+    EXPECT_EQ(g_gi->_last_run_system, "loginSystem");
+    EXPECT_EQ(g_GCStatusSystem, g_gameStatusSystem.StatusSystem_Login);
+    EXPECT_EQ(g_gi->system.size(), 3u);
+    EXPECT_EQ(g_gi->pingTimeSum, 10);
+    EXPECT_EQ(g_gi->pingTimeOutMax, 5);
+    EXPECT_NE(g_gi->getSystem("StageSystem"), nullptr);
+    EXPECT_EQ(g_gi->getSystem("nowhere"), nullptr);
+}
+
+TEST_F(GameTest, RunSystemRecordsTheNameBeforeTheSystemRuns) {
+    auto probe = std::make_unique<ProbeSystem>();
+    ProbeSystem* p = probe.get();
+    g_gi->system["StageSystem"] = std::move(probe);
+    g_gi->runSystem("StageSystem", platform::Value::list({false, 7, 0}));
+    EXPECT_EQ(p->seenLastRun, "StageSystem");
+    EXPECT_EQ(p->seenArgs, platform::Value::list({false, 7, 0}));
+}
+
+TEST_F(GameTest, RunningAnUnknownSystemStops) {
+    EXPECT_DEATH(g_gi->runSystem("nowhere"), "you run a system you have not define named:nowhere");
+}
+
+TEST_F(GameTest, ProtocolEntriesAreFoundByKeyAndByType) {
+    auto verify = std::make_shared<ProtocolEntry>(
+        ProtocolEntry{"verifyLogin", "401-402", "login_pb", "LoginVerifyReq", "LoginVerifyRsp", ""});
+    auto verifyR = std::make_shared<ProtocolEntry>(
+        ProtocolEntry{"verifyLogin_R", "402", "login_pb", "", "LoginVerifyRsp", ""});
+    g_gi->regProtocol({{"verifyLogin", verify}, {"verifyLogin_R", verifyR}});
+    EXPECT_EQ(g_gi->protocol.at("verifyLogin"), verify);
+    EXPECT_EQ(g_gi->protocol.at("401-402"), verify);
+    EXPECT_EQ(g_gi->protocol.at("402"), verifyR);
+
+    auto replaced = std::make_shared<ProtocolEntry>(*verify);
+    g_gi->regProtocol({{"verifyLogin", replaced}});
+    EXPECT_EQ(g_gi->protocol.at("401-402"), replaced);
+}
+
+TEST_F(GameTest, TheGameClockTicksOnceASecond) {
+    const auto before = serverTimeCount;
+    for (int i = 0; i < 180; ++i) {
+        platform::Director::instance().stepFrame(1.0f / 60);
+    }
+    EXPECT_EQ(serverTimeCount - before, 3);
+}
+
+TEST_F(GameTest, AnUncaughtCallbackErrorIsReportedAndTheGameGoesOn) {
+    platform::Director::instance().scheduler().schedule([](float) { throw std::runtime_error("bad table"); },
+                                                        nullptr, 0, 0);
+    platform::Director::instance().scheduler().schedule([](float) { throw 7; }, nullptr, 0, 0);
+    platform::Director::instance().stepFrame(1.0f / 60);
+    const std::string log = crashLog();
+    EXPECT_NE(log.find("bad table\nstack traceback:"), std::string::npos) << log;
+    EXPECT_NE(log.find("No Tittle\nstack traceback:"), std::string::npos) << log;
+    EXPECT_EQ(__G__TRACKBACK__("message"), "message");
+    platform::Director::instance().stepFrame(1.0f / 60);
+    EXPECT_EQ(g_gi->_last_run_system, "loginSystem");
+}
+
+TEST(GameCountryTest, AnUnknownOrMissingCountryGivesTheFirstEntry) {
+    EXPECT_EQ(countryCodeFor(""), COUNTRY_CODE[0].value);
+    EXPECT_EQ(countryCodeFor("Atlantis"), COUNTRY_CODE[0].value);
+    EXPECT_EQ(countryCodeFor(COUNTRY_CODE[3].name), COUNTRY_CODE[3].value);
+}
+
+TEST(TableToStringTest, RendersPairsAndNestedTables) {
+    using platform::Value;
+    EXPECT_EQ(table::toString(Value()), "nil");
+    EXPECT_EQ(table::toString(Value::record({{"a", 1}, {"b", Value::record({{"c", "x"}})}})),
+              "{a:1, b:{c:x, }, }");
+    EXPECT_EQ(table::toString(Value::list({true, 2.5})), "{1:true, 2:2.5, }");
+    EXPECT_EQ(table::toString(Value::record({})), "{}");
+}

@@ -14,7 +14,7 @@ packages=(
   libfmt-dev
   fonts-dejavu-core fonts-wqy-microhei
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth clang-format
+  xvfb xauth clang-format clang libclang-rt-14-dev
 )
 
 missing=()

@@ -7,4 +7,8 @@ bash scripts/check-format.sh
 bash scripts/build.sh
 preset="${HEXPOP_PRESET:-default}"
 jobs="$(nproc)"
-ctest --preset "$preset" -j "$jobs" --timeout 300
+# Window tests need a display: without one, the whole run goes under a virtual X server.
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$preset" -j "$jobs" --timeout 300
+fi
+exec ctest --preset "$preset" -j "$jobs" --timeout 300

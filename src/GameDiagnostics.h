@@ -19,7 +19,8 @@ bool check(bool condition, std::string_view format, const Args&... args) {
 
 namespace table {
 
-// The pairs in braces, each "key:value, " (lists keyed from 1), nested tables alike; nil gives "nil".
+// The pairs in braces, each "key:value, " (lists keyed from 1), nested tables alike; nil gives "nil". A
+// table met again inside itself is cut short rather than rendered for ever.
 std::string toString(const platform::Value& value);
 
 }  // namespace table

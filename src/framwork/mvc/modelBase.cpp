@@ -142,6 +142,10 @@ bool modelBase::isTypeModelBase(const GameObject* object) {
            dynamic_cast<const modelMap*>(object) != nullptr;
 }
 
+std::string modelBase::renderValue(const platform::Value& value) {
+    return Renderer().value(value);
+}
+
 std::string modelBase::toString() const {
     return Renderer().model(*this);
 }

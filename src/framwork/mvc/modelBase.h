@@ -32,6 +32,9 @@ class modelBase : public GameObject {
     // "{key:value, key:value, }" in key order; nested models, maps, lists and records are rendered the
     // same way, and one that contains itself shows "{...}" where it repeats.
     std::string toString() const;
+    // A value in the same diagnostic form (pairs in braces, "key:value, "); a container met again inside
+    // itself is cut short.
+    static std::string renderValue(const platform::Value& value);
 
     const std::string& getName() const { return _name; }
     const Container& container() const { return _container; }

@@ -1,7 +1,9 @@
 #include "config/GameSettings.h"
 
 #include <gtest/gtest.h>
+
 #include <stdlib.h>
+#include "support/ScopedEnv.h"
 
 #include <filesystem>
 #include <fstream>
@@ -232,31 +234,6 @@ TEST_F(GameSettingsTest, LaterFileAppliesOnTopAndResetRestoresBuiltIns) {
     resetGameSettings();
     expectBuiltInValues();
 }
-
-// Sets or unsets an environment variable and puts the old value back afterwards.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = ::getenv(name)) {
-            old_ = old;
-        }
-        set(value);
-    }
-    ~ScopedEnv() { set(old_); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-  private:
-    void set(const std::optional<std::string>& value) {
-        if (value) {
-            ::setenv(name_, value->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST_F(GameSettingsTest, PathComesFromTheEnvironmentElseTheWritableDirectory) {
     std::string fromEnv = (dir_ / "deploy.json").string();

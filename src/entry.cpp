@@ -11,6 +11,7 @@
 #include "platform/files/FileUtils.h"
 #include "platform/scene/Director.h"
 #include "world/native/native.h"
+#include "world/utils/GAME_DATA_INFO.h"
 
 #ifndef HEXPOP_RESOURCE_DIR
 #define HEXPOP_RESOURCE_DIR "."
@@ -39,6 +40,8 @@ void runEntry() {
         files.setResourceRoot(resourceRoot());
         files.setSearchPaths({"src", "res/", ""});
         loadGameSettings();
+        // The player record table's defaults read the configuration and the settings just loaded.
+        initGameDataInfo();
         // The framework registry `fw` is built before main runs; the game object comes last.
         g_game = std::make_unique<game>();
         gameInstance = g_game.get();

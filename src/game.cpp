@@ -95,6 +95,7 @@ void game::start() {
     created("sceneManager");
 
     _ud = std::make_unique<userDefaultData>();
+    _ud->open(userDefaultData::defaultSavePath());
     created("_ud");
     uiUtil = std::make_unique<UIUtil>();
     created("uiUtil");

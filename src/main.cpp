@@ -1,6 +1,8 @@
 // The game's executable. Headless runs step a fixed frame clock and need no display.
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,8 @@
 #include "game.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Director.h"
+#include "world/mdata/mdataManager.h"
+#include "world/utils/userDefaultData.h"
 
 namespace {
 
@@ -18,7 +22,9 @@ struct Options {
     bool verbose = false;
     bool swapSystems = false;
     std::uint64_t frames = 600;
-    std::vector<std::string> systems;  // debug: systems to run after start, in order
+    std::vector<std::string> systems;     // debug: systems to run after start, in order
+    std::optional<std::string> dumpSave;  // directory for a new player's save
+    bool dumpTables = false;
 };
 
 const char* kUsage =
@@ -28,7 +34,10 @@ const char* kUsage =
     "  --verbose        write debug lines\n"
     "  --demo           run the engine demo scene instead of the game\n"
     "  --system NAME    debug: after start, stop the running system and run NAME\n"
-    "  --swap-systems   debug: run StageSystem, game and loginSystem in turn\n";
+    "  --swap-systems   debug: run StageSystem, game and loginSystem in turn\n"
+    "  --dump-save [DIR] print every key and value of a new player's save (made in DIR, default a new\n"
+    "                   temporary directory)\n"
+    "  --dump-tables    print each config table's row count\n";
 
 bool parse(int argc, char** argv, Options& opt) {
     for (int i = 1; i < argc; ++i) {
@@ -41,6 +50,10 @@ bool parse(int argc, char** argv, Options& opt) {
             opt.verbose = true;
         } else if (a == "--swap-systems") {
             opt.swapSystems = true;
+        } else if (a == "--dump-save") {
+            opt.dumpSave = (i + 1 < argc && argv[i + 1][0] != '-') ? std::string(argv[++i]) : std::string();
+        } else if (a == "--dump-tables") {
+            opt.dumpTables = true;
         } else if (a == "--system" && i + 1 < argc) {
             opt.systems.emplace_back(argv[++i]);
         } else if (a == "--frames" && i + 1 < argc) {
@@ -86,6 +99,23 @@ int main(int argc, char** argv) {
     if (opt.verbose) {
         platform::setLogThreshold(platform::LogLevel::Debug);
     }
+    if (opt.demo) {
+        return demo::runHeadlessDemo(opt.frames, std::cout);
+    }
+    if (opt.dumpSave) {
+        std::string dir = *opt.dumpSave;
+        if (dir.empty()) {
+            char pattern[] = "/tmp/hexpop-save-XXXXXX";
+            const char* made = mkdtemp(pattern);
+            if (made == nullptr) {
+                std::cerr << "hexpop: cannot make a temporary directory\n";
+                return 1;
+            }
+            dir = made;
+        }
+        return dumpNewSave(std::cout, dir) ? 0 : 1;
+    }
+
     if (!opt.headless) {
         if (!hasDisplay()) {
             std::cout
@@ -94,14 +124,18 @@ int main(int argc, char** argv) {
             std::cout << "hexpop has no window yet; running headless.\n";
         }
     }
-    if (opt.demo) {
-        return demo::runHeadlessDemo(opt.frames, std::cout);
-    }
-
     runEntry();
     if (g_gi == nullptr) {
         std::cerr << "hexpop: the game did not start\n";
         return 1;
+    }
+    if (opt.dumpTables) {
+        for (const ConfigTableInfo& t : g_gi->mdataManager->tables()) {
+            std::cout << t.name << ": " << (t.table && t.table->_data ? t.table->_data->size() : 0)
+                      << " rows\n";
+        }
+        shutdownGame();
+        return 0;
     }
     auto& director = platform::Director::instance();
     std::cout << "running system " << g_gi->_last_run_system << "\n";

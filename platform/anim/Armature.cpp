@@ -1,0 +1,355 @@
+#include "platform/anim/Armature.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/anim/ArmatureDataManager.h"
+#include "platform/base/ErrorGuard.h"
+#include "platform/base/Log.h"
+#include "platform/scene/DrawNode.h"
+#include "platform/scene/Label.h"
+
+namespace platform {
+
+namespace {
+
+// Time sums are doubles of float frame times: 60 steps of 1/60 s must make one second.
+constexpr double kTimeEpsilon = 1e-6;
+// A step never runs more passes of a looping movement than this; the time beyond is dropped.
+constexpr int kMaxPassesPerStep = 1000;
+
+int frameAt(double time) {
+    return static_cast<int>(std::floor(time * kArmatureFps + 1e-3));
+}
+
+}  // namespace
+
+// ---- Bone ----
+
+RefPtr<Bone> Bone::create(const ShapeData& shape) {
+    return makeRef<Bone>(shape);
+}
+
+Bone::Bone(const ShapeData& shape) : shape_(shape) {
+    setName(shape.name);
+    setCascadeOpacityEnabled(true);
+    setCascadeColorEnabled(true);
+    if (shape.kind == ShapeKind::Label) {
+        RefPtr<Label> label = Label::createWithSystemFont(shape.text, shape.font, shape.fontSize);
+        label->setTextColor(shape.color.toColor4B());
+        label_ = label.get();
+        addChild(label);
+    } else {
+        RefPtr<DrawNode> draw = DrawNode::create();
+        draw->setLineWidth(shape.lineWidth);
+        const Color4F none(0, 0, 0, 0);
+        switch (shape.kind) {
+            case ShapeKind::Circle:
+                if (shape.filled) {
+                    draw->drawSolidCircle({}, shape.radius, 0, shape.segments, shape.color);
+                } else {
+                    draw->drawCircle({}, shape.radius, 0, shape.segments, false, shape.color);
+                }
+                break;
+            case ShapeKind::Rect: {
+                const Vec2 half{shape.size.width / 2, shape.size.height / 2};
+                if (shape.filled) {
+                    draw->drawSolidRect(-half, half, shape.color);
+                } else {
+                    draw->drawRect(-half, half, shape.color);
+                }
+                break;
+            }
+            case ShapeKind::Polygon:
+                if (shape.filled) {
+                    draw->drawPolygon(shape.points, shape.color, 0, none);
+                } else {
+                    draw->drawPolygon(shape.points, none, shape.lineWidth, shape.color);
+                }
+                break;
+            case ShapeKind::Label:
+                break;
+        }
+        drawNode_ = draw.get();
+        addChild(draw);
+    }
+    applyRestPose();
+}
+
+void Bone::applyRestPose() {
+    setPosition(shape_.position);
+    setScale(shape_.scale.x, shape_.scale.y);
+    setRotation(shape_.rotation);
+    setOpacity(shape_.opacity);
+}
+
+// ---- ArmatureAnimation ----
+
+ArmatureAnimation::ArmatureAnimation(Armature& owner)
+    : owner_(owner), animation_(std::make_shared<AnimationData>()) {}
+
+void ArmatureAnimation::play(const std::string& movementName, int /*durationTo*/, int loop) {
+    const MovementData* movement = animation_->find(movementName);
+    if (movement == nullptr) {
+        logOnce(LogLevel::Warning,
+                fmt::format("armature '{}' has no movement '{}'", owner_.getArmatureName(), movementName));
+        return;
+    }
+    start(*movement, loop);
+}
+
+void ArmatureAnimation::playWithIndex(int index, int /*durationTo*/, int loop) {
+    if (index < 0 || index >= getMovementCount()) {
+        logOnce(LogLevel::Warning,
+                fmt::format("armature '{}' has no movement number {}", owner_.getArmatureName(), index));
+        return;
+    }
+    start(animation_->movements[static_cast<std::size_t>(index)], loop);
+}
+
+void ArmatureAnimation::start(const MovementData& movement, int loop) {
+    ++generation_;
+    movement_ = &movement;
+    movementId_ = movement.name;
+    loop_ = loop < 0 ? movement.loop : loop > 0;
+    playing_ = true;
+    paused_ = false;
+    started_ = false;
+    complete_ = false;
+    pos_ = 0;
+    for (const auto& bone : owner_.getBones()) {
+        bone->applyRestPose();
+    }
+    applyPose(0);
+}
+
+void ArmatureAnimation::stop() {
+    ++generation_;
+    playing_ = false;
+    paused_ = false;
+}
+
+void ArmatureAnimation::pause() {
+    if (playing_) {
+        paused_ = true;
+    }
+}
+
+void ArmatureAnimation::resume() {
+    paused_ = false;
+}
+
+void ArmatureAnimation::setSpeedScale(float scale) {
+    speed_ = std::max(scale, 0.0f);
+}
+
+int ArmatureAnimation::getMovementCount() const {
+    return static_cast<int>(animation_->movements.size());
+}
+
+int ArmatureAnimation::getCurrentFrameIndex() const {
+    return frameAt(pos_);
+}
+
+void ArmatureAnimation::collectEvents(double from, double to, std::vector<Pending>& out) const {
+    const double lower = from < 0 ? -1.0 : from + kTimeEpsilon;
+    const double upper = to + kTimeEpsilon;
+    for (const FrameEventData& e : movement_->events) {
+        if (e.time > lower && e.time <= upper) {
+            out.push_back({true, MovementEventType::Start, &e, frameAt(to)});
+        }
+    }
+}
+
+void ArmatureAnimation::endPass(std::vector<Pending>& out) {
+    if (loop_) {
+        out.push_back({false, MovementEventType::LoopComplete, nullptr, 0});
+    } else {
+        playing_ = false;
+        complete_ = true;
+        out.push_back({false, MovementEventType::Complete, nullptr, 0});
+    }
+}
+
+void ArmatureAnimation::advance(float dt) {
+    if (movement_ == nullptr || !playing_ || paused_) {
+        return;
+    }
+    const double duration = movement_->duration;
+    const bool instant = duration <= kTimeEpsilon;
+    std::vector<Pending> pending;
+    if (!started_) {
+        // The first step counts no time: it raises Start and the events keyed at time 0.
+        started_ = true;
+        pending.push_back({false, MovementEventType::Start, nullptr, 0});
+        collectEvents(-1, 0, pending);
+        if (instant) {
+            endPass(pending);
+        }
+    } else if (instant) {
+        // A looping movement of no length completes one pass per step.
+        collectEvents(-1, 0, pending);
+        endPass(pending);
+    } else {
+        double remaining = static_cast<double>(dt) * speed_;
+        for (int passes = 0;; ++passes) {
+            const double target = pos_ + remaining;
+            if (passes >= kMaxPassesPerStep) {
+                pos_ = std::fmod(target, duration);
+                break;
+            }
+            if (target < duration - kTimeEpsilon) {
+                collectEvents(pos_, target, pending);
+                pos_ = target;
+                break;
+            }
+            collectEvents(pos_, duration, pending);
+            remaining = std::max(target - duration, 0.0);
+            pos_ = duration;
+            endPass(pending);
+            if (!loop_) {
+                break;
+            }
+            pos_ = 0;
+            collectEvents(-1, 0, pending);
+        }
+    }
+    applyPose(pos_);
+    dispatch(pending, generation_);
+}
+
+void ArmatureAnimation::applyPose(double time) {
+    if (movement_ == nullptr) {
+        return;
+    }
+    const auto& bones = owner_.getBones();
+    for (const TrackData& track : movement_->tracks) {
+        if (track.bone < 0 || static_cast<std::size_t>(track.bone) >= bones.size()) {
+            continue;
+        }
+        Bone* bone = bones[static_cast<std::size_t>(track.bone)].get();
+        const Vec2 v = track.valueAt(time);
+        switch (track.property) {
+            case TrackProperty::Scale:
+                bone->setScale(v.x, v.y);
+                break;
+            case TrackProperty::Rotation:
+                bone->setRotation(v.x);
+                break;
+            case TrackProperty::Opacity:
+                bone->setOpacity(static_cast<std::uint8_t>(std::clamp(std::lround(v.x), 0L, 255L)));
+                break;
+            case TrackProperty::Position:
+                bone->setPosition(v);
+                break;
+        }
+    }
+}
+
+void ArmatureAnimation::dispatch(const std::vector<Pending>& pending, std::uint64_t generation) {
+    if (pending.empty()) {
+        return;
+    }
+    // Callbacks may release the armature; keep it (and so this object) alive until the last one.
+    RefPtr<Armature> hold(&owner_);
+    const std::string movementId = movementId_;
+    for (const Pending& p : pending) {
+        if (generation_ != generation) {
+            break;
+        }
+        if (p.isFrameEvent) {
+            FrameEventCallback callback = frameCallback_;
+            if (callback) {
+                Bone* bone = p.event->bone.empty() ? nullptr : owner_.getBone(p.event->bone);
+                guardedCall([&] { callback(bone, p.event->name, p.event->frame, p.currentFrame); });
+            }
+        } else {
+            MovementEventCallback callback = movementCallback_;
+            if (callback) {
+                guardedCall([&] { callback(&owner_, p.type, movementId); });
+            }
+        }
+    }
+}
+
+// ---- Armature ----
+
+RefPtr<Armature> Armature::create(const std::string& name) {
+    RefPtr<Armature> armature = makeRef<Armature>();
+    armature->init(name);
+    return armature;
+}
+
+Armature::Armature() : animation_(std::make_unique<ArmatureAnimation>(*this)) {
+    setCascadeOpacityEnabled(true);
+    setCascadeColorEnabled(true);
+}
+
+Armature::~Armature() = default;
+
+void Armature::init(const std::string& name) {
+    armatureName_ = name;
+    setName(name);
+    std::optional<ArmatureDefinition> def = ArmatureDataManager::instance().findDefinition(name);
+    if (!def) {
+        logOnce(LogLevel::Warning,
+                fmt::format("armature '{}' is not defined by any loaded armature file", name));
+        return;
+    }
+    empty_ = false;
+    data_ = def->armature;
+    animation_->setAnimationData(def->animation);
+    setContentSize(data_->size);
+    setAnchorPoint(data_->anchor);
+    for (const ShapeData& shape : data_->bones) {
+        RefPtr<Bone> bone = Bone::create(shape);
+        bones_.push_back(bone);
+        addChild(bone, shape.z);
+    }
+}
+
+Bone* Armature::getBone(const std::string& boneName) const {
+    if (!data_) {
+        return nullptr;
+    }
+    const int i = data_->boneIndex(boneName);
+    return i < 0 ? nullptr : bones_[static_cast<std::size_t>(i)].get();
+}
+
+void Armature::cleanup() {
+    animation_->stop();
+    animation_->setMovementEventCallFunc({});
+    animation_->setFrameEventCallFunc({});
+    AnimatedNode::cleanup();
+}
+
+void Armature::stepAnimation(float dt) {
+    animation_->advance(dt);
+}
+
+void Armature::resetForReuse() {
+    animation_->stop();
+    animation_->setMovementEventCallFunc({});
+    animation_->setFrameEventCallFunc({});
+    animation_->setSpeedScale(1);
+    stopAllActions();
+    unscheduleAllCallbacks();
+    resume();
+    setVisible(true);
+    setOpacity(255);
+    setColor(Color3B::white());
+    setScale(1);
+    setRotation(0);
+    setPosition({0, 0});
+    setAnchorPoint(data_ ? data_->anchor : Vec2{0.5f, 0.5f});
+    setTag(kInvalidTag);
+    setName(armatureName_);
+    setLocalZOrder(0);
+    for (const auto& bone : bones_) {
+        bone->applyRestPose();
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,266 @@
+#include "platform/anim/ParticleSystem.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "platform/anim/JsonColor.h"
+#include "platform/base/Log.h"
+#include "platform/files/FileUtils.h"
+#include "platform/scene/DrawNode.h"
+
+namespace platform {
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr float kMinLife = 1e-3f;
+constexpr float kTimeEpsilon = 1e-6f;
+
+// FNV-1a: a seed from the file name that is the same on every build.
+std::uint64_t seedFromName(std::string_view name) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : name) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// The linear part of a transform (for directions).
+Vec2 applyLinear(const AffineTransform& t, Vec2 v) {
+    return {t.a * v.x + t.c * v.y, t.b * v.x + t.d * v.y};
+}
+
+Color4F lerp(Color4F a, Color4F b, float f) {
+    return {a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f, a.a + (b.a - a.a) * f};
+}
+
+struct ConfigError {
+    std::string message;
+};
+
+float numberField(const Json& doc, const char* key, float fallback) {
+    auto it = doc.find(key);
+    if (it == doc.end()) {
+        return fallback;
+    }
+    if (!it->is_number()) {
+        throw ConfigError{fmt::format("\"{}\" must be a number", key)};
+    }
+    return it->get<float>();
+}
+
+Vec2 pairField(const Json& doc, const char* key) {
+    auto it = doc.find(key);
+    if (it == doc.end()) {
+        return {};
+    }
+    if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number()) {
+        throw ConfigError{fmt::format("\"{}\" must be [x, y]", key)};
+    }
+    return {(*it)[0].get<float>(), (*it)[1].get<float>()};
+}
+
+Color4F colorField(const Json& doc, const char* key) {
+    std::optional<Color4F> c = colorFromJson(doc[key]);
+    if (!c) {
+        throw ConfigError{fmt::format("\"{}\" must be \"#rrggbb[aa]\" or [r, g, b(, a)]", key)};
+    }
+    return *c;
+}
+
+}  // namespace
+
+std::optional<ParticleConfig> parseParticleConfig(std::string_view text, const std::string& fileLabel,
+                                                  std::string& error) {
+    const Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        error = fmt::format("particle file '{}': not a JSON object", fileLabel);
+        return std::nullopt;
+    }
+    try {
+        ParticleConfig c;
+        const float count = numberField(doc, "count", static_cast<float>(c.count));
+        if (count < 0 || count > 100000) {
+            throw ConfigError{"\"count\" must be 0 to 100000"};
+        }
+        c.count = static_cast<int>(count);
+        c.duration = numberField(doc, "duration", static_cast<float>(c.duration));
+        c.rate = numberField(doc, "rate", c.rate);
+        c.life = numberField(doc, "life", c.life);
+        if (c.life <= 0) {
+            throw ConfigError{"\"life\" must be above 0"};
+        }
+        c.lifeVariance = numberField(doc, "lifeVariance", c.lifeVariance);
+        c.speed = numberField(doc, "speed", c.speed);
+        c.speedVariance = numberField(doc, "speedVariance", c.speedVariance);
+        c.angle = numberField(doc, "angle", c.angle);
+        c.angleVariance = numberField(doc, "angleVariance", c.angleVariance);
+        c.size = numberField(doc, "size", c.size);
+        c.endSize = numberField(doc, "endSize", c.endSize);
+        if (doc.contains("color")) {
+            c.color = colorField(doc, "color");
+        }
+        if (doc.contains("endColor")) {
+            c.endColor = colorField(doc, "endColor");
+        }
+        c.gravity = pairField(doc, "gravity");
+        c.sourceVariance = pairField(doc, "sourceVariance");
+        if (auto it = doc.find("positionType"); it != doc.end()) {
+            const std::string type = it->is_string() ? it->get<std::string>() : "";
+            if (type == "free") {
+                c.positionType = ParticlePositionType::Free;
+            } else if (type == "relative") {
+                c.positionType = ParticlePositionType::Relative;
+            } else if (type == "grouped") {
+                c.positionType = ParticlePositionType::Grouped;
+            } else {
+                throw ConfigError{"\"positionType\" must be \"free\", \"relative\" or \"grouped\""};
+            }
+        }
+        return c;
+    } catch (const ConfigError& e) {
+        error = fmt::format("particle file '{}': {}", fileLabel, e.message);
+        return std::nullopt;
+    }
+}
+
+RefPtr<ParticleSystem> ParticleSystem::create(const std::string& file) {
+    ParticleConfig config;
+    if (std::optional<std::string> text = FileUtils::instance().getStringFromFile(file)) {
+        std::string error;
+        if (std::optional<ParticleConfig> parsed = parseParticleConfig(*text, file, error)) {
+            config = *parsed;
+        } else {
+            logOnce(LogLevel::Error, error + "; using the default particles");
+        }
+    } else {
+        logOnce(LogLevel::Warning,
+                fmt::format("particle file '{}' not found; using the default particles", file));
+    }
+    return createWithConfig(config, seedFromName(file));
+}
+
+RefPtr<ParticleSystem> ParticleSystem::createWithConfig(const ParticleConfig& config, std::uint64_t seed) {
+    RefPtr<ParticleSystem> system = makeRef<ParticleSystem>();
+    system->configure(config);
+    system->setSeed(seed);
+    return system;
+}
+
+ParticleSystem::ParticleSystem() {
+    RefPtr<DrawNode> draw = DrawNode::create();
+    drawNode_ = draw.get();
+    addChild(draw);
+}
+
+ParticleSystem::~ParticleSystem() = default;
+
+void ParticleSystem::configure(const ParticleConfig& config) {
+    config_ = config;
+    config_.count = std::max(config_.count, 0);
+    config_.life = std::max(config_.life, kMinLife);
+}
+
+void ParticleSystem::resetSystem() {
+    emitting_ = true;
+    elapsed_ = 0;
+    emitCredit_ = 0;
+    particles_.clear();
+    redraw();
+}
+
+void ParticleSystem::stopSystem() {
+    emitting_ = false;
+    emitCredit_ = 0;
+}
+
+void ParticleSystem::setPositionType(ParticlePositionType type) {
+    const bool wasFree = config_.positionType == ParticlePositionType::Free;
+    const bool isFree = type == ParticlePositionType::Free;
+    config_.positionType = type;
+    if (wasFree == isFree) {
+        return;
+    }
+    // Carry the particles alive over into the other space, so nothing jumps.
+    const AffineTransform t = isFree ? getNodeToWorldTransform() : getWorldToNodeTransform();
+    for (Particle& p : particles_) {
+        p.position = t.apply(p.position);
+        p.velocity = applyLinear(t, p.velocity);
+        p.gravity = applyLinear(t, p.gravity);
+    }
+}
+
+float ParticleSystem::spread(float value, float variance) {
+    return value + variance * static_cast<float>(random_.nextDouble() * 2 - 1);
+}
+
+void ParticleSystem::emit() {
+    Particle p;
+    p.life = std::max(spread(config_.life, config_.lifeVariance), kMinLife);
+    const float angle = degreesToRadians(spread(config_.angle, config_.angleVariance));
+    const float speed = spread(config_.speed, config_.speedVariance);
+    p.position = {spread(0, config_.sourceVariance.x), spread(0, config_.sourceVariance.y)};
+    p.velocity = Vec2::forAngle(angle) * speed;
+    p.gravity = config_.gravity;
+    if (config_.positionType == ParticlePositionType::Free) {
+        const AffineTransform t = getNodeToWorldTransform();
+        p.position = t.apply(p.position);
+        p.velocity = applyLinear(t, p.velocity);
+        p.gravity = applyLinear(t, p.gravity);
+    }
+    particles_.push_back(p);
+}
+
+void ParticleSystem::stepAnimation(float dt) {
+    for (Particle& p : particles_) {
+        p.age += dt;
+        p.velocity += p.gravity * dt;
+        p.position += p.velocity * dt;
+    }
+    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life - kTimeEpsilon; });
+
+    if (emitting_) {
+        elapsed_ += dt;
+        const double rate = config_.rate >= 0 ? config_.rate : config_.count / config_.life;
+        emitCredit_ += rate * dt;
+        const auto cap = static_cast<std::size_t>(config_.count);
+        while (emitCredit_ >= 1 && particles_.size() < cap) {
+            emit();
+            emitCredit_ -= 1;
+        }
+        // A full system does not save up particles to burst out later.
+        emitCredit_ = std::min(emitCredit_, 1.0);
+        if (config_.duration >= 0 && elapsed_ >= config_.duration - kTimeEpsilon) {
+            stopSystem();
+        }
+    }
+    redraw();
+    if (!emitting_ && particles_.empty() && autoRemove_) {
+        removeFromParent(true);
+    }
+}
+
+void ParticleSystem::redraw() {
+    drawNode_->clear();
+    const bool free = config_.positionType == ParticlePositionType::Free;
+    const AffineTransform toNode = free ? getWorldToNodeTransform() : AffineTransform::identity();
+    const float endSize = config_.endSize >= 0 ? config_.endSize : config_.size;
+    Color4F endColor = config_.color;
+    endColor.a = 0;
+    if (config_.endColor) {
+        endColor = *config_.endColor;
+    }
+    for (const Particle& p : particles_) {
+        const float f = std::clamp(p.age / p.life, 0.0f, 1.0f);
+        const float size = config_.size + (endSize - config_.size) * f;
+        drawNode_->drawDot(toNode.apply(p.position), std::max(size, 0.0f) / 2,
+                           lerp(config_.color, endColor, f));
+    }
+}
+
+}  // namespace platform

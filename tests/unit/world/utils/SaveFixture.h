@@ -1,0 +1,51 @@
+#pragma once
+// A local save over a fresh store in a temporary directory, with a player record table of its own.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "world/utils/userDefaultData.h"
+
+class SaveFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "hexpop-save-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        save_ = std::make_unique<userDefaultData>(data_);
+        ASSERT_TRUE(save_->open(savePath()));
+        save_->setStarThresholds([](std::int64_t) { return std::nullopt; });
+    }
+    void TearDown() override {
+        save_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    std::string savePath() const { return (dir_ / "userDefault.sqlite").string(); }
+
+    // Closes the save and opens it again with a new player record table, as a new run of the game does.
+    void reopen() {
+        save_.reset();
+        data_ = GameDataInfo{};
+        save_ = std::make_unique<userDefaultData>(data_);
+        ASSERT_TRUE(save_->open(savePath()));
+    }
+
+    // Writes one integer under `key`, as an earlier run would have left it.
+    void seed(const std::string& key, std::int64_t value) {
+        IntRecord record{key};
+        save_->setInteger_Value(record, value);
+    }
+
+    const platform::KeyValueStore& store() const { return *save_->store(); }
+    bool stored(const std::string& key) const { return store().has(key); }
+    std::int64_t storedInt(const std::string& key) const { return store().getInteger(key); }
+
+    std::filesystem::path dir_;
+    GameDataInfo data_;
+    std::unique_ptr<userDefaultData> save_;
+};

@@ -1,0 +1,306 @@
+// The local save: write-through records, arrays, props, lists, the batches of a game, a failing store and
+// the dump of a new save.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <sstream>
+
+#include "config/gameConfig.h"
+#include "tests/unit/framwork/LogCapture.h"
+#include "tests/unit/world/utils/SaveFixture.h"
+
+using ::testing::HasSubstr;
+
+namespace {
+
+using userDefaultDataTest = SaveFixture;
+
+int countLinesWith(const std::vector<std::string>& lines, std::string_view text) {
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [text](const std::string& line) {
+        return line.find(text) != line.npos;
+    }));
+}
+
+TEST_F(userDefaultDataTest, WriteThroughSurvivesAReopen) {
+    save_->setInteger_Value(data_.money_t, 123);
+    save_->setString_Value(data_.otherName_t, "Ann");
+    reopen();
+    EXPECT_EQ(data_.money_t.value, new_char_money);
+    EXPECT_EQ(save_->getInteger_Value(data_.money_t), 123);
+    EXPECT_EQ(data_.money_t.value, 123);
+    EXPECT_EQ(save_->getString_Value(data_.otherName_t), "Ann");
+    EXPECT_EQ(data_.otherName_t.value, "Ann");
+}
+
+TEST_F(userDefaultDataTest, AssigningAValueAloneChangesMemoryOnly) {
+    data_.money_t.value = 7;
+    EXPECT_FALSE(stored("Money"));
+    EXPECT_EQ(save_->getInteger(data_.money_t), 0);
+    EXPECT_EQ(data_.money_t.value, 7);
+}
+
+TEST_F(userDefaultDataTest, AbsentKeysReadAsTheirDefaults) {
+    EXPECT_EQ(save_->getInteger_Value(data_.curEnergy_t), 0);
+    EXPECT_EQ(data_.curEnergy_t.value, 0);
+    EXPECT_EQ(save_->getString_Value(data_.otherName_t), "");
+    EXPECT_EQ(data_.otherName_t.value, "");
+    EXPECT_EQ(save_->getMusicInteger_Value(data_.music_t.name), 1);
+    EXPECT_EQ(save_->getMusicInteger_Value(data_.effect_t.name), 1);
+    save_->setInteger_Value(data_.music_t, 0);
+    EXPECT_EQ(save_->getMusicInteger_Value(data_.music_t.name), 0);
+}
+
+TEST_F(userDefaultDataTest, TemporaryRecordWritesItsKeyOnly) {
+    IntRecord gift{formatKey(data_.localGivProp_t.name, {std::int64_t{3}})};
+    save_->setInteger_Value(gift, 1);
+    EXPECT_EQ(gift.value, 1);
+    EXPECT_EQ(storedInt("localGivProp_3"), 1);
+    EXPECT_TRUE(data_.localGivProp_t.value.empty());
+}
+
+TEST_F(userDefaultDataTest, ArrayRecordWritesOnlyChangedIndexes) {
+    ArrayRecord& ads = data_.AdTimes_t;
+    ads.value = {{401, 2}, {501, 0}};
+    save_->setInteger_Array_ud(ads, {{401, 2}, {501, 0}});
+    EXPECT_TRUE(store().keys().empty());
+
+    save_->setInteger_Array_ud(ads, {{401, 3}, {501, 0}, {502, 0}});
+    EXPECT_EQ(store().keys(), (std::vector<std::string>{"AdTimes_401", "AdTimes_502"}));
+    EXPECT_EQ(ads.value, (std::map<std::int64_t, std::int64_t>{{401, 3}, {501, 0}, {502, 0}}));
+}
+
+TEST_F(userDefaultDataTest, ArrayRangesLoadOneAfterTheOther) {
+    save_->setInteger_Array("AdTimes_%d", {{401, 4}, {503, 2}});
+    reopen();
+    ArrayRecord& ads = data_.AdTimes_t;
+    ads.value = {{9, 9}};
+    save_->getInteger_Array_ud(ads, 401, 401);
+    save_->getInteger_Array_ud(ads, 501, 504);
+    save_->getInteger_Array_ud(ads, 10, 9);
+    EXPECT_EQ(ads.value, (std::map<std::int64_t, std::int64_t>{
+                             {9, 9}, {401, 4}, {501, 0}, {502, 0}, {503, 2}, {504, 0}}));
+    EXPECT_EQ(save_->getInteger_Array("AdTimes_%d", 503, 504),
+              (std::map<std::int64_t, std::int64_t>{{503, 2}, {504, 0}}));
+    EXPECT_TRUE(save_->getInteger_Array("AdTimes_%d", 2, 1).empty());
+}
+
+TEST_F(userDefaultDataTest, PropStoreWritesOnlyGivenSavedFieldsOfTheNamedSlot) {
+    save_->setSavePropInfosTable(std::vector<PropInfoUpdate>{{.id = 6, .propSum = 3}});
+    EXPECT_EQ(store().keys(), std::vector<std::string>{"PropInfos_6_propSum"});
+    EXPECT_EQ(storedInt("PropInfos_6_propSum"), 3);
+
+    // A whole slot placed first in the list still goes to its own slot, and unsaved fields stay out.
+    PropInfo slot = data_.propInfos_t.value[2];
+    slot.propSum = 5;
+    slot.SelStatus = 1;
+    save_->setSavePropInfosTable(std::vector<PropInfo>{slot});
+    EXPECT_EQ(storedInt("PropInfos_3_propSum"), 5);
+    EXPECT_FALSE(stored("PropInfos_3_SelStatus"));
+    EXPECT_FALSE(stored("PropInfos_3_propType"));
+    EXPECT_FALSE(stored("PropInfos_1_propSum"));
+}
+
+TEST_F(userDefaultDataTest, ListsRoundTripWithTheirCount) {
+    data_.friendList_rS_t.value = {{11, 1000}, {12, 2000}, {13, 3000}};
+    save_->setSaveFriendList_rS_tTable();
+    EXPECT_EQ(data_.friendList_rSSize_t.value, 3);
+    EXPECT_EQ(storedInt("FRS_2_0"), 12);
+    EXPECT_EQ(storedInt("FRS_2_1"), 2000);
+
+    data_.friendList_rS_t.value.pop_back();
+    save_->setSaveFriendList_rS_tTable();
+    EXPECT_EQ(storedInt("rSSize"), 2);
+    EXPECT_EQ(storedInt("FRS_3_0"), 13) << "keys above the count stay in the store";
+
+    reopen();
+    save_->readUserDefault();
+    EXPECT_EQ(data_.friendList_rS_t.value, (std::vector<FriendEnergyTimer>{{11, 1000}, {12, 2000}}));
+}
+
+TEST_F(userDefaultDataTest, FriendTimerListsKeepTheirOwnKeys) {
+    data_.friendList_rCS_t.value = {{21, 5}};
+    data_.friendList_rT_t.value = {{31, 6}, {32, 7}};
+    save_->setSaveFriendList_rCS_tTable();
+    save_->setSaveFriendList_rT_tTable();
+    EXPECT_EQ(storedInt("rChapterSize"), 1);
+    EXPECT_EQ(storedInt("CULS_1_1"), 5);
+    EXPECT_EQ(storedInt("rTicketSize"), 2);
+    EXPECT_EQ(storedInt("FRT_2_0"), 32);
+    reopen();
+    save_->readUserDefault();
+    EXPECT_EQ(data_.friendList_rCS_t.value, (std::vector<FriendUnlockTimer>{{21, 5}}));
+    EXPECT_EQ(data_.friendList_rT_t.value, (std::vector<FriendTicketTimer>{{31, 6}, {32, 7}}));
+}
+
+TEST_F(userDefaultDataTest, ReadOfAnEmptySaveGivesNewPlayerValues) {
+    data_.propInfos_t.value[0].propSum = 4;
+    data_.curTicket_t.value = 9;
+    data_.replyTicketTime_t.value = 1;
+    data_.unLockChapter.value = 4;
+    data_.eneryTimeAlertTag_t.value = 0;
+    data_.stageScoresInfo_t_Change.value = {{1, 2, 3}};
+    save_->readUserDefault();
+    EXPECT_EQ(data_.curEnergy_t.value, max_spirit);
+    EXPECT_EQ(data_.curTicket_t.value, new_char_ticket);
+    EXPECT_EQ(data_.replyTicketTime_t.value, 10800);
+    EXPECT_EQ(data_.unLockChapter.value, 1);
+    EXPECT_EQ(data_.starLevel_t.value, 1);
+    EXPECT_EQ(data_.eneryTimeAlertTag_t.value, 1);
+    EXPECT_TRUE(data_.stageScoresInfo_t_Change.value.empty());
+    EXPECT_EQ(data_.propInfos_t.value[0].propSum, 4) << "an absent prop field keeps its value";
+    EXPECT_EQ(data_.endlessRewardS_t.value.size(), 6u);
+    EXPECT_EQ(data_.AdTimes_t.value.size(), 5u);
+}
+
+TEST_F(userDefaultDataTest, NewSaveIsReadBackAsANewPlayer) {
+    save_->setNameSource([] { return std::string("Random Name"); });
+    save_->initUserDefault();
+    EXPECT_EQ(storedInt("CurEnergy"), max_spirit);
+    EXPECT_EQ(storedInt("Money"), 50);
+    EXPECT_EQ(storedInt("curTicket"), 1);
+    EXPECT_EQ(storedInt("unLockChapter"), 1);
+    EXPECT_EQ(storedInt("CurMaxStage"), 1);
+    EXPECT_EQ(storedInt("star_level"), 1);
+    EXPECT_EQ(store().getString("OtherName"), "Random Name");
+    EXPECT_GE(storedInt("headIcon"), 1);
+    EXPECT_LE(storedInt("headIcon"), 9);
+    EXPECT_EQ(storedInt("PropInfos_15_propType"), ticket_item_id);
+    EXPECT_TRUE(stored("PropInfos_5_localGivNum"));
+    EXPECT_FALSE(stored("PropInfos_6_localGivNum")) << "the energy bottle has no stage-gift count";
+    EXPECT_EQ(storedInt("guideInBattle_level_6"), 0);
+    EXPECT_EQ(storedInt("freshManTask_8_isawarded"), 0);
+
+    reopen();
+    data_.propInfos_t.value[3].propSum = 7;
+    save_->readUserDefault();
+    EXPECT_EQ(data_.curEnergy_t.value, max_spirit);
+    EXPECT_EQ(data_.curTicket_t.value, 1);
+    EXPECT_EQ(data_.propInfos_t.value[3].propSum, 0);
+    EXPECT_EQ(data_.propInfos_t.value[3].propType, 146);
+}
+
+TEST_F(userDefaultDataTest, AccountResetEmptiesListsInMemoryButLeavesStoredTimers) {
+    data_.friendList_rCS_t.value = {{21, 5}, {22, 6}};
+    save_->setSaveFriendList_rCS_tTable();
+    data_.achieveInfos_t.value = {{1, 1, 1, 1}};
+    data_.stageScoresInfo_t.value.put({1, 100, 1});
+    save_->changeAccountInitUserDefault();
+    EXPECT_TRUE(data_.friendList_rCS_t.value.empty());
+    EXPECT_TRUE(data_.achieveInfos_t.value.empty());
+    EXPECT_TRUE(data_.stageScoresInfo_t.value.empty());
+    EXPECT_EQ(storedInt("rChapterSize"), 2);
+    EXPECT_EQ(storedInt("RoleId"), 0);
+    EXPECT_EQ(storedInt("switchLock"), 0);
+    EXPECT_EQ(storedInt("endlessRewardS_5"), 0);
+    EXPECT_EQ(storedInt("endlessDayMaxStageS_2"), 0);
+    EXPECT_FALSE(stored("loginType")) << "the login type is not reset";
+}
+
+TEST_F(userDefaultDataTest, BattleBatchesStoreTheirRecords) {
+    data_.curEnergy_t.value = 3;
+    data_.unLockSaveTime.value = 7200;
+    save_->writeBeforeBattle();
+    EXPECT_EQ(storedInt("CurEnergy"), 3);
+    EXPECT_EQ(storedInt("unLockSaveTime"), 7200);
+    EXPECT_FALSE(stored("lockStatus"));
+
+    // A stage list whose highest stage is 12 is counted 12, even with an empty place below.
+    data_.stageScoresInfo_t.value.put({1, 100, 1});
+    data_.stageScoresInfo_t.value.put({12, 900, 3});
+    data_.stageScoresInfo_t_S.value = 0;
+    data_.friendList_rT_t.value = {{31, 6}};
+    data_.propInfos_t.value[1].useCount = 2;
+    save_->writeUserDefault();
+    EXPECT_EQ(storedInt("stageScoresInfo_t_S"), 12);
+    EXPECT_EQ(storedInt("lockStatus"), 0);
+    EXPECT_EQ(storedInt("rTicketSize"), 1);
+    EXPECT_EQ(storedInt("PropInfos_2_useCount"), 2);
+    EXPECT_EQ(storedInt("stageScoresInfo_t_Change_S"), 0);
+}
+
+TEST_F(userDefaultDataTest, GameStartPutsMemoryRecordsBackAndStoresNothing) {
+    data_.money_t.value = 999;
+    data_.otherName_t.value = "Someone";
+    data_.curMaxStage_t.value = 40;
+    data_.fristCreatPlayer_t.value = true;
+    data_.getStranger_t.value = {{.roleid = 3}};
+    data_.roleid_t.value = 77;
+    save_->firstInitDate();
+    EXPECT_EQ(data_.money_t.value, new_char_money);
+    EXPECT_EQ(data_.otherName_t.value, "Orvantis玩家");
+    EXPECT_EQ(data_.curMaxStage_t.value, 1);
+    EXPECT_FALSE(data_.fristCreatPlayer_t.value);
+    EXPECT_TRUE(data_.getStranger_t.value.empty());
+    EXPECT_EQ(data_.roleid_t.value, 77);
+    EXPECT_TRUE(store().keys().empty());
+}
+
+TEST_F(userDefaultDataTest, SyncGateClearsEveryFlag) {
+    data_.enterGameContinue_t.setStep(1);
+    data_.enterGameContinue_t.setStep(10);
+    save_->initEnterGameConti();
+    EXPECT_EQ(data_.enterGameContinue_t.value, std::vector<bool>(10, false));
+    data_.enterGameContinue_t.value.clear();
+    save_->initEnterGameConti();
+    EXPECT_TRUE(data_.enterGameContinue_t.value.empty());
+}
+
+TEST_F(userDefaultDataTest, SaveThatCannotBeOpenedKeepsValuesInMemoryAndSaysSo) {
+    const std::string blocked = (dir_ / "blocked").string();
+    std::filesystem::create_directory(blocked);
+    GameDataInfo data;
+    userDefaultData save(data);
+    LogCapture log;
+    EXPECT_FALSE(save.open(blocked));
+    EXPECT_FALSE(save.isOpen());
+
+    save.setInteger_Value(data.money_t, 70);
+    save.setString_Value(data.otherName_t, "Ann");
+    EXPECT_EQ(data.money_t.value, 70);
+    EXPECT_EQ(data.otherName_t.value, "Ann");
+    EXPECT_EQ(save.failedWrites(), 2);
+    EXPECT_EQ(countLinesWith(log.lines, "cannot open the save"), 1);
+    EXPECT_EQ(countLinesWith(log.lines, "in memory only"), 1) << "one report, not one per write";
+    EXPECT_EQ(save.getInteger(data.money_t), 0);
+}
+
+TEST_F(userDefaultDataTest, WriteRefusedByABusyStoreIsLoggedAndTheValueStays) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(savePath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    LogCapture log;
+    save_->setInteger_Value(data_.money_t, 77);
+    EXPECT_EQ(data_.money_t.value, 77);
+    EXPECT_EQ(save_->failedWrites(), 1);
+    EXPECT_EQ(countLinesWith(log.lines, "refused 'Money'"), 1);
+
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    save_->setInteger_Value(data_.roleid_t, 5);
+    EXPECT_EQ(save_->failedWrites(), 1);
+    reopen();
+    EXPECT_FALSE(stored("Money"));
+    EXPECT_EQ(storedInt("RoleId"), 5);
+}
+
+TEST(userDefaultDataDumpTest, DumpMakesANewSaveAndNeverReplacesOne) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "hexpop-dump-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dir = pattern;
+
+    std::ostringstream out;
+    EXPECT_TRUE(dumpNewSave(out, dir.string()));
+    EXPECT_THAT(out.str(), HasSubstr("\nMoney = 50\n"));
+    EXPECT_THAT(out.str(), HasSubstr("\nCurEnergy = " + std::to_string(max_spirit) + "\n"));
+    EXPECT_THAT(out.str(), HasSubstr("\nPropInfos_1_propType = 148\n"));
+    EXPECT_THAT(out.str(), HasSubstr("\nfreshManTaskCleared = 0\n"));
+
+    std::ostringstream again;
+    EXPECT_FALSE(dumpNewSave(again, dir.string()));
+    EXPECT_THAT(again.str(), HasSubstr("already exists"));
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

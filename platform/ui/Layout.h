@@ -4,6 +4,7 @@
 // its rectangle, and a simple automatic placement of its widget children in a column or a row.
 #include <string>
 
+#include "platform/render/ClipProvider.h"
 #include "platform/scene/DrawNode.h"
 #include "platform/scene/Sprite.h"
 #include "platform/ui/Widget.h"
@@ -15,7 +16,7 @@ enum class BackgroundColorType { None, Solid, Gradient };
 // Horizontal lines them up from the left, top-aligned.
 enum class LayoutType { Absolute, Vertical, Horizontal };
 
-class Layout : public Widget {
+class Layout : public Widget, public render::ClipProvider {
   public:
     static RefPtr<Layout> create() { return makeRef<Layout>(); }
     Layout();
@@ -50,6 +51,9 @@ class Layout : public Widget {
     bool isClippingEnabled() const { return clipping_; }
     // The panel's rectangle in world space, cut down by every clipping ancestor's.
     Rect getClippingRect() const;
+    // What the renderer reads: the same clipping, so drawing and touches agree.
+    bool clipsChildren() const override { return clipping_; }
+    Rect clipRectWorld() const override { return getClippingRect(); }
 
     void setLayoutType(LayoutType type);
     LayoutType getLayoutType() const { return layoutType_; }

@@ -14,6 +14,7 @@
 #include "platform/files/FileUtils.h"
 #include "platform/scene/Director.h"
 #include "world/native/native.h"
+#include "world/protocol/loginProtocol.h"
 
 namespace {
 
@@ -131,4 +132,11 @@ TEST(TableToStringTest, RendersPairsAndNestedTables) {
               "{a:1, b:{c:x, }, }");
     EXPECT_EQ(table::toString(Value::list({true, 2.5})), "{1:true, 2:2.5, }");
     EXPECT_EQ(table::toString(Value::record({})), "{}");
+}
+
+TEST_F(GameTest, StartRegistersEveryProtocolEntryByKeyAndType) {
+    EXPECT_EQ(g_gi->protocol.size(), 2 * loginProtocol().size());
+    ASSERT_TRUE(g_gi->protocol.contains("verifyLogin"));
+    EXPECT_EQ(g_gi->protocol.at("verifyLogin"),
+              g_gi->protocol.at(g_gi->protocol.at("verifyLogin")->protocolType));
 }

@@ -4,11 +4,17 @@
 #include "config/constName.h"
 #include "framwork/fw.h"
 #include "framwork/mvc/sceneManager.h"
+#include "game.h"
 #include "platform/scene/Director.h"
+#include "world/protocol/loginProtocol.h"
 #include "world/system/PlaceholderScene.h"
 
 LoginSystem::LoginSystem() {
     init();
+    // Creating the login system fills the protocol registry with every exchange of the game.
+    if (g_gi != nullptr) {
+        g_gi->regProtocol(loginProtocol());
+    }
 }
 
 void LoginSystem::run(const platform::Value&) {

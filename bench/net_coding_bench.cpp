@@ -1,0 +1,201 @@
+// The receive path of the game-server login reply, the biggest message a login brings: a plain record
+// becomes the LoginRsp message (as a server would build it), is framed, read back in reads of 1460 bytes and
+// decoded into the reply class of its receiving entry. Every field is filled, each list holds 30 elements.
+// Runs on the game's own schema; without it, on a stand-in schema of the same shape built at run time.
+#include <benchmark/benchmark.h>
+#include <google/protobuf/descriptor.pb.h>
+#include <google/protobuf/dynamic_message.h>
+#include <google/protobuf/text_format.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "framwork/net/coder.h"
+#include "platform/base/Value.h"
+#include "world/protocol/coder_protobuf.h"
+#include "world/protocol/loginProtocol.h"
+#include "world/protocol/parser/commonParser.h"
+#include "world/protocol/protocolManager.h"
+
+namespace {
+
+using google::protobuf::Descriptor;
+using google::protobuf::FieldDescriptor;
+using platform::Value;
+
+constexpr int kListLength = 30;
+
+// A login reply of the game's shape: a player record with lists of records, and a few scalars.
+constexpr const char* kStandInSchema = R"pb(
+    name: "bench_login.proto"
+    package: "benchlogin"
+    message_type {
+      name: "Item"
+      field { name: "id" number: 1 label: LABEL_REQUIRED type: TYPE_UINT32 }
+      field { name: "num" number: 2 label: LABEL_REQUIRED type: TYPE_UINT32 }
+    }
+    message_type {
+      name: "ItemList"
+      field { name: "items" number: 1 label: LABEL_REPEATED type: TYPE_MESSAGE type_name: ".benchlogin.Item" }
+    }
+    message_type {
+      name: "Player"
+      field { name: "account" number: 1 label: LABEL_REQUIRED type: TYPE_STRING }
+      field { name: "name" number: 2 label: LABEL_REQUIRED type: TYPE_STRING }
+      field { name: "level" number: 3 label: LABEL_REQUIRED type: TYPE_UINT32 }
+      field {
+        name: "itemlist"
+        number: 6
+        label: LABEL_OPTIONAL
+        type: TYPE_MESSAGE
+        type_name: ".benchlogin.ItemList"
+      }
+      field { name: "roleid" number: 7 label: LABEL_OPTIONAL type: TYPE_UINT64 }
+      field { name: "spirit" number: 8 label: LABEL_OPTIONAL type: TYPE_UINT32 }
+      field { name: "money" number: 9 label: LABEL_OPTIONAL type: TYPE_UINT32 }
+      field {
+        name: "chargelist"
+        number: 17
+        label: LABEL_OPTIONAL
+        type: TYPE_MESSAGE
+        type_name: ".benchlogin.ItemList"
+      }
+    }
+    message_type {
+      name: "LoginRsp"
+      field {
+        name: "info"
+        number: 1
+        label: LABEL_OPTIONAL
+        type: TYPE_MESSAGE
+        type_name: ".benchlogin.Player"
+      }
+      field { name: "first_login" number: 2 label: LABEL_OPTIONAL type: TYPE_BOOL }
+      field { name: "server_time" number: 3 label: LABEL_OPTIONAL type: TYPE_UINT64 }
+      field { name: "bdormg" number: 4 label: LABEL_OPTIONAL type: TYPE_UINT32 }
+      field { name: "server_name" number: 5 label: LABEL_OPTIONAL type: TYPE_STRING }
+    }
+)pb";
+
+// A plain record with every field of `type` filled: sample scalars, lists of kListLength elements.
+Value sampleRecord(const Descriptor* type, int depth = 0) {
+    Value record = Value::record();
+    for (int i = 0; i < type->field_count(); ++i) {
+        const FieldDescriptor* f = type->field(i);
+        auto sample = [&]() -> Value {
+            switch (f->cpp_type()) {
+                case FieldDescriptor::CPPTYPE_MESSAGE:
+                    return depth < 6 ? sampleRecord(f->message_type(), depth + 1) : Value::record();
+                case FieldDescriptor::CPPTYPE_STRING:
+                    return Value("player-" + std::to_string(i));
+                case FieldDescriptor::CPPTYPE_BOOL:
+                    return Value(true);
+                case FieldDescriptor::CPPTYPE_FLOAT:
+                case FieldDescriptor::CPPTYPE_DOUBLE:
+                    return Value(1.5);
+                case FieldDescriptor::CPPTYPE_ENUM:
+                    return Value(f->enum_type()->value(0)->number());
+                default:
+                    return Value(1000 + i);
+            }
+        };
+        if (f->is_repeated()) {
+            Value list = Value::list();
+            for (int n = 0; n < (depth < 6 ? kListLength : 0); ++n) {
+                list.push(sample());
+            }
+            record.set(f->name(), list);
+        } else {
+            record.set(f->name(), sample());
+        }
+    }
+    return record;
+}
+
+// The login reply's schema and receiving entry: the game's own when it is linked, else the stand-in.
+class LoginReplySetup {
+  public:
+    LoginReplySetup() {
+        protocolManager.useGeneratedSchemas();
+        entry_ = loginProtocol().at("gsLogin_R");
+        if (protocolManager.findMessage(entry_->module_name, entry_->response.class_name) == nullptr) {
+            google::protobuf::FileDescriptorProto file;
+            google::protobuf::TextFormat::ParseFromString(kStandInSchema, &file);
+            pool_.BuildFile(file);
+            factory_ = std::make_unique<google::protobuf::DynamicMessageFactory>(&pool_);
+            protocolManager.useSchemas(&pool_, factory_.get(), {{entry_->module_name, "benchlogin"}});
+        }
+        registry_.emplace(entry_->protocolType, entry_);
+        fields_ = sampleRecord(protocolManager.findMessage(entry_->module_name, entry_->response.class_name));
+    }
+    ~LoginReplySetup() { protocolManager.useGeneratedSchemas(); }
+
+    // The serialised reply, built from the plain record as the request walker builds requests.
+    std::string encodeReply() const {
+        auto message = protocolManager.newMessage(entry_->module_name, entry_->response.class_name);
+        commonParser::request(*message, fields_, entry_->response.class_name);
+        return message->SerializeAsString();
+    }
+
+    const ProtocolRegistry& registry() const { return registry_; }
+    int command() const { return std::stoi(entry_->protocolType); }
+
+  private:
+    google::protobuf::DescriptorPool pool_;
+    std::unique_ptr<google::protobuf::DynamicMessageFactory> factory_;
+    ProtocolEntryPtr entry_;
+    ProtocolRegistry registry_;
+    Value fields_;
+};
+
+// Frames the payload, reads it back a TCP segment at a time and decodes the reply; returns its size.
+std::size_t receive(const LoginReplySetup& setup, coder& frames, const std::string& payload) {
+    const std::string stream = frames.encode(static_cast<std::uint32_t>(setup.command()), 0, payload);
+    coder_protobuf messages;
+    std::size_t decoded = 0;
+    for (std::size_t pos = 0; pos < stream.size(); pos += 1460) {
+        for (const ReceivedFrame& f : frames.decode(std::string_view(stream).substr(pos, 1460))) {
+            const Value record = Value::record({{"cmd", f.cmd},
+                                                {"retcode", f.retcode},
+                                                {"protocolType", std::to_string(f.cmd)},
+                                                {"data", f.data}});
+            decoded += messages.decode(record, setup.registry())->ByteSizeLong();
+        }
+    }
+    return decoded;
+}
+
+void BM_EncodeLoginReply(benchmark::State& state) {
+    LoginReplySetup setup;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string payload = setup.encodeReply();
+        bytes = payload.size();
+        benchmark::DoNotOptimize(payload.data());
+    }
+    state.counters["payload_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_EncodeLoginReply);
+
+void BM_FrameAndDecodeLoginReply(benchmark::State& state) {
+    LoginReplySetup setup;
+    const std::string payload = setup.encodeReply();
+    coder frames;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(receive(setup, frames, payload));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * payload.size()));
+}
+BENCHMARK(BM_FrameAndDecodeLoginReply);
+
+void BM_LoginReplyRoundTrip(benchmark::State& state) {
+    LoginReplySetup setup;
+    coder frames;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(receive(setup, frames, setup.encodeReply()));
+    }
+}
+BENCHMARK(BM_LoginReplyRoundTrip);
+
+}  // namespace

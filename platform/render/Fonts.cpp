@@ -1,0 +1,328 @@
+#include "platform/render/Fonts.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <list>
+#include <unordered_map>
+#include <utility>
+
+#include "platform/base/Log.h"
+#include "platform/files/FileUtils.h"
+#include "platform/render/SdlSupport.h"
+
+namespace platform::render {
+namespace {
+
+// Open fonts kept at once; scaled labels ask for many pixel sizes and each open font holds its file.
+constexpr std::size_t kMaxOpenFonts = 24;
+
+bool isCjk(char32_t c) {
+    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x33FF) || (c >= 0x3400 && c <= 0x4DBF) ||
+           (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA960 && c <= 0xA97F) || (c >= 0xAC00 && c <= 0xD7AF) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) ||
+           (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t nl = text.find('\n'); nl != std::string::npos; nl = text.find('\n', start)) {
+        lines.push_back(text.substr(start, nl - start));
+        start = nl + 1;
+    }
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+bool endsWithFontExtension(const std::string& name) {
+    if (name.size() < 4) {
+        return false;
+    }
+    std::string ext = name.substr(name.size() - 4);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == ".ttf" || ext == ".ttc" || ext == ".otf";
+}
+
+// Byte offsets where code points start, plus the end; a malformed byte counts as one code point.
+struct CodePoints {
+    std::vector<std::size_t> starts;
+    std::u32string points;
+};
+
+CodePoints codePoints(const std::string& text) {
+    CodePoints out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t len = lead < 0x80             ? 1
+                          : (lead & 0xE0) == 0xC0 ? 2
+                          : (lead & 0xF0) == 0xE0 ? 3
+                          : (lead & 0xF8) == 0xF0 ? 4
+                                                  : 0;
+        bool ok = len > 0 && i + len <= text.size();
+        for (std::size_t k = 1; ok && k < len; ++k) {
+            ok = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+        }
+        if (!ok) {
+            len = 1;
+        }
+        std::u32string decoded = utf8Decode(std::string_view(text).substr(i, len));
+        out.starts.push_back(i);
+        out.points.push_back(decoded.empty() ? char32_t{0xFFFD} : decoded[0]);
+        i += len;
+    }
+    out.starts.push_back(text.size());
+    return out;
+}
+
+}  // namespace
+
+struct Fonts::Impl {
+    std::string latin = kDefaultLatinFont;
+    std::string cjk = kDefaultCjkFont;
+    bool ttfReady = false;
+    bool ttfFailed = false;
+    std::list<std::string> recent;  // most recent first
+    struct Open {
+        TTF_Font* font;
+        std::list<std::string>::iterator use;
+    };
+    std::unordered_map<std::string, Open> fonts;
+
+    ~Impl() { closeAll(); }
+
+    void closeAll() {
+        for (auto& [key, open] : fonts) {
+            TTF_CloseFont(open.font);
+        }
+        fonts.clear();
+        recent.clear();
+    }
+
+    bool ensureTtf() {
+        if (!ttfReady && !ttfFailed) {
+            ttfReady = TTF_Init() == 0;
+            ttfFailed = !ttfReady;
+            if (ttfFailed) {
+                logf(LogLevel::Error, "SDL_ttf cannot start: {}", TTF_GetError());
+            }
+        }
+        return ttfReady;
+    }
+};
+
+Fonts& Fonts::instance() {
+    // Never destroyed: fonts must stay valid for renderers torn down late.
+    static Fonts* fonts = new Fonts();
+    return *fonts;
+}
+
+Fonts::Fonts() : impl_(std::make_unique<Impl>()) {}
+
+Fonts::~Fonts() = default;
+
+void Fonts::setFontFiles(std::string latin, std::string cjk) {
+    impl_->closeAll();
+    impl_->latin = std::move(latin);
+    impl_->cjk = std::move(cjk);
+}
+
+std::string Fonts::fileFor(const std::string& font, std::string_view text) const {
+    if (endsWithFontExtension(font)) {
+        std::string path = FileUtils::instance().fullPathForFilename(font);
+        if (!path.empty()) {
+            return path;
+        }
+    }
+    return hasCjk(text) ? impl_->cjk : impl_->latin;
+}
+
+int Fonts::pixelSize(float size) {
+    if (size <= 0) {
+        size = kBitmapFontSize;
+    }
+    return std::max(1, static_cast<int>(std::lround(size)));
+}
+
+TTF_Font* Fonts::openFont(const std::string& file, int pixels) {
+    if (!impl_->ensureTtf()) {
+        return nullptr;
+    }
+    std::string key = file + '#' + std::to_string(pixels);
+    if (auto it = impl_->fonts.find(key); it != impl_->fonts.end()) {
+        impl_->recent.splice(impl_->recent.begin(), impl_->recent, it->second.use);
+        return it->second.font;
+    }
+    TTF_Font* font = TTF_OpenFont(file.c_str(), pixels);
+    if (!font) {
+        logOnce(LogLevel::Warning, fmt::format("cannot open font {}: {}", file, TTF_GetError()));
+        return nullptr;
+    }
+    if (impl_->fonts.size() >= kMaxOpenFonts) {
+        const std::string& oldest = impl_->recent.back();
+        TTF_CloseFont(impl_->fonts.at(oldest).font);
+        impl_->fonts.erase(oldest);
+        impl_->recent.pop_back();
+    }
+    impl_->recent.push_front(key);
+    impl_->fonts.emplace(key, Impl::Open{font, impl_->recent.begin()});
+    return font;
+}
+
+Size Fonts::measure(const std::string& text, const std::string& font, float size) {
+    if (text.empty()) {
+        return {};
+    }
+    int pixels = pixelSize(size);
+    std::string file = fileFor(font, text);
+    std::vector<std::string> lines = splitLines(text);
+    if (!openFont(file, pixels)) {
+        // The headless estimate, so layout still works without fonts.
+        std::size_t longest = 0;
+        for (const std::string& line : lines) {
+            longest = std::max(longest, utf8Length(line));
+        }
+        return {static_cast<float>(longest) * 0.6f * pixels,
+                static_cast<float>(lines.size()) * 1.2f * pixels};
+    }
+    int widest = 0;
+    for (const std::string& line : lines) {
+        widest = std::max(widest, rowWidth(line, file, pixels));
+    }
+    return {static_cast<float>(widest), static_cast<float>(lines.size() * lineSkip(file, pixels))};
+}
+
+Label::TextMeasurer Fonts::installMeasurer() {
+    return Label::setTextMeasurer([](const std::string& text, const std::string& font, float size) {
+        return Fonts::instance().measure(text, font, size);
+    });
+}
+
+int Fonts::rowWidth(const std::string& row, const std::string& file, int pixels) {
+    TTF_Font* font = openFont(file, pixels);
+    int w = 0, h = 0;
+    if (!font || row.empty() || TTF_SizeUTF8(font, row.c_str(), &w, &h) != 0) {
+        return 0;
+    }
+    return w;
+}
+
+int Fonts::lineSkip(const std::string& file, int pixels) {
+    TTF_Font* font = openFont(file, pixels);
+    return font ? TTF_FontLineSkip(font) : 0;
+}
+
+bool Fonts::hasCjk(std::string_view text) {
+    for (char32_t c : utf8Decode(text)) {
+        if (isCjk(c)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> Fonts::layoutRows(const std::string& text, const std::string& file, int pixels,
+                                           float maxWidth) {
+    std::vector<std::string> rows;
+    for (const std::string& line : splitLines(text)) {
+        if (maxWidth <= 0 || rowWidth(line, file, pixels) <= maxWidth) {
+            rows.push_back(line);
+            continue;
+        }
+        CodePoints cps = codePoints(line);
+        const std::size_t n = cps.points.size();
+        auto widthOf = [&](std::size_t from, std::size_t to) {
+            return rowWidth(line.substr(cps.starts[from], cps.starts[to] - cps.starts[from]), file, pixels);
+        };
+        auto isSpace = [&](std::size_t i) { return cps.points[i] == U' '; };
+        std::size_t start = 0;
+        while (start < n) {
+            if (widthOf(start, n) <= maxWidth) {
+                rows.push_back(line.substr(cps.starts[start]));
+                break;
+            }
+            // The most code points that fit, at least one.
+            std::size_t lo = start + 1, hi = n - 1;
+            while (lo < hi) {
+                std::size_t mid = (lo + hi + 1) / 2;
+                if (widthOf(start, mid) <= maxWidth) {
+                    lo = mid;
+                } else {
+                    hi = mid - 1;
+                }
+            }
+            std::size_t fit = std::min(lo, n);
+            // Break at the last space or CJK boundary that fits, else inside the word.
+            std::size_t cut = fit;
+            if (fit < n && !isSpace(fit)) {
+                for (std::size_t j = fit; j > start; --j) {
+                    if (isSpace(j - 1) || isCjk(cps.points[j - 1]) || isCjk(cps.points[j])) {
+                        cut = j;
+                        break;
+                    }
+                }
+            }
+            std::size_t end = cut;
+            while (end > start && isSpace(end - 1)) {
+                --end;
+            }
+            rows.push_back(line.substr(cps.starts[start], cps.starts[end] - cps.starts[start]));
+            start = cut;
+            while (start < n && isSpace(start)) {
+                ++start;
+            }
+        }
+    }
+    return rows;
+}
+
+namespace sdl {
+
+SurfacePtr renderTextBlock(const std::vector<std::string>& rows, const std::string& file, int pixels,
+                           TextHAlignment alignment) {
+    Fonts& fonts = Fonts::instance();
+    TTF_Font* font = fonts.openFont(file, pixels);
+    if (!font || rows.empty()) {
+        return nullptr;
+    }
+    std::vector<int> widths;
+    int widest = 0;
+    for (const std::string& row : rows) {
+        widths.push_back(fonts.rowWidth(row, file, pixels));
+        widest = std::max(widest, widths.back());
+    }
+    const int skip = TTF_FontLineSkip(font);
+    if (widest <= 0 || skip <= 0) {
+        return nullptr;
+    }
+    SurfacePtr block(
+        SDL_CreateRGBSurfaceWithFormat(0, widest, skip * static_cast<int>(rows.size()), 32, kPixelFormat));
+    if (!block) {
+        return nullptr;
+    }
+    const SDL_Color white{255, 255, 255, 255};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].empty()) {
+            continue;
+        }
+        SurfacePtr glyphs(TTF_RenderUTF8_Blended(font, rows[i].c_str(), white));
+        if (!glyphs) {
+            continue;
+        }
+        // Copied, not blended: the block starts transparent and rows do not overlap.
+        SDL_SetSurfaceBlendMode(glyphs.get(), SDL_BLENDMODE_NONE);
+        int x = 0;
+        if (alignment == TextHAlignment::Center) {
+            x = (widest - widths[i]) / 2;
+        } else if (alignment == TextHAlignment::Right) {
+            x = widest - widths[i];
+        }
+        SDL_Rect dst{x, static_cast<int>(i) * skip, glyphs->w, glyphs->h};
+        SDL_BlitSurface(glyphs.get(), nullptr, block.get(), &dst);
+    }
+    return block;
+}
+
+}  // namespace sdl
+}  // namespace platform::render

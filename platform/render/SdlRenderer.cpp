@@ -1,0 +1,627 @@
+#include "platform/render/SdlRenderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <list>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/base/Log.h"
+#include "platform/render/ClipProvider.h"
+#include "platform/render/Fonts.h"
+#include "platform/render/SdlSupport.h"
+#include "platform/render/TextureCache.h"
+#include "platform/scene/DrawNode.h"
+#include "platform/scene/Label.h"
+#include "platform/scene/LayerColor.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Sprite.h"
+
+namespace platform::render {
+namespace {
+
+constexpr int kMaxTextPixels = 1024;
+
+Color4B modulate(Color4B a, Color4B b) {
+    auto m = [](std::uint8_t x, std::uint8_t y) { return static_cast<std::uint8_t>((x * y + 127) / 255); };
+    return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
+}
+
+Color4B tintOf(const Node& node) {
+    return {node.getDisplayedColor(), node.getDisplayedOpacity()};
+}
+
+// Pixels per node unit, averaged over the axes.
+float pixelScale(const AffineTransform& m) {
+    return std::sqrt(std::abs(m.a * m.d - m.b * m.c));
+}
+
+SDL_Vertex vertex(Vec2 p, Color4B c, Vec2 uv = {}) {
+    return {{p.x, p.y}, sdl::toSdl(c), {uv.x, uv.y}};
+}
+
+// Triangles of a simple polygon (any winding, convex or not) by ear clipping; a fan when clipping
+// stalls on a degenerate outline.
+std::vector<int> triangulate(const std::vector<Vec2>& pts) {
+    const int n = static_cast<int>(pts.size());
+    std::vector<int> out;
+    if (n < 3) {
+        return out;
+    }
+    float area = 0;
+    for (int i = 0; i < n; ++i) {
+        area += pts[i].cross(pts[(i + 1) % n]);
+    }
+    const float sign = area >= 0 ? 1.0f : -1.0f;
+    std::vector<int> idx(n);
+    for (int i = 0; i < n; ++i) {
+        idx[i] = i;
+    }
+    auto inside = [](Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
+        float d1 = (b - a).cross(p - a), d2 = (c - b).cross(p - b), d3 = (a - c).cross(p - c);
+        bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
+        return !(neg && pos);
+    };
+    int guard = 0;
+    while (idx.size() > 3 && guard < n * n) {
+        ++guard;
+        bool clipped = false;
+        const int m = static_cast<int>(idx.size());
+        for (int i = 0; i < m; ++i) {
+            int ia = idx[(i + m - 1) % m], ib = idx[i], ic = idx[(i + 1) % m];
+            Vec2 a = pts[ia], b = pts[ib], c = pts[ic];
+            if ((b - a).cross(c - b) * sign <= 0) {
+                continue;  // reflex or flat corner
+            }
+            bool empty = true;
+            for (int j : idx) {
+                if (j != ia && j != ib && j != ic && inside(pts[j], a, b, c)) {
+                    empty = false;
+                    break;
+                }
+            }
+            if (!empty) {
+                continue;
+            }
+            out.insert(out.end(), {ia, ib, ic});
+            idx.erase(idx.begin() + i);
+            clipped = true;
+            break;
+        }
+        if (!clipped) {
+            break;
+        }
+    }
+    for (std::size_t i = 1; i + 1 < idx.size(); ++i) {
+        out.insert(out.end(), {idx[0], idx[i], idx[i + 1]});
+    }
+    return out;
+}
+
+std::vector<Vec2> ellipse(Vec2 centre, float radius, int segments) {
+    std::vector<Vec2> pts;
+    pts.reserve(segments);
+    for (int i = 0; i < segments; ++i) {
+        float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
+        pts.push_back({centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)});
+    }
+    return pts;
+}
+
+int segmentsFor(float pixelRadius) {
+    return std::clamp(static_cast<int>(pixelRadius * 0.5f) + 8, 12, 96);
+}
+
+// A segment with round ends, as one convex outline.
+std::vector<Vec2> capsule(Vec2 from, Vec2 to, float radius, int segments) {
+    Vec2 dir = (to - from).normalized();
+    if (dir == Vec2{}) {
+        return ellipse(from, radius, segments);
+    }
+    float base = dir.angle();
+    std::vector<Vec2> pts;
+    int half = std::max(3, segments / 2);
+    for (int i = 0; i <= half; ++i) {
+        float a = base - kPi / 2 + kPi * static_cast<float>(i) / static_cast<float>(half);
+        pts.push_back(to + Vec2::forAngle(a) * radius);
+    }
+    for (int i = 0; i <= half; ++i) {
+        float a = base + kPi / 2 + kPi * static_cast<float>(i) / static_cast<float>(half);
+        pts.push_back(from + Vec2::forAngle(a) * radius);
+    }
+    return pts;
+}
+
+std::string textKey(const std::string& text, const std::string& file, int pixels, int wrap,
+                    TextHAlignment align) {
+    std::string key = text;
+    key += '\x1f';
+    key += file;
+    key += '\x1f';
+    key += std::to_string(pixels);
+    key += '\x1f';
+    key += std::to_string(wrap);
+    key += '\x1f';
+    key += std::to_string(static_cast<int>(align));
+    return key;
+}
+
+}  // namespace
+
+ViewMapping ViewMapping::fromDirector() {
+    const Director& d = Director::instance();
+    return {d.getScaleX(), d.getScaleY(), d.getViewportOffset(), d.getFrameSize().height};
+}
+
+ViewMapping ViewMapping::fit(Size scene, Size target) {
+    if (scene.width <= 0 || scene.height <= 0) {
+        return pixels(target.height);
+    }
+    float s = std::min(target.width / scene.width, target.height / scene.height);
+    return {
+        s, s, {(target.width - scene.width * s) / 2, (target.height - scene.height * s) / 2}, target.height};
+}
+
+struct SdlRenderer::Impl {
+    struct TextEntry {
+        sdl::TexturePtr texture;
+        int width = 0, height = 0;  // pixels of the rendered block
+        std::list<std::string>::iterator use;
+    };
+
+    // What one label asks to draw as text.
+    struct TextRequest {
+        const std::string* text;
+        std::string font;
+        float size;
+        float wrapWidth;  // node units, 0: none
+        TextHAlignment h;
+        TextVAlignment v;
+        Size box;
+        Color4B colour;
+    };
+
+    SDL_Renderer* target;
+    std::optional<ViewMapping> mapping;
+    AffineTransform view;
+    Color4B clearColour{0, 0, 0, 255};
+    std::optional<SDL_Rect> clip;
+
+    std::unordered_map<std::string, TextEntry> texts;
+    std::list<std::string> recentTexts;  // most recent first
+    std::size_t textCapacity = kDefaultTextCacheCapacity;
+
+    std::vector<SDL_Vertex> verts;
+    std::vector<int> indices;
+
+    void drawSubtree(Node* node, const AffineTransform& parentWorld) {
+        if (!node->isVisible()) {
+            return;
+        }
+        const AffineTransform world = parentWorld * node->getNodeToParentTransform();
+        std::optional<SDL_Rect> outerClip = clip;
+        bool clipped = false;
+        if (const auto* provider = dynamic_cast<const ClipProvider*>(node);
+            provider && provider->clipsChildren()) {
+            if (!pushClip(provider->clipRectWorld())) {
+                clip = outerClip;
+                return;
+            }
+            clipped = true;
+        }
+        const auto& children = node->getChildren();
+        std::size_t i = 0;
+        for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
+            drawSubtree(children[i].get(), world);
+        }
+        drawSelf(node, view * world);
+        for (; i < children.size(); ++i) {
+            drawSubtree(children[i].get(), world);
+        }
+        if (clipped) {
+            clip = outerClip;
+            SDL_RenderSetClipRect(target, clip ? &*clip : nullptr);
+        }
+    }
+
+    // Narrows the clip to the world rect; false when nothing would show.
+    bool pushClip(const Rect& worldRect) {
+        Rect px = view.applyToRect(worldRect);
+        int x0 = static_cast<int>(std::floor(px.minX() + 0.5f)),
+            y0 = static_cast<int>(std::floor(px.minY() + 0.5f));
+        int x1 = static_cast<int>(std::floor(px.maxX() + 0.5f)),
+            y1 = static_cast<int>(std::floor(px.maxY() + 0.5f));
+        if (clip) {
+            x0 = std::max(x0, clip->x);
+            y0 = std::max(y0, clip->y);
+            x1 = std::min(x1, clip->x + clip->w);
+            y1 = std::min(y1, clip->y + clip->h);
+        }
+        if (x1 <= x0 || y1 <= y0) {
+            return false;
+        }
+        clip = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+        SDL_RenderSetClipRect(target, &*clip);
+        return true;
+    }
+
+    void drawSelf(Node* node, const AffineTransform& m) {
+        if (auto* sprite = dynamic_cast<Sprite*>(node)) {
+            drawSprite(*sprite, m);
+        } else if (auto* label = dynamic_cast<Label*>(node)) {
+            drawLabel(*label, m);
+        } else if (auto* layer = dynamic_cast<LayerColor*>(node)) {
+            Size s = layer->getContentSize();
+            fillConvex(m, {{0, 0}, {s.width, 0}, {s.width, s.height}, {0, s.height}}, tintOf(*layer));
+        } else if (auto* shapes = dynamic_cast<DrawNode*>(node)) {
+            drawShapes(*shapes, m);
+        }
+    }
+
+    // One textured quad: node-space rect, texture-pixel corners in the order TL, TR, BL, BR.
+    void drawQuad(SDL_Texture* texture, const AffineTransform& m, const Rect& quad,
+                  const std::array<Vec2, 4>& uv, Color4B colour) {
+        verts.clear();
+        verts.push_back(vertex(m.apply({quad.minX(), quad.maxY()}), colour, uv[0]));
+        verts.push_back(vertex(m.apply({quad.maxX(), quad.maxY()}), colour, uv[1]));
+        verts.push_back(vertex(m.apply({quad.minX(), quad.minY()}), colour, uv[2]));
+        verts.push_back(vertex(m.apply({quad.maxX(), quad.minY()}), colour, uv[3]));
+        static constexpr int kQuad[] = {0, 1, 2, 2, 1, 3};
+        SDL_RenderGeometry(target, texture, verts.data(), 4, kQuad, 6);
+    }
+
+    static std::array<Vec2, 4> wholeUv() { return {Vec2{0, 0}, Vec2{1, 0}, Vec2{0, 1}, Vec2{1, 1}}; }
+
+    void drawSprite(Sprite& sprite, const AffineTransform& m) {
+        Rect quad = sprite.getQuadRect();
+        if (quad.size.width == 0 || quad.size.height == 0) {
+            return;
+        }
+        TextureCache& cache = TextureCache::instance();
+        const std::string& file = sprite.getTextureFile();
+        Texture info;
+        SDL_Texture* texture = nullptr;
+        bool whole = true;
+        if (file.empty()) {
+            if (!sprite.isFrameMissing()) {
+                return;
+            }
+            texture = cache.sdlTexture(sprite.getSpriteFrameName(), target, &info);
+        } else {
+            texture = cache.sdlTexture(file, target, &info);
+            if (info.placeholder && !sprite.getSpriteFrameName().empty()) {
+                // The atlas image is missing: the frame's own name says best what to draw.
+                texture = cache.sdlTexture(sprite.getSpriteFrameName(), target, &info);
+            }
+            whole = info.placeholder || sprite.getTextureRect().size.width <= 0 ||
+                    sprite.getTextureRect().size.height <= 0;
+        }
+        if (!texture || info.size.width <= 0 || info.size.height <= 0) {
+            return;
+        }
+        // Corners of the upright picture in texture pixels (y down): TL, TR, BL, BR.
+        std::array<Vec2, 4> uv;
+        if (whole) {
+            uv = wholeUv();
+            for (Vec2& p : uv) {
+                p = {p.x * info.size.width, p.y * info.size.height};
+            }
+        } else {
+            const Rect& r = sprite.getTextureRect();
+            float x = r.origin.x, y = r.origin.y, w = r.size.width, h = r.size.height;
+            if (sprite.isTextureRectRotated()) {
+                // Stored turned 90 degrees clockwise: upright (u, v) sits at (x + h - v, y + u).
+                uv = {Vec2{x + h, y}, Vec2{x + h, y + w}, Vec2{x, y}, Vec2{x, y + w}};
+            } else {
+                uv = {Vec2{x, y}, Vec2{x + w, y}, Vec2{x, y + h}, Vec2{x + w, y + h}};
+            }
+        }
+        if (sprite.isFlippedX()) {
+            std::swap(uv[0], uv[1]);
+            std::swap(uv[2], uv[3]);
+        }
+        if (sprite.isFlippedY()) {
+            std::swap(uv[0], uv[2]);
+            std::swap(uv[1], uv[3]);
+        }
+        for (Vec2& p : uv) {
+            p = {p.x / info.size.width, p.y / info.size.height};
+        }
+        SDL_SetTextureBlendMode(texture, sprite.isBlendAdditive() ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        drawQuad(texture, m, quad, uv, tintOf(sprite));
+    }
+
+    void drawLabel(Label& label, const AffineTransform& m) {
+        const std::string& text = label.getString();
+        if (text.empty()) {
+            return;
+        }
+        Size box = label.getContentSize();
+        Color4B tint = tintOf(label);
+        if (label.getKind() == Label::Kind::CharMap) {
+            drawCharMap(label, m, tint);
+            return;
+        }
+        float size = label.getKind() == Label::Kind::BMFont ? 0 : label.getSystemFontSize();
+        drawText({&text, label.getKind() == Label::Kind::BMFont ? std::string() : label.getSystemFontName(),
+                  size, label.getDimensions().width, label.getHorizontalAlignment(),
+                  label.getVerticalAlignment(), box, modulate(label.getTextColor(), tint)},
+                 m);
+    }
+
+    void drawCharMap(Label& label, const AffineTransform& m, Color4B tint) {
+        Texture info;
+        SDL_Texture* texture = TextureCache::instance().sdlTexture(label.getCharMapFile(), target, &info);
+        const int iw = label.getItemWidth(), ih = label.getItemHeight();
+        if (iw <= 0 || ih <= 0) {
+            return;
+        }
+        if (!texture || info.placeholder) {
+            // No atlas: the characters in the system font, centred in the label's box.
+            drawText({&label.getString(), std::string(), ih * 0.8f, 0, TextHAlignment::Center,
+                      TextVAlignment::Center, label.getContentSize(), tint},
+                     m);
+            return;
+        }
+        const int cols = static_cast<int>(info.size.width) / iw;
+        const int rows = static_cast<int>(info.size.height) / ih;
+        verts.clear();
+        indices.clear();
+        int i = 0;
+        for (char32_t c : utf8Decode(label.getString())) {
+            int cell = static_cast<int>(c) - label.getStartChar();
+            float x0 = static_cast<float>(i++ * iw);
+            if (cell < 0 || cols <= 0 || cell >= cols * rows) {
+                continue;
+            }
+            float u0 = static_cast<float>(cell % cols * iw) / info.size.width;
+            float v0 = static_cast<float>(cell / cols * ih) / info.size.height;
+            float u1 = u0 + iw / info.size.width, v1 = v0 + ih / info.size.height;
+            int base = static_cast<int>(verts.size());
+            verts.push_back(vertex(m.apply({x0, static_cast<float>(ih)}), tint, {u0, v0}));
+            verts.push_back(vertex(m.apply({x0 + iw, static_cast<float>(ih)}), tint, {u1, v0}));
+            verts.push_back(vertex(m.apply({x0, 0}), tint, {u0, v1}));
+            verts.push_back(vertex(m.apply({x0 + iw, 0}), tint, {u1, v1}));
+            indices.insert(indices.end(), {base, base + 1, base + 2, base + 2, base + 1, base + 3});
+        }
+        if (!indices.empty()) {
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            SDL_RenderGeometry(target, texture, verts.data(), static_cast<int>(verts.size()), indices.data(),
+                               static_cast<int>(indices.size()));
+        }
+    }
+
+    void drawText(const TextRequest& request, const AffineTransform& m) {
+        Fonts& fonts = Fonts::instance();
+        const int nominal = Fonts::pixelSize(request.size);
+        // Rasterised at the size it shows on screen, so scaled text stays sharp.
+        const int pixels =
+            std::clamp(static_cast<int>(std::lround(nominal * pixelScale(m))), 1, kMaxTextPixels);
+        const float raster = static_cast<float>(pixels) / static_cast<float>(nominal);
+        const std::string file = fonts.fileFor(request.font, *request.text);
+        const int wrap = request.wrapWidth > 0
+                             ? std::max(1, static_cast<int>(std::lround(request.wrapWidth * raster)))
+                             : 0;
+        TextEntry* entry = textTexture(textKey(*request.text, file, pixels, wrap, request.h), [&] {
+            return sdl::renderTextBlock(
+                fonts.layoutRows(*request.text, file, pixels, static_cast<float>(wrap)), file, pixels,
+                request.h);
+        });
+        if (!entry) {
+            return;
+        }
+        const float bw = entry->width / raster, bh = entry->height / raster;
+        float bx = 0, by = request.box.height - bh;
+        if (request.h == TextHAlignment::Center) {
+            bx = (request.box.width - bw) / 2;
+        } else if (request.h == TextHAlignment::Right) {
+            bx = request.box.width - bw;
+        }
+        if (request.v == TextVAlignment::Center) {
+            by = (request.box.height - bh) / 2;
+        } else if (request.v == TextVAlignment::Bottom) {
+            by = 0;
+        }
+        drawQuad(entry->texture.get(), m, {bx, by, bw, bh}, wholeUv(), request.colour);
+    }
+
+    template <typename Make>
+    TextEntry* textTexture(const std::string& key, Make&& make) {
+        if (auto it = texts.find(key); it != texts.end()) {
+            recentTexts.splice(recentTexts.begin(), recentTexts, it->second.use);
+            return &it->second;
+        }
+        sdl::SurfacePtr surface = make();
+        if (!surface) {
+            return nullptr;
+        }
+        sdl::TexturePtr texture = sdl::textureFromSurface(target, surface.get());
+        if (!texture) {
+            logOnce(LogLevel::Warning, fmt::format("cannot make a text texture: {}", SDL_GetError()));
+            return nullptr;
+        }
+        recentTexts.push_front(key);
+        TextEntry& entry = texts[key];
+        entry = {std::move(texture), surface->w, surface->h, recentTexts.begin()};
+        trimTexts();
+        return texts.count(key) ? &texts[key] : nullptr;
+    }
+
+    void trimTexts() {
+        while (texts.size() > std::max<std::size_t>(textCapacity, 1)) {
+            texts.erase(recentTexts.back());
+            recentTexts.pop_back();
+        }
+    }
+
+    void drawShapes(DrawNode& node, const AffineTransform& m) {
+        const Color4B tint = tintOf(node);
+        const float scale = pixelScale(m);
+        for (const DrawItem& item : node.getItems()) {
+            const Color4B colour = modulate(item.color.toColor4B(), tint);
+            switch (item.kind) {
+                case DrawKind::Dot:
+                    if (!item.points.empty()) {
+                        fillConvex(m, ellipse(item.points[0], item.radius, segmentsFor(item.radius * scale)),
+                                   colour);
+                    }
+                    break;
+                case DrawKind::Segment:
+                    if (item.points.size() >= 2) {
+                        fillConvex(m,
+                                   capsule(item.points[0], item.points[1], item.radius,
+                                           segmentsFor(item.radius * scale)),
+                                   colour);
+                    }
+                    break;
+                default:
+                    if (item.filled) {
+                        fillPolygon(m, item.points, colour);
+                        if (item.borderWidth > 0) {
+                            stroke(m, item.points, true, item.borderWidth * scale,
+                                   modulate(item.borderColor.toColor4B(), tint));
+                        }
+                    } else {
+                        stroke(m, item.points, item.closed, item.lineWidth * scale, colour);
+                    }
+                    break;
+            }
+        }
+    }
+
+    void fillConvex(const AffineTransform& m, const std::vector<Vec2>& pts, Color4B colour) {
+        if (pts.size() < 3 || colour.a == 0) {
+            return;
+        }
+        verts.clear();
+        indices.clear();
+        for (Vec2 p : pts) {
+            verts.push_back(vertex(m.apply(p), colour));
+        }
+        for (int i = 1; i + 1 < static_cast<int>(pts.size()); ++i) {
+            indices.insert(indices.end(), {0, i, i + 1});
+        }
+        flushUntextured();
+    }
+
+    void fillPolygon(const AffineTransform& m, const std::vector<Vec2>& pts, Color4B colour) {
+        if (pts.size() < 3 || colour.a == 0) {
+            return;
+        }
+        verts.clear();
+        for (Vec2 p : pts) {
+            verts.push_back(vertex(m.apply(p), colour));
+        }
+        indices = triangulate(pts);
+        flushUntextured();
+    }
+
+    // Lines `width` pixels thick (at least one) through the points, as quads in pixel space.
+    void stroke(const AffineTransform& m, const std::vector<Vec2>& pts, bool closed, float width,
+                Color4B colour) {
+        if (pts.size() < 2 || colour.a == 0) {
+            return;
+        }
+        const float half = std::max(width, 1.0f) / 2;
+        verts.clear();
+        indices.clear();
+        const std::size_t edges = closed ? pts.size() : pts.size() - 1;
+        for (std::size_t i = 0; i < edges; ++i) {
+            Vec2 a = m.apply(pts[i]), b = m.apply(pts[(i + 1) % pts.size()]);
+            Vec2 dir = (b - a).normalized();
+            if (dir == Vec2{}) {
+                continue;
+            }
+            // Each end pushed out by half the width too, so corners close.
+            Vec2 n{-dir.y * half, dir.x * half};
+            Vec2 e = dir * half;
+            int base = static_cast<int>(verts.size());
+            verts.push_back(vertex(a - e + n, colour));
+            verts.push_back(vertex(b + e + n, colour));
+            verts.push_back(vertex(a - e - n, colour));
+            verts.push_back(vertex(b + e - n, colour));
+            indices.insert(indices.end(), {base, base + 1, base + 2, base + 2, base + 1, base + 3});
+        }
+        flushUntextured();
+    }
+
+    void flushUntextured() {
+        if (indices.empty()) {
+            return;
+        }
+        SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(target, nullptr, verts.data(), static_cast<int>(verts.size()), indices.data(),
+                           static_cast<int>(indices.size()));
+    }
+};
+
+SdlRenderer::SdlRenderer(SDL_Renderer* target)
+    : impl_(std::make_unique<Impl>()),
+      previousMeasurer_(Fonts::installMeasurer()),
+      previousResolver_(TextureCache::installSizeResolver()) {
+    impl_->target = target;
+    TextureCache::instance().attachRenderer(target);
+}
+
+SdlRenderer::~SdlRenderer() {
+    impl_->texts.clear();
+    TextureCache::instance().forgetRenderer(impl_->target);
+    Label::setTextMeasurer(std::move(previousMeasurer_));
+    TextureRegistry::setResolver(std::move(previousResolver_));
+}
+
+void SdlRenderer::render(Scene* scene) {
+    clear();
+    if (scene) {
+        drawTree(scene);
+    }
+}
+
+void SdlRenderer::clear() {
+    const Color4B c = impl_->clearColour;
+    SDL_RenderSetClipRect(impl_->target, nullptr);
+    SDL_SetRenderDrawBlendMode(impl_->target, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(impl_->target, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(impl_->target);
+}
+
+void SdlRenderer::drawTree(Node* node) {
+    if (!node) {
+        return;
+    }
+    impl_->view = viewMapping().toPixels();
+    impl_->clip.reset();
+    SDL_RenderSetClipRect(impl_->target, nullptr);
+    Node* parent = node->getParent();
+    impl_->drawSubtree(node, parent ? parent->getNodeToWorldTransform() : AffineTransform::identity());
+    SDL_RenderSetClipRect(impl_->target, nullptr);
+}
+
+void SdlRenderer::setViewMapping(std::optional<ViewMapping> mapping) {
+    impl_->mapping = mapping;
+}
+
+ViewMapping SdlRenderer::viewMapping() const {
+    return impl_->mapping ? *impl_->mapping : ViewMapping::fromDirector();
+}
+
+void SdlRenderer::setClearColor(Color4B color) {
+    impl_->clearColour = color;
+}
+
+void SdlRenderer::setTextCacheCapacity(std::size_t capacity) {
+    impl_->textCapacity = capacity;
+    impl_->trimTexts();
+}
+
+std::size_t SdlRenderer::textCacheSize() const {
+    return impl_->texts.size();
+}
+
+SDL_Renderer* SdlRenderer::sdlRenderer() const {
+    return impl_->target;
+}
+
+}  // namespace platform::render

@@ -1,0 +1,74 @@
+#pragma once
+// Draws the scene graph through an SDL2 renderer (a window's or an offscreen software one): sprites,
+// labels, colour layers and vector shapes in drawing order, cut by nodes that clip. While it lives it
+// installs the label measurer and the texture size resolver, so the sizes the game lays out with are
+// the sizes it draws.
+#include <cstddef>
+#include <memory>
+#include <optional>
+
+#include "platform/base/Geometry.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Label.h"
+#include "platform/scene/TextureInfo.h"
+
+struct SDL_Renderer;
+
+namespace platform {
+class Node;
+}
+
+namespace platform::render {
+
+// How scene space (y up) lands on the target's pixels (y down).
+struct ViewMapping {
+    float scaleX = 1, scaleY = 1;  // pixels per scene unit
+    Vec2 offset;                   // pixels from the target's bottom-left corner to the scene origin
+    float targetHeight = 0;        // the target's height in pixels
+
+    AffineTransform toPixels() const { return {scaleX, 0, 0, -scaleY, offset.x, targetHeight - offset.y}; }
+
+    // The director's design-resolution mapping onto its frame (the window).
+    static ViewMapping fromDirector();
+    // The whole scene size shown inside the target, centred, keeping its aspect.
+    static ViewMapping fit(Size scene, Size target);
+    // One scene unit per pixel, origin at the bottom-left corner.
+    static ViewMapping pixels(float targetHeight) { return {1, 1, {}, targetHeight}; }
+};
+
+class SdlRenderer : public Renderer {
+  public:
+    static constexpr std::size_t kDefaultTextCacheCapacity = 256;
+
+    // Draws into `target`, which must outlive this object.
+    explicit SdlRenderer(SDL_Renderer* target);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // Clears the target and draws the scene; the owner presents the frame.
+    void render(Scene* scene) override;
+    void clear();
+    // Draws the node and its subtree where the scene would show it (its ancestors' transforms apply,
+    // their visibility does not).
+    void drawTree(Node* node);
+
+    // A fixed mapping, or none to follow the director.
+    void setViewMapping(std::optional<ViewMapping> mapping);
+    ViewMapping viewMapping() const;
+    void setClearColor(Color4B color);
+
+    // Rendered text is kept as textures, least recently used dropped first beyond the capacity.
+    void setTextCacheCapacity(std::size_t capacity);
+    std::size_t textCacheSize() const;
+
+    SDL_Renderer* sdlRenderer() const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    Label::TextMeasurer previousMeasurer_;
+    TextureRegistry::Resolver previousResolver_;
+};
+
+}  // namespace platform::render

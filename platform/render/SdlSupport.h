@@ -1,0 +1,46 @@
+#pragma once
+// Private to the render module's sources: SDL headers and the small owning wrappers they share. Public
+// headers of the module only forward-declare SDL types, so users of the platform never see SDL.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/Image.h"
+#include "platform/scene/Label.h"
+
+namespace platform::render::sdl {
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+struct TextureDeleter {
+    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+};
+using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
+
+// Every surface the module keeps is RGBA32 (bytes R, G, B, A in memory), so pixels read the same way
+// whatever the file's format was.
+inline constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_RGBA32;
+
+// Converts to RGBA32; null (SDL error set) on failure. The input is left alone.
+SurfacePtr toRgba32(SDL_Surface* surface);
+SurfacePtr surfaceFromImage(const Image& image);
+Image imageFromSurface(SDL_Surface* surface);
+
+// A texture of the surface for the renderer, alpha-blended and linearly filtered; null on failure.
+TexturePtr textureFromSurface(SDL_Renderer* renderer, SDL_Surface* surface);
+
+SDL_Color toSdl(Color4B color);
+
+// White text rows (from Fonts::layoutRows) stacked at the font's line skip, each aligned inside the widest
+// row; RGBA32 with the glyph coverage in alpha. Null when nothing shows or the font cannot be opened.
+SurfacePtr renderTextBlock(const std::vector<std::string>& rows, const std::string& file, int pixels,
+                           TextHAlignment alignment);
+
+}  // namespace platform::render::sdl

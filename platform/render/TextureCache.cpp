@@ -1,0 +1,277 @@
+#include "platform/render/TextureCache.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/base/ErrorGuard.h"
+#include "platform/base/Log.h"
+#include "platform/files/FileUtils.h"
+#include "platform/render/PlaceholderArt.h"
+#include "platform/render/SdlSupport.h"
+#include "platform/scene/Director.h"
+
+namespace platform::render {
+
+struct TextureCache::Impl {
+    struct Entry {
+        Texture info;
+        sdl::SurfacePtr surface;
+        std::unordered_map<SDL_Renderer*, sdl::TexturePtr> textures;
+    };
+
+    // One async request. The worker fills `surface` and sets `done` under the mutex.
+    struct Request {
+        std::string file;
+        std::string path;  // "" when the file is missing (placeholder art on delivery)
+        LoadCallback callback;
+        sdl::SurfacePtr surface;
+        bool done = false;
+    };
+
+    std::unordered_map<std::string, Entry> entries;
+    std::vector<SDL_Renderer*> renderers;
+
+    std::deque<std::shared_ptr<Request>> requests;  // main thread, in request order
+    mutable std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::shared_ptr<Request>> work;  // waiting for the worker
+    std::thread worker;
+    bool stopping = false;
+    // Alive while our frame hook is registered; Director::reset drops hooks, so we check before relying
+    // on it.
+    std::weak_ptr<int> hookAlive;
+
+    ~Impl() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        if (worker.joinable()) {
+            worker.join();
+        }
+    }
+
+    void workerLoop() {
+        for (;;) {
+            std::shared_ptr<Request> request;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [this] { return stopping || !work.empty(); });
+                if (stopping) {
+                    return;
+                }
+                request = std::move(work.front());
+                work.pop_front();
+            }
+            sdl::SurfacePtr decoded(IMG_Load(request->path.c_str()));
+            sdl::SurfacePtr converted = decoded ? sdl::toRgba32(decoded.get()) : nullptr;
+            std::lock_guard lock(mutex);
+            request->surface = std::move(converted);
+            request->done = true;
+        }
+    }
+
+    void ensureHook() {
+        if (!hookAlive.expired()) {
+            return;
+        }
+        auto token = std::make_shared<int>(0);
+        hookAlive = token;
+        Director::instance().addFrameHook(FramePhase::Input,
+                                          [token](float) { TextureCache::instance().deliverFinished(); });
+    }
+
+    // Placeholder art for a file that could not be read, logged once per name.
+    static sdl::SurfacePtr placeholderFor(const std::string& file, bool unreadable) {
+        PlaceholderStyle style = placeholderStyleFor(file);
+        if (unreadable) {
+            logOnce(LogLevel::Warning,
+                    fmt::format("image {} cannot be decoded: drawing a placeholder", file));
+        } else if (style.kind == PlaceholderKind::Missing) {
+            logOnce(LogLevel::Warning, fmt::format("image {} is missing: drawing a placeholder", file));
+        } else {
+            logOnce(LogLevel::Debug, fmt::format("image {} is missing: drawing generated art", file));
+        }
+        return sdl::surfaceFromImage(drawPlaceholder(style));
+    }
+
+    // Stores a decoded surface (or placeholder art when it is null) and makes the attached renderers'
+    // textures.
+    Entry& install(const std::string& file, sdl::SurfacePtr surface, bool unreadable) {
+        Entry entry;
+        entry.info.file = file;
+        if (!surface) {
+            surface = placeholderFor(file, unreadable);
+            entry.info.placeholder = true;
+        }
+        if (surface) {
+            entry.info.size = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
+        }
+        entry.surface = std::move(surface);
+        Entry& stored = entries.insert_or_assign(file, std::move(entry)).first->second;
+        for (SDL_Renderer* renderer : renderers) {
+            textureOf(stored, renderer);
+        }
+        return stored;
+    }
+
+    Entry& loadNow(const std::string& file) {
+        if (auto it = entries.find(file); it != entries.end()) {
+            return it->second;
+        }
+        std::string path = FileUtils::instance().fullPathForFilename(file);
+        if (path.empty()) {
+            return install(file, nullptr, false);
+        }
+        sdl::SurfacePtr decoded(IMG_Load(path.c_str()));
+        sdl::SurfacePtr converted = decoded ? sdl::toRgba32(decoded.get()) : nullptr;
+        bool unreadable = !converted;
+        return install(file, std::move(converted), unreadable);
+    }
+
+    SDL_Texture* textureOf(Entry& entry, SDL_Renderer* renderer) {
+        if (!renderer || !entry.surface) {
+            return nullptr;
+        }
+        auto& slot = entry.textures[renderer];
+        if (!slot) {
+            slot = sdl::textureFromSurface(renderer, entry.surface.get());
+            if (!slot) {
+                logOnce(LogLevel::Warning,
+                        fmt::format("cannot make a texture of {}: {}", entry.info.file, SDL_GetError()));
+            }
+        }
+        return slot.get();
+    }
+};
+
+TextureCache& TextureCache::instance() {
+    // Never destroyed: textures must not outlive SDL, and sprites may ask for sizes during static teardown.
+    static TextureCache* cache = new TextureCache();
+    return *cache;
+}
+
+TextureCache::TextureCache() : impl_(std::make_unique<Impl>()) {}
+
+TextureCache::~TextureCache() = default;
+
+Texture TextureCache::getTexture(const std::string& file) {
+    if (file.empty()) {
+        return {};
+    }
+    return impl_->loadNow(file).info;
+}
+
+bool TextureCache::hasTexture(const std::string& file) const {
+    return impl_->entries.count(file) != 0;
+}
+
+void TextureCache::addImageAsync(const std::string& file, LoadCallback callback) {
+    auto request = std::make_shared<Impl::Request>();
+    request->file = file;
+    request->callback = std::move(callback);
+    if (file.empty() || impl_->entries.count(file) != 0) {
+        request->done = true;
+    } else {
+        request->path = FileUtils::instance().fullPathForFilename(file);
+        request->done = request->path.empty();
+    }
+    impl_->requests.push_back(request);
+    if (!request->done) {
+        std::lock_guard lock(impl_->mutex);
+        impl_->work.push_back(request);
+        if (!impl_->worker.joinable()) {
+            impl_->worker = std::thread([impl = impl_.get()] { impl->workerLoop(); });
+        }
+    }
+    impl_->wake.notify_one();
+    impl_->ensureHook();
+}
+
+std::size_t TextureCache::pendingCount() const {
+    return impl_->requests.size();
+}
+
+void TextureCache::deliverFinished() {
+    // Only the requests queued before this call: a callback that asks for more waits for the next frame.
+    std::size_t budget = impl_->requests.size();
+    while (budget-- > 0 && !impl_->requests.empty()) {
+        std::shared_ptr<Impl::Request> request = impl_->requests.front();
+        {
+            std::lock_guard lock(impl_->mutex);
+            if (!request->done) {
+                break;
+            }
+        }
+        impl_->requests.pop_front();
+        Texture info;
+        if (!request->file.empty()) {
+            auto it = impl_->entries.find(request->file);
+            if (it == impl_->entries.end()) {
+                bool unreadable = !request->path.empty() && !request->surface;
+                info = impl_->install(request->file, std::move(request->surface), unreadable).info;
+            } else {
+                info = it->second.info;
+            }
+        }
+        if (request->callback) {
+            guardedCall([&] { request->callback(info); });
+        }
+    }
+}
+
+void TextureCache::removeTexture(const std::string& file) {
+    impl_->entries.erase(file);
+}
+
+void TextureCache::removeAllTextures() {
+    impl_->entries.clear();
+}
+
+std::size_t TextureCache::size() const {
+    return impl_->entries.size();
+}
+
+TextureRegistry::Resolver TextureCache::installSizeResolver() {
+    return TextureRegistry::setResolver([](const std::string& file) -> std::optional<Size> {
+        Texture texture = TextureCache::instance().getTexture(file);
+        if (texture.size.width <= 0 || texture.size.height <= 0) {
+            return std::nullopt;
+        }
+        return texture.size;
+    });
+}
+
+void TextureCache::attachRenderer(SDL_Renderer* renderer) {
+    if (renderer &&
+        std::find(impl_->renderers.begin(), impl_->renderers.end(), renderer) == impl_->renderers.end()) {
+        impl_->renderers.push_back(renderer);
+    }
+}
+
+void TextureCache::forgetRenderer(SDL_Renderer* renderer) {
+    std::erase(impl_->renderers, renderer);
+    for (auto& [file, entry] : impl_->entries) {
+        entry.textures.erase(renderer);
+    }
+}
+
+SDL_Texture* TextureCache::sdlTexture(const std::string& file, SDL_Renderer* renderer, Texture* info) {
+    if (file.empty()) {
+        return nullptr;
+    }
+    Impl::Entry& entry = impl_->loadNow(file);
+    if (info) {
+        *info = entry.info;
+    }
+    return impl_->textureOf(entry, renderer);
+}
+
+}  // namespace platform::render

@@ -1,0 +1,364 @@
+#include "platform/render/Window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "platform/base/Clock.h"
+#include "platform/base/ErrorGuard.h"
+#include "platform/base/Log.h"
+#include "platform/input/InputDispatcher.h"
+#include "platform/input/KeyCode.h"
+#include "platform/render/SdlRenderer.h"
+#include "platform/render/SdlSupport.h"
+#include "platform/scene/Director.h"
+
+namespace platform::render {
+namespace {
+
+// Frame time kept when the renderer cannot wait for the screen's refresh (Xvfb, software drivers).
+constexpr Uint64 kFrameMilliseconds = 16;
+
+KeyCode keyFor(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return KeyCode::Back;
+        case SDLK_MENU:
+        case SDLK_F1:
+            return KeyCode::Menu;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return KeyCode::Enter;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_LEFT:
+            return KeyCode::Left;
+        case SDLK_RIGHT:
+            return KeyCode::Right;
+        case SDLK_UP:
+            return KeyCode::Up;
+        case SDLK_DOWN:
+            return KeyCode::Down;
+        default:
+            break;
+    }
+    if (key >= 0 && key < 128) {
+        return keyCodeForChar(static_cast<char>(key));
+    }
+    return KeyCode::None;
+}
+
+}  // namespace
+
+struct Window::Impl {
+    // What the director calls each frame: draw into the frame texture, show it, keep it for screenshots.
+    struct Presenter : Renderer {
+        Impl* owner = nullptr;
+        void render(Scene* scene) override { owner->present(scene); }
+    };
+
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdlRenderer = nullptr;
+    sdl::TexturePtr frame;  // the last frame, drawn off screen then copied to the window
+    std::unique_ptr<SdlRenderer> renderer;
+    Presenter presenter;
+    bool videoStarted = false;
+    bool vsync = false;
+    bool hasFrame = false;
+    bool mouseDown = false;
+    Uint64 lastPresent = 0;
+    Size drawable;
+    TextInputHandler textInput;
+    std::weak_ptr<int> hookAlive;
+    std::uint64_t hookId = 0;
+
+    Impl() { presenter.owner = this; }
+
+    void ensureHook() {
+        if (!window || !hookAlive.expired()) {
+            return;
+        }
+        auto token = std::make_shared<int>(0);
+        hookAlive = token;
+        hookId = Director::instance().addFrameHook(FramePhase::Input, [this, token](float) { pump(); });
+    }
+
+    void updateDrawable() {
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(sdlRenderer, &w, &h) != 0 || w <= 0 || h <= 0) {
+            return;
+        }
+        Size size{static_cast<float>(w), static_cast<float>(h)};
+        if (size == drawable && frame) {
+            return;
+        }
+        drawable = size;
+        Director::instance().setFrameSize(size);
+        frame.reset(SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+        if (!frame) {
+            logOnce(LogLevel::Warning,
+                    fmt::format("no frame texture ({}): screenshots redraw the scene", SDL_GetError()));
+        }
+        hasFrame = false;
+    }
+
+    void present(Scene* scene) {
+        ensureHook();
+        if (frame) {
+            SDL_SetRenderTarget(sdlRenderer, frame.get());
+            renderer->render(scene);
+            SDL_SetRenderTarget(sdlRenderer, nullptr);
+            SDL_RenderSetClipRect(sdlRenderer, nullptr);
+            SDL_RenderCopy(sdlRenderer, frame.get(), nullptr, nullptr);
+        } else {
+            renderer->render(scene);
+        }
+        SDL_RenderPresent(sdlRenderer);
+        hasFrame = true;
+        if (!vsync) {
+            Uint64 now = SDL_GetTicks64();
+            if (lastPresent != 0 && now - lastPresent < kFrameMilliseconds) {
+                SDL_Delay(static_cast<Uint32>(kFrameMilliseconds - (now - lastPresent)));
+            }
+            lastPresent = SDL_GetTicks64();
+        }
+    }
+
+    Vec2 scenePoint(int x, int y) const {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window, &ww, &wh);
+        float sx = ww > 0 ? drawable.width / static_cast<float>(ww) : 1;
+        float sy = wh > 0 ? drawable.height / static_cast<float>(wh) : 1;
+        return Director::instance().frameToScene({static_cast<float>(x) * sx, static_cast<float>(y) * sy});
+    }
+
+    void pump() {
+        if (!window) {
+            return;
+        }
+        InputDispatcher& input = Director::instance().input();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT:
+                    Director::instance().end();
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                        Director::instance().end();
+                    } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                        updateDrawable();
+                    } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown) {
+                        mouseDown = false;
+                        input.queueTouchCancelled(0);
+                    }
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.button == SDL_BUTTON_LEFT) {
+                        mouseDown = true;
+                        input.queueTouchBegan(0, scenePoint(e.button.x, e.button.y));
+                    }
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (mouseDown) {
+                        input.queueTouchMoved(0, scenePoint(e.motion.x, e.motion.y));
+                    }
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
+                        mouseDown = false;
+                        input.queueTouchEnded(0, scenePoint(e.button.x, e.button.y));
+                    }
+                    break;
+                case SDL_KEYDOWN:
+                    if (KeyCode key = keyFor(e.key.keysym.sym); key != KeyCode::None && e.key.repeat == 0) {
+                        input.queueKeyPressed(key);
+                    }
+                    break;
+                case SDL_KEYUP:
+                    if (KeyCode key = keyFor(e.key.keysym.sym); key != KeyCode::None) {
+                        input.queueKeyReleased(key);
+                    }
+                    break;
+                case SDL_TEXTINPUT:
+                    if (textInput) {
+                        std::string text = e.text.text;
+                        guardedCall([&] { textInput(text); });
+                    }
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+
+    void close() {
+        Director& director = Director::instance();
+        if (!hookAlive.expired()) {
+            director.removeFrameHook(hookId);
+        }
+        hookAlive.reset();
+        if (director.getRenderer() == &presenter) {
+            director.setRenderer(nullptr);
+        }
+        renderer.reset();
+        frame.reset();
+        if (sdlRenderer) {
+            SDL_DestroyRenderer(sdlRenderer);
+            sdlRenderer = nullptr;
+        }
+        if (window) {
+            SDL_DestroyWindow(window);
+            window = nullptr;
+        }
+        if (videoStarted) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            videoStarted = false;
+        }
+        hasFrame = false;
+        mouseDown = false;
+        drawable = {};
+    }
+
+    // The asked size at the design aspect, shrunk to fit the screen's usable area.
+    static Size fittedSize(const WindowOptions& options) {
+        float aspect =
+            options.designSize.height > 0 ? options.designSize.width / options.designSize.height : 0.5625f;
+        float h = options.windowSize.height > 0 ? options.windowSize.height : 960;
+        float w = h * aspect;
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+            // Room for the title bar and borders.
+            float s = std::min({1.0f, usable.w * 0.95f / w, usable.h * 0.9f / h});
+            w *= s;
+            h *= s;
+        }
+        return {std::max(1.0f, std::round(w)), std::max(1.0f, std::round(h))};
+    }
+};
+
+Window::Window() : impl_(std::make_unique<Impl>()) {}
+
+Window::~Window() {
+    impl_->close();
+}
+
+bool Window::open(const WindowOptions& options) {
+    if (impl_->window) {
+        return true;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        logf(LogLevel::Error, "no display for a window: {}", SDL_GetError());
+        return false;
+    }
+    impl_->videoStarted = true;
+    Size size = Impl::fittedSize(options);
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (options.resizable ? SDL_WINDOW_RESIZABLE : 0);
+    impl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     static_cast<int>(size.width), static_cast<int>(size.height), flags);
+    if (!impl_->window) {
+        logf(LogLevel::Error, "cannot open a window: {}", SDL_GetError());
+        impl_->close();
+        return false;
+    }
+    Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
+                           (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    impl_->sdlRenderer = SDL_CreateRenderer(impl_->window, -1, rendererFlags);
+    if (!impl_->sdlRenderer) {
+        impl_->sdlRenderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!impl_->sdlRenderer) {
+        logf(LogLevel::Error, "cannot draw in the window: {}", SDL_GetError());
+        impl_->close();
+        return false;
+    }
+    SDL_RendererInfo info;
+    impl_->vsync =
+        SDL_GetRendererInfo(impl_->sdlRenderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    impl_->renderer = std::make_unique<SdlRenderer>(impl_->sdlRenderer);
+    impl_->updateDrawable();
+    Director& director = Director::instance();
+    if (options.realTimeClock) {
+        director.setFrameClock(std::make_unique<RealFrameClock>());
+    }
+    director.setRenderer(&impl_->presenter);
+    impl_->ensureHook();
+    logf(LogLevel::Info, "window {}x{} ({} renderer)", static_cast<int>(impl_->drawable.width),
+         static_cast<int>(impl_->drawable.height), info.name ? info.name : "?");
+    return true;
+}
+
+void Window::close() {
+    impl_->close();
+}
+
+bool Window::isOpen() const {
+    return impl_->window != nullptr;
+}
+
+Size Window::getWindowSize() const {
+    int w = 0, h = 0;
+    if (impl_->window) {
+        SDL_GetWindowSize(impl_->window, &w, &h);
+    }
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Size Window::getDrawableSize() const {
+    return impl_->drawable;
+}
+
+void Window::pumpEvents() {
+    impl_->pump();
+}
+
+bool Window::saveScreenshot(const std::string& path) {
+    if (!impl_->window || !impl_->hasFrame) {
+        logf(LogLevel::Warning, "no frame to save as {}", path);
+        return false;
+    }
+    const int w = static_cast<int>(impl_->drawable.width), h = static_cast<int>(impl_->drawable.height);
+    Image image(w, h);
+    SDL_Texture* previous = SDL_GetRenderTarget(impl_->sdlRenderer);
+    if (impl_->frame) {
+        SDL_SetRenderTarget(impl_->sdlRenderer, impl_->frame.get());
+    } else if (Scene* scene = Director::instance().getRunningScene()) {
+        // Without a frame texture the back buffer is redrawn (and not shown) to read it.
+        impl_->renderer->render(scene);
+    }
+    int result =
+        SDL_RenderReadPixels(impl_->sdlRenderer, nullptr, sdl::kPixelFormat, image.pixels.data(), w * 4);
+    SDL_SetRenderTarget(impl_->sdlRenderer, previous);
+    if (result != 0) {
+        logf(LogLevel::Warning, "cannot read the frame for {}: {}", path, SDL_GetError());
+        return false;
+    }
+    return savePng(image, path);
+}
+
+void Window::setTextInputHandler(TextInputHandler handler) {
+    impl_->textInput = std::move(handler);
+}
+
+void Window::startTextInput() {
+    if (impl_->window) {
+        SDL_StartTextInput();
+    }
+}
+
+void Window::stopTextInput() {
+    if (impl_->window) {
+        SDL_StopTextInput();
+    }
+}
+
+SdlRenderer* Window::renderer() {
+    return impl_->renderer.get();
+}
+
+}  // namespace platform::render

@@ -1,0 +1,69 @@
+#pragma once
+// The desktop window the game plays in: an SDL2 window of the design aspect scaled to fit the screen,
+// drawing the director's scene each frame and turning the mouse into the one finger, Escape into the
+// back key and closing the window into Director::end().
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/base/Geometry.h"
+
+namespace platform::render {
+
+class SdlRenderer;
+
+struct WindowOptions {
+    std::string title = "hexpop";
+    Size designSize{1080, 1920};
+    // The size asked for, in screen points; shrunk to fit the screen. Its height sets the size, the
+    // width follows the design aspect.
+    Size windowSize{540, 960};
+    bool resizable = true;
+    bool vsync = true;
+    // Windowed runs step the director with real frame times.
+    bool realTimeClock = true;
+};
+
+class Window {
+  public:
+    // Receives typed text (UTF-8) while text input is on; the ui layer's text fields hook in here.
+    using TextInputHandler = std::function<void(const std::string& text)>;
+
+    Window();
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Opens the window, sets the director's frame size to the drawable size and its renderer to this
+    // window, and pumps events in the director's input phase. Returns false (and logs why) when no
+    // display is available or SDL cannot draw.
+    bool open(const WindowOptions& options = {});
+    // Closes the window and detaches it from the director. Also done by the destructor.
+    void close();
+    bool isOpen() const;
+
+    // Screen points and drawable pixels (they differ on high-density screens).
+    Size getWindowSize() const;
+    Size getDrawableSize() const;
+
+    // Handles the pending SDL events now (the input-phase hook calls it each frame): mouse button down,
+    // motion and up become touch 0 in scene space, losing focus cancels it, Escape is KeyCode::Back,
+    // typed text goes to the text input handler, closing the window ends the director.
+    void pumpEvents();
+
+    // Writes the last drawn frame as PNG; false (logged) before the first frame or on failure.
+    bool saveScreenshot(const std::string& path);
+
+    void setTextInputHandler(TextInputHandler handler);
+    void startTextInput();
+    void stopTextInput();
+
+    // The scene renderer of this window (null while closed).
+    SdlRenderer* renderer();
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform::render

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/render/PlaceholderArt.h"
+#include "platform/render/TextureCache.h"
+#include "platform/scene/Sprite.h"
+#include "platform/scene/SpriteFrameCache.h"
+#include "unit/platform/render/RenderFixture.h"
+
+namespace platform::render {
+namespace {
+
+using TextureCacheTest = RenderFixture;
+
+// logOnce remembers texts for the whole process, so each missing name is used by one case only.
+std::string uniqueName(const std::string& stem) {
+    static int counter = 0;
+    return stem + "-" + std::to_string(++counter) + ".png";
+}
+
+TEST_F(TextureCacheTest, AsyncLoadsCallBackOnLaterFramesInRequestOrder) {
+    TextureCache& cache = TextureCache::instance();
+    std::vector<std::string> files;
+    for (int i = 0; i < 3; ++i) {
+        files.push_back(
+            writePng("async" + std::to_string(i) + ".png", Image(10 + i, 20 + i, {255, 0, 0, 255})));
+    }
+    const std::string missing = uniqueName("async_missing_blue_bubble");
+    files.push_back(missing);
+    struct Done {
+        Texture texture;
+        std::uint64_t frame;
+    };
+    std::vector<Done> done;
+    const std::uint64_t requestFrame = director().getFrameCount();
+    for (const std::string& file : files) {
+        cache.addImageAsync(file, [&done](const Texture& t) {
+            done.push_back({t, director().getFrameCount()});
+        });
+    }
+    // The first file again: already requested, still answered in its place.
+    cache.addImageAsync(files[0], [&done](const Texture& t) {
+        done.push_back({t, director().getFrameCount()});
+    });
+    EXPECT_TRUE(done.empty());
+    EXPECT_EQ(cache.pendingCount(), 5u);
+
+    for (int i = 0; i < 500 && done.size() < 5; ++i) {
+        frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(done.size(), 5u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(done[i].texture.file, files[i]);
+        EXPECT_EQ(done[i].texture.size, Size(10.0f + i, 20.0f + i));
+        EXPECT_FALSE(done[i].texture.placeholder);
+    }
+    EXPECT_EQ(done[3].texture.file, missing);
+    EXPECT_TRUE(done[3].texture.placeholder);
+    EXPECT_EQ(done[4].texture.file, files[0]);
+    for (const Done& d : done) {
+        EXPECT_GT(d.frame, requestFrame);
+    }
+    EXPECT_EQ(cache.pendingCount(), 0u);
+    EXPECT_TRUE(cache.hasTexture(files[1]));
+}
+
+TEST_F(TextureCacheTest, CachedImageStillAnswersOnALaterFrame) {
+    std::string file = writePng("cached.png", Image(6, 6, {0, 0, 255, 255}));
+    ASSERT_FALSE(TextureCache::instance().getTexture(file).placeholder);
+    int calls = 0;
+    TextureCache::instance().addImageAsync(file, [&calls](const Texture&) { ++calls; });
+    EXPECT_EQ(calls, 0);
+    frames(1);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(TextureCacheTest, AsyncLoadSurvivesADirectorReset) {
+    std::string file = writePng("after-reset.png", Image(8, 8, {0, 255, 0, 255}));
+    bool called = false;
+    TextureCache::instance().addImageAsync(file, [&called](const Texture&) { called = true; });
+    // A reset drops every frame hook; the next request puts the cache's hook back.
+    director().reset();
+    director().runWithScene(scene);
+    TextureCache::instance().addImageAsync(file, [](const Texture&) {});
+    for (int i = 0; i < 500 && !called; ++i) {
+        frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(called);
+}
+
+TEST_F(TextureCacheTest, PlaceholderArtFollowsTheName) {
+    struct Case {
+        const char* name;
+        PlaceholderKind kind;
+        char centreHue;  // '?' for no check
+    };
+    const Case cases[] = {
+        {"bubble_red.png", PlaceholderKind::Bubble, 'r'},
+        {"ui/Ball_Idle_Blue.png", PlaceholderKind::Bubble, 'b'},
+        {"Battle_spot_04.png", PlaceholderKind::Bubble, 'g'},
+        {"ballYellow.png", PlaceholderKind::Bubble, 'y'},
+        {"shop_panel.png", PlaceholderKind::Panel, '?'},
+        {"Common_di_2.png", PlaceholderKind::Panel, '?'},
+        {"btn_red.png", PlaceholderKind::Button, 'r'},
+        {"anniu_ok.png", PlaceholderKind::Button, '?'},
+        {"launcher.png", PlaceholderKind::Missing, '?'},
+        {"tab_2.png", PlaceholderKind::Missing, '?'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlaceholderStyle style = placeholderStyleFor(c.name);
+        EXPECT_EQ(style.kind, c.kind);
+        Image art = drawPlaceholder(style);
+        EXPECT_EQ(art.width, static_cast<int>(style.size.width));
+        if (c.centreHue != '?') {
+            EXPECT_EQ(hue(art.at(art.width / 2, art.height / 2)), c.centreHue);
+        }
+        if (c.kind == PlaceholderKind::Bubble) {
+            EXPECT_EQ(art.at(0, 0).a, 0);  // round, not square
+        }
+        if (c.kind == PlaceholderKind::Missing) {
+            EXPECT_EQ(art.at(0, 0), Color4B(255, 0, 255, 255));
+            EXPECT_EQ(art.at(8, 0), Color4B(0, 0, 0, 255));
+        }
+    }
+}
+
+TEST_F(TextureCacheTest, MissingBubbleImageDrawsInItsColour) {
+    auto sprite = Sprite::create(uniqueName("missing_bubble_purple"));
+    EXPECT_EQ(sprite->getContentSize(), Size(90, 90));
+    sprite->setPosition(100, 100);
+    scene->addChild(sprite);
+    Color4B centre = draw().at(100, 100);
+    EXPECT_GT(centre.r, 100);
+    EXPECT_GT(centre.b, 150);
+    EXPECT_LT(centre.g, 100);
+    EXPECT_TRUE(warnings.empty());  // named art is expected, not a fault
+}
+
+TEST_F(TextureCacheTest, MissingFrameDrawsArtForTheFrameName) {
+    auto sprite = Sprite::createWithSpriteFrameName(uniqueName("frame_ball_green"));
+    ASSERT_TRUE(sprite->isFrameMissing());
+    sprite->setPosition(100, 100);
+    scene->addChild(sprite);
+    EXPECT_EQ(hue(draw().at(100, 100)), 'g');
+}
+
+TEST_F(TextureCacheTest, UnknownMissingImageIsACheckerLoggedOnce) {
+    const std::string name = uniqueName("no_such_picture");
+    auto sprite = Sprite::create(name);
+    sprite->setPosition(100, 100);
+    scene->addChild(sprite);
+    auto second = Sprite::create(name);
+    scene->addChild(second);
+    draw();
+    draw();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(name), std::string::npos);
+    Texture t = TextureCache::instance().getTexture(name);
+    EXPECT_TRUE(t.placeholder);
+    EXPECT_EQ(t.size, Size(64, 64));
+}
+
+TEST_F(TextureCacheTest, UnreadableImageIsAPlaceholder) {
+    std::string path = (dir / "broken_red_ball.png").string();
+    {
+        std::ofstream out(path);
+        out << "not a picture";
+    }
+    Texture t = TextureCache::instance().getTexture(path);
+    EXPECT_TRUE(t.placeholder);
+    EXPECT_EQ(t.size, Size(90, 90));
+    ASSERT_EQ(warnings.size(), 1u);
+}
+
+}  // namespace
+}  // namespace platform::render

@@ -1,0 +1,216 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/base/Log.h"
+#include "platform/input/InputDispatcher.h"
+#include "platform/render/Image.h"
+#include "platform/render/Window.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Label.h"
+#include "platform/scene/LayerColor.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Sprite.h"
+
+namespace platform::render {
+namespace {
+
+constexpr Color4B kBackground{30, 40, 70, 255};
+
+bool haveDisplay() {
+    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+}
+
+std::string shotPath(const std::string& name) {
+    const char* dir = std::getenv("HEXPOP_WINDOW_SHOTS");
+    return (dir ? std::string(dir) + "/" : std::string()) + name;
+}
+
+// A window on the current display with a running scene; tests push SDL events and step frames.
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!haveDisplay()) {
+            GTEST_SKIP() << "no display: skipped";
+        }
+        Director& d = director();
+        d.reset();
+        d.setDesignResolutionSize(1080, 1920, ResolutionPolicy::ShowAll);
+        ASSERT_TRUE(window.open({"window test", {1080, 1920}, {540, 960}, true, false, false}));
+        scene = Scene::create();
+        d.runWithScene(scene);
+        d.stepFrame(1.0f / 60);
+    }
+    void TearDown() override {
+        window.close();
+        director().reset();
+    }
+
+    static Director& director() { return Director::instance(); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            director().stepFrame(1.0f / 60);
+        }
+    }
+
+    // A mouse event at window points, as SDL would queue it.
+    static void pushMouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    }
+    static void pushKey(Uint32 type, SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = key;
+        SDL_PushEvent(&e);
+    }
+    static void pushWindowEvent(Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        SDL_PushEvent(&e);
+    }
+
+    Window window;
+    RefPtr<Scene> scene;
+};
+
+TEST_F(WindowTest, WindowKeepsTheDesignAspectAndSetsTheFrameSize) {
+    Size points = window.getWindowSize();
+    EXPECT_NEAR(points.width / points.height, 1080.0f / 1920.0f, 0.01f);
+    EXPECT_LE(points.height, 960);
+    EXPECT_EQ(director().getFrameSize(), window.getDrawableSize());
+}
+
+TEST_F(WindowTest, ScreenshotShowsTheDrawnScene) {
+    scene->addChild(LayerColor::create(kBackground), -1);
+    auto bubble = Sprite::create("window_test_bubble_red.png");  // no such file: generated art
+    bubble->setScale(2);
+    bubble->setPosition(300, 1400);
+    scene->addChild(bubble);
+    auto label = Label::createWithSystemFont("HELLO", "", 120);
+    label->setPosition(540, 700);
+    scene->addChild(label);
+    frames(5);
+
+    const std::string path = shotPath("window-screenshot.png");
+    ASSERT_TRUE(window.saveScreenshot(path));
+    std::optional<Image> shot = loadImage(path);
+    ASSERT_TRUE(shot);
+    ASSERT_EQ(shot->width, static_cast<int>(window.getDrawableSize().width));
+
+    std::set<std::tuple<int, int, int>> colours;
+    for (const Color4B& c : shot->pixels) {
+        colours.insert({c.r / 32, c.g / 32, c.b / 32});
+    }
+    EXPECT_GE(colours.size(), 4u);
+
+    Vec2 corner = director().sceneToFrame({20, 20});
+    EXPECT_EQ(shot->at(static_cast<int>(corner.x), static_cast<int>(corner.y)), kBackground);
+
+    Vec2 centre = director().sceneToFrame(bubble->getPosition());
+    Color4B red = shot->at(static_cast<int>(centre.x), static_cast<int>(centre.y));
+    EXPECT_GT(red.r, 150);
+    EXPECT_LT(red.g, 100);
+
+    // Part of the label's box shows glyphs, part shows the background between them.
+    Rect box = label->getBoundingBox();
+    Vec2 topLeft = director().sceneToFrame({box.minX(), box.maxY()});
+    Vec2 bottomRight = director().sceneToFrame({box.maxX(), box.minY()});
+    int ink = 0, total = 0;
+    for (int y = static_cast<int>(topLeft.y); y < static_cast<int>(bottomRight.y); ++y) {
+        for (int x = static_cast<int>(topLeft.x); x < static_cast<int>(bottomRight.x); ++x) {
+            ++total;
+            ink += shot->at(x, y) != kBackground ? 1 : 0;
+        }
+    }
+    ASSERT_GT(total, 0);
+    EXPECT_GT(ink, total / 10);
+    EXPECT_LT(ink, total * 9 / 10);
+}
+
+TEST_F(WindowTest, MouseIsTheFingerInSceneSpace) {
+    std::vector<std::pair<TouchPhase, Vec2>> seen;
+    auto listener = TouchListener::create();
+    auto record = [&seen](Touch& t, TouchEvent& e) { seen.emplace_back(e.getPhase(), t.getLocation()); };
+    listener->onTouchBegan = [record](Touch& t, TouchEvent& e) {
+        record(t, e);
+        return true;
+    };
+    listener->onTouchMoved = record;
+    listener->onTouchEnded = record;
+    listener->onTouchCancelled = record;
+    director().input().addTouchListener(listener, scene.get());
+
+    Size points = window.getWindowSize();
+    const int w = static_cast<int>(points.width), h = static_cast<int>(points.height);
+    pushMouse(SDL_MOUSEBUTTONDOWN, w / 2, h / 2);
+    pushMouse(SDL_MOUSEMOTION, w / 4, h / 2);
+    pushMouse(SDL_MOUSEBUTTONUP, 0, h);
+    frames(1);
+    // A second press, then the window loses focus: the touch is cancelled.
+    pushMouse(SDL_MOUSEBUTTONDOWN, w / 2, h / 2);
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    frames(1);
+
+    ASSERT_EQ(seen.size(), 5u);
+    const TouchPhase phases[] = {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended, TouchPhase::Began,
+                                 TouchPhase::Cancelled};
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].first, phases[i]);
+    }
+    const float tolerance = 1920.0f / points.height + 1;  // one window point in scene units, and rounding
+    EXPECT_NEAR(seen[0].second.x, 540, tolerance);
+    EXPECT_NEAR(seen[0].second.y, 960, tolerance);
+    EXPECT_NEAR(seen[1].second.x, 270, tolerance);
+    EXPECT_NEAR(seen[2].second.x, 0, tolerance);
+    EXPECT_NEAR(seen[2].second.y, 0, tolerance);
+}
+
+TEST_F(WindowTest, EscapeIsTheBackKeyAndTextGoesToTheHook) {
+    std::vector<std::pair<KeyCode, bool>> keys;
+    auto listener = KeyListener::create();
+    listener->onKeyPressed = [&keys](KeyCode k, KeyEvent&) { keys.emplace_back(k, true); };
+    listener->onKeyReleased = [&keys](KeyCode k, KeyEvent&) { keys.emplace_back(k, false); };
+    director().input().addKeyListener(listener, scene.get());
+    std::string typed;
+    window.setTextInputHandler([&typed](const std::string& text) { typed += text; });
+
+    pushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+    pushKey(SDL_KEYUP, SDLK_ESCAPE);
+    pushKey(SDL_KEYUP, SDLK_a);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    SDL_strlcpy(text.text.text, "\xE4\xBD\xA0", sizeof(text.text.text));
+    SDL_PushEvent(&text);
+    frames(1);
+
+    const std::vector<std::pair<KeyCode, bool>> expected = {
+        {KeyCode::Back, true}, {KeyCode::Back, false}, {KeyCode::A, false}};
+    EXPECT_EQ(keys, expected);
+    EXPECT_EQ(typed, "\xE4\xBD\xA0");
+}
+
+TEST_F(WindowTest, ClosingTheWindowEndsTheDirector) {
+    pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+    frames(1);
+    EXPECT_TRUE(director().isEnded());
+}
+
+}  // namespace
+}  // namespace platform::render

@@ -3,13 +3,17 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "PlatformDemo.h"
 #include "entry.h"
 #include "game.h"
+#include "platform/audio/AudioEngine.h"
 #include "platform/base/Log.h"
+#include "platform/render/Image.h"
+#include "platform/render/Window.h"
 #include "platform/scene/Director.h"
 #include "world/mdata/mdataManager.h"
 #include "world/utils/userDefaultData.h"
@@ -25,6 +29,8 @@ struct Options {
     std::vector<std::string> systems;     // debug: systems to run after start, in order
     std::optional<std::string> dumpSave;  // directory for a new player's save
     bool dumpTables = false;
+    std::optional<std::string> screenshot;  // PNG of the window after the frames
+    bool framesGiven = false;
 };
 
 const char* kUsage =
@@ -37,7 +43,8 @@ const char* kUsage =
     "  --swap-systems   debug: run StageSystem, game and loginSystem in turn\n"
     "  --dump-save [DIR] print every key and value of a new player's save (made in DIR, default a new\n"
     "                   temporary directory)\n"
-    "  --dump-tables    print each config table's row count\n";
+    "  --dump-tables    print each config table's row count\n"
+    "  --screenshot PNG with a window: save the last frame as PNG and stop (after --frames, default 120)\n";
 
 bool parse(int argc, char** argv, Options& opt) {
     for (int i = 1; i < argc; ++i) {
@@ -52,6 +59,8 @@ bool parse(int argc, char** argv, Options& opt) {
             opt.swapSystems = true;
         } else if (a == "--dump-save") {
             opt.dumpSave = (i + 1 < argc && argv[i + 1][0] != '-') ? std::string(argv[++i]) : std::string();
+        } else if (a == "--screenshot" && i + 1 < argc) {
+            opt.screenshot = std::string(argv[++i]);
         } else if (a == "--dump-tables") {
             opt.dumpTables = true;
         } else if (a == "--system" && i + 1 < argc) {
@@ -59,6 +68,7 @@ bool parse(int argc, char** argv, Options& opt) {
         } else if (a == "--frames" && i + 1 < argc) {
             char* end = nullptr;
             opt.frames = std::strtoull(argv[++i], &end, 10);
+            opt.framesGiven = true;
             if (end == nullptr || *end != '\0') {
                 std::cerr << "hexpop: --frames takes a whole number\n";
                 return false;
@@ -89,6 +99,29 @@ void switchTo(const std::string& name) {
     std::cout << "running system " << name << "\n";
 }
 
+// Saves the window's last frame and reads it back: a picture of one colour means nothing was drawn.
+int saveCheckedScreenshot(platform::render::Window* window, const std::string& path) {
+    if (window == nullptr || !window->saveScreenshot(path)) {
+        std::cerr << "hexpop: no screenshot (no window)\n";
+        return 1;
+    }
+    auto image = platform::render::loadImage(path);
+    if (!image || image->pixels.empty()) {
+        std::cerr << "hexpop: the screenshot " << path << " cannot be read back\n";
+        return 1;
+    }
+    std::set<std::uint32_t> colours;
+    for (const platform::Color4B& c : image->pixels) {
+        colours.insert((std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b);
+        if (colours.size() > 64) {
+            break;
+        }
+    }
+    std::cout << "screenshot " << path << ": " << image->width << "x" << image->height << ", "
+              << (colours.size() > 64 ? "more than 64" : std::to_string(colours.size())) << " colours\n";
+    return colours.size() > 1 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -116,14 +149,26 @@ int main(int argc, char** argv) {
         return dumpNewSave(std::cout, dir) ? 0 : 1;
     }
 
+    // The window comes first: its renderer sizes labels and images for every scene built after it.
+    std::unique_ptr<platform::render::Window> window;
     if (!opt.headless) {
         if (!hasDisplay()) {
             std::cout
                 << "hexpop needs a display for its window (DISPLAY is not set); running headless instead.\n";
         } else {
-            std::cout << "hexpop has no window yet; running headless.\n";
+            window = std::make_unique<platform::render::Window>();
+            if (!window->open()) {
+                std::cout << "hexpop could not open its window; running headless instead.\n";
+                window.reset();
+            }
         }
     }
+    if (window) {
+        platform::audio::AudioEngine::instance().init();
+    } else {
+        platform::audio::AudioEngine::instance().setBackend(platform::audio::createSilentBackend());
+    }
+
     runEntry();
     if (g_gi == nullptr) {
         std::cerr << "hexpop: the game did not start\n";
@@ -149,11 +194,20 @@ int main(int argc, char** argv) {
         director.runFrames(30);
     }
     const std::uint64_t used = 30 * (plan.size() + 1);
-    if (opt.frames > used) {
-        director.runFrames(opt.frames - used);
+    if (window && !opt.framesGiven && !opt.screenshot) {
+        director.runFrames(0);  // until the window is closed
+    } else {
+        const std::uint64_t total = (window && opt.screenshot && !opt.framesGiven) ? 120 : opt.frames;
+        if (total > used) {
+            director.runFrames(total - used);
+        }
+    }
+    int status = 0;
+    if (opt.screenshot) {
+        status = saveCheckedScreenshot(window.get(), *opt.screenshot);
     }
     std::cout << "hexpop stopped after " << director.getFrameCount() << " frames in system "
               << g_gi->_last_run_system << "\n";
     shutdownGame();
-    return 0;
+    return status;
 }

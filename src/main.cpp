@@ -16,6 +16,7 @@
 #include "platform/render/Window.h"
 #include "platform/scene/Director.h"
 #include "world/mdata/mdataManager.h"
+#include "world/protocol/protobuf/ProtoCatalogue.h"
 #include "world/utils/userDefaultData.h"
 
 namespace {
@@ -29,6 +30,7 @@ struct Options {
     std::vector<std::string> systems;     // debug: systems to run after start, in order
     std::optional<std::string> dumpSave;  // directory for a new player's save
     bool dumpTables = false;
+    bool protoCatalogue = false;
     std::optional<std::string> screenshot;  // PNG of the window after the frames
     bool framesGiven = false;
 };
@@ -44,6 +46,7 @@ const char* kUsage =
     "  --dump-save [DIR] print every key and value of a new player's save (made in DIR, default a new\n"
     "                   temporary directory)\n"
     "  --dump-tables    print each config table's row count\n"
+    "  --proto-catalogue print every message of the schemas with its fields\n"
     "  --screenshot PNG with a window: save the last frame as PNG and stop (after --frames, default 120)\n";
 
 bool parse(int argc, char** argv, Options& opt) {
@@ -61,6 +64,8 @@ bool parse(int argc, char** argv, Options& opt) {
             opt.dumpSave = (i + 1 < argc && argv[i + 1][0] != '-') ? std::string(argv[++i]) : std::string();
         } else if (a == "--screenshot" && i + 1 < argc) {
             opt.screenshot = std::string(argv[++i]);
+        } else if (a == "--proto-catalogue") {
+            opt.protoCatalogue = true;
         } else if (a == "--dump-tables") {
             opt.dumpTables = true;
         } else if (a == "--system" && i + 1 < argc) {
@@ -134,6 +139,10 @@ int main(int argc, char** argv) {
     }
     if (opt.demo) {
         return demo::runHeadlessDemo(opt.frames, std::cout);
+    }
+    if (opt.protoCatalogue) {
+        printProtoCatalogue(std::cout);
+        return 0;
     }
     if (opt.dumpSave) {
         std::string dir = *opt.dumpSave;

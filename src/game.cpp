@@ -24,6 +24,7 @@
 #include "world/system/login/LoginMa/LoginDataManager.h"
 #include "world/system/login/LoginSy/LoginSystem.h"
 #include "world/system/login/StageSy/StageSystem.h"
+#include "world/system/preloadScene/preloadScene.h"
 #include "world/system/task/freshManTaskLogic.h"
 #include "world/utils/UIUtil.h"
 #include "world/utils/errorParser.h"
@@ -82,6 +83,7 @@ void game::start() {
     created("mdataManager");
     errorParser = ::errorParser::create();
     created("errorParser");
+    commonPreload = sceneClassOf<preloadScene>();
     created("commonPreload");
 
     // The bubble, bullet and atom base classes are C++ classes; only the singletons are made here.

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "framwork/components/EventProtocol.h"
+#include "framwork/mvc/sceneBase.h"
 #include "framwork/mvc/systemBase.h"
 #include "platform/base/Value.h"
 #include "world/protocol/ProtocolEntry.h"
@@ -61,6 +62,8 @@ class game {
     std::unique_ptr<::network> network;
     std::unique_ptr<::mdataManager> mdataManager;
     platform::RefPtr<::errorParser> errorParser;
+    // The common preload scene's class: what a scene's preload setting may name.
+    SceneClass commonPreload;
     std::unique_ptr<Ruler> ruler;
     std::unique_ptr<GameData> gameData;
     std::unique_ptr<GameController> gameController;

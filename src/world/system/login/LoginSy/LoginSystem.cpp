@@ -20,7 +20,10 @@ LoginSystem::LoginSystem() {
 void LoginSystem::run(const platform::Value&) {
     platform::Director::instance().setDesignResolutionSize(g_game_resolutionSize.width,
                                                            g_game_resolutionSize.height, 3);
-    scene_ = makePlaceholderScene(std::string(g_name_system_loginSystem));
+    // Until the title screen exists the login system shows the common loading screen.
+    scene_ = (g_gi != nullptr && g_gi->commonPreload)
+                 ? g_gi->commonPreload()
+                 : makePlaceholderScene(std::string(g_name_system_loginSystem));
     fw.sceneManager->display(scene_);
     g_GCStatusSystem = g_gameStatusSystem.StatusSystem_Login;
 }

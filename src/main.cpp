@@ -15,6 +15,7 @@
 #include "platform/render/Image.h"
 #include "platform/render/Window.h"
 #include "platform/scene/Director.h"
+#include "platform/ui/TextField.h"
 #include "world/mdata/mdataManager.h"
 #include "world/protocol/protobuf/ProtoCatalogue.h"
 #include "world/utils/userDefaultData.h"
@@ -173,6 +174,13 @@ int main(int argc, char** argv) {
         }
     }
     if (window) {
+        // Typed text goes to the text field that is attached, as a phone's keyboard would.
+        window->setTextInputHandler([](const std::string& text) {
+            if (platform::ui::TextField* field = platform::ui::TextField::getAttached()) {
+                field->insertText(text);
+            }
+        });
+        window->startTextInput();
         platform::audio::AudioEngine::instance().init();
     } else {
         platform::audio::AudioEngine::instance().setBackend(platform::audio::createSilentBackend());

@@ -98,6 +98,8 @@ void game::start() {
 
     _ud = std::make_unique<userDefaultData>();
     _ud->open(userDefaultData::defaultSavePath());
+    // The playfield constants were made before the save opened; their sound switches are read now.
+    ruler->loadVolumes(*_ud);
     created("_ud");
     uiUtil = std::make_unique<UIUtil>();
     created("uiUtil");

@@ -18,6 +18,7 @@
 #include "platform/ui/TextField.h"
 #include "world/mdata/mdataManager.h"
 #include "world/protocol/protobuf/ProtoCatalogue.h"
+#include "world/system/game/logic/BoardDump.h"
 #include "world/utils/userDefaultData.h"
 
 namespace {
@@ -32,6 +33,7 @@ struct Options {
     std::optional<std::string> dumpSave;  // directory for a new player's save
     bool dumpTables = false;
     bool protoCatalogue = false;
+    std::optional<std::string> boardDump;   // a stage layout to load and print
     std::optional<std::string> screenshot;  // PNG of the window after the frames
     bool framesGiven = false;
 };
@@ -48,6 +50,7 @@ const char* kUsage =
     "                   temporary directory)\n"
     "  --dump-tables    print each config table's row count\n"
     "  --proto-catalogue print every message of the schemas with its fields\n"
+    "  --board-dump NAME load a stage layout (e.g. Stage_001) and print the board\n"
     "  --screenshot PNG with a window: save the last frame as PNG and stop (after --frames, default 120)\n";
 
 bool parse(int argc, char** argv, Options& opt) {
@@ -65,6 +68,8 @@ bool parse(int argc, char** argv, Options& opt) {
             opt.dumpSave = (i + 1 < argc && argv[i + 1][0] != '-') ? std::string(argv[++i]) : std::string();
         } else if (a == "--screenshot" && i + 1 < argc) {
             opt.screenshot = std::string(argv[++i]);
+        } else if (a == "--board-dump" && i + 1 < argc) {
+            opt.boardDump = std::string(argv[++i]);
         } else if (a == "--proto-catalogue") {
             opt.protoCatalogue = true;
         } else if (a == "--dump-tables") {
@@ -190,6 +195,11 @@ int main(int argc, char** argv) {
     if (g_gi == nullptr) {
         std::cerr << "hexpop: the game did not start\n";
         return 1;
+    }
+    if (opt.boardDump) {
+        const int status = dumpBoard(*opt.boardDump, std::cout);
+        shutdownGame();
+        return status;
     }
     if (opt.dumpTables) {
         for (const ConfigTableInfo& t : g_gi->mdataManager->tables()) {

@@ -1,0 +1,416 @@
+// The stage tools: the layout record and its Base64 cells, the grid rules the layouts rely on, the
+// play-out model's rules, and the validator catching each kind of fault in an otherwise valid set.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "tools/stagegen/Catalogue.h"
+#include "tools/stagegen/HexGrid.h"
+#include "tools/stagegen/Playout.h"
+#include "tools/stagegen/StageLayout.h"
+#include "tools/stagegen/Tables.h"
+#include "tools/stagegen/Validator.h"
+
+namespace {
+
+using namespace stagegen;
+
+std::string recordText(const std::string& data, int width = 11, int height = 4) {
+    return "{\"name\": \"Stage_001\", \"colorNum\": 2, \"width\": " + std::to_string(width) +
+           ", \"data\": \"" + data + "\", \"bulletNum\": 8, \"height\": " + std::to_string(height) + "}";
+}
+
+TEST(StageLayoutRecord, Base64RoundTripsEveryPaddingLength) {
+    for (std::size_t size = 0; size <= 7; ++size) {
+        std::vector<std::uint8_t> bytes;
+        for (std::size_t i = 0; i < size; ++i) {
+            bytes.push_back(static_cast<std::uint8_t>(100 + 7 * i));
+        }
+        const std::string text = encodeBase64(bytes);
+        EXPECT_EQ(text.size(), (size + 2) / 3 * 4);
+        EXPECT_EQ(decodeBase64(text), bytes) << size;
+    }
+    EXPECT_EQ(encodeBase64({0x65, 0x66, 0x00}), "ZWYA");
+    EXPECT_FALSE(decodeBase64("ZW*A"));
+    EXPECT_FALSE(decodeBase64("Z=YA"));
+}
+
+TEST(StageLayoutRecord, ReadsFieldsByNameAndMapsBytesRowMajor) {
+    std::vector<std::uint8_t> cells(44, 0);
+    cells[0] = 101;   // (1, 1)
+    cells[12] = 102;  // (2, 2)
+    cells[43] = 0;    // last byte of row 4, outside the grid
+    const auto read = readLayoutText(recordText(encodeBase64(cells)));
+    ASSERT_TRUE(read.layout) << (read.problems.empty() ? "" : read.problems[0]);
+    EXPECT_TRUE(read.problems.empty());
+    EXPECT_EQ(read.layout->at(1, 1), 101);
+    EXPECT_EQ(read.layout->at(2, 2), 102);
+    EXPECT_EQ(read.layout->width, 11);
+    EXPECT_EQ(read.layout->bulletNum, 8);
+    // Bytes 21 and 43 are the last of rows 2 and 4.
+    EXPECT_EQ(&read.layout->cells[21],
+              &read.layout->cells[static_cast<std::size_t>((2 - 1) * 11 + (11 - 1))]);
+}
+
+TEST(StageLayoutRecord, ShortDataTextIsPaddedButReported) {
+    std::vector<std::uint8_t> cells(44, 101);
+    std::string data = encodeBase64(cells);  // 60 characters, the last one "="
+    ASSERT_EQ(data.back(), '=');
+    data.pop_back();
+    const auto read = readLayoutText(recordText(data));
+    ASSERT_TRUE(read.layout);
+    EXPECT_EQ(read.layout->cells, cells);
+    ASSERT_EQ(read.problems.size(), 1u);
+    EXPECT_NE(read.problems[0].find("59 characters"), std::string::npos);
+}
+
+TEST(StageLayoutRecord, FormatFaultsNameTheField) {
+    struct Case {
+        std::string text;
+        std::string problem;
+    };
+    const std::vector<Case> cases = {
+        {"[1, 2]", "not a record"},
+        {"{\"height\": 4}", "field `bulletNum` missing"},
+        {recordText("ZWY*"), "not Base64"},
+        {recordText(encodeBase64(std::vector<std::uint8_t>(43, 0))), "decodes to 43 bytes"},
+        {"{\"name\": \"Stage_001\", \"colorNum\": 2, \"width\": 11, \"data\": \"\", \"bulletNum\": \"8\", "
+         "\"height\": 4}",
+         "`bulletNum` is not an integer"},
+    };
+    for (const auto& c : cases) {
+        const auto read = readLayoutText(c.text);
+        std::string all;
+        for (const auto& p : read.problems) {
+            all += p + "\n";
+        }
+        EXPECT_NE(all.find(c.problem), std::string::npos) << c.text << " gave: " << all;
+    }
+    const auto extra =
+        readLayoutText(recordText(encodeBase64(std::vector<std::uint8_t>(44, 0))).insert(1, "\"x\": 1, "));
+    ASSERT_EQ(extra.problems.size(), 1u);
+    EXPECT_EQ(extra.problems[0], "unknown field `x`");
+}
+
+TEST(StageLayoutNames, FollowTheGameNames) {
+    EXPECT_EQ(stageLayoutName(7), "Stage_007");
+    EXPECT_EQ(endlessLayoutName(3, 7), "Endless_03_07");
+    EXPECT_EQ(bonusLayoutName(102, 5), "Relaxed_102_05");
+    EXPECT_EQ(layoutNameOfMap("Stage.Data.Stage_075"), "Stage_075");
+    EXPECT_FALSE(layoutNameOfMap("Stage_075"));
+}
+
+TEST(HexGridRules, NeighboursSonsAndLegalCells) {
+    EXPECT_TRUE(legalCell(1, 11, 11));
+    EXPECT_FALSE(legalCell(2, 11, 11));
+    EXPECT_FALSE(legalCell(0, 5, 11));
+    EXPECT_TRUE(legalCell(60, 3, 11));
+    const std::array<CellPos, 6> evenRow = {{{1, 4}, {1, 5}, {2, 5}, {3, 5}, {3, 4}, {2, 3}}};
+    EXPECT_EQ(neighbours({2, 4}), evenRow);
+    const std::array<CellPos, 6> oddRow = {{{2, 3}, {2, 4}, {3, 5}, {4, 4}, {4, 3}, {3, 3}}};
+    EXPECT_EQ(neighbours({3, 4}), oddRow);
+    EXPECT_EQ(frogSons({3, 6}), (std::array<CellPos, 2>{{{4, 5}, {4, 6}}}));
+    EXPECT_EQ(frogSons({4, 6}), (std::array<CellPos, 2>{{{5, 6}, {5, 7}}}));
+    for (CellPos n : neighbours({5, 5})) {
+        EXPECT_EQ(hexDistance({5, 5}, n), 1);
+    }
+    EXPECT_EQ(hexDistance({9, 9}, {5, 9}), 4);
+    EXPECT_EQ(mirrorCell({1, 1}, 11), (CellPos{1, 11}));
+    EXPECT_EQ(mirrorCell({2, 3}, 11), (CellPos{2, 8}));
+}
+
+TEST(RandomColourFill, TwoColoursInTheDefaultBandGiveOnePatternEverywhere) {
+    Rng rng(5);
+    const auto map = randomColourFill(9, 11, 30, 40, 2, rng);
+    // Every diamond: top and bottom one colour, the two middle cells the other.
+    for (int i = 1; i <= 9 / 2 + 1; ++i) {
+        for (int j = 1; j <= 6; ++j) {
+            const int top = 2 * i - 2;
+            const int col = (i % 2) + 2 * j - 2;
+            const auto at = [&](int r, int c) {
+                return map[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+            };
+            EXPECT_EQ(at(top, col), at(top + 2, col));
+            EXPECT_EQ(at(top + 1, col), at(top + 1, col + 1));
+            EXPECT_NE(at(top, col), at(top + 1, col));
+        }
+    }
+    for (int row = 1; row <= 9; ++row) {
+        for (int col = 1; col <= 11; ++col) {
+            const int colour = map[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+            EXPECT_TRUE(colour == 1 || colour == 2);
+        }
+    }
+}
+
+// The tables of the source tree: the play-out model and the validator read kinds and stage rows.
+const Tables& sourceTables() {
+    static const Tables tables = [] {
+        std::vector<std::string> problems;
+        return Tables::load(STAGEGEN_REPO_DIR "/data", problems);
+    }();
+    return tables;
+}
+
+StageLayout board(int width, int height, const std::vector<std::pair<CellPos, int>>& cells, int colours = 1) {
+    StageLayout layout;
+    layout.name = "Test";
+    layout.width = width;
+    layout.height = height;
+    layout.colorNum = colours;
+    layout.bulletNum = 10;
+    layout.cells.assign(static_cast<std::size_t>(width * height), 0);
+    for (const auto& [cell, id] : cells) {
+        layout.set(cell, static_cast<std::uint8_t>(id));
+    }
+    return layout;
+}
+
+TEST(PlayOutModel, WinsSmallBoardsOfEachStageType) {
+    std::vector<std::pair<CellPos, int>> rowOne;
+    for (int col = 1; col <= 11; ++col) {
+        rowOne.push_back({{1, col}, plainId(1)});
+    }
+    // A mouse hanging under row 1 on a single plain bubble.
+    auto mouse = rowOne;
+    mouse.push_back({{2, 5}, plainId(1)});
+    mouse.push_back({{3, 5}, kIdMouse});
+    // A boss hanging in a pocket below row 1.
+    auto boss = rowOne;
+    boss.push_back({{4, 6}, kIdBoss});
+    for (CellPos n : neighbours({4, 6})) {
+        boss.push_back({n, kIdFiller});
+    }
+    // The ghost with its ring in one colour.
+    std::vector<std::pair<CellPos, int>> ghost = {{{kGhostRow, kGhostCol}, kIdGhost}};
+    for (CellPos n : neighbours({kGhostRow, kGhostCol})) {
+        ghost.push_back({n, plainId(1)});
+    }
+    struct Case {
+        const char* name;
+        StageLayout layout;
+        Group mode;
+        int mark;
+        int maxShots;
+    };
+    const std::vector<Case> cases = {
+        {"classic row 1 of one colour", board(11, 4, rowOne), Group::Classic, 11, 1},
+        {"save a mouse", board(11, 5, mouse), Group::Save, 1, 1},
+        {"defeat a boss", board(11, 7, boss), Group::Defeat, 1, 3},
+        {"release the ghost", board(17, 17, ghost), Group::Release, 6, 2},
+    };
+    for (const auto& c : cases) {
+        PlaySetup setup;
+        setup.mode = c.mode;
+        setup.mark = c.mark;
+        const PlayRun run = playOut(c.layout, sourceTables(), setup, 1, 20);
+        EXPECT_TRUE(run.won) << c.name;
+        EXPECT_LE(run.budgetNeeded, c.maxShots) << c.name;
+    }
+}
+
+TEST(PlayOutModel, StonesHungFromRowOneAloneNeverClear) {
+    std::vector<std::pair<CellPos, int>> cells;
+    for (int col = 1; col <= 11; ++col) {
+        cells.push_back({{1, col}, kIdStone});
+    }
+    PlaySetup setup;
+    setup.mode = Group::Classic;
+    setup.mark = 11;
+    const PlayRun run = playOut(board(11, 3, cells, 2), sourceTables(), setup, 1, 30);
+    EXPECT_FALSE(run.won);
+}
+
+// The validator against the shipped set and against copies of it with one fault each.
+class ValidatorFaults : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        std::vector<std::string> problems;
+        shipped_ = new std::map<std::string, std::string>(
+            readLayoutFolder(STAGEGEN_REPO_DIR "/res/iphone5/Stage/Data", problems));
+    }
+    static void TearDownTestSuite() {
+        delete shipped_;
+        shipped_ = nullptr;
+    }
+
+    static StageLayout layout(const std::map<std::string, std::string>& files, const std::string& name) {
+        return *readLayoutText(files.at(layoutFileName(name))).layout;
+    }
+    static void put(std::map<std::string, std::string>& files, const StageLayout& layout) {
+        files[layoutFileName(layout.name)] = layoutFileText(layout);
+    }
+    static CellPos find(const StageLayout& layout, int id) {
+        for (int row = 1; row <= layout.height; ++row) {
+            for (int col = 1; col <= layout.width; ++col) {
+                if (layout.at(row, col) == id) {
+                    return {row, col};
+                }
+            }
+        }
+        return {};
+    }
+
+    static std::map<std::string, std::string>* shipped_;
+};
+
+std::map<std::string, std::string>* ValidatorFaults::shipped_ = nullptr;
+
+TEST_F(ValidatorFaults, ShippedSetHasNoFault) {
+    ValidateOptions options;
+    options.play = false;
+    const auto result = validateSet(*shipped_, sourceTables(), options);
+    EXPECT_TRUE(result.ok()) << result.report;
+    EXPECT_NE(result.report.find("classic  bulletNum        8-35                     8-35"),
+              std::string::npos);
+}
+
+TEST_F(ValidatorFaults, EachBrokenRuleIsReported) {
+    using Files = std::map<std::string, std::string>;
+    struct Case {
+        const char* what;
+        std::string rule;
+        std::function<void(Files&)> breakIt;
+    };
+    const std::vector<Case> cases = {
+        {"a byte past the end of an even row", "even-row-end",
+         [](Files& f) {
+             StageLayout l = layout(f, "Stage_003");
+             l.set({2, 11}, static_cast<std::uint8_t>(plainId(1)));
+             put(f, l);
+         }},
+        {"an owl without one air bubble", "pieces",
+         [](Files& f) {
+             StageLayout l = layout(f, "Stage_038");
+             l.set(neighbour(find(l, kIdOwl), TopLeft), static_cast<std::uint8_t>(plainId(1)));
+             put(f, l);
+         }},
+        {"a frog's air bubble replaced", "pieces",
+         [](Files& f) {
+             StageLayout l = layout(f, "Stage_073");
+             l.set(frogSons(find(l, kIdFrog))[1], static_cast<std::uint8_t>(kIdPlainRandom));
+             put(f, l);
+         }},
+        {"a boss filler away from any boss", "pieces",
+         [](Files& f) {
+             StageLayout l = layout(f, "Stage_015");
+             l.set({1, 1}, static_cast<std::uint8_t>(kIdFiller));
+             put(f, l);
+         }},
+        {"the ghost off the centre", "special-content",
+         [](Files& f) {
+             StageLayout l = layout(f, "Stage_005");
+             l.set({kGhostRow, kGhostCol}, static_cast<std::uint8_t>(plainId(1)));
+             l.set({kGhostRow, kGhostCol + 1}, static_cast<std::uint8_t>(kIdGhost));
+             put(f, l);
+         }},
+        {"a boss fewer than the stage's mark", "marks",
+         [](Files& f) {
+             StageLayout l = layout(f, "Stage_075");
+             const CellPos boss = find(l, kIdBoss);
+             l.set(boss, static_cast<std::uint8_t>(kIdPlainRandom));
+             for (CellPos n : neighbours(boss)) {
+                 l.set(n, static_cast<std::uint8_t>(kIdPlainRandom));
+             }
+             put(f, l);
+         }},
+        {"an animal fewer than the stage's mark", "marks",
+         [](Files& f) {
+             StageLayout l = layout(f, "Stage_010");
+             l.set(find(l, kIdMouse), static_cast<std::uint8_t>(kIdPlainRandom));
+             put(f, l);
+         }},
+        {"a colour above colorNum", "colours",
+         [](Files& f) {
+             StageLayout l = layout(f, "Stage_001");
+             l.set({1, 1}, static_cast<std::uint8_t>(plainId(4)));
+             put(f, l);
+         }},
+        {"a kind no stage layout uses", "ids",
+         [](Files& f) {
+             StageLayout l = layout(f, "Stage_040");
+             l.set(find(l, kIdPlainRandom), static_cast<std::uint8_t>(plainId(5)));
+             put(f, l);
+         }},
+        {"a byte naming no bubble kind", "kinds",
+         [](Files& f) {
+             StageLayout l = layout(f, "Stage_040");
+             l.set(find(l, kIdPlainRandom), 250);
+             put(f, l);
+         }},
+        {"more shots than the group's range", "group-figures",
+         [](Files& f) {
+             StageLayout l = layout(f, "Stage_040");
+             l.bulletNum = 36;
+             put(f, l);
+         }},
+        {"a missing layout", "set-files", [](Files& f) { f.erase("Endless_04_02.json"); }},
+        {"a file no one names", "set-files", [](Files& f) { f["Stage_076.json"] = f.at("Stage_001.json"); }},
+        {"a name field unlike the file", "file-name",
+         [](Files& f) {
+             StageLayout l = layout(f, "Stage_002");
+             l.name = "Stage_020";
+             f["Stage_002.json"] = layoutFileText(l);
+         }},
+        {"a property on a stage layout", "property",
+         [](Files& f) {
+             StageLayout l = layout(f, "Stage_002");
+             l.property = "[{'id':1001$'row':0$'col':0}]";
+             put(f, l);
+         }},
+        {"row 1 of a classic layout emptied", "row-one",
+         [](Files& f) {
+             StageLayout l = layout(f, "Stage_003");
+             for (int col = 1; col <= 11; ++col) {
+                 l.set({1, col}, 0);
+             }
+             put(f, l);
+         }},
+        {"a release bubble in row 3", "release-bounds",
+         [](Files& f) {
+             StageLayout l = layout(f, "Stage_006");
+             l.set({3, 9}, static_cast<std::uint8_t>(plainId(1)));
+             put(f, l);
+         }},
+        {"an even height", "heights",
+         [](Files& f) {
+             StageLayout l = layout(f, "Stage_010");
+             l.height += 1;
+             l.cells.resize(static_cast<std::size_t>(l.width * l.height), 0);
+             put(f, l);
+         }},
+        {"an endless layout without a boss", "endless-content",
+         [](Files& f) {
+             StageLayout l = layout(f, "Endless_01_01");
+             const CellPos boss = find(l, kIdBoss);
+             l.set(boss, static_cast<std::uint8_t>(kIdPlainRandom));
+             for (CellPos n : neighbours(boss)) {
+                 l.set(n, static_cast<std::uint8_t>(kIdPlainRandom));
+             }
+             put(f, l);
+         }},
+        {"a record that is not JSON", "record", [](Files& f) { f["Stage_044.json"] = "height = 4"; }},
+    };
+    ValidateOptions options;
+    options.play = false;
+    for (const auto& c : cases) {
+        Files files = *shipped_;
+        c.breakIt(files);
+        const auto result = validateSet(files, sourceTables(), options);
+        EXPECT_TRUE(result.hasFault(c.rule)) << c.what << "\n" << result.report;
+    }
+}
+
+TEST_F(ValidatorFaults, TooFewShotsToWinIsReported) {
+    std::map<std::string, std::string> files = *shipped_;
+    StageLayout l = layout(files, "Stage_068");
+    l.bulletNum = 9;
+    put(files, l);
+    ValidateOptions options;
+    options.playRuns = 4;
+    const auto result = validateSet(files, sourceTables(), options);
+    EXPECT_TRUE(result.hasFault("playable")) << result.report;
+}
+
+}  // namespace

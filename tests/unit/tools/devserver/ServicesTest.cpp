@@ -1,0 +1,256 @@
+// The login and game services without sockets: requests in, answers out, over an in-memory state, a
+// clock the test sets and a few table rows made by hand.
+#include <gtest/gtest.h>
+
+#include "gs.pb.h"
+#include "gs_err.pb.h"
+#include "login.pb.h"
+#include "tools/devserver/GameService.h"
+#include "tools/devserver/LoginService.h"
+
+namespace devserver {
+namespace {
+
+ReceivedFrame frame(std::uint32_t cmd, const google::protobuf::Message& message) {
+    ReceivedFrame f;
+    f.cmd = cmd;
+    f.data = message.SerializePartialAsString();
+    return f;
+}
+
+std::vector<std::uint32_t> commands(const Answer& a) {
+    std::vector<std::uint32_t> out;
+    for (const Outgoing& o : a.frames) {
+        out.push_back(o.cmd);
+    }
+    return out;
+}
+
+class DevServerServices : public ::testing::Test {
+  protected:
+    DevServerServices() {
+        tables.purchases[201] = {30, {{145, 1}}};
+        tables.stages[1] = {1, false, 0, 0, {100, 200, 300}};
+        tables.stages[2] = {1, false, 0, 0, {100, 200, 300}};
+    }
+
+    // A role with a token, logged in on connection `conn` of the game service.
+    RoleId loggedIn(ConnId conn, const std::string& account) {
+        const RoleRecord role = store.createRole(account, 1, 1, account + "-name", now);
+        store.setToken(role.roleid, "token-" + account, now);
+        gsproto::LoginReq req;
+        req.set_account(account);
+        req.set_token("token-" + account);
+        req.set_roleid(role.roleid);
+        Answer a;
+        game.handle(conn, frame(501, req), a);
+        EXPECT_FALSE(a.frames.empty());
+        EXPECT_EQ(a.frames.front().retcode, 0);
+        return role.roleid;
+    }
+
+    std::int64_t now = 1'700'000'000;
+    Store store{":memory:"};
+    ServerTables tables;
+    int tokens = 0;
+    LoginService login{store,
+                       {"bubbles", "127.0.0.1", 21501, 2},
+                       [this] { return now; },
+                       [this] { return "token-" + std::to_string(++tokens); }};
+    GameService game{store, tables, {2, "", true, 100}, [this] { return now; }};
+};
+
+TEST_F(DevServerServices, VerifyCreateAndLogOnActForTheVerifiedAccount) {
+    PbLogin::LoginVerifyReq verify;
+    verify.set_username("device");
+    verify.set_third_key("wrong");
+    Answer refused;
+    login.handle(1, frame(401, verify), refused);
+    ASSERT_EQ(refused.frames.size(), 1u);
+    EXPECT_EQ(refused.frames[0].retcode, 10402);
+
+    PbLogin::CreateReq create;
+    create.set_username("device");
+    create.set_role("Ann");
+    Answer unverified;
+    login.handle(1, frame(407, create), unverified);
+    EXPECT_EQ(unverified.frames.at(0).retcode, 10403) << "nothing was verified on this connection";
+
+    verify.set_third_key("bubbles");
+    Answer verified;
+    login.handle(1, frame(401, verify), verified);
+    EXPECT_EQ(verified.frames.at(0).retcode, 0);
+
+    create.set_username("somebody-else");
+    Answer created;
+    login.handle(1, frame(407, create), created);
+    PbLogin::CreateRsp role;
+    ASSERT_TRUE(role.ParseFromString(created.frames.at(0).payload));
+    EXPECT_EQ(store.role(role.roleid())->account, "device") << "the verified account, not the one named";
+
+    const RoleRecord foreign = store.createRole("other-device", 1, 1, "Foe", now);
+    PbLogin::LogonReq logon;
+    logon.set_roleid(foreign.roleid);
+    Answer denied;
+    login.handle(1, frame(405, logon), denied);
+    EXPECT_EQ(denied.frames.at(0).retcode, 10403) << "a role of another account";
+
+    logon.set_roleid(role.roleid());
+    Answer granted;
+    login.handle(1, frame(405, logon), granted);
+    PbLogin::LogonRsp grant;
+    ASSERT_TRUE(grant.ParseFromString(granted.frames.at(0).payload));
+    EXPECT_EQ(grant.gs_port(), 21501);
+    EXPECT_EQ(store.roleOfToken(grant.key()), std::optional<RoleId>(role.roleid()));
+    EXPECT_EQ(granted.frames.at(0).text.find(grant.key()), std::string::npos) << "the log line hides the key";
+}
+
+TEST_F(DevServerServices, LoginAnswersWithTheRecordThenTheSyncAndRefusesForeignTokens) {
+    const RoleRecord role = store.createRole("device", 1, 1, "Ann", now);
+    store.setToken(role.roleid, "good", now);
+    gsproto::LoginReq req;
+    req.set_account("device");
+    req.set_roleid(role.roleid);
+    req.set_token("bad");
+    Answer bad;
+    game.handle(1, frame(501, req), bad);
+    EXPECT_EQ(commands(bad), std::vector<std::uint32_t>{502});
+    EXPECT_EQ(bad.frames[0].retcode, 10702);
+
+    req.set_token("good");
+    Answer good;
+    game.handle(1, frame(501, req), good);
+    const std::vector<std::uint32_t> expected = {502, 526,  569,  610, 618,  604,
+                                                 842, 1005, 1006, 519, 1030, 1010};
+    EXPECT_EQ(commands(good), expected);
+    gsproto::LoginRsp rsp;
+    ASSERT_TRUE(rsp.ParseFromString(good.frames[0].payload));
+    EXPECT_EQ(rsp.info().money(), GameService::kStartMoney);
+    EXPECT_TRUE(rsp.first_login());
+    EXPECT_EQ(rsp.info().extattri().itemlist_gift().itemlist().items_size(), 3) << "the day's gift boxes";
+}
+
+TEST_F(DevServerServices, RequestsBeforeTheLoginAreRefusedAndOthersNamedRolesAreIgnored) {
+    gsproto::BuyItemReq buy;
+    buy.set_id(201);
+    Answer early;
+    game.handle(7, frame(540, buy), early);
+    ASSERT_EQ(early.frames.size(), 1u);
+    EXPECT_EQ(early.frames[0].cmd, 541u);
+    EXPECT_EQ(early.frames[0].retcode, 10703);
+
+    const RoleId other = store.createRole("other", 1, 1, "Other", now).roleid;
+    const RoleId self = loggedIn(1, "self");
+    gsproto::NotifyClientSpirit spirit;
+    spirit.set_roleid(std::to_string(other));
+    spirit.set_spirit(2);
+    Answer a;
+    game.handle(1, frame(622, spirit), a);
+    EXPECT_EQ(store.value(self, "spirit", -1), 2);
+    EXPECT_EQ(store.value(other, "spirit", -1), -1);
+}
+
+TEST_F(DevServerServices, PurchasesSpendLeavesAndPushTheNewBalances) {
+    const RoleId role = loggedIn(1, "buyer");
+    store.setValue(role, "money", 40);
+    gsproto::BuyItemReq buy;
+    buy.set_id(201);
+    Answer first;
+    game.handle(1, frame(540, buy), first);
+    EXPECT_EQ(commands(first), (std::vector<std::uint32_t>{541, 607, 608}));
+    EXPECT_EQ(store.value(role, "money"), 10);
+    EXPECT_EQ(store.item(role, 145), 1u);
+
+    Answer poor;
+    game.handle(1, frame(540, buy), poor);
+    EXPECT_EQ(commands(poor), std::vector<std::uint32_t>{541});
+    EXPECT_EQ(poor.frames[0].retcode, 10514);
+    buy.set_id(999);
+    Answer unknown;
+    game.handle(1, frame(540, buy), unknown);
+    EXPECT_EQ(unknown.frames.at(0).retcode, 10513);
+}
+
+TEST_F(DevServerServices, StageScoresKeepTheBestAndComeBackInPagesEndingWithFinish) {
+    const RoleId role = loggedIn(1, "scorer");
+    gserrproto::NTFStageScoreReqEx upload;
+    for (const auto& [stage, points] : {std::pair{1u, 250u}, std::pair{2u, 150u}, std::pair{0u, 0u}}) {
+        auto* s = upload.mutable_stagescorelist()->add_scores();
+        s->set_stageid(stage);
+        s->set_score(points);
+        s->set_star(0);
+    }
+    Answer a;
+    game.handle(1, frame(1017, upload), a);
+    ASSERT_EQ(commands(a), (std::vector<std::uint32_t>{1018}));
+    gserrproto::NTFStageScoreRspEx page;
+    ASSERT_TRUE(page.ParseFromString(a.frames[0].payload));
+    EXPECT_EQ(page.finish(), 1u);
+    EXPECT_EQ(page.currentstage(), 3u);
+    EXPECT_EQ(page.totalstarcount(), 3u) << "stars from the thresholds: 2 + 1";
+    const std::uint64_t version = page.curversion();
+
+    store.setStageScore(role, 3, {100, 1});
+    store.setStageScore(role, 4, {100, 1});
+    store.setStageScore(role, 5, {100, 1});
+    upload.mutable_stagescorelist()->mutable_scores(0)->set_score(10);
+    Answer again;
+    game.handle(1, frame(1017, upload), again);
+    ASSERT_EQ(commands(again), (std::vector<std::uint32_t>{1018, 1018, 1018}))
+        << "five stages in pages of two";
+    std::vector<std::uint32_t> finishes;
+    for (const Outgoing& o : again.frames) {
+        ASSERT_TRUE(page.ParseFromString(o.payload));
+        finishes.push_back(page.finish());
+        EXPECT_EQ(page.curversion(), version) << "a lower score changes nothing";
+    }
+    EXPECT_EQ(finishes, (std::vector<std::uint32_t>{0, 0, 1}));
+    EXPECT_EQ(store.stageScores(role).at(1).score, 250u);
+}
+
+TEST_F(DevServerServices, TheSignInAwardIsTakenOncePerDay) {
+    const RoleId role = loggedIn(1, "signer");
+    gserrproto::GetSignAwardReq req;
+    Answer first;
+    game.handle(1, frame(1015, req), first);
+    Answer second;
+    game.handle(1, frame(1015, req), second);
+    EXPECT_EQ(store.value(role, "money"), GameService::kStartMoney + 20) << "day one of the cycle, once";
+    EXPECT_EQ(commands(second), std::vector<std::uint32_t>{1016});
+    now += 86400;
+    Answer nextDay;
+    game.handle(1, frame(1015, req), nextDay);
+    EXPECT_EQ(store.item(role, 145), 1u) << "day two gives its prop";
+}
+
+TEST_F(DevServerServices, ANewerLoginEndsTheRolesOlderConnection) {
+    const RoleId role = loggedIn(1, "twice");
+    gsproto::LoginReq req;
+    req.set_account("twice");
+    req.set_token("token-twice");
+    req.set_roleid(role);
+    Answer a;
+    game.handle(2, frame(501, req), a);
+    EXPECT_EQ(a.close, std::vector<ConnId>{1});
+    EXPECT_EQ(game.roleOf(1), std::nullopt);
+    EXPECT_EQ(game.roleOf(2), std::optional<RoleId>(role));
+}
+
+TEST(DevServerLogText, SecretsAreHiddenWhereverTheyAre) {
+    gsproto::LoginReq login;
+    login.set_account("acc");
+    login.set_token("s3cr3t-token");
+    const std::string text = describe(login);
+    EXPECT_EQ(text.find("s3cr3t-token"), std::string::npos);
+    EXPECT_NE(text.find("acc"), std::string::npos);
+    PbLogin::LoginVerifyReq verify;
+    verify.set_third_key("bubbles");
+    EXPECT_EQ(describe(verify).find("bubbles"), std::string::npos);
+    PbLogin::LogonRsp logon;
+    logon.set_key("issued-key");
+    EXPECT_EQ(describe(logon).find("issued-key"), std::string::npos);
+    EXPECT_LE(describe(logon, 20).size(), 23u) << "cut to the limit";
+}
+
+}  // namespace
+}  // namespace devserver

@@ -1,0 +1,152 @@
+#pragma once
+// The game server: logs a role in with the token its log-on issued, sends the player record and the
+// pushes that close the client's sync, answers every request of the catalogue with its reply and
+// pushes, and pushes to other players what concerns them (mail, friends, help). The role of a request is
+// the role logged in on its connection, whatever role id or sender the request carries.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/devserver/Service.h"
+#include "tools/devserver/Store.h"
+#include "tools/devserver/Tables.h"
+
+namespace PbCommon {
+class FriendCliInfo;
+}
+namespace immortaldb {
+class Task;
+}
+
+namespace devserver {
+
+class GameService : public Service {
+  public:
+    struct Config {
+        int pageSize = 20;         // entries per page of paged replies
+        std::string notice;        // the notice-board text pushed at login; none when empty
+        bool everyoneIsGm = true;  // every role may use the GM console
+        int maxFriends = 100;
+    };
+
+    GameService(Store& store, const ServerTables& tables, Config config, std::function<std::int64_t()> now);
+
+    ServerKind kind() const override { return ServerKind::Game; }
+    void closed(ConnId conn) override;
+    void handle(ConnId conn, const ReceivedFrame& frame, Answer& out) override;
+
+    // The role logged in on a connection, if any.
+    std::optional<RoleId> roleOf(ConnId conn) const;
+
+    // Starting values of a new role.
+    static constexpr std::int64_t kStartMoney = 50;
+    static constexpr std::int64_t kStartSpirit = 5;
+    static constexpr std::int64_t kStartTickets = 1;
+
+  private:
+    struct Request {
+        ConnId conn;
+        RoleId role;
+        const ReceivedFrame& frame;
+        Answer& out;
+    };
+    // What a change of the role's goods touched, so that one push of each kind follows.
+    struct Changes {
+        bool money = false;
+        bool items = false;
+        bool spirit = false;
+    };
+    using Handler = void (GameService::*)(Request&);
+
+    static const std::map<std::uint32_t, Handler>& handlers();
+
+    // Helpers.
+    bool parse(Request& r, google::protobuf::Message& message);
+    void reply(Request& r, std::uint32_t cmd, const google::protobuf::Message& message);
+    void refuse(Request& r, std::uint16_t code);
+    void pushTo(RoleId role, std::uint32_t cmd, const google::protobuf::Message& message, Answer& out);
+    void pushChanges(RoleId role, const Changes& changes, Answer& out);
+    void pushMoney(RoleId role, Answer& out);
+    void pushItems(RoleId role, Answer& out);
+    void pushSpirit(RoleId role, Answer& out);
+    void pushMailCounts(RoleId role, Answer& out);
+    void pushLockState(RoleId role, std::uint32_t behavior, Answer& out);
+    void grant(RoleId role, const std::vector<Goods>& goods, Changes& changes);
+    bool spend(RoleId role, std::uint32_t price, Changes& changes);
+    void fillFriendInfo(RoleId role, PbCommon::FriendCliInfo& info);
+    std::uint32_t currentStage(RoleId role);
+    std::uint32_t totalStars(RoleId role);
+    std::int64_t day() const { return now_() / 86400; }
+    std::int64_t week() const { return (now_() / 86400 + 3) / 7; }
+    void rollDailyState(RoleId role);
+    void applyTask(RoleId role, const immortaldb::Task& task);
+    void sendStageScores(Request& r);
+
+    // Login and the sync.
+    void login(Request& r);
+    void sendSync(Request& r, bool firstLoginOfDay);
+
+    // Requests, by command.
+    void logout(Request& r);
+    void ping(Request& r);
+    void sendMail(Request& r);
+    void checkMail(Request& r);
+    void getUserInfo(Request& r);
+    void deleteFriend(Request& r);
+    void buyItem(Request& r);
+    void updateGeoPosition(Request& r);
+    void neighbours(Request& r);
+    void starAward(Request& r);
+    void chapterUnlockByMoney(Request& r);
+    void updateChapterLockState(Request& r);
+    void gmInstruction(Request& r);
+    void changeIcon(Request& r);
+    void recommendFriends(Request& r);
+    void achieveAward(Request& r);
+    void achieveValueUpdate(Request& r);
+    void deleteItem(Request& r);
+    void changeName(Request& r);
+    void commitSpirit(Request& r);
+    void inviteInfo(Request& r);
+    void giftCode(Request& r);
+    void batchMail(Request& r);
+    void dataDone(Request& r);
+    void buyRevive(Request& r);
+    void endlessScore(Request& r);
+    void dailyBox(Request& r);
+    void countryRank(Request& r);
+    void friendStageRank(Request& r);
+    void friendEndlessRank(Request& r);
+    void endlessRank(Request& r);
+    void updateTicket(Request& r);
+    void weekAward(Request& r);
+    void signAward(Request& r);
+    void stageScoreSync(Request& r);
+    void setStageScore(Request& r);
+    void firstAward(Request& r);
+    void chargeNotice(Request& r);
+    void adAward(Request& r);
+    void mailList(Request& r);
+    void systemMailList(Request& r);
+    void updateTask(Request& r);
+    void syncTasks(Request& r);
+    void buyTaskRestart(Request& r);
+    void newerTaskTime(Request& r);
+    void taskAward(Request& r);
+    void orderId(Request& r);
+    void stageLog(Request& r);
+    void notServed(Request& r);
+
+    Store& store_;
+    const ServerTables& tables_;
+    Config config_;
+    std::function<std::int64_t()> now_;
+    std::map<ConnId, RoleId> sessions_;
+    std::map<RoleId, ConnId> online_;
+    std::uint64_t orders_ = 0;
+};
+
+}  // namespace devserver

@@ -225,14 +225,12 @@ TEST(PlayOutModel, StonesHungFromRowOneAloneNeverClear) {
 // The validator against the shipped set and against copies of it with one fault each.
 class ValidatorFaults : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        std::vector<std::string> problems;
-        shipped_ = new std::map<std::string, std::string>(
-            readLayoutFolder(STAGEGEN_REPO_DIR "/res/iphone5/Stage/Data", problems));
-    }
-    static void TearDownTestSuite() {
-        delete shipped_;
-        shipped_ = nullptr;
+    static const std::map<std::string, std::string>& shipped() {
+        static const std::map<std::string, std::string> files = [] {
+            std::vector<std::string> problems;
+            return readLayoutFolder(STAGEGEN_REPO_DIR "/res/iphone5/Stage/Data", problems);
+        }();
+        return files;
     }
 
     static StageLayout layout(const std::map<std::string, std::string>& files, const std::string& name) {
@@ -251,16 +249,12 @@ class ValidatorFaults : public ::testing::Test {
         }
         return {};
     }
-
-    static std::map<std::string, std::string>* shipped_;
 };
-
-std::map<std::string, std::string>* ValidatorFaults::shipped_ = nullptr;
 
 TEST_F(ValidatorFaults, ShippedSetHasNoFault) {
     ValidateOptions options;
     options.play = false;
-    const auto result = validateSet(*shipped_, sourceTables(), options);
+    const auto result = validateSet(shipped(), sourceTables(), options);
     EXPECT_TRUE(result.ok()) << result.report;
     EXPECT_NE(result.report.find("classic  bulletNum        8-35                     8-35"),
               std::string::npos);
@@ -280,19 +274,19 @@ TEST_F(ValidatorFaults, EachBrokenRuleIsReported) {
              l.set({2, 11}, static_cast<std::uint8_t>(plainId(1)));
              put(f, l);
          }},
-        {"an owl without one air bubble", "pieces",
+        {"an owl without one air bubble", "multi-cell",
          [](Files& f) {
              StageLayout l = layout(f, "Stage_038");
              l.set(neighbour(find(l, kIdOwl), TopLeft), static_cast<std::uint8_t>(plainId(1)));
              put(f, l);
          }},
-        {"a frog's air bubble replaced", "pieces",
+        {"a frog's air bubble replaced", "multi-cell",
          [](Files& f) {
              StageLayout l = layout(f, "Stage_073");
              l.set(frogSons(find(l, kIdFrog))[1], static_cast<std::uint8_t>(kIdPlainRandom));
              put(f, l);
          }},
-        {"a boss filler away from any boss", "pieces",
+        {"a boss filler away from any boss", "multi-cell",
          [](Files& f) {
              StageLayout l = layout(f, "Stage_015");
              l.set({1, 1}, static_cast<std::uint8_t>(kIdFiller));
@@ -395,7 +389,7 @@ TEST_F(ValidatorFaults, EachBrokenRuleIsReported) {
     ValidateOptions options;
     options.play = false;
     for (const auto& c : cases) {
-        Files files = *shipped_;
+        Files files = shipped();
         c.breakIt(files);
         const auto result = validateSet(files, sourceTables(), options);
         EXPECT_TRUE(result.hasFault(c.rule)) << c.what << "\n" << result.report;
@@ -403,7 +397,7 @@ TEST_F(ValidatorFaults, EachBrokenRuleIsReported) {
 }
 
 TEST_F(ValidatorFaults, TooFewShotsToWinIsReported) {
-    std::map<std::string, std::string> files = *shipped_;
+    std::map<std::string, std::string> files = shipped();
     StageLayout l = layout(files, "Stage_068");
     l.bulletNum = 9;
     put(files, l);

@@ -190,80 +190,67 @@ class Walker {
     }
 
     void setScalar(Message& m, const FieldDescriptor* f, const Value& v, const Path& path) const {
-        const Reflection* r = m.GetReflection();
-        constexpr auto i32min = std::numeric_limits<std::int32_t>::min();
-        constexpr auto i32max = std::numeric_limits<std::int32_t>::max();
-        constexpr auto u32max = static_cast<std::int64_t>(std::numeric_limits<std::uint32_t>::max());
-        switch (f->cpp_type()) {
-            case FieldDescriptor::CPPTYPE_INT32:
-                r->SetInt32(&m, f, static_cast<std::int32_t>(whole(v, i32min, i32max, path)));
-                break;
-            case FieldDescriptor::CPPTYPE_INT64:
-                r->SetInt64(&m, f,
-                            whole(v, std::numeric_limits<std::int64_t>::min(),
-                                  std::numeric_limits<std::int64_t>::max(), path));
-                break;
-            case FieldDescriptor::CPPTYPE_UINT32:
-                r->SetUInt32(&m, f, static_cast<std::uint32_t>(whole(v, 0, u32max, path)));
-                break;
-            case FieldDescriptor::CPPTYPE_UINT64:
-                r->SetUInt64(&m, f, unsigned64(v, path));
-                break;
-            case FieldDescriptor::CPPTYPE_DOUBLE:
-                r->SetDouble(&m, f, real(v, path));
-                break;
-            case FieldDescriptor::CPPTYPE_FLOAT:
-                r->SetFloat(&m, f, static_cast<float>(real(v, path)));
-                break;
-            case FieldDescriptor::CPPTYPE_BOOL:
-                r->SetBool(&m, f, flag(v, path));
-                break;
-            case FieldDescriptor::CPPTYPE_ENUM:
-                r->SetEnum(&m, f, enumValue(f, v, path));
-                break;
-            case FieldDescriptor::CPPTYPE_STRING:
-                r->SetString(&m, f, text(v, path));
-                break;
-            case FieldDescriptor::CPPTYPE_MESSAGE:
-                break;
-        }
+        storeScalar(m, f, v, path, false);
     }
 
     void addScalar(Message& m, const FieldDescriptor* f, const Value& v, const Path& path) const {
+        storeScalar(m, f, v, path, true);
+    }
+
+    // Converts the value to the field's type and sets it, or appends it to a repeated field.
+    void storeScalar(Message& m, const FieldDescriptor* f, const Value& v, const Path& path,
+                     bool append) const {
         const Reflection* r = m.GetReflection();
         constexpr auto i32min = std::numeric_limits<std::int32_t>::min();
         constexpr auto i32max = std::numeric_limits<std::int32_t>::max();
         constexpr auto u32max = static_cast<std::int64_t>(std::numeric_limits<std::uint32_t>::max());
         switch (f->cpp_type()) {
-            case FieldDescriptor::CPPTYPE_INT32:
-                r->AddInt32(&m, f, static_cast<std::int32_t>(whole(v, i32min, i32max, path)));
+            case FieldDescriptor::CPPTYPE_INT32: {
+                const auto x = static_cast<std::int32_t>(whole(v, i32min, i32max, path));
+                append ? r->AddInt32(&m, f, x) : r->SetInt32(&m, f, x);
                 break;
-            case FieldDescriptor::CPPTYPE_INT64:
-                r->AddInt64(&m, f,
-                            whole(v, std::numeric_limits<std::int64_t>::min(),
-                                  std::numeric_limits<std::int64_t>::max(), path));
+            }
+            case FieldDescriptor::CPPTYPE_INT64: {
+                const auto x = whole(v, std::numeric_limits<std::int64_t>::min(),
+                                     std::numeric_limits<std::int64_t>::max(), path);
+                append ? r->AddInt64(&m, f, x) : r->SetInt64(&m, f, x);
                 break;
-            case FieldDescriptor::CPPTYPE_UINT32:
-                r->AddUInt32(&m, f, static_cast<std::uint32_t>(whole(v, 0, u32max, path)));
+            }
+            case FieldDescriptor::CPPTYPE_UINT32: {
+                const auto x = static_cast<std::uint32_t>(whole(v, 0, u32max, path));
+                append ? r->AddUInt32(&m, f, x) : r->SetUInt32(&m, f, x);
                 break;
-            case FieldDescriptor::CPPTYPE_UINT64:
-                r->AddUInt64(&m, f, unsigned64(v, path));
+            }
+            case FieldDescriptor::CPPTYPE_UINT64: {
+                const auto x = unsigned64(v, path);
+                append ? r->AddUInt64(&m, f, x) : r->SetUInt64(&m, f, x);
                 break;
-            case FieldDescriptor::CPPTYPE_DOUBLE:
-                r->AddDouble(&m, f, real(v, path));
+            }
+            case FieldDescriptor::CPPTYPE_DOUBLE: {
+                const double x = real(v, path);
+                append ? r->AddDouble(&m, f, x) : r->SetDouble(&m, f, x);
                 break;
-            case FieldDescriptor::CPPTYPE_FLOAT:
-                r->AddFloat(&m, f, static_cast<float>(real(v, path)));
+            }
+            case FieldDescriptor::CPPTYPE_FLOAT: {
+                const auto x = static_cast<float>(real(v, path));
+                append ? r->AddFloat(&m, f, x) : r->SetFloat(&m, f, x);
                 break;
-            case FieldDescriptor::CPPTYPE_BOOL:
-                r->AddBool(&m, f, flag(v, path));
+            }
+            case FieldDescriptor::CPPTYPE_BOOL: {
+                const bool x = flag(v, path);
+                append ? r->AddBool(&m, f, x) : r->SetBool(&m, f, x);
                 break;
-            case FieldDescriptor::CPPTYPE_ENUM:
-                r->AddEnum(&m, f, enumValue(f, v, path));
+            }
+            case FieldDescriptor::CPPTYPE_ENUM: {
+                const auto* x = enumValue(f, v, path);
+                append ? r->AddEnum(&m, f, x) : r->SetEnum(&m, f, x);
                 break;
-            case FieldDescriptor::CPPTYPE_STRING:
-                r->AddString(&m, f, text(v, path));
+            }
+            case FieldDescriptor::CPPTYPE_STRING: {
+                std::string x = text(v, path);
+                append ? r->AddString(&m, f, std::move(x)) : r->SetString(&m, f, std::move(x));
                 break;
+            }
             case FieldDescriptor::CPPTYPE_MESSAGE:
                 break;
         }

@@ -1,0 +1,45 @@
+#pragma once
+// Checks a set of layout files against the layout format and the documented stage set: every
+// file's record and cells, the arrangement rules of the multi-cell bubbles, each group's figures,
+// the bubble ids with their layout and cell counts, the rules on row 1, trailing rows and the
+// release board, the stage table's names and marks, the endless and bonus layouts, and that the
+// model player can win every stage with its shots, harder from chapter to chapter. The report
+// prints each group's figures beside the documented ones.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/stagegen/Tables.h"
+
+namespace stagegen {
+
+// How much of the validation to run.
+struct ValidateOptions {
+    bool play = true;   // run the model player
+    int playRuns = 12;  // runs per stage
+    int threads = 1;
+};
+
+// One broken rule.
+struct Fault {
+    std::string rule;  // short rule name, e.g. "even-row-end"
+    std::string text;  // what is wrong and where
+};
+
+// All faults and the printed report.
+struct ValidationResult {
+    std::vector<Fault> faults;
+    std::string report;
+    bool ok() const { return faults.empty(); }
+    bool hasFault(const std::string& rule) const;
+};
+
+// `files`: file name (e.g. "Stage_001.json") → file text, the whole content of the layout folder.
+ValidationResult validateSet(const std::map<std::string, std::string>& files, const Tables& tables,
+                             const ValidateOptions& options);
+
+// Reads every regular file of a folder into the map validateSet takes.
+std::map<std::string, std::string> readLayoutFolder(const std::string& dir,
+                                                    std::vector<std::string>& problems);
+
+}  // namespace stagegen

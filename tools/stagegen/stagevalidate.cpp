@@ -1,0 +1,58 @@
+// stagevalidate: checks every layout of the layout folder against the format and the documented
+// stage set and prints the figures beside the documented ones; exits 1 on any fault.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "tools/stagegen/Validator.h"
+
+namespace {
+
+void usage() {
+    std::puts(
+        "usage: stagevalidate [--data DIR] [--layouts DIR] [--runs N] [--no-play] [--threads N]\n"
+        "  --data DIR     config tables (default: the source tree's data/)\n"
+        "  --layouts DIR  the layout folder (default: res/iphone5/Stage/Data of the source tree)\n"
+        "  --runs N       model-player runs per stage (default 12)\n"
+        "  --no-play      skip the model player\n"
+        "  --threads N    worker threads (default: all cores)");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string dataDir = STAGEGEN_REPO_DIR "/data";
+    std::string layoutDir = STAGEGEN_REPO_DIR "/res/iphone5/Stage/Data";
+    stagegen::ValidateOptions options;
+    options.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    for (int i = 1; i < argc; ++i) {
+        const bool hasValue = i + 1 < argc;
+        if (std::strcmp(argv[i], "--data") == 0 && hasValue) {
+            dataDir = argv[++i];
+        } else if (std::strcmp(argv[i], "--layouts") == 0 && hasValue) {
+            layoutDir = argv[++i];
+        } else if (std::strcmp(argv[i], "--runs") == 0 && hasValue) {
+            options.playRuns = std::max(1, std::atoi(argv[++i]));
+        } else if (std::strcmp(argv[i], "--no-play") == 0) {
+            options.play = false;
+        } else if (std::strcmp(argv[i], "--threads") == 0 && hasValue) {
+            options.threads = std::max(1, std::atoi(argv[++i]));
+        } else {
+            usage();
+            return 2;
+        }
+    }
+    std::vector<std::string> problems;
+    const stagegen::Tables tables = stagegen::Tables::load(dataDir, problems);
+    const auto files = stagegen::readLayoutFolder(layoutDir, problems);
+    for (const auto& problem : problems) {
+        std::fprintf(stderr, "stagevalidate: %s\n", problem.c_str());
+    }
+    if (!problems.empty()) {
+        return 1;
+    }
+    const stagegen::ValidationResult result = stagegen::validateSet(files, tables, options);
+    std::fputs(result.report.c_str(), stdout);
+    return result.ok() ? 0 : 1;
+}

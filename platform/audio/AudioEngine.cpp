@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 
 #include "platform/base/Log.h"
@@ -26,6 +27,25 @@ AudioEngine::AudioEngine() = default;
 
 AudioEngine::~AudioEngine() = default;
 
+namespace {
+
+// A sound card, a sound server's socket or a configured server: something a device can open on.
+bool soundOutputLikely() {
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/snd", ec) || std::getenv("PULSE_SERVER") != nullptr) {
+        return true;
+    }
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime == nullptr) {
+        return false;
+    }
+    const std::filesystem::path dir(runtime);
+    return std::filesystem::exists(dir / "pulse" / "native", ec) ||
+           std::filesystem::exists(dir / "pipewire-0", ec);
+}
+
+}  // namespace
+
 void AudioEngine::init() {
     if (backend_) {
         return;
@@ -33,11 +53,16 @@ void AudioEngine::init() {
     const char* driver = std::getenv("SDL_AUDIODRIVER");
     if (driver && std::string_view(driver) == "dummy") {
         logOnce(LogLevel::Info, "audio driver is dummy: sound is off");
+    } else if (driver == nullptr && !soundOutputLikely()) {
+        // Opening a device on a machine with none only fills the terminal with the sound library's errors.
+        logOnce(LogLevel::Info, "no sound device or sound server: sound is off");
     } else {
         backend_ = createMixerBackend();
+        if (!backend_) {
+            logOnce(LogLevel::Info, "no audio device: sound is off");
+        }
     }
     if (!backend_) {
-        logOnce(LogLevel::Info, "no audio device: sound is off");
         backend_ = createSilentBackend();
     }
     backend_->setMusicVolume(musicVolume_);

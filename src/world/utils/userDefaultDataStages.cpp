@@ -3,12 +3,10 @@
 #include <algorithm>
 
 #include "platform/base/Log.h"
+#include "world/protocol/protoData/StageLogMessages.h"
 #include "world/utils/userDefaultData.h"
 
 namespace {
-
-// The item a log that counted no item is sent with.
-constexpr std::int64_t kPlaceholderItem = 145;
 
 // A role id that names no role: logs made before the player had one.
 bool isNoRole(std::string_view roleid) {
@@ -191,23 +189,7 @@ std::size_t userDefaultData::getAndSendStageLogInfo(const StageLogSender& send, 
 }
 
 platform::Value userDefaultData::stageLogMessage(const StageLog& log) {
-    platform::ValueList items;
-    for (const StageLogItem& item : log.itemlist) {
-        if (item.num > 0) {
-            items.push_back(platform::Value::record({{"id", item.id}, {"num", item.num}}));
-        }
-    }
-    if (items.empty()) {
-        items.push_back(platform::Value::record({{"id", kPlaceholderItem}, {"num", 0}}));
-    }
-    return platform::Value::record({
-        {"roleid", log.roleid},
-        {"stageid", log.stageid},
-        {"scores", log.scores},
-        {"begintime_", log.begintime_},
-        {"endtime_", log.endtime_},
-        {"succ", log.succ},
-        {"lastball", log.lastball},
-        {"itemlist", platform::Value::record({{"items", platform::Value(std::move(items))}})},
-    });
+    // The message rule lives with the other message builders; a log goes out under the role it was made
+    // under.
+    return protoData::stageLogInfo(protoData::parseRoleId(log.roleid).value_or(0), log).fields;
 }

@@ -361,37 +361,28 @@ void PhysicsBody::setRotationEnable(bool enabled) {
     }
 }
 
-void PhysicsBody::setCategoryBitmask(std::uint32_t bits) {
+void PhysicsBody::setMask(std::uint32_t PhysicsBody::*field, void (PhysicsShape::*setShape)(std::uint32_t),
+                          std::uint32_t bits) {
     RefPtr<PhysicsBody> self(this);
-    if (deferWhileLocked([self, bits] { self->setCategoryBitmask(bits); })) {
+    if (deferWhileLocked([self, field, setShape, bits] { self->setMask(field, setShape, bits); })) {
         return;
     }
-    category_ = bits;
+    this->*field = bits;
     for (auto& shape : shapes_) {
-        shape->setCategoryBitmask(bits);
+        (shape.get()->*setShape)(bits);
     }
+}
+
+void PhysicsBody::setCategoryBitmask(std::uint32_t bits) {
+    setMask(&PhysicsBody::category_, &PhysicsShape::setCategoryBitmask, bits);
 }
 
 void PhysicsBody::setCollisionBitmask(std::uint32_t bits) {
-    RefPtr<PhysicsBody> self(this);
-    if (deferWhileLocked([self, bits] { self->setCollisionBitmask(bits); })) {
-        return;
-    }
-    collision_ = bits;
-    for (auto& shape : shapes_) {
-        shape->setCollisionBitmask(bits);
-    }
+    setMask(&PhysicsBody::collision_, &PhysicsShape::setCollisionBitmask, bits);
 }
 
 void PhysicsBody::setContactTestBitmask(std::uint32_t bits) {
-    RefPtr<PhysicsBody> self(this);
-    if (deferWhileLocked([self, bits] { self->setContactTestBitmask(bits); })) {
-        return;
-    }
-    contactTest_ = bits;
-    for (auto& shape : shapes_) {
-        shape->setContactTestBitmask(bits);
-    }
+    setMask(&PhysicsBody::contactTest_, &PhysicsShape::setContactTestBitmask, bits);
 }
 
 Vec2 PhysicsBody::getPosition() const {

@@ -117,6 +117,9 @@ class PhysicsBody : public Ref {
     PhysicsShape* adopt(RefPtr<PhysicsShape> shape);
     // Queues fn on the world while it steps; returns true if queued.
     bool deferWhileLocked(std::function<void()> fn);
+    // Sets one of the body's masks and the same mask on each of its shapes (deferred while the world steps).
+    void setMask(std::uint32_t PhysicsBody::*field, void (PhysicsShape::*setShape)(std::uint32_t),
+                 std::uint32_t bits);
     float angleRadians() const;
     MassInfo computeMass() const;
     MassInfo shapeMass(bool unitDensity) const;

@@ -285,22 +285,29 @@ void GameService::deleteFriend(Request& r) {
     }
 }
 
+bool GameService::purchase(Request& r, std::uint32_t offerId, Changes& changes) {
+    const auto offer = tables_.purchases.find(offerId);
+    if (offer == tables_.purchases.end()) {
+        refuse(r, ERR_PURCHASE_ITEM_NOT_EXIST);
+        return false;
+    }
+    if (!spend(r.role, offer->second.price, changes)) {
+        refuse(r, ERR_PURCHASE_MONEY_NOT_ENOUGH);
+        return false;
+    }
+    grant(r.role, offer->second.goods, changes);
+    return true;
+}
+
 void GameService::buyItem(Request& r) {
     gsproto::BuyItemReq req;
     if (!parse(r, req)) {
         return;
     }
-    const auto offer = tables_.purchases.find(req.id());
-    if (offer == tables_.purchases.end()) {
-        refuse(r, ERR_PURCHASE_ITEM_NOT_EXIST);
-        return;
-    }
     Changes changes;
-    if (!spend(r.role, offer->second.price, changes)) {
-        refuse(r, ERR_PURCHASE_MONEY_NOT_ENOUGH);
+    if (!purchase(r, req.id(), changes)) {
         return;
     }
-    grant(r.role, offer->second.goods, changes);
     r.out.sendEmpty(r.conn, CMD_BUY_ITEM_RSP);
     pushChanges(r.role, changes, r.out);
 }
@@ -310,17 +317,10 @@ void GameService::buyRevive(Request& r) {
     if (!parse(r, req)) {
         return;
     }
-    const auto offer = tables_.purchases.find(req.id());
-    if (offer == tables_.purchases.end()) {
-        refuse(r, ERR_PURCHASE_ITEM_NOT_EXIST);
-        return;
-    }
     Changes changes;
-    if (!spend(r.role, offer->second.price, changes)) {
-        refuse(r, ERR_PURCHASE_MONEY_NOT_ENOUGH);
+    if (!purchase(r, req.id(), changes)) {
         return;
     }
-    grant(r.role, offer->second.goods, changes);
     gserrproto::BuyReviveRsp rsp;
     rsp.set_succ(true);
     reply(r, CMD_BUYREVIVE_RSP, rsp);

@@ -76,6 +76,9 @@ class GameService : public Service {
     void pushLockState(RoleId role, std::uint32_t behavior, Answer& out);
     void grant(RoleId role, const std::vector<Goods>& goods, Changes& changes);
     bool spend(RoleId role, std::uint32_t price, Changes& changes);
+    // Spends the offer's price and grants its goods; refuses the request (false) for an unknown offer or too
+    // few leaves.
+    bool purchase(Request& r, std::uint32_t offerId, Changes& changes);
     void fillFriendInfo(RoleId role, PbCommon::FriendCliInfo& info);
     std::uint32_t currentStage(RoleId role);
     std::uint32_t totalStars(RoleId role);

@@ -173,7 +173,3 @@ void game::initCountry() {
     native.personalData.onInitChannelId(code);
     platform::logf(platform::LogLevel::Debug, "analytics {}: CountryCode={}", g_name_analytics_country, code);
 }
-
-void game::GameTimeUpdata(float) {
-    ++serverTimeCount;
-}

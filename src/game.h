@@ -3,6 +3,7 @@
 // service in a fixed order and keeps it, creates the three systems and runs the login system; after
 // that it is where any code finds a service, registers protocol entries and switches systems.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +31,7 @@ class freshManTaskLogic;
 class LoginDataManager;
 
 // The server time in whole seconds that every countdown uses; advanced once a second by the game clock.
+// 0 until a login sets it (a server time is never 0).
 inline std::int64_t serverTimeCount = 0;
 
 class game {
@@ -51,8 +53,32 @@ class game {
     void initNetDataInfo();
     // Reports the device's country (the first country-table entry when it matches none).
     void initCountry();
-    // Called once a second by the native game clock.
+
+    // ---- The game clock (gameClock.cpp) ----
+
+    // Called once a second by the native game clock: every 11th call tries a ping, then the per-second
+    // rules run. `dt` is not used by any rule.
     void GameTimeUpdata(float dt);
+    // Sends a keep-alive ping while the game-server link is up and no ping is outstanding.
+    void pingServer();
+    // Counts the calls since the outstanding ping; the 5th declares the link lost and closes it, so the
+    // next request connects again.
+    void pingUpdate();
+    // Advances serverTimeCount and runs the countdowns in their fixed order. Until a login has set
+    // serverTimeCount it stays 0 and nothing runs.
+    void updateTime(float dt);
+    void updateFreshmanTask();
+    void updateReplyTicketTime();
+    void updateUnLockTime();
+    void autoRestoreEnery();
+    void updateInfiniteSprite();
+    // Saves the six chapter-lock records together.
+    void saveUnLockStage();
+    // Sends the request of registry entry `key` with `fields` through the network client, or hands it to
+    // requestSink when one is set. An entry the registry lacks is logged and dropped.
+    void sendRequest(std::string_view key, const platform::Value& fields);
+    // Tests and the clock simulation take the clock's requests here instead of the network client.
+    std::function<void(std::string_view key, const platform::Value& fields)> requestSink;
 
     ::logger* logger = nullptr;
     std::unique_ptr<::timer> timer;

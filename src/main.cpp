@@ -10,6 +10,7 @@
 #include "PlatformDemo.h"
 #include "entry.h"
 #include "game.h"
+#include "gameClockSim.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/base/Log.h"
 #include "platform/render/Image.h"
@@ -36,6 +37,7 @@ struct Options {
     std::optional<std::string> boardDump;   // a stage layout to load and print
     std::optional<std::string> screenshot;  // PNG of the window after the frames
     bool framesGiven = false;
+    std::optional<std::int64_t> clockSimSeconds;  // run the game clock headless for this many seconds
 };
 
 const char* kUsage =
@@ -51,7 +53,8 @@ const char* kUsage =
     "  --dump-tables    print each config table's row count\n"
     "  --proto-catalogue print every message of the schemas with its fields\n"
     "  --board-dump NAME load a stage layout (e.g. Stage_001) and print the board\n"
-    "  --screenshot PNG with a window: save the last frame as PNG and stop (after --frames, default 120)\n";
+    "  --screenshot PNG with a window: save the last frame as PNG and stop (after --frames, default 120)\n"
+    "  --clock-sim --seconds N run the game clock N s on a new save; print what it sent, saved, dispatched\n";
 
 bool parse(int argc, char** argv, Options& opt) {
     for (int i = 1; i < argc; ++i) {
@@ -72,6 +75,16 @@ bool parse(int argc, char** argv, Options& opt) {
             opt.boardDump = std::string(argv[++i]);
         } else if (a == "--proto-catalogue") {
             opt.protoCatalogue = true;
+        } else if (a == "--clock-sim") {
+            char* end = nullptr;
+            const bool given = i + 2 < argc && std::string(argv[i + 1]) == "--seconds";
+            const long long seconds = given ? std::strtoll(argv[i + 2], &end, 10) : -1;
+            if (!given || end == nullptr || *end != '\0' || seconds < 0) {
+                std::cerr << "hexpop: --clock-sim takes --seconds and a whole number\n";
+                return false;
+            }
+            opt.clockSimSeconds = seconds;
+            i += 2;
         } else if (a == "--dump-tables") {
             opt.dumpTables = true;
         } else if (a == "--system" && i + 1 < argc) {
@@ -145,6 +158,9 @@ int main(int argc, char** argv) {
     }
     if (opt.demo) {
         return demo::runHeadlessDemo(opt.frames, std::cout);
+    }
+    if (opt.clockSimSeconds) {
+        return runClockSim(*opt.clockSimSeconds, std::cout);
     }
     if (opt.protoCatalogue) {
         printProtoCatalogue(std::cout);

@@ -14,6 +14,7 @@
 #include "platform/render/SdlSupport.h"
 #include "platform/render/TextureCache.h"
 #include "platform/scene/DrawNode.h"
+#include "platform/scene/GridNode.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/LayerColor.h"
 #include "platform/scene/Scene.h"
@@ -196,11 +197,148 @@ struct SdlRenderer::Impl {
     std::vector<SDL_Vertex> verts;
     std::vector<int> indices;
 
+    // The offscreen layer of a grid node being drawn. Drawing into it leaves colours multiplied by
+    // their alpha; renderers that cannot compose them that way get a copy with the alpha divided out.
+    struct GridLayer {
+        sdl::TexturePtr texture;
+        bool premultipliedBlend = false;
+        sdl::TexturePtr straight;
+        std::vector<std::uint8_t> pixels;
+    };
+    // One layer per nesting depth, reused across frames.
+    std::vector<GridLayer> gridLayers;
+    std::size_t gridDepth = 0;
+    bool gridUnsupportedLogged = false;
+
     void drawSubtree(Node* node, const AffineTransform& parentWorld) {
         if (!node->isVisible()) {
             return;
         }
         const AffineTransform world = parentWorld * node->getNodeToParentTransform();
+        if (auto* gridNode = dynamic_cast<GridNode*>(node);
+            gridNode != nullptr && gridNode->isGridActive() && drawThroughGrid(*gridNode, world)) {
+            return;
+        }
+        drawContents(node, world);
+    }
+
+    // The size in pixels of what is drawn into now.
+    bool currentTargetSize(int& width, int& height) const {
+        if (SDL_Texture* current = SDL_GetRenderTarget(target)) {
+            return SDL_QueryTexture(current, nullptr, nullptr, &width, &height) == 0;
+        }
+        return SDL_GetRendererOutputSize(target, &width, &height) == 0;
+    }
+
+    // The layer of this depth at the target's size; null when the renderer cannot draw into textures.
+    GridLayer* gridLayer(int width, int height) {
+        if (gridLayers.size() <= gridDepth) {
+            gridLayers.resize(gridDepth + 1);
+        }
+        GridLayer& layer = gridLayers[gridDepth];
+        int w = 0, h = 0;
+        if (!layer.texture || SDL_QueryTexture(layer.texture.get(), nullptr, nullptr, &w, &h) != 0 ||
+            w != width || h != height) {
+            layer = GridLayer{};
+            layer.texture.reset(
+                SDL_CreateTexture(target, sdl::kPixelFormat, SDL_TEXTUREACCESS_TARGET, width, height));
+            if (!layer.texture) {
+                return nullptr;
+            }
+            const SDL_BlendMode premultiplied = SDL_ComposeCustomBlendMode(
+                SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+            layer.premultipliedBlend = SDL_SetTextureBlendMode(layer.texture.get(), premultiplied) == 0;
+            if (!layer.premultipliedBlend) {
+                layer.straight.reset(
+                    SDL_CreateTexture(target, sdl::kPixelFormat, SDL_TEXTUREACCESS_STREAMING, width, height));
+                if (!layer.straight) {
+                    layer = GridLayer{};
+                    return nullptr;
+                }
+                SDL_SetTextureBlendMode(layer.straight.get(), SDL_BLENDMODE_BLEND);
+            }
+        }
+        return &layer;
+    }
+
+    // Copies the layer just drawn (the current target) into its straight-alpha texture.
+    bool straightenLayer(GridLayer& layer, int width, int height) {
+        layer.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+        if (SDL_RenderReadPixels(target, nullptr, sdl::kPixelFormat, layer.pixels.data(), width * 4) != 0) {
+            return false;
+        }
+        for (std::size_t k = 0; k < layer.pixels.size(); k += 4) {
+            const unsigned alpha = layer.pixels[k + 3];
+            if (alpha != 0 && alpha != 255) {
+                for (std::size_t c = 0; c < 3; ++c) {
+                    layer.pixels[k + c] = static_cast<std::uint8_t>(
+                        std::min(255u, (layer.pixels[k + c] * 255u + alpha / 2) / alpha));
+                }
+            }
+        }
+        return SDL_UpdateTexture(layer.straight.get(), nullptr, layer.pixels.data(), width * 4) == 0;
+    }
+
+    // Draws the grid node's own drawing and its children into a layer, then the layer through the grid:
+    // each grid vertex takes the picture from its original place to its current one. Only what lies
+    // in the grid's area shows. False (the subtree is then drawn plainly) when the renderer has no
+    // layers.
+    bool drawThroughGrid(GridNode& node, const AffineTransform& world) {
+        int width = 0, height = 0;
+        GridLayer* layer = currentTargetSize(width, height) ? gridLayer(width, height) : nullptr;
+        SDL_Texture* previous = SDL_GetRenderTarget(target);
+        if (layer == nullptr || SDL_SetRenderTarget(target, layer->texture.get()) != 0) {
+            if (!gridUnsupportedLogged) {
+                gridUnsupportedLogged = true;
+                logf(LogLevel::Warning, "grid nodes are drawn without their grid: {}", SDL_GetError());
+            }
+            return false;
+        }
+        SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(target, 0, 0, 0, 0);
+        SDL_RenderSetClipRect(target, nullptr);
+        SDL_RenderClear(target);
+        SDL_RenderSetClipRect(target, clip ? &*clip : nullptr);
+        ++gridDepth;
+        drawContents(&node, world);
+        --gridDepth;
+        SDL_Texture* picture = layer->texture.get();
+        if (!layer->premultipliedBlend) {
+            picture = straightenLayer(*layer, width, height) ? layer->straight.get() : nullptr;
+        }
+        SDL_SetRenderTarget(target, previous);
+        SDL_RenderSetClipRect(target, clip ? &*clip : nullptr);
+        if (picture == nullptr) {
+            return true;
+        }
+
+        const Grid& grid = *node.getGrid();
+        const AffineTransform m = view * world;
+        const int columns = grid.columns(), rows = grid.rows();
+        const float w = static_cast<float>(width), h = static_cast<float>(height);
+        verts.clear();
+        for (int j = 0; j <= rows; ++j) {
+            for (int i = 0; i <= columns; ++i) {
+                const Vec2 source = m.apply(grid.originalVertex(i, j));
+                verts.push_back(
+                    vertex(m.apply(grid.vertex(i, j)), {255, 255, 255, 255}, {source.x / w, source.y / h}));
+            }
+        }
+        indices.clear();
+        for (int j = 0; j < rows; ++j) {
+            for (int i = 0; i < columns; ++i) {
+                const int bottomLeft = j * (columns + 1) + i, topLeft = bottomLeft + columns + 1;
+                indices.insert(indices.end(),
+                               {bottomLeft, bottomLeft + 1, topLeft, topLeft, bottomLeft + 1, topLeft + 1});
+            }
+        }
+        SDL_RenderGeometry(target, picture, verts.data(), static_cast<int>(verts.size()), indices.data(),
+                           static_cast<int>(indices.size()));
+        return true;
+    }
+
+    void drawContents(Node* node, const AffineTransform& world) {
         std::optional<SDL_Rect> outerClip = clip;
         bool clipped = false;
         if (const auto* provider = dynamic_cast<const ClipProvider*>(node);

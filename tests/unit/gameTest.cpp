@@ -99,11 +99,13 @@ TEST_F(GameTest, ProtocolEntriesAreFoundByKeyAndByType) {
 }
 
 TEST_F(GameTest, TheGameClockTicksOnceASecond) {
+    serverTimeCount = 1'700'000'000;  // as a login sets it
     const auto before = serverTimeCount;
     for (int i = 0; i < 180; ++i) {
         platform::Director::instance().stepFrame(1.0f / 60);
     }
     EXPECT_EQ(serverTimeCount - before, 3);
+    serverTimeCount = 0;
 }
 
 TEST_F(GameTest, AnUncaughtCallbackErrorIsReportedAndTheGameGoesOn) {

@@ -12,8 +12,10 @@
 #include "platform/render/Image.h"
 #include "platform/render/Window.h"
 #include "platform/scene/Director.h"
+#include "platform/scene/GridNode.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/LayerColor.h"
+#include "platform/scene/PerspectiveAction.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
 
@@ -142,6 +144,32 @@ TEST_F(WindowTest, ScreenshotShowsTheDrawnScene) {
     ASSERT_GT(total, 0);
     EXPECT_GT(ink, total / 10);
     EXPECT_LT(ink, total * 9 / 10);
+}
+
+TEST_F(WindowTest, GridNodeDrawsWarpedWithTranslucencyKept) {
+    scene->addChild(LayerColor::create({0, 0, 0, 255}), -1);
+    auto card = GridNode::create();
+    card->setContentSize({400, 400});
+    card->setPosition(340, 760);
+    auto face = LayerColor::create({255, 0, 0, 255}, 400, 400);
+    face->setOpacity(128);
+    card->addChild(face);
+    scene->addChild(card);
+    // The top edge pulled in to 100..300.
+    card->runAction(PerspectiveAction::create(0, {100, 400}, {300, 400}, {0, 0}, {400, 0}));
+    frames(3);
+
+    const std::string path = shotPath("window-grid.png");
+    ASSERT_TRUE(window.saveScreenshot(path));
+    std::optional<Image> shot = loadImage(path);
+    ASSERT_TRUE(shot);
+    auto at = [&](float x, float y) {
+        const Vec2 p = director().sceneToFrame({x, y});
+        return shot->at(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    EXPECT_NEAR(at(540, 800).r, 128, 4) << "half-transparent red over black";
+    EXPECT_EQ(at(540, 800).g, 0);
+    EXPECT_EQ(at(360, 1140), Color4B(0, 0, 0, 255)) << "top-left corner cut away";
 }
 
 TEST_F(WindowTest, MouseIsTheFingerInSceneSpace) {

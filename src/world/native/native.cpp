@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <sys/utsname.h>
+
 #include <fstream>
 
 #include "platform/base/Clock.h"
@@ -43,4 +45,77 @@ void NativeBridge::stopGameClock() {
         platform::Director::instance().scheduler().unschedule(gameClock_);
         gameClock_ = 0;
     }
+}
+
+namespace {
+
+// A device text of the Android stand-in; nothing on other platforms.
+std::optional<std::string> androidText(std::string text) {
+    if (!PLATFORM_ANDROID) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+}  // namespace
+
+std::optional<std::string> NativeBridge::PersonalData::getDorvikSDKAppId() const {
+    return androidText({});
+}
+
+std::optional<std::string> NativeBridge::PersonalData::getOSVersion() const {
+    struct utsname names {};
+    return androidText(::uname(&names) == 0 ? std::string(names.release) : std::string());
+}
+
+std::optional<std::string> NativeBridge::PersonalData::getMemTotal() const {
+    std::ifstream in("/proc/meminfo");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.starts_with("MemTotal:")) {
+            const auto first = line.find_first_not_of(' ', 9);
+            return androidText(first == std::string::npos ? std::string() : line.substr(first));
+        }
+    }
+    return androidText({});
+}
+
+std::optional<std::string> NativeBridge::PersonalData::getSDKVersion() const {
+    return androidText({});
+}
+
+std::optional<std::string> NativeBridge::PersonalData::getDeviceBrand() const {
+    return androidText({});
+}
+
+std::optional<std::string> NativeBridge::PersonalData::getDeviceModel() const {
+    return androidText({});
+}
+
+std::optional<std::string> NativeBridge::PersonalData::getDeviceIp() const {
+    return androidText({});
+}
+
+std::optional<std::string> NativeBridge::PersonalData::getNetworkState() const {
+    return androidText({});
+}
+
+std::optional<bool> NativeBridge::Http::post(const std::string& url, const std::string& body) {
+    if (!PLATFORM_ANDROID) {
+        return std::nullopt;
+    }
+    if (!accepting_) {
+        return false;
+    }
+    posts_.push_back({url, body});
+    while (posts_.size() > kMaxKept) {
+        posts_.pop_front();
+    }
+    return true;
+}
+
+std::deque<NativeBridge::Http::Post> NativeBridge::Http::takePosts() {
+    std::deque<Post> taken;
+    taken.swap(posts_);
+    return taken;
 }

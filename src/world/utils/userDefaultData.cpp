@@ -23,6 +23,36 @@ std::optional<StarThresholds> stageTableThresholds(std::int64_t stageid) {
     return StarThresholds{row->getScore1(), row->getScore2(), row->getScore3()};
 }
 
+// Whether `key` is one of the keys that the key pattern produces: `%d` stands for a whole number, `%s` for
+// any non-empty text.
+bool matchesKeyPattern(std::string_view pattern, std::string_view key) {
+    if (pattern.starts_with("%d")) {
+        const std::size_t sign = key.starts_with('-') ? 1 : 0;
+        std::size_t digits = sign;
+        while (digits < key.size() && key[digits] >= '0' && key[digits] <= '9') {
+            ++digits;
+        }
+        for (std::size_t end = digits; end > sign; --end) {
+            if (matchesKeyPattern(pattern.substr(2), key.substr(end))) {
+                return true;
+            }
+        }
+        return false;
+    }
+    if (pattern.starts_with("%s")) {
+        for (std::size_t end = key.size(); end >= 1; --end) {
+            if (matchesKeyPattern(pattern.substr(2), key.substr(end))) {
+                return true;
+            }
+        }
+        return false;
+    }
+    if (pattern.empty() || key.empty()) {
+        return pattern.empty() && key.empty();
+    }
+    return pattern.front() == key.front() && matchesKeyPattern(pattern.substr(1), key.substr(1));
+}
+
 }  // namespace
 
 userDefaultData::userDefaultData() : userDefaultData(GAME_DATA_INFO) {}
@@ -132,6 +162,25 @@ std::string userDefaultData::readString(std::string_view key) const {
 
 void userDefaultData::readInto(IntRecord& record, std::int64_t fallback) {
     record.value = readInteger(record.name, fallback);
+}
+
+void userDefaultData::setIntegerValues(std::initializer_list<std::pair<IntRecord*, std::int64_t>> values) {
+    for (const auto& [record, number] : values) {
+        record->value = number;
+        putInteger(record->name, number);
+    }
+    flush();
+}
+
+void userDefaultData::removeKeysOf(std::string_view pattern) {
+    if (!store_) {
+        return;
+    }
+    for (const std::string& key : store_->keys()) {
+        if (matchesKeyPattern(pattern, key) && !store_->remove(key)) {
+            noteFailedWrite(key);
+        }
+    }
 }
 
 // ---- Arrays, sound switches, props ----
@@ -366,11 +415,65 @@ void userDefaultData::changeAccountInitUserDefault() {
         setInteger_Value(*record, 0);
     }
     clearAllFreshmanTaskDate();
+    clearAccountProgress();
     flush();
 
     d.achieveInfos_t.value.clear();
     d.achieveUpdate_t.value.clear();
     d.giftInfos_t.value.clear();
+}
+
+void userDefaultData::clearAccountProgress() {
+    GameDataInfo& d = data_;
+    // Energy, stars, tickets, unlimited energy and the endless bests of the old account.
+    for (const auto& [record, number] : std::initializer_list<std::pair<IntRecord*, std::int64_t>>{
+             {&d.curEnergy_t, max_spirit},
+             {&d.restoreEnergy_Time_t, 0},
+             {&d.starSum_t, 0},
+             {&d.stageScoresInfo_t_Change_S, 0},
+             {&d.friendList_rChapterSize_t, 0},
+             {&d.friendList_rTicketSize_t, 0},
+             {&d.curTicket_freeNum_t, 0},
+             {&d.replyTicketTime_t, defaultReplyTicketTime},
+             {&d.replyTicketSaveServerTime, 0},
+             {&d.infiniteSpriteEndTime, 0},
+             {&d.endlessMaxScroe_t, 0},
+             {&d.endlessMaxLevel_t, 0},
+             {&d.data_rFSCount, 0}}) {
+        record->value = number;
+        putInteger(record->name, number);
+    }
+    for (IntRecord* record :
+         {&d.isRestoreEnergy_t, &d.restoreER_Time_t, &d.curEnergyTime_t, &d.infiniteSpriteCountTime}) {
+        record->value = 0;
+    }
+    d.stageScoresInfo_t_Change.value.clear();
+    d.friendList_rT_t.value.clear();
+    d.replyTicketRole_t.value.clear();
+    d.localGivProp_t.value.clear();
+
+    // The stored stage logs waiting to be sent.
+    putInteger(d.stageLogInfo.nameN, 0);
+    d.stageLogInfo.num = 0;
+
+    // The video-ad counts and time stamps of every loaded ad entry.
+    for (ArrayRecord* record : {&d.AdTimes_t, &d.AdTimestamp_t}) {
+        for (const IndexRange& range : record->range) {
+            for (std::int64_t index = range.min; index <= range.max; ++index) {
+                record->value[index] = 0;
+                putInteger(formatKey(record->name, {index}), 0);
+            }
+        }
+    }
+
+    // Entries stored by index or id, with or without a count: none of them may be read back.
+    for (const std::string* pattern :
+         {&d.stageScoresInfo_t.name, &d.stageScoresInfo_t_Change.name, &d.stageLogInfo.name,
+          &d.stageLogInfo_itemlist.name, &d.achieveInfos_t.name, &d.achieveUpdate_t.name, &d.giftInfos_t.name,
+          &d.friendList_rS_t.name, &d.friendList_rCS_t.name, &d.friendList_rT_t.name,
+          &d.taskStatusList_t.name, &d.localGivProp_t.name}) {
+        removeKeysOf(*pattern);
+    }
 }
 
 void userDefaultData::initStageUserDefault() {

@@ -2,6 +2,7 @@
 // The local save (g_gi._ud) and the batch, stage, task and timer stores that work on it.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Value.h"
@@ -102,6 +104,9 @@ class userDefaultData {
         return readString(record.name);
     }
 
+    // Sets each record's value and stores them all with one flush, so that they are saved together.
+    void setIntegerValues(std::initializer_list<std::pair<IntRecord*, std::int64_t>> values);
+
     // ---- Arrays ----
 
     // Stores each change whose integer differs from the record's value at that index (an index the record
@@ -155,7 +160,8 @@ class userDefaultData {
     void readUserDefault();
     // A new save: full energy, an empty change list, then the account reset.
     void initUserDefault();
-    // Puts the persistent records back to new-player values (another account on this device).
+    // Puts the persistent records back to new-player values (another account on this device): nothing of
+    // the old account stays to be shown or uploaded under the new one. Device settings stay.
     void changeAccountInitUserDefault();
     // Empties the stage list and the change list with their counts.
     void initStageUserDefault();
@@ -238,6 +244,11 @@ class userDefaultData {
     std::string readString(std::string_view key) const;
     // Reads the record's key into `value`, `fallback` when absent.
     void readInto(IntRecord& record, std::int64_t fallback);
+    // The part of the account reset that leaves nothing of the old account's progress in memory or store.
+    void clearAccountProgress();
+    // Removes every stored key that the key pattern can produce (any integers for `%d`, any field names
+    // for `%s`).
+    void removeKeysOf(std::string_view pattern);
 
     template <class Row>
     void putList(const ListRecord<Row>& list, IntRecord& count) {

@@ -180,7 +180,7 @@ TEST_F(userDefaultDataTest, NewSaveIsReadBackAsANewPlayer) {
     EXPECT_EQ(data_.propInfos_t.value[3].propType, 146);
 }
 
-TEST_F(userDefaultDataTest, AccountResetEmptiesListsInMemoryButLeavesStoredTimers) {
+TEST_F(userDefaultDataTest, AccountResetEmptiesListsInMemoryAndTheirStoredCounts) {
     data_.friendList_rCS_t.value = {{21, 5}, {22, 6}};
     save_->setSaveFriendList_rCS_tTable();
     data_.achieveInfos_t.value = {{1, 1, 1, 1}};
@@ -189,12 +189,90 @@ TEST_F(userDefaultDataTest, AccountResetEmptiesListsInMemoryButLeavesStoredTimer
     EXPECT_TRUE(data_.friendList_rCS_t.value.empty());
     EXPECT_TRUE(data_.achieveInfos_t.value.empty());
     EXPECT_TRUE(data_.stageScoresInfo_t.value.empty());
-    EXPECT_EQ(storedInt("rChapterSize"), 2);
+    EXPECT_EQ(storedInt("rChapterSize"), 0);
+    EXPECT_FALSE(stored("CULS_1_0"));
     EXPECT_EQ(storedInt("RoleId"), 0);
     EXPECT_EQ(storedInt("switchLock"), 0);
     EXPECT_EQ(storedInt("endlessRewardS_5"), 0);
     EXPECT_EQ(storedInt("endlessDayMaxStageS_2"), 0);
     EXPECT_FALSE(stored("loginType")) << "the login type is not reset";
+}
+
+// Another account logs in on this phone after the old one played offline: nothing of the old account may
+// be read back, shown or uploaded under the new role.
+TEST_F(userDefaultDataTest, AccountResetLeavesNothingOfTheOldAccount) {
+    // The old account's progress, stored as its runs left it and loaded as the login loads it.
+    data_.roleid_t.value = 77;
+    data_.stageScoresInfo_t_Change.value = {{3, 900, 2}, {4, 500, 1}};
+    save_->saveChangeStageDataInfo();
+    save_->setStageLogInfo({.roleid = "77", .stageid = 3, .scores = 900, .succ = 1, .itemlist = {{145, 2}}});
+    for (const auto& [key, value] :
+         std::initializer_list<std::pair<std::string, std::int64_t>>{{"achieveInfos_5_4", 12},
+                                                                     {"achieveUpdate_5_2", 3},
+                                                                     {"giftInfos_2_2", 0},
+                                                                     {"Stars", 9},
+                                                                     {"CurEnergy", 1},
+                                                                     {"RestoreEnergy_Time", 1'700'000'000},
+                                                                     {"AdTimes_501", 3},
+                                                                     {"AdTimestamp_401", 1'700'000'000},
+                                                                     {"FRT_1_0", 31},
+                                                                     {"rTicketSize", 1},
+                                                                     {"curTicket_freeNum", 2},
+                                                                     {"infiniteSpriteEndTime", 1'700'003'600},
+                                                                     {"endlessMaxScroe", 4000},
+                                                                     {"localGivProp_3", 1},
+                                                                     {"taskStatusList_1_taskid", 8},
+                                                                     {"music_t", 0},
+                                                                     {"eneryTimeAlertTag", 0},
+                                                                     {"loginType", 2}}) {
+        seed(key, value);
+    }
+    save_->readUserDefault();
+    save_->readStageScoresInfo();
+    ASSERT_EQ(data_.stageScoresInfo_t_Change.value.size(), 2u);
+
+    save_->changeAccountInitUserDefault();
+    EXPECT_TRUE(data_.stageScoresInfo_t_Change.value.empty());
+    EXPECT_EQ(data_.curEnergy_t.value, max_spirit);
+    EXPECT_EQ(data_.AdTimes_t.value.at(501), 0);
+    for (const char* key :
+         {"stageScoresInfo_t_Change1_stageid", "stageLogInfo_1_stageid", "stageLogInfo_item_1_145",
+          "achieveInfos_5_4", "achieveUpdate_5_2", "giftInfos_2_2", "FRT_1_0", "localGivProp_3",
+          "taskStatusList_1_taskid", "stageScoresInfo_3_score"}) {
+        EXPECT_FALSE(stored(key)) << key;
+    }
+    for (const auto& [key, value] :
+         std::initializer_list<std::pair<std::string, std::int64_t>>{{"stageScoresInfo_t_Change_S", 0},
+                                                                     {"stageLogInfo_N", 0},
+                                                                     {"Stars", 0},
+                                                                     {"CurEnergy", max_spirit},
+                                                                     {"RestoreEnergy_Time", 0},
+                                                                     {"AdTimes_501", 0},
+                                                                     {"AdTimestamp_401", 0},
+                                                                     {"rTicketSize", 0},
+                                                                     {"curTicket_freeNum", 0},
+                                                                     {"infiniteSpriteEndTime", 0},
+                                                                     {"endlessMaxScroe", 0},
+                                                                     {"achieveInfos_t_S", 0},
+                                                                     {"music_t", 0},
+                                                                     {"eneryTimeAlertTag", 0},
+                                                                     {"loginType", 2}}) {
+        EXPECT_EQ(storedInt(key), value) << key;
+    }
+
+    // The new account's login reads the save back and uploads what was kept offline: nothing.
+    reopen();
+    save_->readUserDefault();
+    save_->readStageScoresInfo();
+    EXPECT_TRUE(data_.stageScoresInfo_t_Change.value.empty());
+    EXPECT_TRUE(data_.stageScoresInfo_t.value.empty());
+    EXPECT_TRUE(data_.friendList_rT_t.value.empty());
+    EXPECT_TRUE(save_->storedStageLogs().empty());
+    data_.roleid_t.value = 88;
+    int uploads = 0;
+    EXPECT_EQ(save_->getAndSendStageLogInfo([&](const platform::Value&) { ++uploads; }, [] { return true; }),
+              0u);
+    EXPECT_EQ(uploads, 0);
 }
 
 TEST_F(userDefaultDataTest, BattleBatchesStoreTheirRecords) {

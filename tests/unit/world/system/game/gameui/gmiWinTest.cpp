@@ -1,0 +1,120 @@
+// Winning the last stage of a chapter starts the next chapter's unlock countdown from the shipped stage
+// table; the game clock then opens the chapter when the countdown has run out, also across a time jump.
+#include "world/system/game/gameui/gmiWin.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "config/config.h"
+#include "config/gameConfig.h"
+#include "game.h"
+#include "platform/files/FileUtils.h"
+#include "tests/unit/world/system/game/logic/BoardFixture.h"
+#include "world/mdata/mdataManager.h"
+#include "world/utils/GAME_DATA_INFO.h"
+#include "world/utils/userDefaultData.h"
+
+namespace {
+
+class gmiWinTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto& files = platform::FileUtils::instance();
+        savedRoot_ = files.resourceRoot();
+        savedPaths_ = files.searchPaths();
+        files.setResourceRoot(boardSourceRoot().string());
+        files.setSearchPaths({""});
+        tables_ = std::make_unique<mdataManager>();
+        initGameDataInfo();
+        resetGeneralConfigState();
+        serverTimeCount = 1'700'000'000;
+        std::string pattern = (std::filesystem::temp_directory_path() / "hexpop-unlock-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        g.eventCenter = EventProtocol::create();
+        g._ud = std::make_unique<userDefaultData>();
+        ASSERT_TRUE(g._ud->open((dir_ / "userDefault.sqlite").string()));
+        g.requestSink = [](std::string_view, const platform::Value&) {};
+        g_gi = &g;
+    }
+    void TearDown() override {
+        g_gi = nullptr;
+        serverTimeCount = 0;
+        initGameDataInfo();
+        tables_.reset();
+        auto& files = platform::FileUtils::instance();
+        files.setResourceRoot(savedRoot_);
+        files.setSearchPaths(savedPaths_);
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    std::int64_t stored(const std::string& key) const { return g._ud->store()->getInteger(key, -999); }
+    void win(std::int64_t selected, std::int64_t reached) {
+        d.curSelStage_t.value = selected;
+        d.curMaxStage_t.value = reached;
+        gmiWin().updateStageInfo();
+    }
+
+    std::unique_ptr<mdataManager> tables_;
+    std::string savedRoot_;
+    std::vector<std::string> savedPaths_;
+    std::filesystem::path dir_;
+    game g;
+    GameDataInfo& d = GAME_DATA_INFO;
+};
+
+TEST_F(gmiWinTest, TheLastStageOfAChapterStartsTheNextChaptersCountdown) {
+    ASSERT_NE(g_mdata_c_stage, nullptr);
+    const auto next = g_mdata_c_stage->getById(16);
+    ASSERT_TRUE(next);
+    d.unLockRole_t.value = {{.roleid = 3}};
+    win(15, 15);
+    const auto hours = static_cast<std::int64_t>(next->getUnlock_time());
+    EXPECT_EQ(d.unLockChapter.value, 2);
+    EXPECT_TRUE(d.unLockRole_t.value.empty());
+    EXPECT_EQ(stored("unLockChapter"), 2);
+    EXPECT_EQ(stored("lockStatus"), static_cast<std::int64_t>(next->getNeedlock()));
+    EXPECT_EQ(stored("unLockMoney"), static_cast<std::int64_t>(next->getUnlock_money()));
+    EXPECT_EQ(stored("unLockTime"), hours * 3600);
+    EXPECT_EQ(stored("unLockSaveTime"), hours * 3600);
+    EXPECT_EQ(stored("unLockSaveServerTime"), serverTimeCount);
+}
+
+TEST_F(gmiWinTest, OtherWinsStartNoCountdown) {
+    struct Case {
+        const char* what;
+        std::int64_t selected, reached;
+    };
+    for (const Case& c : {Case{"inside a chapter", 14, 14}, Case{"an older stage replayed", 15, 20},
+                          Case{"the last stage of the game", max_level, max_level}}) {
+        SCOPED_TRACE(c.what);
+        win(c.selected, c.reached);
+        EXPECT_EQ(d.unLockChapter.value, 1);
+        EXPECT_EQ(stored("unLockChapter"), -999);
+    }
+}
+
+TEST_F(gmiWinTest, TheClockOpensTheChapterOnceTheCountdownHasRunOut) {
+    win(15, 15);
+    ASSERT_EQ(d.lockStatus.value, 1);
+    const std::int64_t total = d.unLockTime.value;
+    g.GameTimeUpdata(1.0f);
+    EXPECT_EQ(d.unLockTime.value, total - 1);
+    // Time away from the game counts as well: the countdown is kept as server times.
+    serverTimeCount += total - 2;
+    g.GameTimeUpdata(1.0f);
+    EXPECT_EQ(d.unLockTime.value, 0);
+    EXPECT_EQ(d.lockStatus.value, 1);
+    g.GameTimeUpdata(1.0f);
+    EXPECT_EQ(d.lockStatus.value, 0);
+    EXPECT_EQ(d.switchLock_t.value, 1);
+    EXPECT_EQ(stored("lockStatus"), 0);
+    EXPECT_EQ(stored("unLockTime"), 0);
+    EXPECT_EQ(stored("unLockChapter"), 2);
+}
+
+}  // namespace

@@ -19,6 +19,7 @@
 #include "platform/ui/TextField.h"
 #include "world/mdata/mdataManager.h"
 #include "world/protocol/protobuf/ProtoCatalogue.h"
+#include "world/system/game/ShotSim.h"
 #include "world/system/game/logic/BoardDump.h"
 #include "world/utils/userDefaultData.h"
 
@@ -38,6 +39,7 @@ struct Options {
     std::optional<std::string> screenshot;  // PNG of the window after the frames
     bool framesGiven = false;
     std::optional<std::int64_t> clockSimSeconds;  // run the game clock headless for this many seconds
+    std::optional<ShotSimOptions> shotSim;        // shots to play headless on one stage
 };
 
 const char* kUsage =
@@ -54,7 +56,9 @@ const char* kUsage =
     "  --proto-catalogue print every message of the schemas with its fields\n"
     "  --board-dump NAME load a stage layout (e.g. Stage_001) and print the board\n"
     "  --screenshot PNG with a window: save the last frame as PNG and stop (after --frames, default 120)\n"
-    "  --clock-sim --seconds N run the game clock N s on a new save; print what it sent, saved, dispatched\n";
+    "  --clock-sim --seconds N run the game clock N s on a new save; print what it sent, saved, dispatched\n"
+    "  --shot-sim --stage N --seed S --angles a,b,c play shots on stage N headless, aims in degrees (90 is\n"
+    "                   straight up); print each shot's cells, counts, pot scores, score, combo and census\n";
 
 bool parse(int argc, char** argv, Options& opt) {
     for (int i = 1; i < argc; ++i) {
@@ -85,6 +89,35 @@ bool parse(int argc, char** argv, Options& opt) {
             }
             opt.clockSimSeconds = seconds;
             i += 2;
+        } else if (a == "--shot-sim") {
+            ShotSimOptions shots;
+            bool anglesGiven = false;
+            for (; i + 2 < argc && argv[i + 1][0] == '-' && argv[i + 1][1] == '-'; i += 2) {
+                const std::string key = argv[i + 1];
+                char* end = nullptr;
+                if (key == "--stage") {
+                    shots.stage = static_cast<int>(std::strtol(argv[i + 2], &end, 10));
+                } else if (key == "--seed") {
+                    shots.seed = std::strtoull(argv[i + 2], &end, 10);
+                } else if (key == "--angles") {
+                    const auto angles = parseShotAngles(argv[i + 2]);
+                    anglesGiven = angles.has_value();
+                    shots.angles = angles.value_or(std::vector<double>{});
+                    continue;
+                } else {
+                    break;
+                }
+                if (end == nullptr || *end != '\0') {
+                    std::cerr << "hexpop: " << key << " takes a whole number\n";
+                    return false;
+                }
+            }
+            if (!anglesGiven) {
+                std::cerr << "hexpop: --shot-sim takes --stage N --seed S --angles a,b,c (degrees)\n";
+                return false;
+            }
+            opt.shotSim = shots;
+            opt.headless = true;
         } else if (a == "--dump-tables") {
             opt.dumpTables = true;
         } else if (a == "--system" && i + 1 < argc) {
@@ -211,6 +244,11 @@ int main(int argc, char** argv) {
     if (g_gi == nullptr) {
         std::cerr << "hexpop: the game did not start\n";
         return 1;
+    }
+    if (opt.shotSim) {
+        const int status = runShotSim(*opt.shotSim, std::cout);
+        shutdownGame();
+        return status;
     }
     if (opt.boardDump) {
         const int status = dumpBoard(*opt.boardDump, std::cout);

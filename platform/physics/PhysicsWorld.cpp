@@ -46,6 +46,7 @@ PhysicsWorld::PhysicsWorld(Vec2 gravity)
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    bindNode(nullptr);
     locked_ = false;
     pending_.clear();
     world_->SetContactListener(nullptr);
@@ -329,6 +330,36 @@ void PhysicsWorld::preSolve(b2Contact* contact) {
     }
     contact->SetRestitution(a.getRestitution() * b.getRestitution());
     contact->SetFriction(a.getFriction() * b.getFriction());
+}
+
+namespace {
+
+// Worlds that are bound to a node, in order of binding.
+std::vector<PhysicsWorld*>& boundWorlds() {
+    static std::vector<PhysicsWorld*> worlds;
+    return worlds;
+}
+
+}  // namespace
+
+void PhysicsWorld::bindNode(Node* root) {
+    auto& worlds = boundWorlds();
+    worlds.erase(std::remove(worlds.begin(), worlds.end(), this), worlds.end());
+    boundNode_ = WeakRef<Node>(root);
+    if (root != nullptr) {
+        worlds.push_back(this);
+    }
+}
+
+PhysicsWorld* PhysicsWorld::findFor(const Node* node) {
+    for (const Node* at = node; at != nullptr; at = at->getParent()) {
+        for (PhysicsWorld* world : boundWorlds()) {
+            if (world->boundNode_.get() == at) {
+                return world;
+            }
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace platform

@@ -64,6 +64,15 @@ class PhysicsWorld {
     // True while a step runs: changes to bodies, shapes and joints are queued.
     bool isLocked() const { return locked_; }
 
+    // Binds the world to the root node of what it simulates (its scene), so code that holds only a node
+    // (a falling bubble's view, the frame of walls) finds the world that node's bodies belong to. One node
+    // per world; binding another, or null, lets the earlier one go. The binding ends with the world or the
+    // node.
+    void bindNode(Node* root);
+    Node* getBoundNode() const { return boundNode_.get(); }
+    // The world bound to the node or to its nearest bound ancestor; null when there is none.
+    static PhysicsWorld* findFor(const Node* node);
+
     float getMaxSubStep() const { return maxSubStep_; }
     void setMaxSubStep(float seconds);
     int getMaxSubSteps() const { return maxSubSteps_; }
@@ -100,6 +109,7 @@ class PhysicsWorld {
     // Contacts that a listener refused: kept apart until they end.
     std::unordered_set<const b2Contact*> refused_;
     bool locked_ = false;
+    WeakRef<Node> boundNode_;
     float maxSubStep_ = 1.0f / 120;
     int maxSubSteps_ = 8;
     int velocityIterations_ = 8;

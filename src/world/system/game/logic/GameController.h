@@ -1,6 +1,225 @@
 #pragma once
-// The per-shot turn driver. Start-up shape: it exists once the event center does.
+// The turn driver: runs one shot from the moment a flying bullet is fixed to a board cell until the board
+// is quiet again. It turns the bullet into a board bubble, calls the special bubbles involved in a fixed
+// order of steps, has matched groups removed and scored, lets unsupported bubbles fall, spreads ice,
+// settles the combo, refreshes the launcher's colours and asks the stage type's judge for a win or a loss.
+// It is also the one operation that puts new bubbles on the board during play (createBubbleAt). One
+// object for the whole run (g_gi->gameController); it owns the rules and judges a shot runs through.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "framwork/components/EventProtocol.h"
+#include "platform/base/Geometry.h"
+#include "platform/base/Ref.h"
+#include "platform/base/Value.h"
+#include "world/system/game/bubble/Bubble.h"
+#include "world/system/game/icesystem/IceController.h"
+#include "world/system/game/judge/DropLogic.h"
+#include "world/system/game/judge/EliminateLogic.h"
+#include "world/system/game/judge/FairyLogic.h"
+#include "world/system/game/judge/GiftLogic.h"
+#include "world/system/game/judge/JudgeManager.h"
+#include "world/system/game/trigger/RuleServices.h"
+#include "world/system/game/trigger/TriggerManager.h"
+#include "world/system/game/trigger/TriggerType.h"
+
+class BattleScene;
+class Bullet;
+class BulletControllerModule;
+class GameData;
+class MapData;
+
 class GameController {
   public:
-    GameController() = default;
+    // The steps of a shot (compared only for equality).
+    struct Step {
+        static constexpr const char* IDLE = "idle";
+        static constexpr const char* CONTACT = "contact";
+        static constexpr const char* BEFORE_ELIMINATE = "before_eliminate";
+        static constexpr const char* IN_ELIMINATE = "in_eliminate";
+        static constexpr const char* AFTER_ELIMINATE = "after_eliminate";
+        static constexpr const char* AFTER_DROP = "after_drop";
+    };
+    // How much of the close runs: all of it, the drops only (a fire bubble's after-drop step), or all of
+    // it after a fire-ball shot (the fire ball counts once in the combo gain).
+    enum class CloseMode { Normal, DropsOnly, FireBall };
+    // What an advance carries on to the close: the shot's target bubble (or none) and the closing mode.
+    struct Target {
+        platform::RefPtr<Bubble> bubble;
+        CloseMode mode = CloseMode::Normal;
+    };
+    using Results = std::set<TriggerType>;
+
+    // The state of one landed shot that its timed steps carry with them, so a second shot that lands
+    // while this one resolves does not take it over: the bullet, the bubble it hit, and the position and
+    // type of the bubble it created (burst delays).
+    struct Shot {
+        platform::WeakRef<Bullet> bullet;
+        platform::WeakRef<Bubble> hit;
+        platform::Vec2 createPos;
+        std::optional<int> createType;
+    };
+
+    // Delays of the step machine, seconds.
+    static constexpr float kBeforeEliminateDelay = 0.13f;
+    static constexpr float kInEliminateDelay = 0.01f;
+    static constexpr float kWinDelay = 1.0f;
+    // Bursts travel outwards from the landing cell at this speed (units per second).
+    static constexpr double kBurstSpeed = 800;
+    static constexpr double kBurstLead = 0.2;
+    static constexpr int kComboScoreCap = 10;
+
+    // Registers the driver's listeners on `eventCenter` (the game's when none is given); they stay for the
+    // driver's life.
+    explicit GameController(platform::RefPtr<EventProtocol> eventCenter = {});
+    ~GameController();
+    GameController(const GameController&) = delete;
+    GameController& operator=(const GameController&) = delete;
+
+    // ---- Battle lifecycle ----
+
+    // Once a battle scene has been built and its board loaded: binds the scene, the board and the rules,
+    // sets the judge's stage type and publishes the starting progress, and may place the gift chest.
+    void init(BattleScene& scene);
+    // The battle scene's exit: releases the board from the rules and forgets the battle's lists.
+    void clear();
+    // The endless scene loaded a new map: the after-drop lists are built again and the roots re-collected.
+    void resetLevel();
+    // Connects the board store's load and clear to the ice controller and the triggers.
+    void attachBoardHooks(MapData& mapData);
+
+    // ---- Operations other parts call ----
+
+    // Puts a bubble of the bubble-table id into the cell (replacing what stood there) and shows it;
+    // returns it. A cell holding an empty vine makes the new bubble vine-bound.
+    platform::RefPtr<Bubble> createBubbleAt(int row, int col, int id);
+    // Counts colours 1 to 5 in the lowest window of rows and hands the census to the launcher.
+    void checkBubbleCount(bool cleanup = false);
+    // Empties the bubble's cell when it still holds that bubble.
+    void removeBubbleFromMapdata(const platform::RefPtr<Bubble>& bubble);
+    void removeBubbleFromMapdata(const BubbleList& bubbles);
+    // Enters AFTER_ELIMINATE and advances with no results.
+    void stepAfterEliminate(Target target);
+
+    // ---- Event handlers ----
+
+    void bulletContact(const platform::Value& event);
+    void onEliminate(const platform::Value& event);
+    void onDrop(const platform::Value& event);
+    void eliminateAndDrop();
+    void doSpecialDrop(const platform::Value& event);
+    void fireBulletTrigger();
+    void changeCombol(const platform::Value& event);
+    void checkFog(const platform::Value& event);
+    void judgeStep();
+
+    // ---- The steps and passes ----
+
+    void stepContact(const platform::RefPtr<Bullet>& bullet, const platform::RefPtr<Bubble>& hit);
+    void stepBeforeEliminate(const platform::RefPtr<Bubble>& target);
+    void stepInEliminate(const platform::RefPtr<Bubble>& target);
+    void dealWithTriggerTypes(const Results& results, const Target& target);
+    void stepAfterDrop(bool runTriggers);
+    // Scoring pass: removes and scores the queued eliminations.
+    void TriggerEliminate();
+    // Drop pass: lets the unsupported and forced-drop bubbles fall.
+    void TriggerDrop();
+    void checkFogBubbles();
+    void checkIceBubbles();
+    // The close of a shot.
+    void stepIdle(CloseMode mode = CloseMode::Normal);
+    // The win sequence: everything left on the board falls.
+    void passEffect(const Target& target);
+
+    // Score of one eliminated bubble at a combo and multiplier.
+    static int scoreFor(int combo, double timesForScore);
+    // Seconds before a bubble at that distance from the landing cell bursts.
+    static double burstDelay(double distance);
+
+    // ---- Collaborators ----
+
+    TriggerManager& triggerManager() { return triggers_; }
+    RuleServices& ruleServices() { return services_; }
+    EliminateLogic& eliminateLogic() { return eliminateLogic_; }
+    DropLogic& dropLogic() { return dropLogic_; }
+    JudgeManager& judgeManager() { return judge_; }
+    IceController& iceController() { return ice_; }
+    GiftLogic& giftLogic() { return gift_; }
+    FairyLogic& fairyLogic() { return fairy_; }
+    // The figures and the launcher (the game's and the shared launcher unless set).
+    void setGameData(GameData* gameData) { gameData_ = gameData; }
+    void setLauncher(BulletControllerModule* launcher) { launcher_ = launcher; }
+    GameData* gameData() const;
+    BulletControllerModule& launcher() const;
+    BattleScene* scene() const { return _scene.get(); }
+    MapData* mapData() const { return mapData_; }
+    // The shot whose step runs now (or ran last).
+    const std::shared_ptr<Shot>& currentShot() const { return shot_; }
+
+    // ---- Driver state ----
+
+    platform::WeakRef<BattleScene> _scene;
+    std::string _step{Step::IDLE};
+    BubbleList _eliminateList;
+    std::optional<BubbleList> _checkEliminate;
+    std::optional<BubbleList> _checkDropList;
+    BubbleList _fogChecker;
+    BubbleList _iceChecker;
+    int _dropCount = 0;
+    std::vector<int> _colorTable;
+    bool _isWin = false;
+    int _temComCount = 0;
+    int _temMo = 0;
+    bool _daoju = false;
+    bool isLava = false;
+    std::optional<BubbleList> _revolveList;
+    std::optional<BubbleList> _afterList;
+
+  private:
+    void listen(std::string_view name, std::function<void(const platform::Value&)> handler);
+    // Runs fn after the delay as a timed action on the node, with the shot made current again.
+    void runLater(platform::Node* node, float delay, std::shared_ptr<Shot> shot, std::function<void()> fn);
+    bool standsInItsCell(const Bubble& bubble) const;
+    // The legal cells around a bubble, in direction order 0 to 5.
+    std::vector<MapPos> neighbourCells(const Bubble& bubble) const;
+    platform::Vec2 positionOf(const Bubble& bubble) const;
+    void declareWin(const Target& target, bool delayed);
+    void settleCombo(bool fireMode);
+    void resetShotFigures();
+    void buildAfterLists();
+    void revolvePass(Results& results);
+    void afterPass(Results& results);
+    void playHitSound(std::size_t groupSize);
+    void bookLavaBall();
+    void addToSet(std::optional<BubbleList>& list, std::unordered_set<const Bubble*>& members,
+                  const platform::RefPtr<Bubble>& bubble);
+    TriggerType triggerBubble(const platform::RefPtr<Bubble>& bubble, platform::Ref* effect);
+
+    platform::RefPtr<EventProtocol> eventCenter_;
+    std::vector<std::string> handles_;
+    RuleServices services_;
+    TriggerManager triggers_;
+    EliminateLogic eliminateLogic_;
+    DropLogic dropLogic_;
+    JudgeManager judge_;
+    IceController ice_;
+    GiftLogic gift_;
+    FairyLogic fairy_;
+    GameData* gameData_ = nullptr;
+    BulletControllerModule* launcher_ = nullptr;
+    MapData* mapData_ = nullptr;
+    std::shared_ptr<Shot> shot_ = std::make_shared<Shot>();
+    std::unordered_set<const Bubble*> checkEliminateSet_;
+    std::unordered_set<const Bubble*> checkDropSet_;
+    // Every bubble the battle's scoring passes have removed, so a bubble reported again (by a nested
+    // pass, or after the sets were forgotten) is never scored or burst twice.
+    std::unordered_set<const Bubble*> burst_;
+    BubbleList burstKept_;
+    // Raised by every init and clear, so timed steps of an earlier battle do nothing.
+    std::uint64_t generation_ = 0;
 };

@@ -1,6 +1,32 @@
 #pragma once
-// The battle scene manager (g_gi.sceneManager), distinct from the framework's. Start-up shape.
+// The battle's scene manager (g_gi->sceneManager), distinct from the framework's: it knows the stage type
+// and the battle scene that runs, and forwards the cell lookups of the board to that scene, so the
+// battle's rules ask for positions without knowing which mode scene holds the board.
+#include "platform/base/Geometry.h"
+#include "platform/base/Ref.h"
+#include "world/system/game/logic/HexagonMapHelper.h"
+#include "world/system/game/scene/BattleScene.h"
+
 class SceneManager {
   public:
     SceneManager() = default;
+
+    // Makes the scene the running battle: its stage type and id become sceneType and currentStage.
+    // A null scene only forgets the one kept.
+    void setCurrentScene(platform::RefPtr<BattleScene> scene);
+    // The running battle scene; null before the first battle.
+    BattleScene* getCurrentScene() const { return _currentScene.get(); }
+
+    // Forwarded to the running scene; calling them without one is a programming fault.
+    platform::Vec2 getBubblePositionAt(int row, int col) const;
+    MapPos getMapPosAt(platform::Vec2 worldPoint) const;
+    float getMapViewRotation() const;
+
+    // Stage type (1 to 5) and stage id of the battle started last; kept after the battle.
+    int sceneType = 0;
+    int currentStage = 0;
+    platform::RefPtr<BattleScene> _currentScene;
+
+  private:
+    const BattleScene& scene(const char* operation) const;
 };

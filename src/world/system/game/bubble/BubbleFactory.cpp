@@ -1,0 +1,100 @@
+#include "world/system/game/bubble/BubbleFactory.h"
+
+#include "platform/base/Log.h"
+#include "world/mdata/mdataManager.h"
+#include "world/system/game/bubble/FireBubble.h"
+#include "world/system/game/bubble/Impact.h"
+#include "world/system/game/bubble/LavaBubble.h"
+#include "world/system/game/bubble/MagicBubble.h"
+#include "world/system/game/bubble/MeteorBubble.h"
+#include "world/system/game/bubble/MutiScore.h"
+#include "world/system/game/bubble/NormalBubble.h"
+#include "world/system/game/bubble/PauseBubble.h"
+#include "world/system/game/bubble/RainbowBubble.h"
+#include "world/system/game/bubble/RebindBubble.h"
+#include "world/system/game/bubble/Shield.h"
+#include "world/system/game/bubble/SublineProp.h"
+#include "world/system/game/bubble/TenStepBubble.h"
+#include "world/system/game/bubble/VineFillBubble.h"
+
+namespace {
+
+template <class T>
+platform::RefPtr<Bubble> make(int type, int color) {
+    return T::create(type, color);
+}
+
+constexpr BubbleFactory::Kind built(std::string_view name, BubbleFactory::Maker maker) {
+    return {name, maker, true};
+}
+
+// A kind the battle has no class for yet: the plain base bubble stands in for it.
+constexpr BubbleFactory::Kind plain(std::string_view name) {
+    return {name, &Bubble::create, false};
+}
+
+std::map<int, BubbleFactory::Kind> buildTypeTable() {
+    std::map<int, BubbleFactory::Kind> table = {
+        {1, built("NormalBubble", &make<NormalBubble>)},
+        {2, plain("FogBubble")},
+        {3, plain("ClearRowBubble")},
+        {4, plain("BlackBubble")},
+        {5, plain("BlackHoleBubble")},
+        {6, plain("ScreamBubble")},
+        {7, plain("ThreeEyesBubble")},
+        {8, plain("BatBubble")},
+        {9, plain("InfectBubble")},
+        {10, plain("AddBubble")},
+        {11, plain("ColorChangeBubble")},
+        {12, plain("RevolveBubble")},
+        {13, plain("RevolveBubble")},
+        {14, plain("Mouse")},
+        {15, plain("Frog")},
+        {16, plain("Owl")},
+        {17, plain("AirBubble")},
+        {18, plain("Ghost")},
+        {19, plain("Morgana")},
+        {20, plain("FillBubble")},
+        {21, built("RainbowBubble", &make<RainbowBubble>)},
+        {22, built("FireBubble", &make<FireBubble>)},
+        {23, built("MagicBubble", &make<MagicBubble>)},
+        {24, built("LavaBubble", &make<LavaBubble>)},
+        {25, built("TenStepBubble", &make<TenStepBubble>)},
+        {35, plain("Gift")},
+        {37, built("SublineProp", &make<SublineProp>)},
+        {38, plain("FireGragonBubble")},
+        {39, built("VineFillBubble", &make<VineFillBubble>)},
+        {40, built("MutiScore", &make<MutiScore>)},
+        {41, built("Impact", &make<Impact>)},
+        {42, built("Shield", &make<Shield>)},
+        {43, built("RebindBubble", &make<RebindBubble>)},
+        {44, built("PauseBubble", &make<PauseBubble>)},
+        {45, built("MeteorBubble", &make<MeteorBubble>)},
+    };
+    for (int type = 27; type <= 34; ++type) {
+        table.emplace(type, plain("ChangeVortexBubble"));
+    }
+    return table;
+}
+
+}  // namespace
+
+const std::map<int, BubbleFactory::Kind> BubbleFactory::TypeTable = buildTypeTable();
+
+platform::RefPtr<Bubble> BubbleFactory::createById(int id) {
+    const auto row = g_mdata_Bubble != nullptr ? g_mdata_Bubble->getById(id) : std::nullopt;
+    if (!row) {
+        platform::logf(platform::LogLevel::Error, "ERROR!!! no bubble info for id:{}", id);
+        return {};
+    }
+    return createByTypeAndColor(static_cast<int>(row->getType()), static_cast<int>(row->getColor()));
+}
+
+platform::RefPtr<Bubble> BubbleFactory::createByTypeAndColor(int type, int color) {
+    const auto kind = TypeTable.find(type);
+    if (kind == TypeTable.end()) {
+        platform::logf(platform::LogLevel::Error, "no bubble class for type {} (colour {})", type, color);
+        return {};
+    }
+    return kind->second.create(type, color);
+}

@@ -1,0 +1,225 @@
+#pragma once
+// The launcher at the bottom of the battle field: the bullet loaded in it and the one waiting in the next
+// slot, the colour of every new bullet (weighted by the colours on the board, or the stage's scripted
+// sequence), swapping, firing, the bullets in flight, and the moves count kept in step with the bullets it
+// makes and spends. One object for the whole run (BulletController), set up by each battle scene.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/anim/Armature.h"
+#include "platform/base/Geometry.h"
+#include "platform/base/Ref.h"
+#include "platform/base/Value.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Sprite.h"
+
+class Bullet;
+class BattleScene;
+class MapData;
+class GameData;
+
+// The bullets in flight, keyed by their view node, in the order they were entered.
+class RunningBulletTable {
+  public:
+    using Entry = std::pair<const platform::Node*, platform::RefPtr<Bullet>>;
+
+    // Enters the bullet under its view; a bullet already entered keeps its place.
+    void add(const platform::RefPtr<Bullet>& bullet);
+    // The bullet of a view node, or null.
+    Bullet* find(const platform::Node* view) const;
+    // Deletes the entry of a view node; false when there was none.
+    bool erase(const platform::Node* view);
+    void clear() { entries_.clear(); }
+    bool empty() const { return entries_.empty(); }
+    std::size_t size() const { return entries_.size(); }
+    // A copy of the bullets, for walks during which entries may go.
+    std::vector<platform::RefPtr<Bullet>> snapshot() const;
+    std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
+    std::vector<Entry>::const_iterator end() const { return entries_.end(); }
+
+  private:
+    std::vector<Entry> entries_;
+};
+
+class BulletControllerModule {
+  public:
+    // Colour census and weights, indexed by colour − 1 (red, yellow, blue, green, purple).
+    using ColorCounts = std::array<int, 5>;
+    using ColorWeights = std::array<double, 5>;
+    // A bullet set aside while a prop bullet is loaded.
+    struct BufferEntry {
+        int type = 0;
+        int color = 0;
+    };
+    // The neighbours of the launcher that live elsewhere in the battle: the fairy counter grows by one per
+    // normal shot. Unset hooks do nothing.
+    struct Hooks {
+        std::function<void(int amount)> fairyChangeCount;
+    };
+
+    static constexpr float kLoadTime = 0.25f;
+    static constexpr float kNextScale = 0.8f;
+    static constexpr float kBackScale = 1.44f;
+    static constexpr float kBackTurnTime = 6.0f;
+    static constexpr float kArrowScale = 0.75f;
+    static constexpr float kComeOutScale = 2.0f;
+    static constexpr float kComeOutRemoveDelay = 0.05f;
+    static constexpr int kTutorialStage = 4;
+
+    BulletControllerModule() = default;
+    ~BulletControllerModule() = default;
+    BulletControllerModule(const BulletControllerModule&) = delete;
+    BulletControllerModule& operator=(const BulletControllerModule&) = delete;
+
+    // ---- Battle lifecycle ----
+
+    // Called when the stage's start screen has finished: resets the state, registers the listeners, takes
+    // the first census of the visible rows and the stage's colour sequence, builds the launcher art and
+    // plays the come-out animation, whose frame event makes the first bullets (initBullet). `container`
+    // is the scene's bullet layer. The scene sets the moves count right after this call.
+    void init(BattleScene& scene, platform::Node& container, platform::Vec2 currentPos,
+              platform::Vec2 nextPos, bool hasTopLimit);
+    // The first bullets: loaded and next, shooting on, the moves listener, the pre-game prop effects
+    // (not in endless mode), then g_name_event_controller_bullet_init.
+    void initBullet();
+    // The scene's exit: forgets the scene, the bullets and the art, removes every listener.
+    void clear();
+
+    // ---- Play ----
+
+    // Once per frame while the scene is not paused: every running bullet steps, then _isPaused clears.
+    void step(float dt);
+    // Fires the loaded bullet at the angle (radians); nothing unless ready, shooting is on and a bullet
+    // is loaded. The next bullet is loaded 0.25 s later, whatever the earlier shots are doing.
+    void fire(double radian);
+    // Swaps the loaded and the next bullet over 0.25 s; nothing unless ready, shooting is on, a next
+    // bullet exists and no in-play prop is loaded or was just taken back.
+    void exchangeBullet();
+    void enableShoot() { _enableShoot = true; }
+    void disableShoot() { _enableShoot = false; }
+    // The turn driver's colour census: updates the weights, recolours waiting bullets whose colour left
+    // the board, restarts the aim-hint scan and hides the swap arrow. The cleanup flag changes nothing.
+    void changeColorCount(const ColorCounts& colorTable, bool cleanup = false);
+    // Recolours the loaded and next bullets (when the board has colours) and the set-aside entries whose
+    // colour the census no longer counts.
+    void checkBulletColor();
+    // The running bullet shown by a view node, or null.
+    Bullet* getBulletByView(const platform::Node* view) const { return _runningBullet.find(view); }
+    // Takes the bullet out of play: body out of the physics world, speed 0, view off the scene, entry gone.
+    // Null does nothing.
+    void removeRunningBullet(Bullet* bullet);
+    void removeAllRunningBullet();
+    // Handler of g_name_event_bulletController_removeBullet {bullet}: a fire ball's explosion has ended,
+    // so shooting is on again; then the bullet is removed.
+    void removeBullet(const platform::Value& event);
+    // Handler of g_name_event_data_moves {old, value}: the warning sound at five moves left, and a new
+    // bullet when the moves rise from 1 or from 0.
+    void addBulletCount(const platform::Value& event);
+    // Aim-hint pause count: pauses minus resumes.
+    void setAssistantPause();
+    void setAssistantResume();
+
+    // ---- Steps the in-play props and the win volley build on ----
+
+    // A new bullet for the launcher ("prepare") or the next slot ("wait"), placed at its slot; null when
+    // the moves left do not allow one (one move for the first bullet held, two for a second).
+    platform::RefPtr<Bullet> createNewBullet(const std::string& state);
+    // The colour of the next bullet made: the scripted sequence, else the weighted draw, else a random
+    // stage colour.
+    int getRandomBulletColor();
+    // Moves the next bullet into the launcher over 0.25 s, then prepareReady.
+    void prepareBullet();
+    // The next bullet becomes the loaded one and a new next bullet is made.
+    void prepareReady();
+    // Shows the launcher background in the loaded bullet's colour.
+    void changeBackAni();
+    // The frame name of the background for a bullet.
+    static std::string backFrameFor(int type, int color);
+    // The colour at position (digit mod colour count) + 1 of the stage colour table; 0 without a table.
+    static int colorOfSequenceDigit(int digit, const MapData& mapData);
+    // The colour whose weight brings r (drawn from [0, total)) to 0 or below, colours 1 to 5 in order;
+    // a colour of weight 0 is never the choice. 0 when r is left above 0.
+    static int pickWeighted(const ColorWeights& weights, double r);
+    // The stage's scripted colour digits; empty when the stage has no row or its text has a character
+    // other than 1 to 5.
+    static std::vector<int> readColorSequence(int stageId);
+
+    void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+
+    // ---- Fields the battle reads ----
+
+    platform::WeakRef<BattleScene> _scene;
+    platform::WeakRef<platform::Node> _container;
+    platform::Vec2 _currentPos;
+    platform::Vec2 _nextPos;
+    platform::RefPtr<Bullet> _currentBullet;
+    platform::RefPtr<Bullet> _nextBullet;
+    std::optional<std::vector<BufferEntry>> _bufferBullet;
+    RunningBulletTable _runningBullet;
+    ColorCounts _colorTable{};
+    ColorWeights _ranColorTable{};
+    std::vector<int> _colorSeqTable;
+    int _colorSeqCount = 0;
+    bool _ready = true;
+    bool _enableShoot = false;
+    float _nextScale = kNextScale;
+    bool _isWin = false;
+    bool _isPaused = false;
+    bool _hasTopLimit = false;
+    std::vector<std::string> _event_handler;
+    platform::RefPtr<platform::Sprite> _backAni;
+    platform::RefPtr<platform::Armature> _arrowTurnAni;
+
+    // State shared with the in-play props, the bonus stage, the aim hint and the win volley.
+    bool _isUsingProp = false;
+    bool _revertDaoJu = false;
+    bool _isPropTech = false;
+    bool _isBonus = false;
+    int _bonusBulletId = 0;
+    int _temAssiDelayNum = 0;
+    bool _isAssistantPause = false;
+    double _assistantDelay = 0;
+    bool _assistantEnable = false;
+    double _assistantTimer = 0;
+    platform::WeakRef<Bullet> _checkBullet;
+    int _winLeftBullet = 0;
+
+  private:
+    void registerListener(std::string_view name, std::function<void(const platform::Value&)> handler);
+    void initBulletColor();
+    void resetRandomTable();
+    void playComeOut();
+    // The props chosen before play; applied once the prop bar exists.
+    void useProp();
+    // The win volley that empties the launcher after a win; thrown once it exists.
+    void passEffect();
+    void getReady();
+    void hideBackAni();
+    void hideArrow();
+    void setAssistantOn();
+    void setAssistantOff();
+    void addEffectNode(const platform::RefPtr<platform::Node>& node, int zOrder);
+    void moveToLauncher(Bullet& bullet, std::function<void()> done);
+    void playSwipeSound();
+    // The bubble colour at a cell of the board, 0 for an empty cell.
+    int colorAt(int row, int col) const;
+    bool inTutorialStage() const;
+    int stageType() const;
+    int stageId() const;
+    GameData* gameData() const;
+    MapData* mapData() const;
+
+    Hooks hooks_;
+    // Replaced by every clear (and so by every init) and gone with the launcher: timed callbacks hold it
+    // weakly, so those of an earlier battle, or of a launcher that no longer exists, do nothing.
+    std::shared_ptr<const int> battle_ = std::make_shared<const int>(0);
+    bool bulletsMade_ = false;
+};
+
+extern BulletControllerModule BulletController;

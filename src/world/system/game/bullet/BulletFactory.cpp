@@ -1,0 +1,45 @@
+#include "world/system/game/bullet/BulletFactory.h"
+
+#include "framwork/utils/assert.h"
+#include "world/mdata/mdataManager.h"
+#include "world/system/game/bullet/FireBullet.h"
+#include "world/system/game/bullet/LavaBullet.h"
+#include "world/system/game/bullet/NormalBullet.h"
+#include "world/system/game/bullet/RainbowBullet.h"
+
+namespace {
+
+template <class Kind>
+platform::RefPtr<Bullet> make(int id) {
+    return platform::makeRef<Kind>(id);
+}
+
+}  // namespace
+
+const std::map<int, BulletFactory::Maker> BulletFactory::TypeTable{
+    {Bullet::kNormalType, &make<NormalBullet>},
+    {Bullet::kRainbowType, &make<RainbowBullet>},
+    {Bullet::kFireType, &make<FireBullet>},
+    {Bullet::kLavaType, &make<LavaBullet>}};
+
+platform::RefPtr<Bullet> BulletFactory::createById(int id) {
+    fwAssert(g_mdata_Bubble != nullptr, "BulletFactory:createById -> no bubble table");
+    const auto row = g_mdata_Bubble->getById(id);
+    fwAssert(row.has_value(), "BulletFactory:createById -> no bubble row for id {}", id);
+    return createByTypeAndColor(static_cast<int>(row->getType()), static_cast<int>(row->getColor()));
+}
+
+platform::RefPtr<Bullet> BulletFactory::createByTypeAndColor(int type, int color) {
+    fwAssert(g_mdata_Bubble != nullptr, "BulletFactory:createByTypeAndColor -> no bubble table");
+    const auto kind = TypeTable.find(type);
+    fwAssert(kind != TypeTable.end(), "BulletFactory:createByTypeAndColor -> no bullet kind for type {}",
+             type);
+    const auto row = g_mdata_Bubble->getByTypeAndColor(type, color);
+    fwAssert(row.has_value(), "BulletFactory:createByTypeAndColor -> no bubble row for type {} colour {}",
+             type, color);
+    platform::RefPtr<Bullet> bullet = kind->second(static_cast<int>(row->getId()));
+    bullet->_type = type;
+    bullet->_color = color;
+    bullet->init();
+    return bullet;
+}

@@ -1,0 +1,45 @@
+#include "world/system/game/bullet/NormalBullet.h"
+
+#include <array>
+
+#include "config/constName.h"
+#include "platform/anim/ArmaturePool.h"
+#include "world/mdata/mdataManager.h"
+
+namespace {
+
+constexpr std::array<const char*, 5> kIdleMovements{"Ball_Idle_Red_Animation", "Ball_Idle_Yellow_Animation",
+                                                    "Ball_Idle_Blue_Animation", "Ball_Idle_Green_Animation",
+                                                    "Ball_Idle_Purple_Animation"};
+
+}  // namespace
+
+const char* NormalBullet::idleMovement(int color) {
+    if (color < 1 || color > static_cast<int>(kIdleMovements.size())) {
+        return "";
+    }
+    return kIdleMovements[static_cast<std::size_t>(color - 1)];
+}
+
+void NormalBullet::init() {
+    Bullet::init();
+    _defaultAni = platform::ArmaturePool::instance().get(kArmature);
+    if (*idleMovement(_color) != '\0') {
+        _defaultAni->getAnimation()->play(idleMovement(_color));
+    }
+    _view->addChild(_defaultAni);
+    _light = platform::Sprite::create(kLight);
+    _view->addChild(_light, kLightZOrder, g_tag_light);
+}
+
+void NormalBullet::changeColor(int color) {
+    _color = color;
+    if (g_mdata_Bubble != nullptr) {
+        if (const auto row = g_mdata_Bubble->getByTypeAndColor(_type, color)) {
+            _id = static_cast<int>(row->getId());
+        }
+    }
+    if (_defaultAni && *idleMovement(color) != '\0') {
+        _defaultAni->getAnimation()->play(idleMovement(color));
+    }
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The coloured bullet (type 1): a pooled ball armature playing its colour's idle movement with the
+// shine sprite above it. The launcher recolours it when its colour has left the board.
+#include "platform/anim/Armature.h"
+#include "platform/scene/Sprite.h"
+#include "world/system/game/bullet/Bullet.h"
+
+class NormalBullet : public Bullet {
+  public:
+    static constexpr const char* kArmature = "02_PuTongQiu_Animation";
+    static constexpr const char* kLight = "Common_effect_sunshine.png";
+    static constexpr int kLightZOrder = 1010;
+
+    // The idle movement of a colour 1..5 ("Ball_Idle_Red_Animation" ...); empty for other colours.
+    static const char* idleMovement(int color);
+
+    explicit NormalBullet(int id) : Bullet(id) {}
+    void init() override;
+    // New colour, the id of the row (1, colour), and that colour's idle movement.
+    void changeColor(int color) override;
+
+    platform::RefPtr<platform::Armature> _defaultAni;
+    platform::RefPtr<platform::Sprite> _light;
+};

@@ -1,0 +1,18 @@
+#include "world/system/game/effect/HitAnimate.h"
+
+HitAnimateModule HitAnimate;
+
+void HitAnimateModule::caculator(const Bubble* shooter, const Bubble* hit, double) {
+    play(shooter, hit);
+}
+
+void HitAnimateModule::caculator(const Bullet* shooter, const Bubble* hit, double) {
+    play(shooter, hit);
+}
+
+void HitAnimateModule::play(const void* shooter, const Bubble* hit) {
+    if (mapdata_ == nullptr || shooter == nullptr || hit == nullptr) {
+        return;
+    }
+    ++playCount_;
+}

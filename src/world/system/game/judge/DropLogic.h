@@ -1,0 +1,41 @@
+#pragma once
+// Finds the bubbles that no longer hang once others have left the board or were sent down. A bubble hangs
+// while a chain of bubbles still on the board links it to row 1 or to a root bubble; in the classic and
+// endless modes the search stops at the row four rows above the topmost removed bubble, which keeps the
+// passes on tall boards short.
+#include <unordered_set>
+
+#include "platform/base/Ref.h"
+#include "world/system/game/bubble/Bubble.h"
+#include "world/system/game/trigger/RuleServices.h"
+
+class MapData;
+
+class DropLogic {
+  public:
+    // How far above the topmost removed bubble the fast search stops.
+    static constexpr int kFastRows = 4;
+
+    // Binds the board of a battle (or of an endless layout) of the scene type 1 to 5: every bubble then on
+    // the board with a root value becomes a root, and the classic (1) and endless (5) types search fast.
+    void init(MapData* mapdata, int sceneType);
+    // Forgets the board and the roots.
+    void clear();
+
+    // One drop pass over the bubbles eliminated and the bubbles forced down since the previous pass
+    // (either may be null). Every forced bubble is added to the eliminated list; the result holds first
+    // the forced bubbles still standing in their own cells, then every bubble left unsupported, set to
+    // "fall". A forced entry may be a bare cell record (a bubble off the board holding only a cell): it
+    // makes its neighbours be looked at again and is never returned.
+    BubbleList drop(BubbleList* checkedEliminateList, const BubbleList* checkedDropList);
+
+    bool isRoot(const Bubble& bubble) const { return rootSet_.count(&bubble) > 0; }
+
+    // The roots found at binding, held so that no other bubble can take a root's identity.
+    BubbleList _rootList;
+    bool isfast = false;
+
+  private:
+    MapData* mapdata_ = nullptr;
+    std::unordered_set<const Bubble*> rootSet_;
+};

@@ -1,0 +1,42 @@
+#pragma once
+// The gift chest of a stage: at battle start one plain bubble may be replaced by a chest carrying the id
+// of the player's first unclaimed stage gift. Whether a chest comes (the day's gift list and the battle
+// count) is asked of the gift source; where it goes and the replacement are decided here.
+#include <functional>
+#include <optional>
+
+#include "platform/base/Ref.h"
+
+class MapData;
+class Bubble;
+
+class GiftLogic {
+  public:
+    static constexpr int kChestId = 159;
+    static constexpr int kEndlessType = 5;
+    static constexpr int kReleaseType = 2;
+    static constexpr int kBottomRows = 9;
+
+    // Claims and returns the gift id of a chest that comes in this battle, none when no chest comes.
+    using GiftSource = std::function<std::optional<int>()>;
+    // Puts a bubble of a bubble-table id into a cell (the turn driver's createBubbleAt).
+    using CreateBubbleAt = std::function<platform::RefPtr<Bubble>(int row, int col, int id)>;
+
+    // Never on endless stages; otherwise asks the source and, for a gift, places the chest.
+    void initGift(MapData& mapData, int stageType);
+    // Replaces the chosen bubble by a chest with the gift id; false when no bubble can be chosen.
+    bool newAGift(MapData& mapData, int stageType, int giftId);
+    // A plain, unfrozen bubble of a stage colour: anywhere on a release board, else in the bottom nine
+    // rows, else in the lowest row above them that holds one; null when there is none.
+    platform::RefPtr<Bubble> getChangeBubble(MapData& mapData, int stageType) const;
+
+    void setGiftSource(GiftSource source) { source_ = std::move(source); }
+    void setCreateBubbleAt(CreateBubbleAt create) { create_ = std::move(create); }
+    // Gives a placed chest its gift id (the chest kind keeps it).
+    void setChestGift(std::function<void(Bubble& chest, int giftId)> give) { giveGift_ = std::move(give); }
+
+  private:
+    std::function<void(Bubble&, int)> giveGift_;
+    GiftSource source_;
+    CreateBubbleAt create_;
+};

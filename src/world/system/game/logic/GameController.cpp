@@ -1,0 +1,1079 @@
+#include "world/system/game/logic/GameController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string_view>
+
+#include "config/constName.h"
+#include "game.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Actions.h"
+#include "resList.h"
+#include "world/system/game/bullet/Bullet.h"
+#include "world/system/game/bullet/BulletController.h"
+#include "world/system/game/effect/HitAnimate.h"
+#include "world/system/game/logic/GameData.h"
+#include "world/system/game/logic/MapData.h"
+#include "world/system/game/logic/Ruler.h"
+#include "world/system/game/scene/BattleScene.h"
+
+namespace {
+
+// Bubble types the driver tells apart.
+constexpr int kPlainType = 1;
+constexpr int kFogType = 2;
+constexpr int kClearRowType = 3;
+constexpr int kBlackHoleType = 5;
+constexpr int kScreamType = 6;
+constexpr int kBatType = 8;
+constexpr int kInfectType = 9;
+constexpr int kAddType = 10;
+constexpr int kColorChangeType = 11;
+constexpr int kRevolveType = 12;
+constexpr int kRevolveBackType = 13;
+constexpr int kGhostType = 18;
+constexpr int kBossType = 19;
+constexpr int kRainbowType = 21;
+constexpr int kFireType = 22;
+constexpr int kLavaType = 24;
+constexpr int kFirstVortexType = 27;
+constexpr int kGiftType = 35;
+constexpr int kFireDragonType = 38;
+constexpr int kVineFillType = 39;
+// Bubble-table ids of the bullets that no kind-1 trigger swallows, and of the lava ball.
+constexpr int kFireBallId = 146;
+constexpr int kLavaBallId = 148;
+constexpr int kClassicType = 1;
+// Trigger kinds.
+constexpr int kOnHit = 1;
+constexpr int kBeforeEliminate = 2;
+constexpr int kInEliminate = 3;
+constexpr int kOnNoMatch = 4;
+constexpr int kAfterDrop = 5;
+
+double degreesOf(double radian) {
+    return radian * 180.0 / std::numbers::pi;
+}
+
+// A handle field of an event as the object type asked for; null when absent or of another type.
+template <typename T>
+platform::RefPtr<T> handleOf(const platform::Value& event, std::string_view field) {
+    const platform::Value value = event.get(field);
+    if (!value.isHandle()) {
+        return nullptr;
+    }
+    return platform::RefPtr<T>(dynamic_cast<T*>(value.asHandle().get()));
+}
+
+}  // namespace
+
+GameController::GameController(platform::RefPtr<EventProtocol> eventCenter)
+    : eventCenter_(eventCenter ? std::move(eventCenter)
+                               : (g_gi != nullptr ? g_gi->eventCenter : platform::RefPtr<EventProtocol>())),
+      services_(eventCenter_),
+      triggers_(services_),
+      eliminateLogic_(services_) {
+    services_.createBubbleAtHook = [this](int row, int col, int id) { return createBubbleAt(row, col, id); };
+    services_.setLavaIceHook = [this] { ice_._uselava = 1; };
+    gift_.setCreateBubbleAt([this](int row, int col, int id) { return createBubbleAt(row, col, id); });
+    fairy_.setCreateBubbleAt([this](int row, int col, int id) { return createBubbleAt(row, col, id); });
+    judge_.setContext({nullptr, nullptr, [this] {
+                           for (const auto& [view, bullet] : launcher()._runningBullet) {
+                               if (bullet && bullet->isMoving()) {
+                                   return true;
+                               }
+                           }
+                           return false;
+                       }});
+    listen(g_name_event_controller_bulletContact, [this](const platform::Value& e) { bulletContact(e); });
+    listen(g_name_event_controller_bubbleEliminate, [this](const platform::Value& e) { onEliminate(e); });
+    listen(g_name_event_controller_bubbleDrop, [this](const platform::Value& e) { onDrop(e); });
+    listen(g_name_event_controller_do_eliminate_and_drop,
+           [this](const platform::Value&) { eliminateAndDrop(); });
+    listen(g_name_event_controller_do_drop, [this](const platform::Value& e) { doSpecialDrop(e); });
+    listen(g_name_event_controller_fireBulletTrigger,
+           [this](const platform::Value&) { fireBulletTrigger(); });
+    listen(g_name_event_controller_changeCombol, [this](const platform::Value& e) { changeCombol(e); });
+    listen(g_name_event_controller_checkFog, [this](const platform::Value& e) { checkFog(e); });
+    listen(g_name_event_controller_judgeStep, [this](const platform::Value&) { judgeStep(); });
+}
+
+GameController::~GameController() {
+    if (eventCenter_) {
+        for (const std::string& handle : handles_) {
+            eventCenter_->removeEventListener(handle);
+        }
+    }
+}
+
+void GameController::listen(std::string_view name, std::function<void(const platform::Value&)> handler) {
+    if (eventCenter_) {
+        handles_.push_back(eventCenter_->addEventListener(name, std::move(handler)));
+    }
+}
+
+GameData* GameController::gameData() const {
+    if (gameData_ != nullptr) {
+        return gameData_;
+    }
+    return g_gi != nullptr ? g_gi->gameData.get() : nullptr;
+}
+
+BulletControllerModule& GameController::launcher() const {
+    return launcher_ != nullptr ? *launcher_ : BulletController;
+}
+
+// ---- Lifecycle ----
+
+void GameController::init(BattleScene& scene) {
+    ++generation_;
+    _scene = &scene;
+    mapData_ = scene.getMapData();
+    _eliminateList.clear();
+    _checkEliminate.emplace();
+    checkEliminateSet_.clear();
+    _checkDropList.reset();
+    checkDropSet_.clear();
+    _fogChecker.clear();
+    _iceChecker.clear();
+    _dropCount = 0;
+    _step = Step::IDLE;
+    _colorTable.clear();
+    _isWin = false;
+    isLava = false;
+    _daoju = false;
+    burst_.clear();
+    burstKept_.clear();
+    shot_ = std::make_shared<Shot>();
+
+    triggers_.setMapData(mapData_);
+    eliminateLogic_.init(mapData_);
+    if (mapData_ != nullptr) {
+        HitAnimate.init(*mapData_);
+    }
+    dropLogic_.init(mapData_, scene.cs_type);
+
+    GameData* figures = gameData();
+    JudgeContext context = judge_.context();
+    context.mapData = mapData_;
+    context.gameData = figures;
+    judge_.setContext(std::move(context));
+    const int stageType =
+        figures != nullptr && figures->getSceneInfo() ? figures->getSceneInfo()->getType() : scene.cs_type;
+    judge_.setGameType(stageType);
+    judge_.isWin();
+
+    _temComCount = 0;
+    _temMo = 0;
+    if (mapData_ != nullptr) {
+        gift_.initGift(*mapData_, stageType);
+    }
+}
+
+void GameController::clear() {
+    ++generation_;
+    triggers_.setMapData(nullptr);
+    eliminateLogic_.clear();
+    HitAnimate.clear();
+    dropLogic_.clear();
+    _revolveList.reset();
+    _afterList.reset();
+    _dropCount = 0;
+    shot_ = std::make_shared<Shot>();
+    _eliminateList.clear();
+    _checkEliminate.reset();
+    _checkDropList.reset();
+    checkEliminateSet_.clear();
+    checkDropSet_.clear();
+    _fogChecker.clear();
+    _iceChecker.clear();
+    burst_.clear();
+    burstKept_.clear();
+    _step = Step::IDLE;
+    _scene.reset();
+    mapData_ = nullptr;
+}
+
+void GameController::resetLevel() {
+    _revolveList.reset();
+    _afterList.reset();
+    if (BattleScene* scene = _scene.get()) {
+        dropLogic_.init(mapData_, scene->cs_type);
+    }
+}
+
+void GameController::attachBoardHooks(MapData& mapData) {
+    MapDataHooks& hooks = mapData.hooks();
+    hooks.initAllIce = [this](MapData& board, const std::vector<MapProperty>& ice) {
+        ice_.initAllIce(board, ice);
+    };
+    hooks.exitSceneClear = [this] { triggers_.exitSceneClear(); };
+}
+
+// ---- Helpers ----
+
+void GameController::runLater(platform::Node* node, float delay, std::shared_ptr<Shot> shot,
+                              std::function<void()> fn) {
+    if (node == nullptr) {
+        return;
+    }
+    const std::uint64_t generation = generation_;
+    node->runAction(platform::Sequence::create(
+        platform::DelayTime::create(delay),
+        platform::CallFunc::create([this, generation, shot = std::move(shot), fn = std::move(fn)] {
+            if (generation != generation_) {
+                return;
+            }
+            shot_ = shot;
+            fn();
+        })));
+}
+
+std::vector<MapPos> GameController::neighbourCells(const Bubble& bubble) const {
+    std::vector<MapPos> cells;
+    mapData_->getHelper().forEachNeighboor(bubble._row, bubble._col, [&](int row, int col, int) {
+        if (mapData_->isLegal(row, col)) {
+            cells.push_back({row, col});
+        }
+    });
+    return cells;
+}
+
+bool GameController::standsInItsCell(const Bubble& bubble) const {
+    return mapData_ != nullptr && mapData_->getDataAt(bubble._row, bubble._col).get() == &bubble;
+}
+
+platform::Vec2 GameController::positionOf(const Bubble& bubble) const {
+    if (bubble._view) {
+        return bubble._view->getPosition();
+    }
+    if (BattleScene* scene = _scene.get()) {
+        return scene->getBubblePositionAt(bubble._row, bubble._col);
+    }
+    return {};
+}
+
+TriggerType GameController::triggerBubble(const platform::RefPtr<Bubble>& bubble, platform::Ref* effect) {
+    return triggers_.trigger(bubble, effect);
+}
+
+void GameController::addToSet(std::optional<BubbleList>& list, std::unordered_set<const Bubble*>& members,
+                              const platform::RefPtr<Bubble>& bubble) {
+    if (!list) {
+        list.emplace();
+        members.clear();
+    }
+    if (members.insert(bubble.get()).second) {
+        list->push_back(bubble);
+    }
+}
+
+int GameController::scoreFor(int combo, double timesForScore) {
+    const int capped = std::clamp(combo, 0, kComboScoreCap);
+    // The small epsilon keeps products such as 10 × 1.25 exact before rounding up.
+    return static_cast<int>(std::ceil((10 + 5 * capped) * timesForScore - 1e-9));
+}
+
+double GameController::burstDelay(double distance) {
+    return std::max(0.0, distance / kBurstSpeed - kBurstLead);
+}
+
+// ---- Operations ----
+
+platform::RefPtr<Bubble> GameController::createBubbleAt(int row, int col, int id) {
+    BattleScene* scene = _scene.get();
+    if (mapData_ == nullptr || scene == nullptr) {
+        platform::logf(platform::LogLevel::Error, "createBubbleAt({}, {}, {}) outside a battle", row, col,
+                       id);
+        return nullptr;
+    }
+    const platform::Vec2 pos = scene->getBubblePositionAt(row, col);
+    bool vineStood = false;
+    if (platform::RefPtr<Bubble> old = mapData_->getDataAt(row, col); old && old->_type == kVineFillType) {
+        if (old->_view) {
+            old->_view->setVisible(false);
+        }
+        old->_isvortexeliminate = true;
+        old->_eliminate();
+        vineStood = true;
+    }
+    platform::RefPtr<Bubble> bubble;
+    if (mapData_->hooks().createById) {
+        bubble = mapData_->hooks().createById(id);
+    }
+    if (!bubble) {
+        platform::logf(platform::LogLevel::Error, "createBubbleAt: no bubble of id {}", id);
+        return nullptr;
+    }
+    bubble->born(*scene, pos);
+    bubble->_row = row;
+    bubble->_col = col;
+    mapData_->registerView(bubble);
+    mapData_->setDataAt(row, col, bubble);
+    if (vineStood) {
+        bubble->_isvine = true;
+        services_.turnToAVine(*bubble);
+    }
+    return bubble;
+}
+
+void GameController::checkBubbleCount(bool cleanup) {
+    BattleScene* scene = _scene.get();
+    if (mapData_ == nullptr) {
+        return;
+    }
+    if (scene != nullptr && scene->cs_type == BattleScene::kEndlessType && scene->_bonusGameRunning) {
+        return;
+    }
+    const int total = mapData_->checkTotalRow();
+    const int first = std::max(total - mapData_->_display_row, 0);
+    BulletControllerModule::ColorCounts counts{};
+    for (int row = first; row <= total; ++row) {
+        for (int col = 1; col <= mapData_->_total_col; ++col) {
+            platform::RefPtr<Bubble> bubble = mapData_->getDataAt(row, col);
+            if (bubble && bubble->_color >= 1 && bubble->_color <= 5) {
+                ++counts[static_cast<std::size_t>(bubble->_color - 1)];
+            }
+        }
+    }
+    _colorTable.assign(counts.begin(), counts.end());
+    launcher().changeColorCount(counts, cleanup);
+}
+
+void GameController::removeBubbleFromMapdata(const platform::RefPtr<Bubble>& bubble) {
+    if (!bubble || mapData_ == nullptr || bubble->_name != g_name_atom_bubble) {
+        return;
+    }
+    if (mapData_->getDataAt(bubble->_row, bubble->_col) == bubble) {
+        mapData_->setDataAt(bubble->_row, bubble->_col, nullptr);
+    }
+}
+
+void GameController::removeBubbleFromMapdata(const BubbleList& bubbles) {
+    for (const auto& bubble : bubbles) {
+        removeBubbleFromMapdata(bubble);
+    }
+}
+
+void GameController::stepAfterEliminate(Target target) {
+    _step = Step::AFTER_ELIMINATE;
+    dealWithTriggerTypes({}, target);
+}
+
+// ---- Contact ----
+
+void GameController::bulletContact(const platform::Value& event) {
+    BattleScene* scene = _scene.get();
+    GameData* figures = gameData();
+    if (scene == nullptr || mapData_ == nullptr) {
+        return;
+    }
+    if (figures != nullptr) {
+        figures->setEliminateCount(0);
+        figures->setDropCount(0);
+    }
+    platform::RefPtr<Bubble> hit = handleOf<Bubble>(event, "bubble");
+    if (hit) {
+        stepContact(handleOf<Bullet>(event, "bullet"), hit);
+        return;
+    }
+    // The bullet passed the top: the scene has already placed its board bubble in row 1.
+    platform::RefPtr<Bubble> placed = handleOf<Bubble>(event, "bullet");
+    if (!placed) {
+        return;
+    }
+    shot_ = std::make_shared<Shot>();
+    if (scene->_isWin) {
+        addToSet(_checkDropList, checkDropSet_, placed);
+        placed->_state = Bubble::State::fall;
+        TriggerDrop();
+        return;
+    }
+    stepBeforeEliminate(placed);
+}
+
+void GameController::stepContact(const platform::RefPtr<Bullet>& bullet,
+                                 const platform::RefPtr<Bubble>& hit) {
+    BattleScene* scene = _scene.get();
+    if (!bullet || !hit || scene == nullptr) {
+        return;
+    }
+    auto shot = std::make_shared<Shot>();
+    shot->bullet = bullet;
+    shot_ = shot;
+    _step = Step::CONTACT;
+    const int id = bullet->getId();
+    const double heading = degreesOf(bullet->_currentRadian);
+
+    if (id != kFireBallId && id != kLavaBallId && hit->_trigger == kOnHit) {
+        if (triggerBubble(hit, bullet.get()) == TriggerType::INVALID_SHOOT) {
+            eliminateAndDrop();
+            checkFogBubbles();
+            checkIceBubbles();
+            TriggerDrop();
+            if (!_isWin && judge_.isWin()) {
+                declareWin({}, true);
+                return;
+            }
+            HitAnimate.caculator(bullet.get(), hit.get(), heading);
+            stepIdle(CloseMode::Normal);
+            return;
+        }
+    }
+
+    platform::RefPtr<Bubble> created = createBubbleAt(bullet->_newRow, bullet->_newCol, id);
+    if (!created) {
+        launcher().removeRunningBullet(bullet.get());
+        stepIdle(CloseMode::Normal);
+        return;
+    }
+    const int type = created->_type;
+    if (type != kFireType) {
+        launcher().removeRunningBullet(bullet.get());
+    } else if (created->_view) {
+        // The fire ball flies on; its board bubble only holds the cell.
+        created->_view->setVisible(false);
+    }
+    shot->createPos = positionOf(*created);
+    shot->createType = type;
+
+    if (scene->cs_type == BattleScene::kReleaseType) {
+        platform::Vec2 p = shot->createPos;
+        if (created->_view && created->_view->getParent() != nullptr && scene->_mapView) {
+            p = scene->_mapView->convertToNodeSpace(
+                created->_view->getParent()->convertToWorldSpace(created->_view->getPosition()));
+        }
+        const double half = Ruler::getBubbleRadius() / 2;
+        if (p.y <= Ruler::getBottomLimit() + half || p.y >= Ruler::getTopLimit() - half ||
+            p.x <= Ruler::getLeftLimit() + half || p.x >= Ruler::getRightLimit() - half) {
+            triggers_.eliminate(created, nullptr);
+            eliminateAndDrop();
+            stepIdle(CloseMode::Normal);
+            return;
+        }
+    }
+
+    HitAnimate.caculator(created.get(), hit.get(), heading);
+    shot->hit = hit;
+
+    if (!scene->_isWin) {
+        runLater(scene->_view.get(), kBeforeEliminateDelay, shot,
+                 [this, created] { stepBeforeEliminate(created); });
+    } else {
+        addToSet(_checkDropList, checkDropSet_, created);
+        created->_state = Bubble::State::fall;
+        TriggerDrop();
+    }
+}
+
+// ---- Steps ----
+
+void GameController::stepBeforeEliminate(const platform::RefPtr<Bubble>& target) {
+    _fogChecker.clear();
+    _iceChecker.clear();
+    BattleScene* scene = _scene.get();
+    if (!target || scene == nullptr || !standsInItsCell(*target) || scene->_isFail) {
+        stepIdle(CloseMode::Normal);
+        return;
+    }
+    _step = Step::BEFORE_ELIMINATE;
+    Results results;
+    if (target->_type != kFireType) {
+        for (const MapPos& cell : neighbourCells(*target)) {
+            platform::RefPtr<Bubble> near = mapData_->getDataAt(cell.row, cell.col);
+            if (near && near->_trigger == kBeforeEliminate) {
+                results.insert(triggerBubble(near, target.get()));
+            }
+        }
+    }
+    dealWithTriggerTypes(results, {target, CloseMode::Normal});
+}
+
+void GameController::stepInEliminate(const platform::RefPtr<Bubble>& target) {
+    _step = Step::IN_ELIMINATE;
+    Results results;
+    if (!target || mapData_ == nullptr) {
+        dealWithTriggerTypes(results, {target, CloseMode::Normal});
+        return;
+    }
+    if (target->_type == kFireType) {
+        platform::RefPtr<Bubble> hit = shot_->hit.lock();
+        const TriggerType result = triggerBubble(target, hit.get());
+        if (result == TriggerType::NONE) {
+            platform::RefPtr<Bullet> fireBall = shot_->bullet.lock();
+            if (eventCenter_) {
+                eventCenter_->dispatchEvent(
+                    platform::Value::record({{"name", g_name_event_controller_fireBulletTrigger}}));
+            }
+            launcher().removeRunningBullet(fireBall.get());
+            eliminateAndDrop();
+        }
+        results.insert(result);
+        dealWithTriggerTypes(results, {target, CloseMode::Normal});
+        return;
+    }
+
+    BubbleList group;
+    if (!target->_isvine || target->_type == kRainbowType || target->_type == kLavaType) {
+        group = eliminateLogic_.eliminate(target).eliminateBalls;
+    }
+    const std::vector<MapPos> around = neighbourCells(*target);
+    if (!group.empty()) {
+        results.insert(TriggerType::NORMAL_ELIMINATE);
+        ++_temComCount;
+    } else {
+        for (const MapPos& cell : around) {
+            platform::RefPtr<Bubble> near = mapData_->getDataAt(cell.row, cell.col);
+            if (!near || near->_trigger != kOnNoMatch) {
+                continue;
+            }
+            const TriggerType result = triggerBubble(near, target.get());
+            if (result == TriggerType::NONE) {
+                continue;
+            }
+            if (near->_type == kInfectType && result == TriggerType::ELIMINATE) {
+                ++_temComCount;
+            }
+            results.insert(result);
+            break;
+        }
+    }
+    for (const MapPos& cell : around) {
+        platform::RefPtr<Bubble> near = mapData_->getDataAt(cell.row, cell.col);
+        if (near && near->_trigger == kInEliminate) {
+            results.insert(triggerBubble(near, target.get()));
+        }
+    }
+    if (target->_type != kPlainType) {
+        _daoju = true;
+    }
+    if (_eliminateList.size() == group.size()) {
+        playHitSound(group.size());
+    }
+    dealWithTriggerTypes(results, {target, CloseMode::Normal});
+}
+
+void GameController::playHitSound(std::size_t groupSize) {
+    std::string name;
+    if (groupSize >= 10) {
+        name = "g_name_music_affair_ball_hit_10more";
+    } else if (groupSize >= 5) {
+        name = "g_name_music_affair_ball_hit_5more";
+    } else {
+        const auto pick = mapData_->random().nextInt(1, 3);
+        name = std::string(groupSize == 0 ? "g_name_music_affair_ball_hit_nomatch_"
+                                          : "g_name_music_affair_ball_match_") +
+               std::to_string(pick);
+    }
+    if (std::optional<std::string_view> sound = resListValue(name)) {
+        services_.playEffect(*sound);
+    }
+}
+
+void GameController::dealWithTriggerTypes(const Results& results, const Target& target) {
+    const bool skipAfterTriggers = target.bubble && target.bubble->_id == kFireBallId;
+    if (results.count(TriggerType::ELIMINATE) != 0 || results.count(TriggerType::NORMAL_ELIMINATE) != 0) {
+        eliminateAndDrop();
+    }
+    if (!_isWin && judge_.isWin()) {
+        declareWin(target, false);
+        return;
+    }
+    TriggerDrop();
+    checkFogBubbles();
+    checkIceBubbles();
+    if (_step == Step::BEFORE_ELIMINATE) {
+        BattleScene* scene = _scene.get();
+        platform::RefPtr<Bubble> next = target.bubble;
+        runLater(scene, kInEliminateDelay, shot_, [this, next] { stepInEliminate(next); });
+    } else if (_step == Step::IN_ELIMINATE || _step == Step::AFTER_ELIMINATE) {
+        stepAfterDrop(!skipAfterTriggers);
+    } else if (_step == Step::AFTER_DROP) {
+        stepIdle(target.mode);
+    }
+}
+
+void GameController::declareWin(const Target& target, bool delayed) {
+    _isWin = true;
+    if (delayed) {
+        launcher().disableShoot();
+    }
+    if (eventCenter_) {
+        eventCenter_->dispatchEvent(
+            platform::Value::record({{"name", g_name_event_ui_banPropUi}, {"state", true}}));
+    }
+    if (delayed) {
+        runLater(_scene.get(), kWinDelay, shot_, [this] { passEffect({}); });
+    } else {
+        passEffect(target);
+    }
+}
+
+void GameController::buildAfterLists() {
+    if (_revolveList || _afterList || mapData_ == nullptr) {
+        return;
+    }
+    _revolveList.emplace();
+    _afterList.emplace();
+    for (int row = 1; row <= mapData_->_total_row; ++row) {
+        for (int col = 1; col <= mapData_->_total_col; ++col) {
+            platform::RefPtr<Bubble> bubble = mapData_->getDataAt(row, col);
+            if (!bubble || bubble->_trigger != kAfterDrop) {
+                continue;
+            }
+            if (bubble->_type == kRevolveType || bubble->_type == kRevolveBackType) {
+                _revolveList->push_back(bubble);
+            } else {
+                _afterList->push_back(bubble);
+            }
+        }
+    }
+}
+
+void GameController::revolvePass(Results& results) {
+    if (!_revolveList) {
+        return;
+    }
+    BubbleList kept;
+    for (const auto& bubble : BubbleList(*_revolveList)) {
+        if (!standsInItsCell(*bubble)) {
+            continue;
+        }
+        kept.push_back(bubble);
+        results.insert(triggerBubble(bubble, nullptr));
+    }
+    _revolveList = std::move(kept);
+}
+
+void GameController::afterPass(Results& results) {
+    if (!_afterList || mapData_ == nullptr) {
+        return;
+    }
+    const int windowStart = mapData_->_currentRow;
+    BubbleList kept;
+    for (const auto& bubble : BubbleList(*_afterList)) {
+        if (!standsInItsCell(*bubble)) {
+            continue;
+        }
+        kept.push_back(bubble);
+        const bool due =
+            bubble->_type == kColorChangeType ? bubble->_row >= windowStart : bubble->_row > windowStart;
+        if (due) {
+            results.insert(triggerBubble(bubble, nullptr));
+        }
+    }
+    _afterList = std::move(kept);
+}
+
+void GameController::stepAfterDrop(bool runTriggers) {
+    _step = Step::AFTER_DROP;
+    if (!runTriggers) {
+        eliminateAndDrop();
+        dealWithTriggerTypes({}, {nullptr, CloseMode::DropsOnly});
+        return;
+    }
+    buildAfterLists();
+    Results results;
+    revolvePass(results);
+    eliminateAndDrop();
+    afterPass(results);
+    eliminateAndDrop();
+    dealWithTriggerTypes(results, {nullptr, CloseMode::Normal});
+    ice_.oneTurnToIce();
+    ice_._isadd = 1;
+}
+
+void GameController::fireBulletTrigger() {
+    _step = Step::AFTER_DROP;
+    buildAfterLists();
+    Results results;
+    revolvePass(results);
+    afterPass(results);
+    dealWithTriggerTypes(results, {nullptr, CloseMode::FireBall});
+}
+
+// ---- Collecting reports ----
+
+void GameController::onEliminate(const platform::Value& event) {
+    if (!_checkEliminate) {
+        _checkEliminate.emplace();
+        checkEliminateSet_.clear();
+    }
+    const bool isFireBullet = event.get("isFireBullet").isBool() && event.get("isFireBullet").asBool();
+    platform::RefPtr<platform::Ref> currentTarget;
+    if (event.get("currentTarget").isHandle()) {
+        currentTarget = event.get("currentTarget").asHandle();
+    }
+    for (const auto& bubble : RuleServices::bubblesOf(event.get("eliminateList"))) {
+        if (!checkEliminateSet_.insert(bubble.get()).second) {
+            continue;
+        }
+        _checkEliminate->push_back(bubble);
+        _eliminateList.push_back(bubble);
+        if (!isFireBullet) {
+            _fogChecker.push_back(bubble);
+            _iceChecker.push_back(bubble);
+        }
+        triggers_.eliminate(bubble, currentTarget.get());
+    }
+}
+
+void GameController::onDrop(const platform::Value& event) {
+    for (const auto& bubble : RuleServices::bubblesOf(event.get("dropList"))) {
+        bubble->_state = Bubble::State::fall;
+        addToSet(_checkDropList, checkDropSet_, bubble);
+    }
+}
+
+// ---- Passes ----
+
+void GameController::TriggerEliminate() {
+    if (_eliminateList.empty()) {
+        return;
+    }
+    GameData* figures = gameData();
+    const int combo = figures != nullptr ? figures->getCombol() : 0;
+    const double times = figures != nullptr ? figures->_timesForScore : 1;
+    const int s = scoreFor(combo, times);
+    // The pass works on the queue as it stands; reports made while it runs queue up for the next pass.
+    BubbleList queue;
+    queue.swap(_eliminateList);
+    const bool alone = queue.size() <= 1;
+    std::int64_t total = 0;
+    int counted = 0;
+    BattleScene* scene = _scene.get();
+    platform::Node* scoreLayer = scene != nullptr ? scene->_mapView.get() : nullptr;
+    for (const auto& bubble : queue) {
+        if (!bubble || !bubble->_view || burst_.count(bubble.get()) != 0) {
+            continue;
+        }
+        burst_.insert(bubble.get());
+        burstKept_.push_back(bubble);
+        const double d = shot_->createType ? burstDelay(positionOf(*bubble).distance(shot_->createPos)) : 0.0;
+        removeBubbleFromMapdata(bubble);
+        const int type = bubble->_type;
+        bool scores = true;
+        bool counts = true;
+        if (type == kBlackHoleType) {
+            scores = false;
+        } else if (type == kRainbowType) {
+            scores = !alone;
+            counts = false;
+        } else if (type == kFireType || type == kLavaType) {
+            counts = false;
+        } else if (type >= kFirstVortexType && type <= kGiftType) {
+            scores = false;
+            counts = false;
+        }
+        if (type == kBlackHoleType || type == kClearRowType || type == kScreamType || type == kAddType ||
+            type == kBossType) {
+            ++_temComCount;
+        }
+        if (type == kBossType) {
+            ++_temMo;
+        }
+        if (scores) {
+            total += s;
+            bubble->showScore(s, d, scoreLayer);
+        }
+        if (counts) {
+            ++counted;
+        }
+        if (!(type == kFireDragonType && bubble->_hastrigger)) {
+            bubble->eliminate(d);
+        }
+    }
+    if (figures != nullptr) {
+        figures->chgScore(total);
+        figures->chgEliminateCount(counted);
+        figures->chgTotalEliminateCount(counted);
+    }
+}
+
+void GameController::TriggerDrop() {
+    if (mapData_ == nullptr) {
+        return;
+    }
+    BubbleList* eliminated = _checkEliminate ? &*_checkEliminate : nullptr;
+    const BubbleList* forced = _checkDropList ? &*_checkDropList : nullptr;
+    BubbleList falling =
+        (eliminated != nullptr || forced != nullptr) ? dropLogic_.drop(eliminated, forced) : BubbleList{};
+    _checkEliminate.reset();
+    checkEliminateSet_.clear();
+    _checkDropList.reset();
+    checkDropSet_.clear();
+    if (BaseTrigger* bat = triggers_.classOf(kBatType)) {
+        bat->clear();
+    }
+    removeBubbleFromMapdata(falling);
+    int lavaFalls = 0;
+    for (const auto& bubble : falling) {
+        if (bubble->_isfreeze) {
+            ice_._isadd = 0;
+        }
+        bubble->_isvine = false;
+        triggers_.drop(bubble, std::nullopt);
+        if (bubble->_type == kLavaType && !isLava) {
+            ++lavaFalls;
+            if (lavaFalls == 2) {
+                ++_temComCount;
+                isLava = true;
+            }
+        }
+    }
+    _dropCount += static_cast<int>(falling.size());
+}
+
+void GameController::eliminateAndDrop() {
+    do {
+        TriggerEliminate();
+        TriggerDrop();
+    } while (!_eliminateList.empty());
+}
+
+void GameController::checkFogBubbles() {
+    if (mapData_ == nullptr) {
+        _fogChecker.clear();
+        return;
+    }
+    std::unordered_set<const Bubble*> seen;
+    for (const auto& bubble : _fogChecker) {
+        seen.insert(bubble.get());
+    }
+    const BubbleList checker = std::move(_fogChecker);
+    _fogChecker.clear();
+    const HexagonMapHelper& helper = mapData_->getHelper();
+    for (const auto& bubble : checker) {
+        BubbleList fogs;
+        helper.forEachNeighboor(bubble->_row, bubble->_col, [&](int row, int col, int) {
+            platform::RefPtr<Bubble> near = mapData_->getDataAt(row, col);
+            if (near && seen.insert(near.get()).second && near->_type == kFogType) {
+                fogs.push_back(near);
+            }
+        });
+        for (const auto& fog : fogs) {
+            triggerBubble(fog, nullptr);
+        }
+    }
+}
+
+void GameController::checkIceBubbles() {
+    if (mapData_ == nullptr) {
+        _iceChecker.clear();
+        return;
+    }
+    std::unordered_set<const Bubble*> seen;
+    for (const auto& bubble : _iceChecker) {
+        seen.insert(bubble.get());
+    }
+    const BubbleList checker = std::move(_iceChecker);
+    _iceChecker.clear();
+    const HexagonMapHelper& helper = mapData_->getHelper();
+    for (const auto& bubble : checker) {
+        helper.forEachNeighboor(bubble->_row, bubble->_col, [&](int row, int col, int) {
+            platform::RefPtr<Bubble> near = mapData_->getDataAt(row, col);
+            if (near && seen.insert(near.get()).second && near->_isfreeze) {
+                near->breakIce();
+                ice_._isadd = 0;
+            }
+        });
+    }
+}
+
+// ---- The close and the win ----
+
+void GameController::settleCombo(bool fireMode) {
+    GameData* figures = gameData();
+    if (figures == nullptr) {
+        return;
+    }
+    if (figures->getEliminateCount() > 0) {
+        if (fireMode) {
+            _temComCount = _temComCount + 1 - _temMo;
+        } else if (_daoju) {
+            _temComCount -= _temMo;
+        }
+        figures->chgCombol(_temComCount);
+    } else if (!isLava) {
+        figures->setCombol(0);
+    } else {
+        figures->chgCombol(_temComCount);
+        isLava = false;
+    }
+}
+
+void GameController::resetShotFigures() {
+    if (GameData* figures = gameData()) {
+        figures->setEliminateCount(0);
+        figures->setDropCount(0);
+    }
+    _temComCount = 0;
+    _temMo = 0;
+    _daoju = false;
+}
+
+void GameController::stepIdle(CloseMode mode) {
+    _step = Step::IDLE;
+    triggers_.clear();
+    GameData* figures = gameData();
+    if (figures != nullptr) {
+        figures->chgDropCount(_dropCount);
+    }
+    _dropCount = 0;
+    if (mode == CloseMode::DropsOnly) {
+        return;
+    }
+    settleCombo(mode == CloseMode::FireBall);
+    resetShotFigures();
+    shot_->createType.reset();
+    if (eventCenter_) {
+        eventCenter_->dispatchEvent(
+            platform::Value::record({{"name", g_name_event_bulletController_setAssistantResume}}));
+    }
+    checkBubbleCount(false);
+    BattleScene* scene = _scene.get();
+    if (scene != nullptr) {
+        scene->checkTotalRow(10);
+    }
+    if (judge_.isFail()) {
+        if (scene != nullptr && figures != nullptr) {
+            if (scene->_battleStatistics.isRecord()) {
+                scene->_battleStatistics.set("lastball", figures->getMoves());
+            }
+            scene->setIsFail();
+        }
+    } else if (!judge_.isWin()) {
+        fairy_.judgeFairy();
+    }
+}
+
+void GameController::bookLavaBall() {
+    BattleScene* scene = _scene.get();
+    if (scene == nullptr) {
+        return;
+    }
+    BulletControllerModule& gun = launcher();
+    const bool waiting =
+        (gun._currentBullet && gun._currentBullet->getId() == kLavaBallId) ||
+        (gun._nextBullet && gun._nextBullet->getId() == kLavaBallId) ||
+        (gun._bufferBullet && !gun._bufferBullet->empty() && gun._bufferBullet->back().type == kLavaType);
+    if (!waiting) {
+        return;
+    }
+    auto given = scene->_tempAddLife.find(kLavaBallId);
+    if (given != scene->_tempAddLife.end() && given->second > 0) {
+        return;
+    }
+    const platform::Value items =
+        scene->_battleStatistics.isRecord() ? scene->_battleStatistics.get("itemlist") : platform::Value();
+    if (!items.isList()) {
+        return;
+    }
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        platform::Value item = items.at(i);
+        if (item.get("id").isNumber() && item.get("id").asInt() == kLavaBallId) {
+            item.set("num", item.get("num").asInt() + 1);
+            return;
+        }
+    }
+}
+
+void GameController::passEffect(const Target& target) {
+    settleCombo(target.mode == CloseMode::FireBall);
+    resetShotFigures();
+    BattleScene* scene = _scene.get();
+    GameData* figures = gameData();
+    if (scene != nullptr && figures != nullptr && scene->_battleStatistics.isRecord()) {
+        scene->_battleStatistics.set("lastball", figures->getMoves());
+    }
+    bookLavaBall();
+    if (mapData_ == nullptr) {
+        return;
+    }
+    BubbleList all;
+    for (int row = 1; row <= mapData_->_total_row + 1; ++row) {
+        for (int col = 1; col <= mapData_->_total_col; ++col) {
+            platform::RefPtr<Bubble> bubble = mapData_->getDataAt(row, col);
+            if (bubble && bubble->_type != kGhostType) {
+                all.push_back(bubble);
+            }
+        }
+    }
+    for (const auto& bubble : all) {
+        bubble->_state = Bubble::State::fall;
+        addToSet(_checkDropList, checkDropSet_, bubble);
+    }
+    for (const auto& bubble : all) {
+        if (triggers_.pass(bubble) == TriggerType::PASS_DROP) {
+            removeBubbleFromMapdata(bubble);
+        }
+    }
+    eliminateAndDrop();
+    if (figures != nullptr && figures->getSceneInfo() && figures->getSceneInfo()->getType() == kClassicType) {
+        figures->setProgress(mapData_->_total_col);
+    }
+    checkBubbleCount(true);
+    launcher().disableShoot();
+    if (scene != nullptr) {
+        scene->setIsWin(true, false);
+    }
+}
+
+// ---- Late effects ----
+
+void GameController::judgeStep() {
+    if (_step != Step::IDLE) {
+        return;
+    }
+    if (!_isWin && judge_.isWin()) {
+        _isWin = true;
+        if (eventCenter_) {
+            eventCenter_->dispatchEvent(
+                platform::Value::record({{"name", g_name_event_ui_banPropUi}, {"state", true}}));
+        }
+        passEffect({});
+        return;
+    }
+    if (GameData* figures = gameData()) {
+        figures->chgDropCount(_dropCount);
+        _dropCount = 0;
+        figures->setDropCount(0);
+    } else {
+        _dropCount = 0;
+    }
+    _checkEliminate.reset();
+    checkEliminateSet_.clear();
+    _checkDropList.reset();
+    checkDropSet_.clear();
+}
+
+void GameController::changeCombol(const platform::Value& event) {
+    const int amount = event.get("combo").isNumber() ? static_cast<int>(event.get("combo").asInt()) : 0;
+    GameData* figures = gameData();
+    if (_step == Step::IDLE) {
+        if (figures != nullptr) {
+            figures->chgCombol(amount);
+        }
+        return;
+    }
+    _temComCount += amount;
+    if (figures != nullptr) {
+        figures->chgEliminateCount(1);
+    }
+}
+
+void GameController::checkFog(const platform::Value& event) {
+    for (const auto& bubble : RuleServices::bubblesOf(event.get("list"))) {
+        _fogChecker.push_back(bubble);
+    }
+    checkFogBubbles();
+}
+
+void GameController::doSpecialDrop(const platform::Value& event) {
+    for (const auto& bubble : RuleServices::bubblesOf(event.get("eliminateList"))) {
+        addToSet(_checkEliminate, checkEliminateSet_, bubble);
+    }
+    eliminateAndDrop();
+    TriggerDrop();
+}

@@ -1,0 +1,15 @@
+#include "world/system/game/logic/Roof.h"
+
+#include "platform/scene/Sprite.h"
+
+std::unique_ptr<Roof> Roof::create(platform::Node*) {
+    return std::make_unique<Roof>();
+}
+
+Roof::Roof() : _view(platform::Node::create()) {
+    _view->setContentSize({kWidth, kHeight});
+    auto strip = platform::Sprite::create(kPicture);
+    strip->setAnchorPoint({0.5f, 0});
+    strip->setPosition(-6, -30);
+    _view->addChild(strip);
+}

@@ -1,0 +1,178 @@
+#include "world/system/game/logic/hitTestLogic.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "world/system/game/bullet/Bullet.h"
+#include "world/system/game/logic/BattleGeometry.h"
+#include "world/system/game/logic/MapData.h"
+#include "world/system/game/logic/Ruler.h"
+#include "world/system/game/logic/SegmentHitLogic.h"
+#include "world/system/game/scene/BattleScene.h"
+
+namespace {
+
+double squaredDistance(platform::Vec2 p, platform::Vec2 q) {
+    const double dx = static_cast<double>(p.x) - q.x;
+    const double dy = static_cast<double>(p.y) - q.y;
+    return dx * dx + dy * dy;
+}
+
+struct Candidate {
+    platform::RefPtr<Bubble> bubble;
+    platform::Vec2 tempPos;
+    double tempDist = 0;
+};
+
+}  // namespace
+
+hitTestLogic::StepArgs hitTestLogic::StepArgs::of(const Bullet& bullet) {
+    return {bullet._lastPos, bullet._currentPos, bullet._lastRadian, bullet._currentRadian};
+}
+
+void hitTestLogic::init(MapData* mapdata, const BattleScene* scene) {
+    _mapdata = mapdata;
+    _scene = scene;
+    _bulletPosLogic.init(mapdata);
+    bottom = 0;
+    if (scene != nullptr) {
+        const platform::Vec2 world = BattleGeometry::launcherWorldPosition(*scene);
+        bottom = scene->_mapView->convertToNodeSpace(world).y;
+    }
+}
+
+platform::Vec2 hitTestLogic::worldPositionAt(int row, int col) const {
+    return BattleGeometry::cellWorldPosition(*_scene, row, col);
+}
+
+hitTestLogic::HitResult hitTestLogic::caculateHitPoint(
+    const StepArgs& args, const platform::Node* parent,
+    const std::vector<platform::RefPtr<Bubble>>* candidates) const {
+    HitResult result;
+    if (_mapdata == nullptr || _scene == nullptr) {
+        return result;
+    }
+    SegmentHitLogic segment;
+    segment.init(parent, args._lastPos, args._currentPos, args._lastRadian, args._currentRadian);
+    segment.setHitDistance(kHitDistance, std::sqrt(squaredDistance(args._lastPos, args._currentPos)));
+
+    std::vector<Candidate> list;
+    auto consider = [&](const platform::RefPtr<Bubble>& bubble, bool bandTest) {
+        if (!bubble || BulletPosLogic::isFlyingBat(bubble.get())) {
+            return;
+        }
+        const platform::Vec2 centre = worldPositionAt(bubble->_row, bubble->_col);
+        if (bandTest && !segment.caculateInArea(centre)) {
+            return;
+        }
+        list.push_back({bubble, centre, squaredDistance(centre, args._lastPos)});
+    };
+    if (candidates != nullptr) {
+        for (const auto& bubble : *candidates) {
+            consider(bubble, false);
+        }
+    } else {
+        const int lastRow = _scene->getMapPosAt(args._lastPos).row;
+        const int currentRow = _scene->getMapPosAt(args._currentPos).row;
+        const int n = std::abs(currentRow - lastRow);
+        std::vector<int> rows;
+        if (currentRow > lastRow) {
+            for (int r = lastRow; r <= lastRow + n + 2; ++r) {
+                rows.push_back(r);
+            }
+        } else {
+            for (int r = lastRow + 1; r >= lastRow - n - 1; --r) {
+                rows.push_back(r);
+            }
+        }
+        for (int r : rows) {
+            for (int c = 1; c <= _mapdata->_total_col; ++c) {
+                consider(_mapdata->getDataAt(r, c), true);
+            }
+        }
+    }
+
+    auto byDistance = [](const Candidate& a, const Candidate& b) { return a.tempDist < b.tempDist; };
+    std::stable_sort(list.begin(), list.end(), byDistance);
+    for (const Candidate& candidate : list) {
+        const auto hit = segment.HitTestExactly(candidate.tempPos);
+        if (!hit) {
+            continue;
+        }
+        result = {hit->lineIndex, candidate.bubble, hit->contact, hit->visualContact};
+        if (hit->lineIndex == 2 && segment.hitPos) {
+            // Beyond the wall the order is the distance from the wall point.
+            for (Candidate& c : list) {
+                c.tempDist = squaredDistance(c.tempPos, *segment.hitPos);
+            }
+            std::stable_sort(list.begin(), list.end(), byDistance);
+            for (const Candidate& again : list) {
+                if (const auto beyond = segment.HitTestExactly(again.tempPos)) {
+                    result.bubble = again.bubble;
+                    result.contact = beyond->contact;
+                    result.visualContact = beyond->visualContact;
+                    break;
+                }
+            }
+        }
+        break;
+    }
+    return result;
+}
+
+hitTestLogic::LimitResult hitTestLogic::isHitLimitRow(const StepArgs& args,
+                                                      const platform::Node* parent) const {
+    LimitResult result;
+    if (_mapdata == nullptr || _scene == nullptr) {
+        return result;
+    }
+    // Heights are compared in the board layer itself, never in the turning wheel.
+    const platform::Node* board = _scene->_mapView.get();
+    const platform::Vec2 end = board->convertToNodeSpace(args._currentPos);
+    if (_scene->cs_type != BattleScene::kReleaseType && end.y >= 0) {
+        SegmentHitLogic segment;
+        segment.init(parent, args._lastPos, args._currentPos, args._lastRadian, args._currentRadian);
+        const double rowY = board->convertToWorldSpace({0, 0}).y;
+        const auto& lines = segment.lines();
+        auto crossing = [&](const HitLine& line) -> std::optional<double> {
+            const auto x = SegmentHitLogic::getX(line, rowY);
+            if (!x) {
+                return std::nullopt;
+            }
+            return static_cast<double>(
+                board->convertToNodeSpace({static_cast<float>(*x), static_cast<float>(rowY)}).x);
+        };
+        std::optional<double> x = crossing(lines.front());
+        const double right = kBoardLeftEdge + Ruler::getHhorizontalDistance() * _mapdata->_total_col;
+        if ((!x || *x < kBoardLeftEdge || *x > right) && lines.size() > 1) {
+            x = crossing(lines[1]);
+        }
+        const double at = x.value_or(board->convertToNodeSpace(args._currentPos).x);
+        // A crossing outside the board still lands in its first or last cell of row 1.
+        const int columns = std::max(1, _mapdata->getColumnNumAt(1));
+        const int col = std::clamp(static_cast<int>(std::ceil(at / kTopRowDivisor)), 1, columns);
+        result.reachedTop = true;
+        result.cell = MapPos{1, col};
+        result.position = worldPositionAt(1, col);
+        return result;
+    }
+    if (end.y < bottom) {
+        result.fellBelow = true;
+    }
+    return result;
+}
+
+std::optional<hitTestLogic::Landing> hitTestLogic::getBulletPos(const Bubble& bubble,
+                                                                platform::Vec2 bulletPos) const {
+    if (_scene == nullptr) {
+        return std::nullopt;
+    }
+    const auto cell =
+        _bulletPosLogic.getBulletPos(worldPositionAt(bubble._row, bubble._col), bulletPos, bubble._row,
+                                     bubble._col, _scene->getMapViewRotation(), bubble._type);
+    if (!cell) {
+        return std::nullopt;
+    }
+    return Landing{*cell, worldPositionAt(cell->row, cell->col)};
+}

@@ -1,0 +1,239 @@
+#include "world/system/game/scene/BattleScene.h"
+
+#include <cmath>
+
+#include "config/constName.h"
+#include "framwork/components/EventProtocol.h"
+#include "game.h"
+#include "platform/scene/Actions.h"
+#include "world/system/game/bullet/Bullet.h"
+#include "world/system/game/logic/GameData.h"
+#include "world/system/game/logic/MapData.h"
+#include "world/system/game/logic/Ruler.h"
+#include "world/utils/GAME_DATA_INFO.h"
+
+namespace {
+
+constexpr int kScrollActionTag = 0x5C01;
+// The cell grid of the hanging board: column 1's centre, row 1's centre line, and the two pitches.
+constexpr double kFirstCellX = 17.5 + 47.5;
+constexpr double kFirstRowY = 0;
+
+platform::Value buildBattleStatistics(int stageId) {
+    platform::Value items = platform::Value::list();
+    for (std::int64_t id : GAME_DATA_INFO.stageLogInfo_itemlist.value) {
+        items.push(platform::Value::record({{"id", id}, {"num", 0}}));
+    }
+    return platform::Value::record({{"roleid", GAME_DATA_INFO.roleid_t.value},
+                                    {"begintime_", serverTimeCount},
+                                    {"stageid", stageId},
+                                    {"lastball", 0},
+                                    {"itemlist", items}});
+}
+
+}  // namespace
+
+platform::RefPtr<BattleScene> BattleScene::create(int stageType, int stageId, MapData* mapData) {
+    return platform::makeRef<BattleScene>(stageType, stageId, mapData);
+}
+
+BattleScene::BattleScene(int stageType, int stageId, MapData* mapData)
+    : cs_type(stageType), cs_level(stageId), mapData_(mapData) {
+    _view_moving = stageType == kEndlessType;
+    _view = platform::Node::create();
+    addChild(_view, 0);
+    _bgView = platform::Node::create();
+    _view->addChild(_bgView, -1);
+    _boardPanel = platform::Node::create();
+    _boardPanel->setContentSize({kBoardPanelWidth, kBoardPanelTop});
+    _view->addChild(_boardPanel, 1);
+
+    _bulletView = platform::Node::create();
+    _boardPanel->addChild(_bulletView, kBulletLayerZ);
+    _mapView = platform::Node::create();
+    _boardPanel->addChild(_mapView, kMapLayerZ);
+    _fireView = platform::Node::create();
+    _boardPanel->addChild(_fireView, kFireLayerZ);
+    _displayView = platform::Node::create();
+    _boardPanel->addChild(_displayView, kDisplayLayerZ);
+
+    if (stageType == kReleaseType) {
+        _boxView = platform::Node::create();
+        _boxView->setPosition(kWheelCentre);
+        _mapView->addChild(_boxView);
+    } else {
+        _mapView->setPosition(0, kBoardPanelTop - kBoardLayerDrop);
+    }
+    _topLine = _mapView->getPositionY();
+    _bubbleposlogic.init(kFirstCellX, kFirstRowY, Ruler::getHhorizontalDistance(),
+                         Ruler::getVerticalDistanceY());
+
+    _battleStatistics = buildBattleStatistics(stageId);
+    _tempAddLife = {{148, 0}, {145, 0}};
+}
+
+void BattleScene::onEnter() {
+    platform::Scene::onEnter();
+    if (g_gi != nullptr && g_gi->eventCenter && effectHandle_.empty()) {
+        platform::WeakRef<BattleScene> self(this);
+        effectHandle_ = g_gi->eventCenter->addEventListener(g_name_event_ui_addSceneEffect,
+                                                            [self](const platform::Value& event) {
+                                                                if (BattleScene* scene = self.get()) {
+                                                                    scene->addEffect(event);
+                                                                }
+                                                            });
+    }
+}
+
+void BattleScene::onExit() {
+    if (g_gi != nullptr && g_gi->eventCenter && !effectHandle_.empty()) {
+        g_gi->eventCenter->removeEventListener(effectHandle_);
+    }
+    effectHandle_.clear();
+    platform::Scene::onExit();
+}
+
+void BattleScene::display(Atom& object, platform::Vec2) {
+    if (!object._view) {
+        return;
+    }
+    platform::Node* layer = nullptr;
+    if (object._name == g_name_atom_bubble) {
+        displayBubbleView(object._view);
+        return;
+    }
+    if (object._name == g_name_atom_bullet) {
+        const auto* bullet = dynamic_cast<const Bullet*>(&object);
+        const bool fireLayer =
+            cs_type != kReleaseType && bullet != nullptr && bullet->_type == Bullet::kFireType;
+        layer = fireLayer ? _fireView.get() : _bulletView.get();
+    } else if (object._name == g_name_atom_spider) {
+        layer = _bulletView.get();
+    }
+    if (layer != nullptr) {
+        object._view->removeFromParent(false);
+        layer->addChild(object._view, object._view->getLocalZOrder());
+    }
+}
+
+void BattleScene::displayBubbleView(const platform::RefPtr<platform::Node>& view) {
+    if (!view) {
+        return;
+    }
+    platform::Node* layer = _boxView ? _boxView.get() : _mapView.get();
+    view->removeFromParent(false);
+    layer->addChild(view, view->getLocalZOrder());
+}
+
+platform::Node* BattleScene::getLayer(int layerId) const {
+    switch (layerId) {
+        case SceneLayerIdTable::SCENE:
+            return const_cast<BattleScene*>(this);
+        case SceneLayerIdTable::BACKGROUND:
+            return _bgView.get();
+        case SceneLayerIdTable::MAP_LAYER:
+            return _mapView.get();
+        case SceneLayerIdTable::BULLET_LAYER:
+            return _bulletView.get();
+        case SceneLayerIdTable::DISPLAY_LAYER:
+            return _displayView.get();
+        default:
+            return nullptr;
+    }
+}
+
+void BattleScene::addEffect(const platform::Value& event) {
+    platform::RefPtr<platform::Node> node(dynamic_cast<platform::Node*>(event.get("node").asHandle().get()));
+    platform::Node* layer = getLayer(static_cast<int>(event.get("layerId").asInt()));
+    if (!node || layer == nullptr) {
+        return;
+    }
+    node->removeFromParent(false);
+    layer->addChild(node, static_cast<int>(event.get("zOrder").asInt()));
+}
+
+void BattleScene::initPosLogic() {
+    if (cs_type == kReleaseType && mapData_ != nullptr) {
+        releasePosLogic_.init((mapData_->_total_row + 1) / 2, (mapData_->_total_col + 1) / 2,
+                              Ruler::getHhorizontalDistance(), Ruler::getVerticalDistanceY(),
+                              MapData::getRootLineFlag());
+    }
+}
+
+platform::Vec2 BattleScene::getBubblePositionAt(int row, int col) const {
+    if (cs_type == kReleaseType) {
+        return releasePosLogic_.getBubblePos(row, col);
+    }
+    return _bubbleposlogic.getBubblePos(HexagonMapHelper::lineFlagOf(row, MapData::getRootLineFlag()), row,
+                                        col);
+}
+
+MapPos BattleScene::getMapPosAt(platform::Vec2 worldPoint) const {
+    if (_boxView) {
+        const platform::Vec2 p = _boxView->convertToNodeSpace(worldPoint);
+        return releasePosLogic_.getMapPos(p.x, p.y);
+    }
+    const platform::Vec2 p = _mapView->convertToNodeSpace(worldPoint);
+    return _bubbleposlogic.getMapPos(p.x, p.y);
+}
+
+float BattleScene::getMapViewRotation() const {
+    return _boxView ? _boxView->getRotation() : 0.0f;
+}
+
+void BattleScene::checkTotalRow(int) {
+    if (_pauseCount > 0 || cs_type == kReleaseType || mapData_ == nullptr) {
+        return;
+    }
+    const int rows = mapData_->checkTotalRow();
+    const int hidden = rows - mapData_->_display_row;
+    const float pitch = static_cast<float>(Ruler::getVerticalDistanceY());
+    if (hidden > 0 && hidden != mapData_->_currentRow) {
+        mapData_->_currentRow = hidden;
+        scrollTo(_topLine + pitch * static_cast<float>(hidden) - pitch / 2);
+    } else if (hidden <= 0 && mapData_->_currentRow != 0) {
+        mapData_->_currentRow = 0;
+        scrollTo(_topLine);
+    }
+}
+
+void BattleScene::scrollTo(float y) {
+    _mapView->stopActionByTag(kScrollActionTag);
+    _view_moving = true;
+    platform::WeakRef<BattleScene> self(this);
+    auto scroll =
+        platform::Sequence::create(platform::DelayTime::create(kScrollDelay),
+                                   platform::MoveTo::create(kScrollDuration, {_mapView->getPositionX(), y}),
+                                   platform::CallFunc::create([self] {
+                                       if (BattleScene* scene = self.get()) {
+                                           scene->_view_moving = false;
+                                       }
+                                   }));
+    scroll->setTag(kScrollActionTag);
+    _mapView->runAction(scroll);
+}
+
+void BattleScene::setIsWin(bool win, bool allFallen) {
+    if (!win || _isWin) {
+        return;
+    }
+    _isWin = true;
+    _passBallFall = allFallen;
+}
+
+void BattleScene::setIsFail() {
+    _isFail = true;
+}
+
+std::optional<int> BattleScene::isUseProp(int propId) const {
+    if (g_gi == nullptr || !g_gi->gameData) {
+        return std::nullopt;
+    }
+    return g_gi->gameData->getLastingProp(propId);
+}
+
+void BattleScene::resumeBattle() {
+    if (_pauseCount > 0) {
+        --_pauseCount;
+    }
+}

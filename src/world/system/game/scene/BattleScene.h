@@ -1,0 +1,131 @@
+#pragma once
+// The battle scene as the battle's mechanics see it: the layers that bubbles, bullets and effects are
+// shown on, the cell positions of the board, the stage's type and id, the win, fail and pause state, the
+// stage log record and the handler that adds effect nodes to a layer. It runs headless: the HUD is a bare
+// node that carries the turn driver's timed actions, and the mode scenes of the stage types derive from it.
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/base/Geometry.h"
+#include "platform/base/Ref.h"
+#include "platform/base/Value.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
+#include "world/atom/Atom.h"
+#include "world/system/game/logic/BubblePosLogic.h"
+#include "world/system/game/logic/HexagonMapHelper.h"
+
+class MapData;
+
+class BattleScene : public platform::Scene, public AtomDisplay {
+  public:
+    // The stage type of the release mode, whose board hangs on a rotating wheel.
+    static constexpr int kReleaseType = 2;
+    static constexpr int kEndlessType = 5;
+    // The board panel of the HUD spans the design width up to the top limit of the playfield; the board
+    // layer's origin lies on the centre line of row 1, half a drawn bubble below the panel's top.
+    static constexpr float kBoardPanelWidth = 1080;
+    static constexpr float kBoardPanelTop = 1750;
+    static constexpr float kBoardLayerDrop = 47.5f;
+    // Centre of the release wheel in the board layer.
+    static constexpr platform::Vec2 kWheelCentre{540, 1300};
+    // Depths in the board panel.
+    static constexpr int kBulletLayerZ = 9;
+    static constexpr int kMapLayerZ = 10;
+    static constexpr int kFireLayerZ = 11;
+    static constexpr int kDisplayLayerZ = 12;
+    // Board scrolling: the wait before a scroll starts and its length.
+    static constexpr float kScrollDelay = 0.5f;
+    static constexpr float kScrollDuration = 0.9f;
+
+    // A scene of the stage type (1 to 5) and stage id (0 in endless mode) over a board store that the
+    // caller keeps alive for the scene's life. The layers exist at once; the scene's listeners are
+    // registered when it enters the director (run it and step one frame).
+    static platform::RefPtr<BattleScene> create(int stageType, int stageId, MapData* mapData);
+    BattleScene(int stageType, int stageId, MapData* mapData);
+
+    // ---- Showing objects and effects ----
+
+    // Adds the object's view to the layer its name picks: "bubble" to the board layer (the wheel in the
+    // release type), "bullet" to the bullet layer (a fire ball, type 22, to the fire layer, except in the
+    // release type), "spider" to the bullet layer. The caller places the view.
+    void display(Atom& object, platform::Vec2 pos) override;
+    // The same for a bubble view, which always goes to the board layer (the wheel in the release type).
+    void displayBubbleView(const platform::RefPtr<platform::Node>& view);
+    // Handler of g_name_event_ui_addSceneEffect {node, zOrder, layerId}: adds the node to the layer of
+    // that SceneLayerID (SCENE: the scene itself, above the HUD) at the z-order. An unknown layer id or a
+    // missing node is ignored.
+    void addEffect(const platform::Value& event);
+    // The node of a SceneLayerID, null for an unknown id.
+    platform::Node* getLayer(int layerId) const;
+
+    // ---- Board ----
+
+    MapData* getMapData() const { return mapData_; }
+    // Sets the cell positions up for the board as loaded: the hanging board's formula, or, in the release
+    // type, the cells around the centre cell ((rows + 1) / 2, (columns + 1) / 2) of the wheel.
+    void initPosLogic();
+    // The centre of a cell in the board layer (on the wheel node in the release type).
+    platform::Vec2 getBubblePositionAt(int row, int col) const;
+    // The cell under a world point (converted into the board layer, or into the wheel node); no
+    // legality test.
+    MapPos getMapPosAt(platform::Vec2 worldPoint) const;
+    // 0, or the wheel's rotation in degrees (clockwise positive) in the release type.
+    float getMapViewRotation() const;
+    // Trims the board and keeps its lowest occupied row in the window by scrolling the board layer (after
+    // 0.5 s, over 0.9 s); nothing while paused and nothing in the release type.
+    virtual void checkTotalRow(int code);
+
+    // ---- Outcome, props and pause ----
+
+    // Win state; the first argument true declares the win, the second says whether every bubble has
+    // fallen already. Later calls change nothing more.
+    virtual void setIsWin(bool win, bool allFallen);
+    // Fail state, once per battle.
+    virtual void setIsFail();
+    // The lasting-prop value of the game figures for the id (none while the prop is not in effect).
+    std::optional<int> isUseProp(int propId) const;
+    // The pause counter; while above 0 the battle's per-frame work stands still.
+    void pauseBattle() { ++_pauseCount; }
+    void resumeBattle();
+
+    void onEnter() override;
+    void onExit() override;
+
+    // ---- Fields the battle reads ----
+
+    int cs_type;
+    int cs_level;
+    bool _isWin = false;
+    bool _isFail = false;
+    // The win was declared with every bubble fallen already (second argument of setIsWin).
+    bool _passBallFall = false;
+    bool _bonusGameRunning = false;
+    bool _view_moving = false;
+    int _pauseCount = 0;
+    // The battle HUD: runs the timed actions of the turn driver and holds the board panel.
+    platform::RefPtr<platform::Node> _view;
+    platform::RefPtr<platform::Node> _bgView;
+    platform::RefPtr<platform::Node> _boardPanel;
+    platform::RefPtr<platform::Node> _bulletView;
+    platform::RefPtr<platform::Node> _mapView;
+    platform::RefPtr<platform::Node> _fireView;
+    platform::RefPtr<platform::Node> _displayView;
+    // The release wheel on the board layer; null in the other types.
+    platform::RefPtr<platform::Node> _boxView;
+    // The board layer's y at build time.
+    float _topLine = 0;
+    // Stage log record {roleid, begintime_, stageid, lastball, itemlist = [{id, num}]}.
+    platform::Value _battleStatistics;
+    // Balls given at a revival and not yet fired, by id (148 lava ball, 145 rainbow ball).
+    std::map<int, int> _tempAddLife;
+
+  private:
+    void scrollTo(float y);
+
+    MapData* mapData_;
+    BubblePosLogic _bubbleposlogic;
+    ReleaseBubblePosLogic releasePosLogic_;
+    std::string effectHandle_;
+};

@@ -1,0 +1,100 @@
+#include "world/system/game/trigger/RuleServices.h"
+
+#include "config/constName.h"
+#include "game.h"
+#include "platform/base/Log.h"
+#include "world/utils/AudioUtil.h"
+
+RuleServices::RuleServices(platform::RefPtr<EventProtocol> eventCenter)
+    : eventCenter_(std::move(eventCenter)) {}
+
+EventProtocol* RuleServices::events() const {
+    if (eventCenter_) {
+        return eventCenter_.get();
+    }
+    return g_gi != nullptr ? g_gi->eventCenter.get() : nullptr;
+}
+
+void RuleServices::dispatch(const platform::Value& event) const {
+    if (EventProtocol* center = events()) {
+        center->dispatchEvent(event);
+    }
+}
+
+void RuleServices::reportEliminate(platform::Ref* currentTarget, const BubbleList& eliminateList,
+                                   bool isFireBullet) const {
+    platform::Value event = platform::Value::record(
+        {{"name", g_name_event_controller_bubbleEliminate}, {"eliminateList", listOf(eliminateList)}});
+    if (currentTarget != nullptr) {
+        event.set("currentTarget", refValue(currentTarget));
+    }
+    if (isFireBullet) {
+        event.set("isFireBullet", true);
+    }
+    dispatch(event);
+}
+
+void RuleServices::reportDrop(platform::Ref* currentTarget, const BubbleList& dropList) const {
+    platform::Value event = platform::Value::record(
+        {{"name", g_name_event_controller_bubbleDrop}, {"dropList", listOf(dropList)}});
+    if (currentTarget != nullptr) {
+        event.set("currentTarget", refValue(currentTarget));
+    }
+    dispatch(event);
+}
+
+platform::RefPtr<Bubble> RuleServices::createBubbleAt(int row, int col, int id) const {
+    if (createBubbleAtHook) {
+        return createBubbleAtHook(row, col, id);
+    }
+    platform::logf(platform::LogLevel::Error,
+                   "createBubbleAt({}, {}, {}): no turn driver to place the bubble", row, col, id);
+    return nullptr;
+}
+
+void RuleServices::turnToAVine(Bubble& bubble) const {
+    if (turnToAVineHook) {
+        turnToAVineHook(bubble);
+    }
+}
+
+void RuleServices::setLavaIce() const {
+    if (setLavaIceHook) {
+        setLavaIceHook();
+    }
+}
+
+void RuleServices::removeFallingBubble(Bubble& bubble) const {
+    if (removeFallingBubbleHook) {
+        removeFallingBubbleHook(bubble);
+    }
+}
+
+void RuleServices::playEffect(std::string_view sound) const {
+    if (playEffectHook) {
+        playEffectHook(sound);
+        return;
+    }
+    AudioUtil.playEffect(sound);
+}
+
+BubbleList RuleServices::bubblesOf(const platform::Value& list) {
+    BubbleList bubbles;
+    if (!list.isList()) {
+        return bubbles;
+    }
+    for (const platform::Value& item : list.items()) {
+        if (auto* bubble = dynamic_cast<Bubble*>(item.asHandle().get())) {
+            bubbles.emplace_back(bubble);
+        }
+    }
+    return bubbles;
+}
+
+platform::Value RuleServices::listOf(const BubbleList& bubbles) {
+    platform::Value list = platform::Value::list();
+    for (const auto& bubble : bubbles) {
+        list.push(refValue(bubble.get()));
+    }
+    return list;
+}

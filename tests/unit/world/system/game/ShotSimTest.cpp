@@ -1,0 +1,98 @@
+// The headless shot tool on a shipped stage: the same stage, seed and aims always print the same lines.
+#include "world/system/game/ShotSim.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "framwork/components/EventProtocol.h"
+#include "game.h"
+#include "platform/files/FileUtils.h"
+#include "platform/scene/Director.h"
+#include "tests/unit/world/system/game/logic/BoardFixture.h"
+#include "world/mdata/mdataManager.h"
+#include "world/system/game/logic/GameController.h"
+#include "world/system/game/logic/GameData.h"
+#include "world/system/game/logic/Ruler.h"
+#include "world/system/game/scene/SceneManager.h"
+#include "world/utils/GAME_DATA_INFO.h"
+
+namespace {
+
+TEST(ShotSimAngles, AnglesAreACommaListOfNumbers) {
+    EXPECT_EQ(parseShotAngles("80,95.5,-10"), (std::vector<double>{80, 95.5, -10}));
+    EXPECT_EQ(parseShotAngles("90"), (std::vector<double>{90}));
+    for (const char* bad : {"", ",", "80,", ",80", "80,,90", "eighty", "80x", "nan"}) {
+        EXPECT_FALSE(parseShotAngles(bad).has_value()) << bad;
+    }
+}
+
+class ShotSimTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto& files = platform::FileUtils::instance();
+        savedRoot_ = files.resourceRoot();
+        savedPaths_ = files.searchPaths();
+        files.setResourceRoot(boardSourceRoot().string());
+        files.setSearchPaths({"src", "res/", ""});
+        platform::Director::instance().reset();
+        tables_ = std::make_unique<mdataManager>();
+        initGameDataInfo();
+        g_.eventCenter = EventProtocol::create();
+        g_.gameData = std::make_unique<GameData>();
+        g_.ruler = std::make_unique<Ruler>();
+        g_.sceneManager = std::make_unique<SceneManager>();
+        g_gi = &g_;
+        g_.gameController = std::make_unique<GameController>();
+    }
+    void TearDown() override {
+        platform::Director::instance().reset();
+        g_.gameController.reset();
+        g_gi = nullptr;
+        tables_.reset();
+        auto& files = platform::FileUtils::instance();
+        files.setResourceRoot(savedRoot_);
+        files.setSearchPaths(savedPaths_);
+    }
+    std::string run(const ShotSimOptions& options, int* status = nullptr) {
+        std::ostringstream out;
+        const int result = runShotSim(options, out);
+        if (status != nullptr) {
+            *status = result;
+        }
+        return out.str();
+    }
+
+    game g_;
+    std::unique_ptr<mdataManager> tables_;
+    std::string savedRoot_;
+    std::vector<std::string> savedPaths_;
+};
+
+TEST_F(ShotSimTest, SameStageSeedAndAimsPrintTheSameShots) {
+    const ShotSimOptions options{1, 5, {80, 100, 90, 65, 120, 95}};
+    int status = -1;
+    const std::string first = run(options, &status);
+    EXPECT_EQ(status, 0) << first;
+    const std::string second = run(options);
+    EXPECT_EQ(first, second);
+
+    EXPECT_NE(first.find("shot-sim stage 1 type 1"), std::string::npos) << first;
+    for (const char* line :
+         {"shot 1 angle 80.00", "shot 6 angle 95.00", "# shot simulation finished: 6 shots"}) {
+        EXPECT_NE(first.find(line), std::string::npos) << line << "\n" << first;
+    }
+    EXPECT_EQ(first.find("landing -"), std::string::npos) << "every shot found a landing cell\n" << first;
+}
+
+TEST_F(ShotSimTest, UnknownStageIsRefused) {
+    int status = 0;
+    const std::string out = run({999, 1, {90}}, &status);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(out.find("no stage 999"), std::string::npos) << out;
+}
+
+}  // namespace

@@ -1,0 +1,259 @@
+// The headless battle scene and the scene manager: layers chosen by object name and by effect layer id,
+// cell positions on the hanging board and on the release wheel, row scrolling, outcome flags.
+#include "world/system/game/scene/BattleScene.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "config/constName.h"
+#include "framwork/components/EventProtocol.h"
+#include "game.h"
+#include "platform/scene/Actions.h"
+#include "platform/scene/Director.h"
+#include "tests/unit/world/system/game/logic/BoardFixture.h"
+#include "world/system/game/bullet/Bullet.h"
+#include "world/system/game/bullet/BulletFactory.h"
+#include "world/system/game/logic/GameData.h"
+#include "world/system/game/logic/MapData.h"
+#include "world/system/game/scene/SceneManager.h"
+#include "world/utils/GAME_DATA_INFO.h"
+
+using platform::Director;
+using platform::Node;
+using platform::RefPtr;
+using platform::Value;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+class BattleSceneTest : public BoardFixture {
+  protected:
+    void SetUp() override {
+        BoardFixture::SetUp();
+        Director::instance().reset();
+        initGameDataInfo();
+        g.eventCenter = EventProtocol::create();
+        g.gameData = std::make_unique<GameData>();
+        g_gi = &g;
+        board.setRandom(random_);
+    }
+    void TearDown() override {
+        Director::instance().reset();
+        g_gi = nullptr;
+        BoardFixture::TearDown();
+    }
+    RefPtr<BattleScene> run(int stageType, int stageId = 1) {
+        RefPtr<BattleScene> scene = BattleScene::create(stageType, stageId, &board);
+        Director::instance().runWithScene(scene);
+        Director::instance().stepFrame(kFrame);
+        return scene;
+    }
+    static void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            Director::instance().stepFrame(kFrame);
+        }
+    }
+    static void expectNear(platform::Vec2 actual, platform::Vec2 expected) {
+        EXPECT_NEAR(actual.x, expected.x, 1e-3);
+        EXPECT_NEAR(actual.y, expected.y, 1e-3);
+    }
+
+    game g;
+    MapData board;
+};
+
+// A leaf bumper or any other scene object shown by name.
+class NamedAtom : public Atom {
+  public:
+    explicit NamedAtom(std::string name) : Atom(std::move(name)) { _view = Node::create(); }
+};
+
+}  // namespace
+
+TEST_F(BattleSceneTest, ObjectsGoToTheLayerTheirNamePicks) {
+    struct Case {
+        int stageType;
+        int bulletId;
+        bool fireLayer;
+    };
+    for (const Case& c :
+         std::vector<Case>{{1, 101, false}, {1, 146, true}, {2, 146, false}, {2, 101, false}}) {
+        RefPtr<BattleScene> scene = run(c.stageType);
+        RefPtr<Bullet> bullet = BulletFactory::createById(c.bulletId);
+        bullet->born(*scene, {10, 20});
+        EXPECT_EQ(bullet->_view->getParent(), c.fireLayer ? scene->_fireView.get() : scene->_bulletView.get())
+            << "type " << c.stageType << ", bullet " << c.bulletId;
+        EXPECT_EQ(bullet->_view->getPosition(), (platform::Vec2{10, 20}));
+    }
+
+    RefPtr<BattleScene> scene = run(1);
+    auto spider = platform::makeRef<NamedAtom>(std::string(g_name_atom_spider));
+    spider->born(*scene, {});
+    EXPECT_EQ(spider->_view->getParent(), scene->_bulletView.get());
+    auto bubble = platform::makeRef<NamedAtom>(std::string(g_name_atom_bubble));
+    bubble->born(*scene, {});
+    EXPECT_EQ(bubble->_view->getParent(), scene->_mapView.get());
+
+    RefPtr<BattleScene> release = run(BattleScene::kReleaseType);
+    RefPtr<Node> view = Node::create();
+    release->displayBubbleView(view);
+    EXPECT_EQ(view->getParent(), release->_boxView.get()) << "release bubbles hang on the wheel";
+}
+
+TEST_F(BattleSceneTest, EffectsAreAddedToTheLayerOfTheirIdAtTheirZOrder) {
+    RefPtr<BattleScene> scene = run(1);
+    struct Case {
+        int layerId;
+        Node* layer;
+    };
+    const std::vector<Case> cases = {
+        {SceneLayerIdTable::SCENE, scene.get()},
+        {SceneLayerIdTable::BACKGROUND, scene->_bgView.get()},
+        {SceneLayerIdTable::MAP_LAYER, scene->_mapView.get()},
+        {SceneLayerIdTable::BULLET_LAYER, scene->_bulletView.get()},
+        {SceneLayerIdTable::DISPLAY_LAYER, scene->_displayView.get()},
+    };
+    for (const Case& c : cases) {
+        RefPtr<Node> node = Node::create();
+        g.eventCenter->dispatchEvent(Value::record({{"name", g_name_event_ui_addSceneEffect},
+                                                    {"node", RefPtr<platform::Ref>(node.get())},
+                                                    {"zOrder", -2},
+                                                    {"layerId", c.layerId}}));
+        EXPECT_EQ(node->getParent(), c.layer) << c.layerId;
+        EXPECT_EQ(node->getLocalZOrder(), -2);
+    }
+    RefPtr<Node> lost = Node::create();
+    scene->addEffect(
+        Value::record({{"node", RefPtr<platform::Ref>(lost.get())}, {"zOrder", 0}, {"layerId", 99}}));
+    EXPECT_EQ(lost->getParent(), nullptr);
+    scene->addEffect(Value::record({{"zOrder", 0}, {"layerId", SceneLayerIdTable::SCENE}}));
+
+    Director::instance().reset();
+    RefPtr<Node> afterExit = Node::create();
+    g.eventCenter->dispatchEvent(Value::record({{"name", g_name_event_ui_addSceneEffect},
+                                                {"node", RefPtr<platform::Ref>(afterExit.get())},
+                                                {"zOrder", 0},
+                                                {"layerId", SceneLayerIdTable::SCENE}}));
+    EXPECT_EQ(afterExit->getParent(), nullptr) << "the scene's listener goes when it exits";
+}
+
+TEST_F(BattleSceneTest, CellsOfTheHangingBoardAndTheirWorldPointsConvertBothWays) {
+    ASSERT_TRUE(board.loadMapInfo(writeLayout("Board", LayoutCells(11, 9))));
+    RefPtr<BattleScene> scene = run(1);
+    SceneManager manager;
+    manager.setCurrentScene(scene);
+    EXPECT_EQ(manager.sceneType, 1);
+    EXPECT_EQ(manager.getCurrentScene(), scene.get());
+    expectNear(manager.getBubblePositionAt(1, 1), {65, 0});
+    expectNear(manager.getBubblePositionAt(1, 3), {255, 0});
+    expectNear(manager.getBubblePositionAt(2, 1), {112.5f, -82.27f});
+    EXPECT_FLOAT_EQ(manager.getMapViewRotation(), 0);
+    for (const MapPos cell : {MapPos{1, 1}, MapPos{2, 4}, MapPos{9, 11}}) {
+        const platform::Vec2 world =
+            scene->_mapView->convertToWorldSpace(manager.getBubblePositionAt(cell.row, cell.col));
+        EXPECT_EQ(manager.getMapPosAt(world), cell);
+    }
+    EXPECT_FLOAT_EQ(scene->_mapView->getPositionY(),
+                    BattleScene::kBoardPanelTop - BattleScene::kBoardLayerDrop);
+}
+
+TEST_F(BattleSceneTest, ReleaseCellsLieOnTheRotatingWheel) {
+    ASSERT_TRUE(board.loadMapInfo(writeLayout("Wheel", LayoutCells(11, 11))));
+    RefPtr<BattleScene> scene = run(BattleScene::kReleaseType);
+    scene->initPosLogic();
+    SceneManager manager;
+    manager.setCurrentScene(scene);
+    expectNear(manager.getBubblePositionAt(6, 6), {0, 0});
+    scene->_boxView->setRotation(30);
+    EXPECT_FLOAT_EQ(manager.getMapViewRotation(), 30);
+    const platform::Vec2 world = scene->_boxView->convertToWorldSpace(manager.getBubblePositionAt(4, 7));
+    EXPECT_EQ(manager.getMapPosAt(world), (MapPos{4, 7}));
+}
+
+TEST_F(BattleSceneTest, AskingTheManagerForCellsWithoutABattleIsAFault) {
+    SceneManager manager;
+    EXPECT_EQ(manager.getCurrentScene(), nullptr);
+    EXPECT_DEATH(manager.getBubblePositionAt(1, 1), "no battle scene is running");
+}
+
+TEST_F(BattleSceneTest, TheBoardScrollsSoItsLowestRowStaysInTheWindow) {
+    LayoutCells cells(11, 12);
+    for (int row = 1; row <= 12; ++row) {
+        cells.set(row, 1, 101);
+    }
+    ASSERT_TRUE(board.loadMapInfo(writeLayout("Tall", cells)));
+    RefPtr<BattleScene> scene = run(1);
+    const float top = scene->_topLine;
+    const float pitch = 95 * 0.866f;
+
+    board._currentRow = 0;  // as the scene's board set-up leaves it
+    scene->checkTotalRow(0);
+    EXPECT_EQ(board._currentRow, 3);
+    EXPECT_TRUE(scene->_view_moving);
+    frames(29);
+    EXPECT_FLOAT_EQ(scene->_mapView->getPositionY(), top) << "the scroll waits 0.5 s";
+    frames(60);
+    EXPECT_NEAR(scene->_mapView->getPositionY(), top + 3 * pitch - pitch / 2, 1e-2);
+    EXPECT_FALSE(scene->_view_moving);
+
+    for (int row = 9; row <= 12; ++row) {
+        board.setDataAt(row, 1, nullptr);
+    }
+    scene->pauseBattle();
+    scene->checkTotalRow(1);
+    EXPECT_EQ(board._currentRow, 3) << "nothing while paused";
+    scene->resumeBattle();
+    scene->checkTotalRow(1);
+    EXPECT_EQ(board._currentRow, 0);
+    frames(90);
+    EXPECT_NEAR(scene->_mapView->getPositionY(), top, 1e-2);
+}
+
+TEST_F(BattleSceneTest, WinAndFailAreDeclaredOnce) {
+    RefPtr<BattleScene> scene = run(1);
+    scene->setIsWin(false, false);
+    EXPECT_FALSE(scene->_isWin);
+    scene->setIsWin(true, false);
+    scene->setIsWin(true, true);
+    EXPECT_TRUE(scene->_isWin);
+    EXPECT_FALSE(scene->_passBallFall) << "the first declaration stands";
+    scene->setIsFail();
+    EXPECT_TRUE(scene->_isFail);
+}
+
+TEST_F(BattleSceneTest, TheStageLogStartsWithEveryTrackedItemAtZero) {
+    GAME_DATA_INFO.roleid_t.value = 77;
+    RefPtr<BattleScene> scene = run(1, 12);
+    const Value& log = scene->_battleStatistics;
+    EXPECT_EQ(log.get("roleid").asInt(), 77);
+    EXPECT_EQ(log.get("stageid").asInt(), 12);
+    EXPECT_EQ(log.get("lastball").asInt(), 0);
+    ASSERT_EQ(log.get("itemlist").size(), GAME_DATA_INFO.stageLogInfo_itemlist.value.size());
+    EXPECT_EQ(log.get("itemlist").at(0).get("id").asInt(), GAME_DATA_INFO.stageLogInfo_itemlist.value[0]);
+    EXPECT_EQ(log.get("itemlist").at(0).get("num").asInt(), 0);
+    EXPECT_EQ(scene->_tempAddLife, (std::map<int, int>{{145, 0}, {148, 0}}));
+    EXPECT_FALSE(scene->_view_moving);
+    EXPECT_TRUE(run(BattleScene::kEndlessType, 0)->_view_moving) << "the endless board starts moving";
+}
+
+TEST_F(BattleSceneTest, LastingPropsAreReadFromTheFigures) {
+    RefPtr<BattleScene> scene = run(1);
+    EXPECT_EQ(scene->isUseProp(161), std::nullopt);
+    g.gameData->setLastingProp(161, 1);
+    EXPECT_EQ(scene->isUseProp(161), 1);
+}
+
+TEST_F(BattleSceneTest, TimedActionsOnTheHudRunWhileTheSceneRuns) {
+    RefPtr<BattleScene> scene = run(1);
+    bool ran = false;
+    scene->_view->runAction(platform::Sequence::create(platform::DelayTime::create(0.13f),
+                                                       platform::CallFunc::create([&] { ran = true; })));
+    frames(7);
+    EXPECT_FALSE(ran);
+    frames(2);
+    EXPECT_TRUE(ran);
+}

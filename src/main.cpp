@@ -10,6 +10,7 @@
 #include "PlatformDemo.h"
 #include "entry.h"
 #include "game.h"
+#include "gameClock.h"
 #include "gameClockSim.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/base/Log.h"
@@ -235,6 +236,15 @@ int main(int argc, char** argv) {
             }
         });
         window->startTextInput();
+        // A minimised window is the desktop's background: the engine and the game clock pause, and the
+        // time away is added when it is shown again.
+        window->setVisibilityHandler([](bool shown) {
+            if (shown) {
+                applicationWillEnterForeground();
+            } else {
+                applicationDidEnterBackground();
+            }
+        });
         platform::audio::AudioEngine::instance().init();
     } else {
         platform::audio::AudioEngine::instance().setBackend(platform::audio::createSilentBackend());

@@ -74,6 +74,8 @@ struct Window::Impl {
     Uint64 lastPresent = 0;
     Size drawable;
     TextInputHandler textInput;
+    VisibilityHandler visibility;
+    bool minimized = false;
     std::weak_ptr<int> hookAlive;
     std::uint64_t hookId = 0;
 
@@ -153,6 +155,16 @@ struct Window::Impl {
                         Director::instance().end();
                     } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                         updateDrawable();
+                    } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimized) {
+                        minimized = true;
+                        if (visibility) {
+                            guardedCall([&] { visibility(false); });
+                        }
+                    } else if (e.window.event == SDL_WINDOWEVENT_RESTORED && minimized) {
+                        minimized = false;
+                        if (visibility) {
+                            guardedCall([&] { visibility(true); });
+                        }
                     } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown) {
                         mouseDown = false;
                         input.queueTouchCancelled(0);
@@ -339,6 +351,10 @@ bool Window::saveScreenshot(const std::string& path) {
         return false;
     }
     return savePng(image, path);
+}
+
+void Window::setVisibilityHandler(VisibilityHandler handler) {
+    impl_->visibility = std::move(handler);
 }
 
 void Window::setTextInputHandler(TextInputHandler handler) {

@@ -28,6 +28,9 @@ class Window {
   public:
     // Receives typed text (UTF-8) while text input is on; the ui layer's text fields hook in here.
     using TextInputHandler = std::function<void(const std::string& text)>;
+    // Told when the window is minimised (false) and when it is shown again (true): the desktop's
+    // leaving and re-entering the foreground.
+    using VisibilityHandler = std::function<void(bool shown)>;
 
     Window();
     ~Window();
@@ -48,13 +51,15 @@ class Window {
 
     // Handles the pending SDL events now (the input-phase hook calls it each frame): mouse button down,
     // motion and up become touch 0 in scene space, losing focus cancels it, Escape is KeyCode::Back,
-    // typed text goes to the text input handler, closing the window ends the director.
+    // typed text goes to the text input handler, minimising and restoring go to the visibility handler,
+    // closing the window ends the director.
     void pumpEvents();
 
     // Writes the last drawn frame as PNG; false (logged) before the first frame or on failure.
     bool saveScreenshot(const std::string& path);
 
     void setTextInputHandler(TextInputHandler handler);
+    void setVisibilityHandler(VisibilityHandler handler);
     void startTextInput();
     void stopTextInput();
 

@@ -240,5 +240,16 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheDirector) {
     EXPECT_TRUE(director().isEnded());
 }
 
+TEST_F(WindowTest, MinimisingAndRestoringReachTheVisibilityHandlerOnceEach) {
+    std::vector<bool> seen;
+    window.setVisibilityHandler([&](bool shown) { seen.push_back(shown); });
+    pushWindowEvent(SDL_WINDOWEVENT_RESTORED);  // not minimised: nothing to restore
+    pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    frames(1);
+    EXPECT_EQ(seen, (std::vector<bool>{false, true}));
+}
+
 }  // namespace
 }  // namespace platform::render

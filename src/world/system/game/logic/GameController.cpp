@@ -16,6 +16,7 @@
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/logic/Ruler.h"
+#include "world/system/game/logic/Subline.h"
 #include "world/system/game/scene/BattleScene.h"
 
 namespace {
@@ -925,6 +926,9 @@ void GameController::stepIdle(CloseMode mode) {
         return;
     }
     settleCombo(mode == CloseMode::FireBall);
+    if (BattleScene* shown = _scene.get(); shown != nullptr && shown->subline) {
+        shown->subline->cleanResult();
+    }
     resetShotFigures();
     shot_->createType.reset();
     if (eventCenter_) {

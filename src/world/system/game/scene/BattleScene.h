@@ -15,6 +15,7 @@
 #include "world/atom/Atom.h"
 #include "world/system/game/logic/BubblePosLogic.h"
 #include "world/system/game/logic/HexagonMapHelper.h"
+#include "world/system/game/logic/Subline.h"
 
 class MapData;
 
@@ -120,6 +121,8 @@ class BattleScene : public platform::Scene, public AtomDisplay {
     platform::Value _battleStatistics;
     // Balls given at a revival and not yet fired, by id (148 lava ball, 145 rainbow ball).
     std::map<int, int> _tempAddLife;
+    // The aiming line while one is shown; the turn driver's close makes it work its result out again.
+    platform::RefPtr<Subline> subline;
 
   private:
     void scrollTo(float y);

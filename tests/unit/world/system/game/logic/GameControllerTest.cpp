@@ -20,6 +20,7 @@
 #include "world/system/game/effect/HitAnimate.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/MapData.h"
+#include "world/system/game/logic/Subline.h"
 #include "world/system/game/scene/BattleScene.h"
 #include "world/system/game/trigger/BaseTrigger.h"
 
@@ -235,6 +236,17 @@ TEST_F(GameControllerTest, ShotThatMatchesNothingResetsTheCombo) {
     EXPECT_TRUE(at(2, 1));
     EXPECT_EQ(figures_.getCombol(), 0);
     EXPECT_EQ(figures_.getScore(), 0);
+}
+
+TEST_F(GameControllerTest, CloseMakesAShownAimingLineWorkItsResultOutAgain) {
+    start(redPairRow());
+    scene_->subline = Subline::create(&map_, kRed, 160, scene_.get());
+    scene_->subline->_hitdex = 4;
+    scene_->subline->_isNotLegal = true;
+    land(kRed, 1, 3, at(1, 2));
+    settle();
+    EXPECT_FALSE(scene_->subline->_hitdex.has_value()) << "the board changed under the cached contact";
+    EXPECT_FALSE(scene_->subline->_isNotLegal);
 }
 
 struct ComboCase {

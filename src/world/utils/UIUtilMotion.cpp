@@ -247,12 +247,16 @@ void UIUtil::registButtonMusic(uiBase* panel, Widget* button) {
 }
 
 void UIUtil::reSetTextUISize(platform::ui::TextBase* label, std::string_view text) {
-    const std::size_t characters = platform::utf8Length(text);
+    // The text's width in ems: a CJK character is about one em wide, any other about half of one.
+    float ems = 0;
+    for (char32_t c : platform::utf8Decode(text)) {
+        ems += platform::isWideCharacter(c) ? 1.0f : 0.5f;
+    }
     const float width = label->getContentSize().width;
     const float current = label->getFontSize();
     float size = current;
-    if (characters > 0) {
-        size = std::min(current, (width - current) / static_cast<float>(characters));
+    if (ems > 0) {
+        size = std::min(current, (width - current) / ems);
     }
     // A label not wider than its font gives no usable size: the text then shows as small as it can.
     if (!(size > 0)) {

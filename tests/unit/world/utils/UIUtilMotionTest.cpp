@@ -202,7 +202,7 @@ TEST_F(UIUtilMotionTest, AListenerWithACallbackThatKeepsThePanelOpenAnswersOnce)
     EXPECT_EQ(panel->getParent(), scene());
 }
 
-TEST_F(UIUtilMotionTest, TextFittingCountsCharactersAndOnlyEverShrinks) {
+TEST_F(UIUtilMotionTest, TextFittingCountsCharactersByWidthAndOnlyEverShrinks) {
     auto label = platform::ui::Text::create();
     label->setTextAreaSize({600, 80});
     label->setFontSize(40);
@@ -216,9 +216,11 @@ TEST_F(UIUtilMotionTest, TextFittingCountsCharactersAndOnlyEverShrinks) {
          "\u4e03\u516b"
          "\u4e5d\u5341",
          28},
-        {"ok", 28},
-        {"", 28},
-        {"abcdefghijklmnopqrstuvwxyzabcd", (600 - 28) / 30.0f},
+        // Latin letters count half an em each: 4 × (7 × 0.5 + 2) = 22 ems.
+        {"Quelvar\u8d26\u53f7Quelvar\u8d26\u53f7Quelvar\u8d26\u53f7Quelvar\u8d26\u53f7", (600 - 28) / 22.0f},
+        {"ok", 26},
+        {"", 26},
+        {"abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefgh", (600 - 26) / 30.0f},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.text);

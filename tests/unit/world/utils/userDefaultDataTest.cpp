@@ -4,11 +4,17 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <filesystem>
+#include <set>
 #include <sstream>
 
 #include "config/gameConfig.h"
+#include "game.h"
+#include "platform/files/FileUtils.h"
 #include "tests/unit/framwork/LogCapture.h"
 #include "tests/unit/world/utils/SaveFixture.h"
+#include "world/mdata/mdataManager.h"
+#include "world/utils/UIUtil.h"
 
 using ::testing::HasSubstr;
 
@@ -178,6 +184,45 @@ TEST_F(userDefaultDataTest, NewSaveIsReadBackAsANewPlayer) {
     EXPECT_EQ(data_.curTicket_t.value, 1);
     EXPECT_EQ(data_.propInfos_t.value[3].propSum, 0);
     EXPECT_EQ(data_.propInfos_t.value[3].propType, 146);
+}
+
+// Without a name source of its own the reset asks the game's UI utilities for a random name, a row of the
+// random-name table.
+TEST_F(userDefaultDataTest, AccountResetTakesARandomNameFromTheUiUtilities) {
+    auto& files = platform::FileUtils::instance();
+    const std::string savedRoot = files.resourceRoot();
+    const std::vector<std::string> savedPaths = files.searchPaths();
+    // This file sits in tests/unit/world/utils/.
+    files.setResourceRoot(std::filesystem::path(__FILE__)
+                              .parent_path()
+                              .parent_path()
+                              .parent_path()
+                              .parent_path()
+                              .parent_path()
+                              .string());
+    files.setSearchPaths({"res/", ""});
+    auto tables = std::make_unique<mdataManager>();
+    ASSERT_NE(g_mdata_c_randomname, nullptr);
+    std::set<std::string> names;
+    for (const std::int64_t first : {10001, 20001}) {
+        for (std::int64_t id = first; id < first + 499; ++id) {
+            if (const auto row = g_mdata_c_randomname->getById(id)) {
+                names.insert(row->getText());
+            }
+        }
+    }
+    game g;
+    g.uiUtil = std::make_unique<UIUtil>();
+    g_gi = &g;
+    save_->changeAccountInitUserDefault();
+    const std::string name = store().getString("OtherName");
+    g_gi = nullptr;
+    tables.reset();
+    files.setResourceRoot(savedRoot);
+    files.setSearchPaths(savedPaths);
+
+    EXPECT_TRUE(names.contains(name)) << name;
+    EXPECT_EQ(data_.otherName_t.value, name);
 }
 
 TEST_F(userDefaultDataTest, AccountResetEmptiesListsInMemoryAndTheirStoredCounts) {

@@ -254,14 +254,18 @@ void EliminateLogic::lavaEliminate(const RefPtr<Bubble>& target_ball) {
             if (nextRing.empty()) {
                 break;
             }
-            // Each group in turn fills what is still needed; a group that cannot fill it gives all it has.
+            // Each group in turn fills what is still needed by random draws; a group that cannot fill it
+            // gives all it has, in the order they were found, without drawing.
             const auto take = [&](BubbleList& group, BubbleList& into) {
                 const int count = static_cast<int>(group.size());
-                const BubbleList picked = drawFrom(group, std::min(count, need));
-                into.insert(into.end(), picked.begin(), picked.end());
-                const bool filled = count >= need;
-                need -= static_cast<int>(picked.size());
-                return filled;
+                if (count >= need) {
+                    const BubbleList picked = drawFrom(group, need);
+                    into.insert(into.end(), picked.begin(), picked.end());
+                    return true;
+                }
+                into.insert(into.end(), group.begin(), group.end());
+                need -= count;
+                return false;
             };
             done = take(others, pickList) || take(boosters, triggerList) || take(plain, pickList);
             ring = std::move(nextRing);

@@ -12,6 +12,7 @@
 #include "resList.h"
 #include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/bullet/BulletController.h"
+#include "world/system/game/bullet/FireBullet.h"
 #include "world/system/game/effect/HitAnimate.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/MapData.h"
@@ -46,6 +47,8 @@ constexpr int kVineFillType = 39;
 constexpr int kFireBallId = 146;
 constexpr int kLavaBallId = 148;
 constexpr int kClassicType = 1;
+// The flying fire ball's explosion, played when its board bubble's trigger has nothing more to burn.
+constexpr const char* kFireBallBombMovement = "Item_FireBall_Bomb_Animation";
 // Trigger kinds.
 constexpr int kOnHit = 1;
 constexpr int kBeforeEliminate = 2;
@@ -430,11 +433,9 @@ void GameController::stepContact(const platform::RefPtr<Bullet>& bullet,
         return;
     }
     const int type = created->_type;
+    // The fire ball flies on; its board bubble only holds the cell and has neither picture nor body.
     if (type != kFireType) {
         launcher().removeRunningBullet(bullet.get());
-    } else if (created->_view) {
-        // The fire ball flies on; its board bubble only holds the cell.
-        created->_view->setVisible(false);
     }
     shot->createPos = positionOf(*created);
     shot->createType = type;
@@ -503,6 +504,10 @@ void GameController::stepInEliminate(const platform::RefPtr<Bubble>& target) {
         const TriggerType result = triggerBubble(target, hit.get());
         if (result == TriggerType::NONE) {
             platform::RefPtr<Bullet> fireBall = shot_->bullet.lock();
+            if (auto* fire = dynamic_cast<FireBullet*>(fireBall.get()); fire != nullptr && fire->_ani) {
+                fire->_ani->getAnimation()->stop();
+                fire->_ani->getAnimation()->play(kFireBallBombMovement);
+            }
             if (eventCenter_) {
                 eventCenter_->dispatchEvent(
                     platform::Value::record({{"name", g_name_event_controller_fireBulletTrigger}}));

@@ -10,8 +10,8 @@
 #include "platform/base/Geometry.h"
 #include "platform/scene/Node.h"
 
-// a·x + b·y + c = 0, stored with a ≥ 0 (a > 0 unless the line is horizontal, then b > 0); the end
-// points, when both are set, make it a segment.
+// a·x + b·y + c = 0; a line built with a ≤ 0 (a horizontal one too) is stored with all three signs
+// flipped. The end points, when both are set, make it a segment.
 struct HitLine {
     double a = 0;
     double b = 0;

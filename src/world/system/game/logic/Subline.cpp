@@ -253,7 +253,8 @@ void Subline::updateDraw(float dt) {
         hideObj(*stop);
     }
 
-    while (_usingTimer[0] >= kDotInterval) {
+    // One dot leaves per frame at most; after a long frame the trail catches up over the next frames.
+    if (_usingTimer[0] >= kDotInterval) {
         auto dot = getNewNode();
         _usingTimer.pop_back();
         _usingTimer.insert(_usingTimer.begin(), _usingTimer[0] - kDotInterval);

@@ -7,6 +7,7 @@
 #include "game.h"
 #include "platform/scene/Actions.h"
 #include "world/system/game/bullet/Bullet.h"
+#include "world/system/game/logic/GameController.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/logic/Ruler.h"
@@ -82,14 +83,25 @@ void BattleScene::onEnter() {
                                                                     scene->addEffect(event);
                                                                 }
                                                             });
+        checkRowHandle_ = g_gi->eventCenter->addEventListener(g_name_event_ui_checktotalrow,
+                                                              [self](const platform::Value& event) {
+                                                                  if (BattleScene* scene = self.get()) {
+                                                                      scene->moveTotalRow(event);
+                                                                  }
+                                                              });
     }
 }
 
 void BattleScene::onExit() {
-    if (g_gi != nullptr && g_gi->eventCenter && !effectHandle_.empty()) {
-        g_gi->eventCenter->removeEventListener(effectHandle_);
+    if (g_gi != nullptr && g_gi->eventCenter) {
+        for (const std::string* handle : {&effectHandle_, &checkRowHandle_}) {
+            if (!handle->empty()) {
+                g_gi->eventCenter->removeEventListener(*handle);
+            }
+        }
     }
     effectHandle_.clear();
+    checkRowHandle_.clear();
     platform::Scene::onExit();
 }
 
@@ -197,6 +209,13 @@ void BattleScene::checkTotalRow(int) {
     }
 }
 
+void BattleScene::moveTotalRow(const platform::Value&) {
+    if (g_gi != nullptr && g_gi->gameController) {
+        g_gi->gameController->triggerManager().clear();
+    }
+    checkTotalRow(kRowCheckNone);
+}
+
 void BattleScene::scrollTo(float y) {
     _mapView->stopActionByTag(kScrollActionTag);
     _view_moving = true;
@@ -219,6 +238,7 @@ void BattleScene::setIsWin(bool win, bool allFallen) {
     }
     _isWin = true;
     _passBallFall = allFallen;
+    removeSubline();
 }
 
 void BattleScene::setIsFail() {
@@ -232,8 +252,22 @@ std::optional<int> BattleScene::isUseProp(int propId) const {
     return g_gi->gameData->getLastingProp(propId);
 }
 
+void BattleScene::removeSubline() {
+    if (!subline) {
+        return;
+    }
+    subline->stopDraw();
+    if (subline->getView()) {
+        subline->getView()->removeFromParent();
+    }
+    subline.reset();
+}
+
 void BattleScene::resumeBattle() {
     if (_pauseCount > 0) {
         --_pauseCount;
+        if (_pauseCount == 0) {
+            checkTotalRow(kRowCheckResume);
+        }
     }
 }

@@ -39,6 +39,10 @@ class BattleScene : public platform::Scene, public AtomDisplay {
     // Board scrolling: the wait before a scroll starts and its length.
     static constexpr float kScrollDelay = 0.5f;
     static constexpr float kScrollDuration = 0.9f;
+    // Row-check codes of the end of a pause and of the check asked for by g_name_event_ui_checktotalrow,
+    // which has none.
+    static constexpr int kRowCheckResume = 2;
+    static constexpr int kRowCheckNone = -1;
 
     // A scene of the stage type (1 to 5) and stage id (0 in endless mode) over a board store that the
     // caller keeps alive for the scene's life. The layers exist at once; the scene's listeners are
@@ -77,6 +81,9 @@ class BattleScene : public platform::Scene, public AtomDisplay {
     // Trims the board and keeps its lowest occupied row in the window by scrolling the board layer (after
     // 0.5 s, over 0.9 s); nothing while paused and nothing in the release type.
     virtual void checkTotalRow(int code);
+    // Handler of g_name_event_ui_checktotalrow, sent by the effects that changed the board outside a
+    // shot: clears the triggers' pending state, then checks the rows without a code.
+    void moveTotalRow(const platform::Value& event);
 
     // ---- Outcome, props and pause ----
 
@@ -85,9 +92,12 @@ class BattleScene : public platform::Scene, public AtomDisplay {
     virtual void setIsWin(bool win, bool allFallen);
     // Fail state, once per battle.
     virtual void setIsFail();
+    // Stops, removes and forgets the aiming line when one is shown.
+    void removeSubline();
     // The lasting-prop value of the game figures for the id (none while the prop is not in effect).
     std::optional<int> isUseProp(int propId) const;
-    // The pause counter; while above 0 the battle's per-frame work stands still.
+    // The pause counter; while above 0 the battle's per-frame work stands still. The resume that brings
+    // it back to 0 checks the rows (code 2), which were left alone while paused.
     void pauseBattle() { ++_pauseCount; }
     void resumeBattle();
 
@@ -131,4 +141,5 @@ class BattleScene : public platform::Scene, public AtomDisplay {
     BubblePosLogic _bubbleposlogic;
     ReleaseBubblePosLogic releasePosLogic_;
     std::string effectHandle_;
+    std::string checkRowHandle_;
 };

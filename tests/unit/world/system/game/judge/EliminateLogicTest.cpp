@@ -5,8 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "resList.h"
@@ -292,6 +294,40 @@ TEST_F(LavaTest, TooFewNeighboursReachIntoTheNextRing) {
     land(2, 1, "148");
     EXPECT_EQ(lavaCells(), (CellSet{{1, 1}, {1, 2}, {1, 3}}));
 }
+
+// A group smaller than what is still needed is taken whole in the order its bubbles were found, with no
+// draw: only the group that fills the need is drawn from at random.
+class LavaWholeGroupTest : public LavaTest, public ::testing::WithParamInterface<std::uint64_t> {};
+
+TEST_P(LavaWholeGroupTest, AGroupTooSmallToFillTheNeedKeepsItsOrder) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        int row;
+        int col;
+        std::vector<std::pair<int, int>> firstPicks;
+    };
+    const std::vector<Case> cases = {
+        {"two others before one plain", {". 118 107", "r . r", ". r r"}, 2, 2, {{1, 2}, {1, 3}}},
+        {"two plain of the first ring before the next", {"r r r r"}, 2, 1, {{1, 1}, {1, 2}, {1, 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        board.clear();
+        dropped.clear();
+        random.setSeed(GetParam());
+        draw(c.rows);
+        land(c.row, c.col, "148");
+        ASSERT_THAT(dropped, SizeIs(1));
+        const BubbleList& list = dropped[0].bubbles;
+        ASSERT_GT(list.size(), c.firstPicks.size());
+        for (std::size_t i = 0; i < c.firstPicks.size(); ++i) {
+            EXPECT_EQ(std::make_pair(list[i + 1]->_row, list[i + 1]->_col), c.firstPicks[i]) << "pick " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, LavaWholeGroupTest, ::testing::Range<std::uint64_t>(1, 13));
 
 TEST_F(LavaTest, AFrozenPickHoldsTheIceBack) {
     draw({". 118f 107", "r . r"});

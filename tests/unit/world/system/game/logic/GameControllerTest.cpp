@@ -9,6 +9,8 @@
 
 #include "config/constName.h"
 #include "framwork/components/EventProtocol.h"
+#include "platform/anim/ArmatureDataManager.h"
+#include "platform/anim/ArmaturePool.h"
 #include "platform/base/Random.h"
 #include "platform/scene/Director.h"
 #include "tests/unit/world/system/game/logic/BoardFixture.h"
@@ -17,6 +19,7 @@
 #include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/bullet/BulletController.h"
 #include "world/system/game/bullet/BulletFactory.h"
+#include "world/system/game/bullet/FireBullet.h"
 #include "world/system/game/effect/HitAnimate.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/MapData.h"
@@ -570,6 +573,54 @@ TEST_F(GameControllerTest, FireBallShotBooksItsDropsFirstAndClosesWithItsBurst) 
     EXPECT_EQ(figures_.getCombol(), 3) << "the fire ball counts once in the gain";
     EXPECT_EQ(figures_.getEliminateCount(), 0);
     EXPECT_FALSE(at(1, 10)->_isfreeze);
+}
+
+// A fire bubble's trigger with nothing left to burn: the fire ball burns the bubble it hit, has it
+// removed as it does on its way, and bursts.
+class SpentFireTrigger : public BaseTrigger {
+  public:
+    using BaseTrigger::BaseTrigger;
+    TriggerType trigger(MapData*, const platform::RefPtr<Bubble>& fire, platform::Ref* hit) override {
+        BubbleList burnt{fire};
+        if (auto* bubble = dynamic_cast<Bubble*>(hit)) {
+            burnt.push_back(platform::RefPtr<Bubble>(bubble));
+        }
+        services().reportEliminate(nullptr, burnt, true);
+        services().dispatch(
+            platform::Value::record({{"name", g_name_event_controller_do_eliminate_and_drop}}));
+        return TriggerType::NONE;
+    }
+};
+
+TEST_F(GameControllerTest, SpentFireBubbleExplodesTheFlyingBallAndClosesInFireBallMode) {
+    ASSERT_TRUE(platform::ArmatureDataManager::instance().addArmatureFileText(
+        "fireball.json", R"({"armatures": [{"name": "Item_FireBall_Animation", "size": [90, 90],
+            "movements": [{"name": "Item_FireBall_Normal_Animation", "duration": 0.5, "loop": true},
+                          {"name": "Item_FireBall_Fly_Animation", "duration": 0.5, "loop": true},
+                          {"name": "Item_FireBall_Bomb_Animation", "duration": 0.2}]}]})"));
+    start(redPairRow());
+    SpentFireTrigger spent(driver_->ruleServices());
+    driver_->triggerManager().TypeTable[22] = &spent;
+    figures_.setCombol(2);
+    int bursts = 0;
+    events_->addEventListener(g_name_event_controller_fireBulletTrigger,
+                              [&](const platform::Value&) { ++bursts; });
+
+    platform::RefPtr<Bullet> ball = land(kFireBall, 2, 2, at(1, 2));
+    auto* fire = dynamic_cast<FireBullet*>(ball.get());
+    ASSERT_NE(fire, nullptr);
+    ASSERT_TRUE(at(2, 2));
+    EXPECT_TRUE(at(2, 2)->_view->isVisible()) << "the fire bubble shows nothing of its own, its burst shows";
+    frames(20);
+
+    EXPECT_EQ(bursts, 1);
+    EXPECT_EQ(fire->_ani->getAnimation()->getCurrentMovementID(), "Item_FireBall_Bomb_Animation");
+    EXPECT_EQ(driver_->_step, GameController::Step::IDLE);
+    EXPECT_FALSE(at(1, 2)) << "the hit bubble was burnt";
+    EXPECT_EQ(figures_.getCombol(), 3) << "the fire ball counts once in the gain";
+    EXPECT_EQ(figures_.getEliminateCount(), 0);
+    platform::ArmaturePool::instance().clear();
+    platform::ArmatureDataManager::instance().clear();
 }
 
 struct LavaCase {

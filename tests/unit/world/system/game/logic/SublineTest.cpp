@@ -232,6 +232,21 @@ TEST_F(SublineTest, ANewDotLeavesEveryPointSixSeconds) {
     EXPECT_LT(subline->dotPosition(1).y, 84);
 }
 
+TEST_F(SublineTest, ALongFrameEmitsOneDotAndTheTrailCatchesUpAfter) {
+    auto subline = line(kPi / 2);
+    const platform::Sprite* last = subline->_usingNodes.back().get();
+    const platform::Sprite* beforeLast = subline->_usingNodes[28].get();
+    subline->updateDraw(1.3f);
+    EXPECT_EQ(subline->_usingNodes.front().get(), last) << "only one dot moved to the front";
+    EXPECT_NEAR(subline->_usingTimer.front(), 0.7, 1e-6);
+    subline->updateDraw(kFrame);
+    EXPECT_EQ(subline->_usingNodes.front().get(), beforeLast) << "the next frame emits the next one";
+    EXPECT_NEAR(subline->_usingTimer.front(), 0.1 + kFrame, 1e-6);
+    for (std::size_t i = 1; i < subline->_usingTimer.size(); ++i) {
+        EXPECT_NEAR(subline->_usingTimer[i] - subline->_usingTimer[i - 1], 0.6, 1e-9);
+    }
+}
+
 TEST_F(SublineTest, LookUpOnceAfterThreeTenthsOfASecond) {
     auto subline = line(kPi / 2);
     int frames = 0;

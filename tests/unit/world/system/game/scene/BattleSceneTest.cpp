@@ -213,6 +213,48 @@ TEST_F(BattleSceneTest, TheBoardScrollsSoItsLowestRowStaysInTheWindow) {
     EXPECT_NEAR(scene->_mapView->getPositionY(), top, 1e-2);
 }
 
+TEST_F(BattleSceneTest, TheEndOfAPauseAndTheRowCheckEventCheckTheRows) {
+    LayoutCells cells(11, 12);
+    for (int row = 1; row <= 12; ++row) {
+        cells.set(row, 1, 101);
+    }
+    ASSERT_TRUE(board.loadMapInfo(writeLayout("Tall", cells)));
+    RefPtr<BattleScene> scene = run(1);
+    board._currentRow = 0;
+
+    scene->pauseBattle();
+    scene->pauseBattle();
+    scene->checkTotalRow(1);
+    scene->resumeBattle();
+    EXPECT_EQ(board._currentRow, 0) << "still paused";
+    scene->resumeBattle();
+    EXPECT_EQ(board._currentRow, 3) << "the resume that ends the pause catches the check up";
+    scene->resumeBattle();
+    EXPECT_EQ(scene->_pauseCount, 0);
+
+    for (int row = 9; row <= 12; ++row) {
+        board.setDataAt(row, 1, nullptr);
+    }
+    g.eventCenter->dispatchEvent(Value::record({{"name", g_name_event_ui_checktotalrow}}));
+    EXPECT_EQ(board._currentRow, 0) << "an effect that changed the board asks for the check";
+
+    Director::instance().replaceScene(platform::Scene::create());
+    frames(1);
+    EXPECT_FALSE(g.eventCenter->hasEventListener(g_name_event_ui_checktotalrow)) << "removed at the exit";
+}
+
+TEST_F(BattleSceneTest, TheWinRemovesTheAimingLine) {
+    RefPtr<BattleScene> scene = run(1);
+    scene->subline = Subline::create(&board, 1, 160, scene.get());
+    RefPtr<Node> view = scene->subline->getView();
+    scene->_bulletView->addChild(view, -1);
+    scene->setIsWin(true, false);
+    EXPECT_EQ(scene->subline, nullptr);
+    EXPECT_EQ(view->getParent(), nullptr);
+    scene->setIsWin(true, false);
+    EXPECT_EQ(scene->subline, nullptr);
+}
+
 TEST_F(BattleSceneTest, WinAndFailAreDeclaredOnce) {
     RefPtr<BattleScene> scene = run(1);
     scene->setIsWin(false, false);

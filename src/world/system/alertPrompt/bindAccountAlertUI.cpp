@@ -7,6 +7,7 @@
 #include "platform/input/InputDispatcher.h"
 #include "platform/scene/Director.h"
 #include "resList.h"
+#include "world/system/alertPrompt/alertPanel.h"
 #include "world/utils/UIUtil.h"
 
 NodePtr<bindAccountAlertUI> bindAccountAlertUI::create(const std::string& text,
@@ -21,15 +22,7 @@ void bindAccountAlertUI::build(const std::string& text) {
     platform::audio::AudioEngine::instance().playEffect(std::string(g_name_music_ui_popup_open), false);
 
     platform::ui::Widget* panel = seekWidgetByName("100BDTS_BeiJingpanel");
-    panel->setScale(0.9f * uiFitRatio());
-    panel->setAnchorPoint({0.5f, 0.5f});
-    platform::ui::Widget* plate = seekWidgetByName("100BDTS_HuangPaiimage");
-    const platform::Size panelSize = panel->getContentSize();
-    const platform::Vec2 plateCentre{plate->getPositionX() - panelSize.width / 2,
-                                     plate->getPositionY() - panelSize.height / 2};
-    const float plateHeight = plate->getContentSize().height;
-    UIUtil::addOpenStarAnimate(panel, {plateCentre.x, plateCentre.y + 0.2f * plateHeight}, 0.5f,
-                               {plateCentre.x, plateCentre.y + 0.05f * plateHeight}, 0.35f);
+    setUpAlertPanel(panel, seekWidgetByName("100BDTS_HuangPaiimage"));
 
     auto* label = seekWidgetByName<platform::ui::TextBase>("100BDTS_WenZitext");
     label->setTextAreaSize({800, 600});

@@ -6,6 +6,7 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/scene/Actions.h"
 #include "resList.h"
+#include "world/system/alertPrompt/alertPanel.h"
 #include "world/utils/UIUtil.h"
 
 NodePtr<conSerFailAlert> conSerFailAlert::create(const std::string& text) {
@@ -24,15 +25,7 @@ void conSerFailAlert::build(const std::string& text) {
     }
 
     platform::ui::Widget* panel = seekWidgetByName("100LJSB_BeiJingpanel");
-    panel->setScale(0.9f * uiFitRatio());
-    panel->setAnchorPoint({0.5f, 0.5f});
-    platform::ui::Widget* plate = seekWidgetByName("100LJSB_HuangPaiimage");
-    const platform::Size panelSize = panel->getContentSize();
-    const platform::Vec2 plateCentre{plate->getPositionX() - panelSize.width / 2,
-                                     plate->getPositionY() - panelSize.height / 2};
-    const float plateHeight = plate->getContentSize().height;
-    UIUtil::addOpenStarAnimate(panel, {plateCentre.x, plateCentre.y + 0.2f * plateHeight}, 0.5f,
-                               {plateCentre.x, plateCentre.y + 0.05f * plateHeight}, 0.35f);
+    setUpAlertPanel(panel, seekWidgetByName("100LJSB_HuangPaiimage"));
     UIUtil::reSetTextUISize(seekWidgetByName<platform::ui::TextBase>("100LJSB_WenZiTiShitext"), text);
     UIUtil::setUiText(seekWidgetByName<platform::ui::TextBase>("100LJSB_QueRentext"), 123);
 

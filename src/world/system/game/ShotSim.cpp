@@ -29,6 +29,8 @@
 #include "world/system/game/logic/walls.h"
 #include "world/system/game/scene/BattleScene.h"
 #include "world/system/game/scene/SceneManager.h"
+#include "world/system/game/trigger/RuleServices.h"
+#include "world/system/game/trigger/TriggerManager.h"
 
 namespace {
 
@@ -40,6 +42,9 @@ constexpr int kLoadFrames = 600;
 constexpr int kFlightFrames = 600;
 constexpr int kSettleFrames = 1800;
 constexpr int kOpeningFrames = 96;
+constexpr int kFireDragonType = 38;
+// On release stages a falling shot is lost at the bottom limit plus the bubble radius, less 10.
+constexpr float kReleaseLostLine = 720;
 
 std::string cellText(const std::optional<MapPos>& cell) {
     return cell ? fmt::format("({},{})", cell->row, cell->col) : std::string("-");
@@ -63,6 +68,7 @@ class ShotSimBattle {
         std::optional<MapPos> contact;
         std::optional<MapPos> landing;
         bool overTop = false;
+        bool lostAtBottom = false;
         int dropped = 0;
         std::vector<int> pots;
     };
@@ -70,6 +76,8 @@ class ShotSimBattle {
     void frame();
     void hitTest();
     void landPending(Bullet& bullet, Bubble& touched);
+    void loseAtBottom(Bullet& bullet);
+    void pushOut();
     void collectFallen();
     bool launcherReady() const;
     bool settled() const;
@@ -212,13 +220,17 @@ int ShotSimBattle::fallingCount() const {
 }
 
 bool ShotSimBattle::settled() const {
-    return driver_._step == GameController::Step::IDLE && BulletController._runningBullet.empty() &&
-           fallingCount() == 0;
+    // A win ends the shot where it was declared, so the turn step stays where it stood.
+    return (driver_._step == GameController::Step::IDLE || driver_._isWin) &&
+           BulletController._runningBullet.empty() && fallingCount() == 0;
 }
 
 void ShotSimBattle::frame() {
     if (scene_->_pauseCount == 0) {
         BulletController.step(kDt);
+        if (scene_->cs_type == BattleScene::kReleaseType) {
+            pushOut();
+        }
         hitTest();
         driver_.triggerManager().update(kDt);
         world_->step(kDt);
@@ -266,6 +278,48 @@ void ShotSimBattle::landPending(Bullet& bullet, Bubble& touched) {
     scene_->checkTotalRow(1);
 }
 
+// On release stages a bubble the wheel carries out of the playfield (left of 50, right of 1030, below 730
+// or above 1720 on the board layer) leaves the board and is counted as eliminated; what no longer hangs
+// on the wheel then drops.
+void ShotSimBattle::pushOut() {
+    const platform::Node* board = scene_->_mapView.get();
+    for (int row = 1; row <= board_._total_row; ++row) {
+        for (int col = 1; col <= board_._total_col; ++col) {
+            platform::RefPtr<Bubble> bubble = board_.getDataAt(row, col);
+            if (!bubble || !bubble->_view || bubble->_fly || bubble->_view->getParent() == nullptr) {
+                continue;
+            }
+            const platform::Vec2 at = board->convertToNodeSpace(
+                bubble->_view->getParent()->convertToWorldSpace(bubble->_view->getPosition()));
+            if (at.x >= 50 && at.x <= 1030 && at.y >= 730 && at.y <= 1720) {
+                continue;
+            }
+            board_.setDataAt(row, col, nullptr);
+            if (bubble->_type == kFireDragonType) {
+                driver_.triggerManager().eliminate(bubble);
+                continue;
+            }
+            bubble->_state = Bubble::State::disappear;
+            bubble->eliminate();
+            g_.eventCenter->dispatchEvent(
+                platform::Value::record({{"name", g_name_event_controller_do_drop},
+                                         {"eliminateList", RuleServices::listOf({bubble})}}));
+        }
+    }
+}
+
+// A release-stage shot that comes back down to the bottom is lost: the combo goes to 0, the fail rule is
+// asked and the launcher's colours are recounted.
+void ShotSimBattle::loseAtBottom(Bullet& bullet) {
+    BulletController.removeRunningBullet(&bullet);
+    record_.lostAtBottom = true;
+    figures_.setCombol(0);
+    if (driver_.judgeManager().isFail()) {
+        scene_->setIsFail();
+    }
+    driver_.checkBubbleCount();
+}
+
 void ShotSimBattle::hitTest() {
     const platform::Node* layer = scene_->_bulletView.get();
     for (const platform::RefPtr<Bullet>& bullet : BulletController._runningBullet.snapshot()) {
@@ -291,6 +345,11 @@ void ShotSimBattle::hitTest() {
             if (bullet->_view) {
                 bullet->_view->setPosition(bullet->_pos);
             }
+            continue;
+        }
+        if (scene_->cs_type == BattleScene::kReleaseType && std::sin(bullet->_currentRadian) < 0 &&
+            bullet->_realPos.y <= kReleaseLostLine) {
+            loseAtBottom(*bullet);
             continue;
         }
         const hitTestLogic::LimitResult limit = hitTest_.isHitLimitRow(args, layer);
@@ -352,12 +411,20 @@ bool ShotSimBattle::shoot(int number, double degrees) {
         "shot {} angle {:.2f} bullet {}: contact {} landing {} eliminated {} dropped {} pots {} ({}) score "
         "{} "
         "(+{}) combo {} moves {} census [{}]{}{}\n",
-        number, degrees, bulletId, record_.overTop ? std::string("top") : cellText(record_.contact),
+        number, degrees, bulletId,
+        record_.overTop        ? std::string("top")
+        : record_.lostAtBottom ? std::string("bottom")
+                               : cellText(record_.contact),
         cellText(record_.landing), figures_.getTotalEliminateCount() - eliminatedBefore, record_.dropped,
         pots.empty() ? std::string("-") : pots, potTotal, figures_.getScore(),
         figures_.getScore() - scoreBefore, figures_.getCombol(), figures_.getMoves(), census,
         scene_->_isWin ? " won" : "", scene_->_isFail ? " lost" : "");
-    return settled();
+    if (!settled()) {
+        out_ << fmt::format("shot {} did not settle: {} bullet(s) flying, turn step {}, {} ball(s) falling\n",
+                            number, BulletController._runningBullet.size(), driver_._step, fallingCount());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace

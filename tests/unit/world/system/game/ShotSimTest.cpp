@@ -88,6 +88,27 @@ TEST_F(ShotSimTest, SameStageSeedAndAimsPrintTheSameShots) {
     EXPECT_EQ(first.find("landing -"), std::string::npos) << "every shot found a landing cell\n" << first;
 }
 
+// Release stages: shots rebound from the top, a shot that comes back down is lost at the bottom, bubbles
+// the wheel carries out leave the board, and a won battle counts as settled.
+TEST_F(ShotSimTest, ReleaseStagesPlayThroughWithLostShotsAndAWin) {
+    struct Case {
+        int stage;
+        int seed;
+        std::vector<double> angles;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {13, 13, {52.4, 118.9, 118.7, 144.5, 41.0, 48.0}, "shot 6 angle 48.00 bullet 103: contact bottom"},
+        {5, 5, {149.0, 66.5, 135.4, 160.4, 60.7}, "shot 5 angle 60.70: no bullet to fire (stage won)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        const std::string out = run({c.stage, static_cast<std::uint64_t>(c.seed), c.angles});
+        EXPECT_EQ(out.find("did not settle"), std::string::npos) << out;
+        EXPECT_NE(out.find(c.expected), std::string::npos) << out;
+    }
+}
+
 TEST_F(ShotSimTest, UnknownStageIsRefused) {
     int status = 0;
     const std::string out = run({999, 1, {90}}, &status);

@@ -235,6 +235,17 @@ int main(int argc, char** argv) {
                 field->insertText(text);
             }
         });
+        window->setTextEditHandler([](platform::KeyCode key) {
+            if (platform::ui::TextField* field = platform::ui::TextField::getAttached()) {
+                if (key == platform::KeyCode::Backspace) {
+                    field->deleteBackward();
+                } else {
+                    field->detachWithIME();
+                }
+            }
+        });
+        window->setPressHandler(
+            [](platform::Vec2 at) { platform::ui::TextField::notifyTouchBeganAnywhere(at); });
         window->startTextInput();
         // A minimised window is the desktop's background: the engine and the game clock pause, and the
         // time away is added when it is shown again.

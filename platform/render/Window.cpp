@@ -75,6 +75,8 @@ struct Window::Impl {
     Size drawable;
     TextInputHandler textInput;
     VisibilityHandler visibility;
+    TextEditHandler textEdit;
+    PressHandler press;
     bool minimized = false;
     std::weak_ptr<int> hookAlive;
     std::uint64_t hookId = 0;
@@ -173,7 +175,11 @@ struct Window::Impl {
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.button == SDL_BUTTON_LEFT) {
                         mouseDown = true;
-                        input.queueTouchBegan(0, scenePoint(e.button.x, e.button.y));
+                        const Vec2 at = scenePoint(e.button.x, e.button.y);
+                        if (press) {
+                            guardedCall([&] { press(at); });
+                        }
+                        input.queueTouchBegan(0, at);
                     }
                     break;
                 case SDL_MOUSEMOTION:
@@ -188,8 +194,15 @@ struct Window::Impl {
                     }
                     break;
                 case SDL_KEYDOWN:
-                    if (KeyCode key = keyFor(e.key.keysym.sym); key != KeyCode::None && e.key.repeat == 0) {
-                        input.queueKeyPressed(key);
+                    if (KeyCode key = keyFor(e.key.keysym.sym); key != KeyCode::None) {
+                        const bool edits =
+                            key == KeyCode::Backspace || (key == KeyCode::Enter && e.key.repeat == 0);
+                        if (edits && textEdit && SDL_IsTextInputActive()) {
+                            guardedCall([&] { textEdit(key); });
+                        }
+                        if (e.key.repeat == 0) {
+                            input.queueKeyPressed(key);
+                        }
                     }
                     break;
                 case SDL_KEYUP:
@@ -351,6 +364,14 @@ bool Window::saveScreenshot(const std::string& path) {
         return false;
     }
     return savePng(image, path);
+}
+
+void Window::setTextEditHandler(TextEditHandler handler) {
+    impl_->textEdit = std::move(handler);
+}
+
+void Window::setPressHandler(PressHandler handler) {
+    impl_->press = std::move(handler);
 }
 
 void Window::setVisibilityHandler(VisibilityHandler handler) {

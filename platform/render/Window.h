@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/base/Geometry.h"
+#include "platform/input/KeyCode.h"
 
 namespace platform::render {
 
@@ -31,6 +32,11 @@ class Window {
     // Told when the window is minimised (false) and when it is shown again (true): the desktop's
     // leaving and re-entering the foreground.
     using VisibilityHandler = std::function<void(bool shown)>;
+    // Told of Backspace (repeats too) and Enter while text input is on, for the attached text field.
+    using TextEditHandler = std::function<void(KeyCode key)>;
+    // Told of every press of the finger (the left button) in scene space, before the press is dispatched:
+    // a press outside the attached text field closes its input.
+    using PressHandler = std::function<void(Vec2 scenePoint)>;
 
     Window();
     ~Window();
@@ -60,6 +66,8 @@ class Window {
 
     void setTextInputHandler(TextInputHandler handler);
     void setVisibilityHandler(VisibilityHandler handler);
+    void setTextEditHandler(TextEditHandler handler);
+    void setPressHandler(PressHandler handler);
     void startTextInput();
     void stopTextInput();
 

@@ -234,6 +234,35 @@ TEST_F(WindowTest, EscapeIsTheBackKeyAndTextGoesToTheHook) {
     EXPECT_EQ(typed, "\xE4\xBD\xA0");
 }
 
+TEST_F(WindowTest, BackspaceAndEnterEditWhileTextInputIsOnAndEveryPressIsObserved) {
+    std::vector<KeyCode> edits;
+    window.setTextEditHandler([&edits](KeyCode k) { edits.push_back(k); });
+    std::vector<Vec2> presses;
+    window.setPressHandler([&presses](Vec2 at) { presses.push_back(at); });
+
+    window.startTextInput();
+    pushKey(SDL_KEYDOWN, SDLK_BACKSPACE);
+    SDL_Event held{};
+    held.type = SDL_KEYDOWN;
+    held.key.keysym.sym = SDLK_BACKSPACE;
+    held.key.repeat = 1;  // a held key deletes on
+    SDL_PushEvent(&held);
+    pushKey(SDL_KEYDOWN, SDLK_RETURN);
+    frames(1);
+    window.stopTextInput();
+    pushKey(SDL_KEYDOWN, SDLK_BACKSPACE);  // no text input: not an edit
+    const Size points = window.getWindowSize();
+    pushMouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(points.width / 2), static_cast<int>(points.height / 2));
+    pushMouse(SDL_MOUSEBUTTONUP, static_cast<int>(points.width / 2), static_cast<int>(points.height / 2));
+    frames(1);
+
+    EXPECT_EQ(edits, (std::vector<KeyCode>{KeyCode::Backspace, KeyCode::Backspace, KeyCode::Enter}));
+    ASSERT_EQ(presses.size(), 1u);
+    const float tolerance = 1920.0f / points.height + 1;
+    EXPECT_NEAR(presses[0].x, 540, tolerance);
+    EXPECT_NEAR(presses[0].y, 960, tolerance);
+}
+
 TEST_F(WindowTest, ClosingTheWindowEndsTheDirector) {
     pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
     frames(1);

@@ -17,10 +17,6 @@ namespace {
 // Open fonts kept at once; scaled labels ask for many pixel sizes and each open font holds its file.
 constexpr std::size_t kMaxOpenFonts = 24;
 
-bool isCjk(char32_t c) {
-    return isWideCharacter(c);
-}
-
 std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -212,7 +208,7 @@ int Fonts::lineSkip(const std::string& file, int pixels) {
 
 bool Fonts::hasCjk(std::string_view text) {
     for (char32_t c : utf8Decode(text)) {
-        if (isCjk(c)) {
+        if (isWideCharacter(c)) {
             return true;
         }
     }
@@ -254,7 +250,8 @@ std::vector<std::string> Fonts::layoutRows(const std::string& text, const std::s
             std::size_t cut = fit;
             if (fit < n && !isSpace(fit)) {
                 for (std::size_t j = fit; j > start; --j) {
-                    if (isSpace(j - 1) || isCjk(cps.points[j - 1]) || isCjk(cps.points[j])) {
+                    if (isSpace(j - 1) || isWideCharacter(cps.points[j - 1]) ||
+                        isWideCharacter(cps.points[j])) {
                         cut = j;
                         break;
                     }

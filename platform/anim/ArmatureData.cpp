@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/anim/JsonColor.h"
+#include "platform/base/JsonText.h"
 
 namespace platform {
 
@@ -416,11 +417,13 @@ int AnimationData::indexOf(std::string_view movementName) const {
 std::optional<std::vector<ArmatureDefinition>> parseArmatureManifest(std::string_view text,
                                                                      const std::string& fileLabel,
                                                                      std::string& error) {
-    const Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded()) {
-        error = fmt::format("armature file '{}': not valid JSON", fileLabel);
+    std::string jsonError;
+    const std::optional<Json> parsed = parseJsonText(text, jsonError);
+    if (!parsed) {
+        error = fmt::format("armature file '{}': not valid JSON ({})", fileLabel, jsonError);
         return std::nullopt;
     }
+    const Json& doc = *parsed;
     try {
         if (!doc.is_object()) {
             fail("top level", "must be an object");

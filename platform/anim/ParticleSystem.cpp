@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/anim/JsonColor.h"
+#include "platform/base/JsonText.h"
 #include "platform/base/Log.h"
 #include "platform/files/FileUtils.h"
 #include "platform/scene/DrawNode.h"
@@ -77,8 +78,14 @@ Color4F colorField(const Json& doc, const char* key) {
 
 std::optional<ParticleConfig> parseParticleConfig(std::string_view text, const std::string& fileLabel,
                                                   std::string& error) {
-    const Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    std::string jsonError;
+    const std::optional<Json> parsed = parseJsonText(text, jsonError);
+    if (!parsed) {
+        error = fmt::format("particle file '{}': not valid JSON ({})", fileLabel, jsonError);
+        return std::nullopt;
+    }
+    const Json& doc = *parsed;
+    if (!doc.is_object()) {
         error = fmt::format("particle file '{}': not a JSON object", fileLabel);
         return std::nullopt;
     }

@@ -2,11 +2,32 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 
+#include "platform/base/JsonText.h"
+
 namespace platform {
 namespace {
+
+// The nesting of arrays and objects in a document, counted without recursion: a scalar is 0 deep.
+int nestingDepth(const nlohmann::json& root) {
+    std::vector<std::pair<const nlohmann::json*, int>> open{{&root, 0}};
+    int deepest = 0;
+    while (!open.empty()) {
+        const auto [j, depth] = open.back();
+        open.pop_back();
+        if (!j->is_structured()) {
+            continue;
+        }
+        deepest = std::max(deepest, depth + 1);
+        for (const auto& child : *j) {
+            open.emplace_back(&child, depth + 1);
+        }
+    }
+    return deepest;
+}
 
 const Value& nilValue() {
     static const Value nil;
@@ -209,6 +230,10 @@ bool operator==(const Value& a, const Value& b) {
 }
 
 Value Value::fromJson(const nlohmann::json& j) {
+    return nestingDepth(j) > kJsonDepthLimit ? Value() : fromJsonWithin(j);
+}
+
+Value Value::fromJsonWithin(const nlohmann::json& j) {
     switch (j.type()) {
         case nlohmann::json::value_t::boolean:
             return Value(j.get<bool>());
@@ -229,14 +254,14 @@ Value Value::fromJson(const nlohmann::json& j) {
             ValueList l;
             l.reserve(j.size());
             for (const auto& e : j) {
-                l.push_back(fromJson(e));
+                l.push_back(fromJsonWithin(e));
             }
             return Value(std::move(l));
         }
         case nlohmann::json::value_t::object: {
             ValueRecord r;
             for (auto it = j.begin(); it != j.end(); ++it) {
-                Value v = fromJson(it.value());
+                Value v = fromJsonWithin(it.value());
                 if (!v.isNil()) {
                     r.emplace(it.key(), std::move(v));
                 }
@@ -280,14 +305,15 @@ nlohmann::json Value::toJson() const {
 }
 
 std::optional<Value> Value::parseJson(std::string_view text, std::string* error) {
-    try {
-        return fromJson(nlohmann::json::parse(text));
-    } catch (const nlohmann::json::exception& e) {
+    std::string reason;
+    std::optional<nlohmann::json> doc = parseJsonText(text, reason);
+    if (!doc) {
         if (error) {
-            *error = e.what();
+            *error = std::move(reason);
         }
         return std::nullopt;
     }
+    return fromJsonWithin(*doc);
 }
 
 std::string Value::dump(int indent) const {

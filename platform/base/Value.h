@@ -97,12 +97,16 @@ class Value {
     friend bool operator==(const Value& a, const Value& b);
 
     // JSON: integers stay integers, other numbers become numbers; handles are written as null.
+    // A document nested deeper than kJsonDepthLimit (platform/base/JsonText.h) converts to nil, and
+    // parseJson refuses its text.
     static Value fromJson(const nlohmann::json& j);
     nlohmann::json toJson() const;
     static std::optional<Value> parseJson(std::string_view text, std::string* error = nullptr);
     std::string dump(int indent = -1) const;
 
   private:
+    static Value fromJsonWithin(const nlohmann::json& j);  // j is within the depth limit
+
     std::variant<std::monostate, bool, std::int64_t, double, std::string, std::shared_ptr<ValueList>,
                  std::shared_ptr<ValueRecord>, RefPtr<Ref>>
         v_;

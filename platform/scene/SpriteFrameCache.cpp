@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "platform/base/JsonText.h"
 #include "platform/base/Log.h"
 #include "platform/files/FileUtils.h"
 
@@ -53,8 +54,14 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& atlasFile) {
 }
 
 bool SpriteFrameCache::addSpriteFramesWithJson(const std::string& json, const std::string& atlasFile) {
-    auto doc = nlohmann::json::parse(json, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("frames") || !doc["frames"].is_object()) {
+    std::string jsonError;
+    std::optional<nlohmann::json> parsed = parseJsonText(json, jsonError);
+    if (!parsed) {
+        logf(LogLevel::Warning, "sprite atlas '{}' is not JSON ({})", atlasFile, jsonError);
+        return false;
+    }
+    nlohmann::json& doc = *parsed;
+    if (!doc.is_object() || !doc.contains("frames") || !doc["frames"].is_object()) {
         logf(LogLevel::Warning, "sprite atlas '{}' is not an atlas (needs a \"frames\" object)", atlasFile);
         return false;
     }

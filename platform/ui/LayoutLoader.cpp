@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/JsonText.h"
 #include "platform/base/Log.h"
 #include "platform/files/FileUtils.h"
 #include "platform/ui/Button.h"
@@ -223,8 +224,13 @@ class Parser {
     LayoutFile run(std::string_view text) {
         LayoutFile out;
         out.file = file_;
+        std::string jsonError;
+        std::optional<json> parsed = parseJsonText(text, jsonError);
+        if (!parsed) {
+            return failed(std::move(out), fmt::format("not JSON ({})", jsonError));
+        }
         try {
-            json doc = json::parse(text);
+            const json& doc = *parsed;
             {
                 Fields top(doc, "(file)", unknown_);
                 std::optional<int> version = top.integer("version");
@@ -251,8 +257,6 @@ class Parser {
                 }
                 out.root->setTimeline(out.timeline);
             }
-        } catch (const json::parse_error& e) {
-            return failed(std::move(out), fmt::format("not JSON ({})", e.what()));
         } catch (const LoadError& e) {
             return failed(std::move(out), e.what());
         } catch (const std::exception& e) {

@@ -12,6 +12,7 @@
 
 #include "config/config.h"
 #include "config/gameConfig.h"
+#include "platform/base/JsonText.h"
 #include "platform/base/Log.h"
 #include "platform/files/FileUtils.h"
 
@@ -252,15 +253,19 @@ GameSettingsReport loadGameSettings(const std::string& path) {
         std::ostringstream text;
         text << in.rdbuf();
 
-        Json document;
-        try {
-            document = Json::parse(text.str());
-        } catch (const Json::parse_error& parseError) {
-            // The parser's own message quotes the file's text, which may hold the guest key.
-            reader.warn(fmt::format("settings: {} is not valid JSON (error at byte {}); the file is ignored",
-                                    path, parseError.byte));
+        platform::JsonTextError jsonError;
+        const std::optional<Json> parsed = platform::parseJsonText<Json>(text.str(), &jsonError);
+        if (!parsed) {
+            // Only the position: the text around an error may hold the guest key.
+            reader.warn(
+                jsonError.byte > 0
+                    ? fmt::format("settings: {} is not valid JSON (error at byte {}); the file is ignored",
+                                  path, jsonError.byte)
+                    : fmt::format("settings: {} is not valid JSON ({}); the file is ignored", path,
+                                  jsonError.message));
             return report;
         }
+        const Json& document = *parsed;
         if (!document.is_object()) {
             reader.warn(fmt::format("settings: {} holds no JSON object; the file is ignored", path));
             return report;

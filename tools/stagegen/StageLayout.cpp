@@ -4,6 +4,10 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
+#include <string>
+
+#include "platform/base/JsonText.h"
 
 namespace stagegen {
 
@@ -150,13 +154,13 @@ std::string layoutFileText(const StageLayout& layout) {
 
 LayoutReadResult readLayoutText(std::string_view text) {
     LayoutReadResult result;
-    nlohmann::json record;
-    try {
-        record = nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& error) {
-        result.problems.push_back(std::string("not JSON: ") + error.what());
+    std::string jsonError;
+    const std::optional<nlohmann::json> parsed = platform::parseJsonText(text, jsonError);
+    if (!parsed) {
+        result.problems.push_back("not JSON: " + jsonError);
         return result;
     }
+    const nlohmann::json& record = *parsed;
     if (!record.is_object()) {
         result.problems.push_back("not a record of named fields");
         return result;

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/base/JsonText.h"
+
 namespace stagegen {
 
 namespace {
@@ -17,17 +19,17 @@ std::optional<nlohmann::json> readArray(const std::string& path, std::vector<std
     }
     std::stringstream text;
     text << in.rdbuf();
-    try {
-        auto rows = nlohmann::json::parse(text.str());
-        if (!rows.is_array()) {
-            problems.push_back(path + ": not a JSON array");
-            return std::nullopt;
-        }
-        return rows;
-    } catch (const nlohmann::json::parse_error& error) {
-        problems.push_back(path + ": " + error.what());
+    std::string jsonError;
+    std::optional<nlohmann::json> rows = platform::parseJsonText(text.str(), jsonError);
+    if (!rows) {
+        problems.push_back(path + ": not JSON: " + jsonError);
         return std::nullopt;
     }
+    if (!rows->is_array()) {
+        problems.push_back(path + ": not a JSON array");
+        return std::nullopt;
+    }
+    return rows;
 }
 
 int integerColumn(const nlohmann::json& row, const char* column, const std::string& where,

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/base/JsonText.h"
 #include "tools/stagegen/Catalogue.h"
 #include "tools/stagegen/Generator.h"
 #include "tools/stagegen/HexGrid.h"
@@ -234,12 +235,17 @@ class Checker {
         }
         std::replace(text.begin(), text.end(), '$', ',');
         std::replace(text.begin(), text.end(), '\'', '"');
-        const auto list = nlohmann::json::parse(text, nullptr, false);
-        if (list.is_discarded() || !list.is_array()) {
+        std::string jsonError;
+        const std::optional<nlohmann::json> list = platform::parseJsonText(text, jsonError);
+        if (!list) {
+            fault("property", loaded.file + ": property is not JSON: " + jsonError);
+            return;
+        }
+        if (!list->is_array()) {
             fault("property", loaded.file + ": property is not a JSON list");
             return;
         }
-        for (const auto& record : list) {
+        for (const auto& record : *list) {
             const bool ok = record.is_object() && record.contains("id") && record["id"].is_number_integer() &&
                             record.contains("row") && record["row"].is_number_integer() &&
                             record.contains("col") && record["col"].is_number_integer();

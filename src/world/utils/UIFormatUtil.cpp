@@ -12,6 +12,7 @@
 
 #include "config/gameConfig.h"
 #include "framwork/fw.h"
+#include "platform/base/JsonText.h"
 #include "platform/files/FileUtils.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Widget.h"
@@ -258,7 +259,13 @@ bool UIFormatUtilModule::loadLanguageTable(const std::string& file) {
         fw.logger.warning("UIFormatUtil: language table %s not found", file);
         return false;
     }
-    const nlohmann::json rows = nlohmann::json::parse(*text, nullptr, false);
+    std::string jsonError;
+    const std::optional<nlohmann::json> parsed = platform::parseJsonText(*text, jsonError);
+    if (!parsed) {
+        fw.logger.warning("UIFormatUtil: language table %s is not JSON (%s)", file, jsonError);
+        return false;
+    }
+    const nlohmann::json& rows = *parsed;
     if (!rows.is_array()) {
         fw.logger.warning("UIFormatUtil: language table %s is not a JSON array", file);
         return false;

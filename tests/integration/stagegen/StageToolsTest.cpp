@@ -2,8 +2,14 @@
 // play-out model's rules, and the validator catching each kind of fault in an otherwise valid set.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+
+#include "tests/support/DeepJson.h"
 
 #include "tools/stagegen/Catalogue.h"
 #include "tools/stagegen/HexGrid.h"
@@ -78,6 +84,9 @@ TEST(StageLayoutRecord, FormatFaultsNameTheField) {
         {"{\"name\": \"Stage_001\", \"colorNum\": 2, \"width\": 11, \"data\": \"\", \"bulletNum\": \"8\", "
          "\"height\": 4}",
          "`bulletNum` is not an integer"},
+        {"{\"height\": 1e999}", "not JSON: number overflow"},
+        {"{\"height\": 4, \"notes\": " + testsupport::nestedLists(100000) + "}",
+         "not JSON: nested deeper than 256 levels"},
     };
     for (const auto& c : cases) {
         const auto read = readLayoutText(c.text);
@@ -91,6 +100,27 @@ TEST(StageLayoutRecord, FormatFaultsNameTheField) {
         readLayoutText(recordText(encodeBase64(std::vector<std::uint8_t>(44, 0))).insert(1, "\"x\": 1, "));
     ASSERT_EQ(extra.problems.size(), 1u);
     EXPECT_EQ(extra.problems[0], "unknown field `x`");
+}
+
+TEST(StageTables, UnreadableTableIsAProblemNamingTheFile) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("stagegen_tables_" + std::to_string(::getpid()));
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Bubble.json", R"([{"id": 1, "type": 1e999}])"},
+        {"c_stage.json", "[" + testsupport::nestedRecords(100000) + "]"},
+        {"c_endless.json", R"([{"id": 1,)"},
+    };
+    for (const auto& [file, text] : cases) {
+        fs::remove_all(dir);
+        fs::copy(STAGEGEN_REPO_DIR "/data", dir, fs::copy_options::recursive);
+        std::ofstream(dir / file) << text;
+        std::vector<std::string> problems;
+        Tables::load(dir.string(), problems);
+        ASSERT_FALSE(problems.empty()) << file;
+        EXPECT_NE(problems.front().find((dir / file).string() + ": not JSON: "), std::string::npos)
+            << problems.front();
+    }
+    fs::remove_all(dir);
 }
 
 TEST(StageLayoutNames, FollowTheGameNames) {

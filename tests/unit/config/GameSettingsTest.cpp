@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include "support/DeepJson.h"
 #include "support/ScopedEnv.h"
 
 #include <filesystem>
@@ -194,7 +195,10 @@ TEST_F(GameSettingsTest, UnknownKeysAndGroupFieldsAreWarnedAndIgnored) {
 }
 
 TEST_F(GameSettingsTest, MalformedOrNonObjectFileKeepsBuiltInValues) {
-    for (const char* text : {R"({"IsGameMaster": true,)", "", "[true]", R"("IsGameMaster")"}) {
+    const std::string tooDeep = R"({"IsGameMaster": true, "notes": )" + testsupport::nestedLists(256) + "}";
+    for (const std::string& text : {std::string(R"({"IsGameMaster": true,)"), std::string(),
+                                    std::string("[true]"), std::string(R"("IsGameMaster")"),
+                                    std::string(R"({"IsGameMaster": true, "rate": 1e999})"), tooDeep}) {
         warnings_.clear();
         GameSettingsReport report = loadGameSettings(write(text));
 
@@ -203,6 +207,16 @@ TEST_F(GameSettingsTest, MalformedOrNonObjectFileKeepsBuiltInValues) {
         EXPECT_EQ(warnings_.size(), 1u) << text;
         expectBuiltInValues();
     }
+}
+
+TEST_F(GameSettingsTest, TooDeepFileIsNamedWithTheReason) {
+    const std::string path = write(testsupport::nestedRecords(100000));
+    loadGameSettings(path);
+    EXPECT_EQ(warnings_,
+              std::vector<std::string>{"settings: " + path +
+                                       " is not valid JSON (nested deeper than 256 levels); the file "
+                                       "is ignored"});
+    expectBuiltInValues();
 }
 
 TEST_F(GameSettingsTest, UnreadablePathIsWarnedAndIgnored) {

@@ -12,6 +12,7 @@
 #include "framwork/mvc/mdataBase.h"
 #include "platform/base/Value.h"
 #include "platform/files/FileUtils.h"
+#include "support/DeepJson.h"
 #include "tests/unit/framwork/LogCapture.h"
 
 using platform::Value;
@@ -196,6 +197,11 @@ TEST_F(mdataContainerBaseTest, LoadErrorNamesFileRowAndColumnAndLeavesTheTableEm
         {"missing", "", "data/missing.json: file not found on the search paths"},
         {"broken", "[{\"id\": 1", "data/broken.json: not valid JSON"},
         {"object", R"({"id": 1})", "data/object.json: expected a JSON array of rows, found an object"},
+        {"deep",
+         R"([{"id": 1, "name": "a", "price": 1, "note": 1}, )" + testsupport::nestedRecords(100000) + "]",
+         "data/deep.json: not valid JSON: nested deeper than 256 levels"},
+        {"overflow", R"([{"id": 1, "name": "a", "price": 1e999, "note": 1}])",
+         "data/overflow.json: not valid JSON: number overflow"},
         {"scalar", R"([{"id": 1, "name": "a", "price": 1, "note": 1}, 5])",
          "data/scalar.json: row 1: expected an object, found a number 5"},
         {"nocolumn", R"([{"id": 1, "name": "a", "price": 1, "note": 1}, {"id": 2, "name": "b", "note": 1}])",

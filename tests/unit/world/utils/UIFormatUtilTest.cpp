@@ -11,6 +11,7 @@
 #include "framwork/mvc/modelBase.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextField.h"
+#include "support/DeepJson.h"
 #include "tests/unit/framwork/mvc/ScreenFixture.h"
 
 namespace {
@@ -209,6 +210,9 @@ TEST_F(UIFormatUtilBindTest, LanguageTableLoadsFromAJsonArray) {
 
     writeFile("broken.json", R"({"id": 1})");
     EXPECT_FALSE(util_.loadLanguageTable("broken.json"));
+    writeFile("deep.json", R"([{"id": 9, "en": "nine"}, )" + testsupport::nestedLists(300) + "]");
+    EXPECT_FALSE(util_.loadLanguageTable("deep.json"));
+    EXPECT_TRUE(logged("language table deep.json is not JSON (nested deeper than 256 levels)"));
     EXPECT_FALSE(util_.loadLanguageTable("missing.json"));
     EXPECT_EQ(util_.languageTable().size(), 2u);
 }

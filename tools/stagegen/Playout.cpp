@@ -517,7 +517,7 @@ class Shot {
 class Battle {
   public:
     Battle(const StageLayout& layout, const Tables& tables, const PlaySetup& setup, std::uint64_t seed)
-        : setup_(setup), colours_(std::max(1, layout.colorNum)), rng_(seed) {
+        : setup_(setup), colours_(std::clamp(layout.colorNum, 1, 5)), rng_(seed) {
         board_.width = layout.width;
         board_.maxRows = layout.height + 40;
         board_.totalRow = layout.height;

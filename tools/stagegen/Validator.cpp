@@ -72,6 +72,7 @@ struct Loaded {
     int frogs = 0;
     int owls = 0;
     int bosses = 0;
+    bool faulty = false;  // a fault of its own record or cells: the model player never plays it
 };
 
 // Runs every check over one set of files and writes the report; one instance per validation.
@@ -85,7 +86,9 @@ class Checker {
             loadFile(file, text);
         }
         for (auto& loaded : layouts_) {
+            const std::size_t before = result_.faults.size();
             checkLayout(loaded);
+            loaded.faulty = loaded.faulty || result_.faults.size() > before;
         }
         checkStageTable();
         checkSet();
@@ -139,6 +142,7 @@ class Checker {
         Loaded loaded;
         loaded.file = file;
         loaded.layout = std::move(*read.layout);
+        loaded.faulty = !read.problems.empty();
         ruleChecked("file-name");
         if (layoutFileName(loaded.layout.name) != file) {
             fault("file-name", file + ": its name field is `" + loaded.layout.name + "`");
@@ -718,13 +722,15 @@ class Checker {
         ruleChecked("playable");
         ruleChecked("harder-along");
         std::vector<const Loaded*> stages;
+        std::vector<const Loaded*> unplayed;
         for (const auto& loaded : layouts_) {
             if (loaded.stage >= 1 && loaded.stage <= 75) {
-                stages.push_back(&loaded);
+                (loaded.faulty ? unplayed : stages).push_back(&loaded);
             }
         }
-        std::sort(stages.begin(), stages.end(),
-                  [](const Loaded* a, const Loaded* b) { return a->stage < b->stage; });
+        const auto byStage = [](const Loaded* a, const Loaded* b) { return a->stage < b->stage; };
+        std::sort(stages.begin(), stages.end(), byStage);
+        std::sort(unplayed.begin(), unplayed.end(), byStage);
         std::vector<PlayStats> stats(stages.size());
         std::atomic<std::size_t> next{0};
         auto worker = [&] {
@@ -765,6 +771,9 @@ class Checker {
                 fault("playable", loaded.file + format(": the model player wins %d of %d runs with %d shots",
                                                        wins, options_.playRuns, shots));
             }
+        }
+        for (const Loaded* loaded : unplayed) {
+            out += loaded->file + ": not played, its layout has faults (above)\n";
         }
         out += "\nchapter  stages  mean tightness (median shots needed / shots given)\n";
         double previous = 0;

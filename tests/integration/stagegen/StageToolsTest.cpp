@@ -426,6 +426,49 @@ TEST_F(ValidatorFaults, EachBrokenRuleIsReported) {
     }
 }
 
+TEST_F(ValidatorFaults, FaultyLayoutIsReportedAndNeverPlayed) {
+    using Files = std::map<std::string, std::string>;
+    struct Case {
+        const char* what;
+        const char* file;
+        const char* rule;
+        std::function<void(Files&)> breakIt;
+    };
+    const std::vector<Case> cases = {
+        {"a colour count of 99", "Stage_004.json", "size",
+         [](Files& f) {
+             StageLayout l = layout(f, "Stage_004");
+             l.colorNum = 99;
+             put(f, l);
+         }},
+        {"a byte naming no bubble kind", "Stage_012.json", "kinds",
+         [](Files& f) {
+             StageLayout l = layout(f, "Stage_012");
+             l.set(find(l, kIdPlainRandom), 250);
+             put(f, l);
+         }},
+        {"a field the record does not know", "Stage_020.json", "record",
+         [](Files& f) {
+             f["Stage_020.json"] = layoutFileText(layout(f, "Stage_020")).insert(1, "\"x\": 1, ");
+         }},
+    };
+    ValidateOptions options;
+    options.playRuns = 1;
+    for (const Case& c : cases) {
+        Files files = shipped();
+        c.breakIt(files);
+        const auto result = validateSet(files, sourceTables(), options);
+        EXPECT_TRUE(result.hasFault(c.rule)) << c.what;
+        EXPECT_NE(result.report.find(std::string(c.file) + ": not played, its layout has faults"),
+                  std::string::npos)
+            << c.what << "\n"
+            << result.report;
+        for (const auto& fault : result.faults) {
+            EXPECT_FALSE(fault.rule == "playable" && fault.text.rfind(c.file, 0) == 0) << c.what;
+        }
+    }
+}
+
 TEST_F(ValidatorFaults, TooFewShotsToWinIsReported) {
     std::map<std::string, std::string> files = shipped();
     StageLayout l = layout(files, "Stage_068");

@@ -25,6 +25,7 @@
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/logic/Ruler.h"
+#include "world/system/game/logic/Subline.h"
 #include "world/system/game/logic/hitTestLogic.h"
 #include "world/system/game/logic/walls.h"
 #include "world/system/game/scene/BattleScene.h"
@@ -467,6 +468,22 @@ int runShotSim(const ShotSimOptions& options, std::ostream& out) {
     const std::optional<mdata::c_stage> row = g_mdata_c_stage->getById(options.stage);
     if (!row) {
         out << "shot-sim: no stage " << options.stage << "\n";
+        return 1;
+    }
+    // The launcher's own rule on the aim it fires with; a refused aim fires nothing, as on the board.
+    bool refused = false;
+    for (std::size_t i = 0; i < options.angles.size(); ++i) {
+        const double degrees = options.angles[i];
+        const double radian = degrees * std::numbers::pi / 180;
+        if (!Subline::isLegalAim(radian, radian, radian, std::nullopt)) {
+            out << fmt::format(
+                "shot-sim: aim {} ({:.2f} degrees) refused: the launcher fires only between "
+                "10 and 170 degrees, both excluded\n",
+                i + 1, degrees);
+            refused = true;
+        }
+    }
+    if (refused) {
         return 1;
     }
     platform::Random::shared().setSeed(options.seed);

@@ -13,7 +13,8 @@
 struct ShotSimOptions {
     int stage = 1;
     std::uint64_t seed = 1;
-    // Aims in degrees, counter-clockwise from the right (90 is straight up).
+    // Aims in degrees, counter-clockwise from the right (90 is straight up); the launcher fires only
+    // strictly between 10 and 170.
     std::vector<double> angles;
 };
 
@@ -21,5 +22,6 @@ struct ShotSimOptions {
 std::optional<std::vector<double>> parseShotAngles(std::string_view text);
 
 // Runs the shots on the running game object (g_gi, with its event center, figures and turn driver) and
-// prints one line per shot; 0 when every shot was fired and resolved, 1 otherwise.
+// prints one line per shot; 0 when every shot was fired and resolved, 1 otherwise. An aim the launcher
+// refuses is named and nothing is fired.
 int runShotSim(const ShotSimOptions& options, std::ostream& out);

@@ -109,6 +109,36 @@ TEST_F(ShotSimTest, ReleaseStagesPlayThroughWithLostShotsAndAWin) {
     }
 }
 
+TEST_F(ShotSimTest, AimsTheLauncherRefusesAreNamedAndNothingIsFired) {
+    struct Case {
+        std::vector<double> angles;
+        std::vector<const char*> refused;  // the refusal lines expected, in order
+    };
+    const std::vector<Case> cases = {
+        {{0}, {"aim 1 (0.00 degrees) refused"}},
+        {{90, 180}, {"aim 2 (180.00 degrees) refused"}},
+        {{360, 80, 720}, {"aim 1 (360.00 degrees) refused", "aim 3 (720.00 degrees) refused"}},
+        {{10, 170}, {"aim 1 (10.00 degrees) refused", "aim 2 (170.00 degrees) refused"}},
+        {{-90, 450}, {"aim 1 (-90.00 degrees) refused", "aim 2 (450.00 degrees) refused"}},
+    };
+    for (const Case& c : cases) {
+        int status = 0;
+        const std::string out = run({1, 5, c.angles}, &status);
+        EXPECT_EQ(status, 1) << out;
+        std::size_t at = 0;
+        for (const char* line : c.refused) {
+            at = out.find(line, at);
+            EXPECT_NE(at, std::string::npos) << line << " in\n" << out;
+        }
+        EXPECT_EQ(out.find("bullet"), std::string::npos) << out;
+        EXPECT_EQ(out.find("did not settle"), std::string::npos) << out;
+    }
+    int status = 1;
+    const std::string edges = run({1, 5, {10.5, 169.5}}, &status);
+    EXPECT_EQ(status, 0) << edges;
+    EXPECT_NE(edges.find("shot 2 angle 169.50 bullet"), std::string::npos) << edges;
+}
+
 TEST_F(ShotSimTest, UnknownStageIsRefused) {
     int status = 0;
     const std::string out = run({999, 1, {90}}, &status);

@@ -15,6 +15,30 @@
 namespace platform {
 namespace fs = std::filesystem;
 
+bool createPrivateDirectories(const std::string& path, std::error_code& error) {
+    error.clear();
+    if (fs::is_directory(path, error)) {
+        return true;
+    }
+    fs::path made;
+    for (const fs::path& part : fs::path(path).lexically_normal()) {
+        made /= part;
+        if (part.empty() || fs::is_directory(made, error)) {
+            continue;
+        }
+        if (::mkdir(made.c_str(), kPrivateDirectoryMode) != 0 && errno != EEXIST) {
+            error = std::error_code(errno, std::generic_category());
+            return false;
+        }
+    }
+    error.clear();
+    if (!fs::is_directory(path, error)) {
+        error = error ? error : std::make_error_code(std::errc::not_a_directory);
+        return false;
+    }
+    return true;
+}
+
 namespace {
 
 std::string errnoText(int err) {
@@ -245,7 +269,7 @@ std::string FileUtils::writablePath() const {
         chosen = absolute.lexically_normal().string();
     }
     chosen = withoutTrailingSlash(chosen);
-    fs::create_directories(chosen, ec);
+    createPrivateDirectories(chosen, ec);
     if (!fs::is_directory(chosen)) {
         logf(LogLevel::Warning, "FileUtils: cannot create writable directory '{}': {}", chosen,
              ec ? ec.message() : "not a directory");
@@ -291,8 +315,7 @@ bool FileUtils::writeBytes(const char* data, size_t size, const std::string& pat
     const fs::path dir = targetPath.parent_path();
     std::error_code ec;
     if (!dir.empty() && !fs::is_directory(dir, ec)) {
-        fs::create_directories(dir, ec);
-        if (ec) {
+        if (!createPrivateDirectories(dir.string(), ec)) {
             logf(LogLevel::Warning, "FileUtils: cannot create '{}': {}", dir.string(), ec.message());
             return false;
         }
@@ -304,7 +327,7 @@ bool FileUtils::writeBytes(const char* data, size_t size, const std::string& pat
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         tempPath = (dir / fmt::format(".{}.tmp-{}-{}", fileName, ::getpid(), counter++)).string();
-        fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kPrivateFileMode);
         if (fd < 0 && errno != EEXIST) {
             break;
         }
@@ -338,7 +361,7 @@ bool FileUtils::createDirectory(const std::string& path) const {
         return false;
     }
     std::error_code ec;
-    fs::create_directories(target, ec);
+    createPrivateDirectories(target, ec);
     if (!fs::is_directory(target)) {
         logf(LogLevel::Warning, "FileUtils: cannot create directory '{}': {}", target,
              ec ? ec.message() : "a file is in the way");

@@ -7,10 +7,19 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <unordered_map>
 #include <vector>
 
 namespace platform {
+
+// The player's files hold the account: folders the game makes for them are 0700 and their files 0600.
+inline constexpr unsigned kPrivateDirectoryMode = 0700;
+inline constexpr unsigned kPrivateFileMode = 0600;
+
+// Creates the missing folders of `path` with kPrivateDirectoryMode; folders that exist keep their mode.
+// True when `path` is a folder afterwards; otherwise `error` says why.
+bool createPrivateDirectories(const std::string& path, std::error_code& error);
 
 class FileUtils {
   public:
@@ -41,14 +50,15 @@ class FileUtils {
     // Forgets cached lookups (for when files appear or vanish under the search paths).
     void purgeCache();
 
-    // The directory for the player's files, created when needed, without a trailing slash. Chosen from:
-    // setWritablePath(), $HEXPOP_WRITABLE_DIR, $XDG_DATA_HOME/hexpop, $HOME/.local/share/hexpop.
+    // The directory for the player's files, created when needed (0700), without a trailing slash. Chosen
+    // from: setWritablePath(), $HEXPOP_WRITABLE_DIR, $XDG_DATA_HOME/hexpop, $HOME/.local/share/hexpop.
     // "" (with a warning) when it cannot be created.
     void setWritablePath(const std::string& path);
     std::string writablePath() const;
 
     // The writers and helpers below take paths relative to writablePath() unless absolute. Writes create
-    // missing parent directories and replace the target through a temp file and a rename.
+    // missing parent directories (0700) and replace the target through a temp file and a rename; the
+    // file written is 0600.
     bool writeStringToFile(std::string_view text, const std::string& path) const;
     bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& path) const;
     bool createDirectory(const std::string& path) const;

@@ -1,8 +1,11 @@
 #include "platform/store/KeyValueStore.h"
 
 #include "platform/base/Log.h"
+#include "platform/files/FileUtils.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <ctime>
@@ -141,8 +144,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::string& path) {
     std::error_code ec;
     const fs::path parent = fs::path(path).parent_path();
     if (!parent.empty() && !fs::is_directory(parent, ec)) {
-        fs::create_directories(parent, ec);
-        if (!fs::is_directory(parent, ec)) {
+        if (!createPrivateDirectories(parent.string(), ec)) {
             logf(LogLevel::Error, "KeyValueStore: cannot create directory '{}' for '{}'", parent.string(),
                  path);
             return nullptr;
@@ -197,6 +199,11 @@ std::string KeyValueStore::connect(bool& damaged) {
         return reason;
     };
 
+    // A new store is made 0600 before SQLite opens it; its journal files take the same mode.
+    if (const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kPrivateFileMode);
+        fd >= 0) {
+        ::close(fd);
+    }
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         return failure(rc, "open");

@@ -13,6 +13,7 @@
 #include "platform/base/ErrorGuard.h"
 #include "platform/files/FileUtils.h"
 #include "platform/scene/Director.h"
+#include "support/FileModes.h"
 #include "world/native/native.h"
 #include "world/protocol/loginProtocol.h"
 
@@ -116,6 +117,8 @@ TEST_F(GameTest, AnUncaughtCallbackErrorIsReportedAndTheGameGoesOn) {
     const std::string log = crashLog();
     EXPECT_NE(log.find("bad table\nstack traceback:"), std::string::npos) << log;
     EXPECT_NE(log.find("No Tittle\nstack traceback:"), std::string::npos) << log;
+    EXPECT_EQ(testsupport::modeOf(dir_ / "crash.log"), 0600u);
+    EXPECT_EQ(testsupport::modeOf(dir_), 0700u);
     EXPECT_EQ(__G__TRACKBACK__("message"), "message");
     platform::Director::instance().stepFrame(1.0f / 60);
     EXPECT_EQ(g_gi->_last_run_system, "loginSystem");

@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <fcntl.h>
 #include <sys/utsname.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -27,11 +29,19 @@ void NativeBridge::logException(const std::string& title, const std::string& tra
         return;
     }
     const platform::WallTime t = platform::Clocks::wall().now();
-    std::ofstream out(dir + "/crash.log", std::ios::app);
-    out << fmt::format("=== {:04}-{:02}-{:02} {:02}:{:02}:{:02} ===\n{}\n{}\n", t.year, t.month, t.day,
-                       t.hour, t.minute, t.second, title, trace);
-    if (!out) {
-        platform::logf(platform::LogLevel::Error, "crash report not written to {}/crash.log", dir);
+    const std::string text = fmt::format("=== {:04}-{:02}-{:02} {:02}:{:02}:{:02} ===\n{}\n{}\n", t.year,
+                                         t.month, t.day, t.hour, t.minute, t.second, title, trace);
+    // The report may quote the player's data: a new crash log is 0600.
+    const std::string path = dir + "/crash.log";
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, platform::kPrivateFileMode);
+    const bool written =
+        fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    if (!written) {
+        platform::logf(platform::LogLevel::Error, "crash report not written to {}", path);
     }
 }
 

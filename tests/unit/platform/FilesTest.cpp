@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include "support/FileModes.h"
 #include "support/ScopedEnv.h"
 
 #include <filesystem>
@@ -224,6 +225,30 @@ TEST_F(FileUtilsTest, WritesRelativeToWritablePathAndReplacesWholeFile) {
     EXPECT_EQ(files_.getDataFromFile(absolute), bytes);
     ASSERT_TRUE(files_.writeDataToFile({}, absolute));
     EXPECT_EQ(files_.getDataFromFile(absolute), std::vector<uint8_t>{});
+}
+
+TEST_F(FileUtilsTest, PlayerFilesArePrivateAndFoldersThatExistKeepTheirMode) {
+    using testsupport::modeOf;
+    const testsupport::ScopedUmask umask;
+    files_.setWritablePath((dir_ / "w/player").string());
+    ASSERT_EQ(files_.writablePath(), (dir_ / "w/player").string());
+    ASSERT_TRUE(files_.writeStringToFile("account", "saves/slot.json"));
+    ASSERT_TRUE(files_.createDirectory("cache/images"));
+    for (const char* folder :
+         {"w", "w/player", "w/player/saves", "w/player/cache", "w/player/cache/images"}) {
+        EXPECT_EQ(modeOf(dir_ / folder), 0700u) << folder;
+    }
+    EXPECT_EQ(modeOf(dir_ / "w/player/saves/slot.json"), 0600u);
+
+    // A folder of the player's own choosing stays as it is; a file replaced in it becomes private.
+    fs::create_directories(dir_ / "shared");
+    fs::permissions(dir_ / "shared", fs::perms(0755));
+    put("shared/device.txt", "old");
+    fs::permissions(dir_ / "shared/device.txt", fs::perms(0644));
+    files_.setWritablePath((dir_ / "shared").string());
+    ASSERT_TRUE(files_.writeStringToFile("new", "device.txt"));
+    EXPECT_EQ(modeOf(dir_ / "shared"), 0755u);
+    EXPECT_EQ(modeOf(dir_ / "shared/device.txt"), 0600u);
 }
 
 TEST_F(FileUtilsTest, WriteSwapsInANewFileInsteadOfOverwriting) {

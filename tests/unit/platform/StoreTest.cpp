@@ -1,6 +1,7 @@
 #include "platform/store/KeyValueStore.h"
 
 #include "platform/base/Log.h"
+#include "support/FileModes.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -317,6 +318,23 @@ TEST_F(KeyValueStoreTest, CreatesMissingParentDirectories) {
     auto store = openClean();
     ASSERT_TRUE(store);
     EXPECT_EQ(store->getString("k"), "v");
+}
+
+TEST_F(KeyValueStoreTest, NewStoreAndTheFoldersMadeForItArePrivate) {
+    using testsupport::modeOf;
+    const testsupport::ScopedUmask umask;
+    fs::permissions(dir_, fs::perms(0755));
+    path_ = (dir_ / "deep/er/store.db").string();
+    auto store = openClean();
+    ASSERT_TRUE(store);
+    store->setString("account", "secret");
+    store->flush();
+    EXPECT_EQ(modeOf(dir_), 0755u);
+    EXPECT_EQ(modeOf(dir_ / "deep"), 0700u);
+    EXPECT_EQ(modeOf(dir_ / "deep/er"), 0700u);
+    for (const char* file : {"store.db", "store.db-wal", "store.db-shm"}) {
+        EXPECT_EQ(modeOf(dir_ / "deep/er" / file), 0600u) << file;
+    }
 }
 
 TEST_F(KeyValueStoreTest, FailsCleanlyWhenNoStoreCanBeMade) {

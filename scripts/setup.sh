@@ -13,6 +13,7 @@ packages=(
   libcurl4-openssl-dev libzip-dev libssl-dev
   libfmt-dev
   fonts-dejavu-core fonts-wqy-microhei
+  libcairo2-dev espeak-ng
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth clang-format clang libclang-rt-14-dev
 )

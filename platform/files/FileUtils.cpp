@@ -12,6 +12,11 @@
 #include <filesystem>
 #include <system_error>
 
+// The build sets this to its asset folder; a platform library built on its own has none.
+#ifndef HEXPOP_GENERATED_ASSET_DIR
+#define HEXPOP_GENERATED_ASSET_DIR ""
+#endif
+
 namespace platform {
 namespace fs = std::filesystem;
 
@@ -124,6 +129,11 @@ FileUtils& FileUtils::instance() {
 FileUtils::FileUtils() {
     std::error_code ec;
     resourceRoot_ = fs::current_path(ec).string();
+    if (const char* env = std::getenv("HEXPOP_ASSET_DIR"); env != nullptr) {
+        assetRoot_ = env;
+    } else {
+        assetRoot_ = HEXPOP_GENERATED_ASSET_DIR;
+    }
 }
 
 void FileUtils::setResourceRoot(const std::string& root) {
@@ -135,6 +145,17 @@ void FileUtils::setResourceRoot(const std::string& root) {
 std::string FileUtils::resourceRoot() const {
     std::lock_guard lock(mutex_);
     return resourceRoot_;
+}
+
+void FileUtils::setAssetRoot(const std::string& root) {
+    std::lock_guard lock(mutex_);
+    assetRoot_ = root;
+    clearCacheLocked();
+}
+
+std::string FileUtils::assetRoot() const {
+    std::lock_guard lock(mutex_);
+    return assetRoot_;
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
@@ -180,6 +201,7 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
 
     std::vector<std::string> dirs;
     std::string root;
+    std::string assets;
     uint64_t generation = 0;
     {
         std::lock_guard lock(mutex_);
@@ -188,14 +210,24 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
         }
         dirs = searchPaths_.empty() ? std::vector<std::string>{""} : searchPaths_;
         root = resourceRoot_;
+        assets = assetRoot_;
         generation = cacheGeneration_;
     }
 
+    // Each search path under the resource root, then under the asset root (absolute ones only once).
+    std::vector<fs::path> bases;
     for (const std::string& dir : dirs) {
         fs::path base(dir);
-        if (!base.is_absolute()) {
-            base = fs::path(root) / base;
+        if (base.is_absolute()) {
+            bases.push_back(base);
+            continue;
         }
+        bases.push_back(fs::path(root) / base);
+        if (!assets.empty()) {
+            bases.push_back(fs::path(assets) / base);
+        }
+    }
+    for (const fs::path& base : bases) {
         fs::path candidate = (base / wanted).lexically_normal();
         if (fs::is_regular_file(candidate, ec)) {
             std::string found = candidate.string();

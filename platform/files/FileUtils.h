@@ -36,6 +36,13 @@ class FileUtils {
     void setResourceRoot(const std::string& root);
     std::string resourceRoot() const;
 
+    // A second root holding what the build generates (pictures, sprite sheets, sounds). Lookups try each
+    // relative search path under the resource root first, then under this root, so a file in the source
+    // tree wins over a generated one. Starts as $HEXPOP_ASSET_DIR, else the build tree's asset folder; ""
+    // turns it off.
+    void setAssetRoot(const std::string& root);
+    std::string assetRoot() const;
+
     // Lookups try the search paths in order; with no search paths they try the resource root alone.
     void setSearchPaths(const std::vector<std::string>& paths);
     void addSearchPath(const std::string& path, bool front = false);
@@ -74,6 +81,7 @@ class FileUtils {
 
     mutable std::mutex mutex_;  // loader threads look files up too
     std::string resourceRoot_;
+    std::string assetRoot_;
     std::vector<std::string> searchPaths_;
     std::string writablePath_;
     mutable std::unordered_map<std::string, std::string> cache_;

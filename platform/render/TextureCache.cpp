@@ -94,10 +94,9 @@ struct TextureCache::Impl {
         if (unreadable) {
             logOnce(LogLevel::Warning,
                     fmt::format("image {} cannot be decoded: drawing a placeholder", file));
-        } else if (style.kind == PlaceholderKind::Missing) {
-            logOnce(LogLevel::Warning, fmt::format("image {} is missing: drawing a placeholder", file));
         } else {
-            logOnce(LogLevel::Debug, fmt::format("image {} is missing: drawing generated art", file));
+            // Every shipped picture is built with the game, so any missing one is a fault worth a line.
+            logOnce(LogLevel::Warning, fmt::format("image {} is missing: drawing a placeholder", file));
         }
         return sdl::surfaceFromImage(drawPlaceholder(style));
     }

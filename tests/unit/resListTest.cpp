@@ -1,6 +1,7 @@
 // The resource list: the documented values, complete run-time sound families, the preload lists, and a
 // shipped file for every name (layouts load with their code-prefixed root, armature files define their
-// armature, sprite sheets are atlases, sounds are short WAV files).
+// armature, sprite sheets are atlases, sounds are 16-bit mono WAV files, effects short and music loops
+// longer).
 #include "resList.h"
 
 #include <gmock/gmock.h>
@@ -8,7 +9,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -200,18 +203,31 @@ TEST_F(resListFilesTest, EverySpriteSheetIsAnAtlas) {
     }
 }
 
-TEST_F(resListFilesTest, EverySoundIsAShortMonoWav) {
-    std::vector<Entry> sounds = kEffects;
-    sounds.insert(sounds.end(), kMusic.begin(), kMusic.end());
-    for (const Entry& e : sounds) {
-        const std::string full = platform::FileUtils::instance().fullPathForFilename(std::string(e.path));
-        ASSERT_FALSE(full.empty()) << "missing " << e.path;
-        std::ifstream in(full, std::ios::binary);
-        char header[44] = {};
-        in.read(header, sizeof header);
-        EXPECT_EQ(std::string(header, 4), "RIFF") << e.path;
-        EXPECT_EQ(std::string(header + 8, 4), "WAVE") << e.path;
-        EXPECT_EQ(header[22], 1) << e.path << " is mono";
-        EXPECT_LE(std::filesystem::file_size(full), 40000u) << e.path;
+TEST_F(resListFilesTest, EverySoundIsA16BitMonoWavOfItsKindsLength) {
+    struct Kind {
+        const std::vector<Entry>& sounds;
+        double longestSeconds;
+    };
+    for (const Kind& kind : {Kind{kEffects, 3}, Kind{kMusic, 30}}) {
+        for (const Entry& e : kind.sounds) {
+            const std::string full = platform::FileUtils::instance().fullPathForFilename(std::string(e.path));
+            ASSERT_FALSE(full.empty()) << "missing " << e.path;
+            std::ifstream in(full, std::ios::binary);
+            char header[44] = {};
+            in.read(header, sizeof header);
+            std::uint16_t channels = 0, bits = 0;
+            std::uint32_t rate = 0;
+            std::memcpy(&channels, header + 22, 2);
+            std::memcpy(&rate, header + 24, 4);
+            std::memcpy(&bits, header + 34, 2);
+            EXPECT_EQ(std::string(header, 4), "RIFF") << e.path;
+            EXPECT_EQ(std::string(header + 8, 4), "WAVE") << e.path;
+            EXPECT_EQ(channels, 1) << e.path << " is mono";
+            EXPECT_EQ(bits, 16) << e.path;
+            EXPECT_TRUE(rate == 22050 || rate == 44100) << e.path << " at " << rate << " Hz";
+            const double seconds = (std::filesystem::file_size(full) - 44.0) / (rate * 2.0);
+            EXPECT_GT(seconds, 0.02) << e.path;
+            EXPECT_LE(seconds, kind.longestSeconds) << e.path;
+        }
     }
 }

@@ -43,6 +43,7 @@ class FileUtilsTest : public ::testing::Test {
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
         files_.setResourceRoot((dir_ / "res").string());
+        files_.setAssetRoot((dir_ / "gen").string());
         files_.setWritablePath((dir_ / "w").string());
     }
     void TearDown() override { fs::remove_all(dir_); }
@@ -107,6 +108,32 @@ TEST_F(FileUtilsTest, LooksUpSearchPathsInOrder) {
         if (!expected.empty()) {
             EXPECT_EQ(files_.getStringFromFile(c.name), slurp(expected));
         }
+    }
+}
+
+TEST_F(FileUtilsTest, GeneratedAssetsAreFoundAfterTheResourceRoot) {
+    put("res/res/shared.png", "source");
+    put("gen/res/shared.png", "generated");
+    put("gen/res/only.png", "generated only");
+    put("gen/top.png", "generated top");
+    struct Case {
+        std::string assetRoot;  // relative to the temp dir; "-" for none
+        std::string name;
+        std::string expected;  // relative to the temp dir; "" for not found
+    };
+    const Case cases[] = {
+        {"gen", "shared.png", "res/res/shared.png"},
+        {"gen", "only.png", "gen/res/only.png"},
+        {"gen", "top.png", "gen/top.png"},
+        {"-", "only.png", ""},
+        {"elsewhere", "only.png", ""},
+    };
+    files_.setSearchPaths({"res/", ""});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.assetRoot + " " + c.name);
+        files_.setAssetRoot(c.assetRoot == "-" ? "" : (dir_ / c.assetRoot).string());
+        const std::string expected = c.expected.empty() ? "" : (dir_ / c.expected).string();
+        EXPECT_EQ(files_.fullPathForFilename(c.name), expected);
     }
 }
 

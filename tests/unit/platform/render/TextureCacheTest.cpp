@@ -132,8 +132,9 @@ TEST_F(TextureCacheTest, PlaceholderArtFollowsTheName) {
     }
 }
 
-TEST_F(TextureCacheTest, MissingBubbleImageDrawsInItsColour) {
-    auto sprite = Sprite::create(uniqueName("missing_bubble_purple"));
+TEST_F(TextureCacheTest, MissingBubbleImageDrawsInItsColourAndWarnsOnce) {
+    const std::string name = uniqueName("missing_bubble_purple");
+    auto sprite = Sprite::create(name);
     EXPECT_EQ(sprite->getContentSize(), Size(90, 90));
     sprite->setPosition(100, 100);
     scene->addChild(sprite);
@@ -141,7 +142,9 @@ TEST_F(TextureCacheTest, MissingBubbleImageDrawsInItsColour) {
     EXPECT_GT(centre.r, 100);
     EXPECT_GT(centre.b, 150);
     EXPECT_LT(centre.g, 100);
-    EXPECT_TRUE(warnings.empty());  // named art is expected, not a fault
+    draw();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(name), std::string::npos);
 }
 
 TEST_F(TextureCacheTest, MissingFrameDrawsArtForTheFrameName) {

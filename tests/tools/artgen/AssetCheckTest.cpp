@@ -1,0 +1,147 @@
+// The missing-asset check: which names it collects from layouts, manifests, particle files, sprite
+// sheets, tables and code, and that taking any named file away makes it fail with that name.
+#include "tools/artgen/AssetCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace artgen {
+namespace {
+namespace fs = std::filesystem;
+
+// A small repository and asset folder, built fresh for each case.
+class MiniTree {
+  public:
+    MiniTree() {
+        std::string pattern = (fs::temp_directory_path() / "hexpop-assetcheck-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            ADD_FAILURE() << "cannot make a temp dir";
+        }
+        dir_ = pattern;
+        put("repo/res/Lay/screen.json",
+            R"({"version": 1, "root": {"name": "S_Genroot", "kind": "Layout", "backgroundImage": "Lay/panel.png",
+                "children": [{"name": "S_ok_button.png", "kind": "Button", "normal": "Lay/ok_button.png",
+                              "sound": "Sound/click.wav"}]}})");
+        put("repo/res/Anim/a.ExportJson", R"({"armatures": [{"name": "a", "sound": "Sound/anim.wav"}]})");
+        put("repo/res/Battle/Particle/spark.plist", R"({"count": 3, "texture": "Battle/Particle/dot.png"})");
+        put("repo/data/Bubble.json", R"([{"id": 1, "picpath": "Img/ball", "picgray": "Img/ball_gray"}])");
+        put("repo/src/code.cpp",
+            "const char* kBoom = \"Sound/boom.wav\";\n"
+            "// \"Img/in_comment.png\" is only talked about\n"
+            "auto frame = \"frame_a.png\";\n");
+        put("assets/res/Sheets/s.plist", R"({"texture": "s.png", "frames": {"frame_a.png": {"x": 0, "y": 0,
+                                             "w": 4, "h": 4}}})");
+        for (const char* file :
+             {"repo/res/Lay/panel.png", "assets/res/Lay/ok_button.png", "assets/res/Sound/click.wav",
+              "assets/res/Sound/anim.wav", "repo/res/Battle/Particle/dot.png", "assets/res/Img/ball.png",
+              "assets/res/Img/ball_gray.png", "assets/res/Sound/boom.wav", "assets/res/Sheets/s.png"}) {
+            put(file, "x");
+        }
+    }
+    ~MiniTree() { fs::remove_all(dir_); }
+
+    void put(const std::string& relative, const std::string& text) {
+        const fs::path path = dir_ / relative;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    void remove(const std::string& relative) { fs::remove(dir_ / relative); }
+    fs::path repo() const { return dir_ / "repo"; }
+    fs::path assets() const { return dir_ / "assets"; }
+
+    std::map<std::string, std::string> missing() const {
+        std::map<std::string, std::string> out;
+        for (const auto& m : findMissing(collectAssetNames(repo(), assets()), repo(), assets())) {
+            out[m.name] = m.where;
+        }
+        return out;
+    }
+
+  private:
+    fs::path dir_;
+};
+
+TEST(AssetCheckTest, CollectsNamesFromEveryKindOfFileButWidgetNamesAndComments) {
+    MiniTree tree;
+    const AssetNames names = collectAssetNames(tree.repo(), tree.assets());
+    std::map<std::string, std::string> where;
+    for (const auto& n : names.names) {
+        where[n.name] = n.where;
+    }
+    const std::map<std::string, std::string> expected = {
+        {"Lay/panel.png", "res/Lay/screen.json"},
+        {"Lay/ok_button.png", "res/Lay/screen.json"},
+        {"Sound/click.wav", "res/Lay/screen.json"},
+        {"Sound/anim.wav", "res/Anim/a.ExportJson"},
+        {"Battle/Particle/dot.png", "res/Battle/Particle/spark.plist"},
+        {"Img/ball.png", "data/Bubble.json"},
+        {"Img/ball_gray.png", "data/Bubble.json"},
+        {"Sound/boom.wav", "src/code.cpp"},
+        {"frame_a.png", "src/code.cpp"},
+        {"Sheets/s.png", "res/Sheets/s.plist"},
+    };
+    EXPECT_EQ(where, expected);
+    EXPECT_EQ(names.frames, std::set<std::string>{"frame_a.png"});
+    EXPECT_TRUE(tree.missing().empty());
+}
+
+TEST(AssetCheckTest, TakingANamedFileAwayFailsWithItsNameAndWhereItIsNamed) {
+    struct Case {
+        const char* removed;
+        std::map<std::string, std::string> missing;
+    };
+    const Case cases[] = {
+        {"repo/res/Lay/panel.png", {{"Lay/panel.png", "res/Lay/screen.json"}}},
+        {"assets/res/Lay/ok_button.png", {{"Lay/ok_button.png", "res/Lay/screen.json"}}},
+        {"assets/res/Sound/anim.wav", {{"Sound/anim.wav", "res/Anim/a.ExportJson"}}},
+        {"repo/res/Battle/Particle/dot.png",
+         {{"Battle/Particle/dot.png", "res/Battle/Particle/spark.plist"}}},
+        {"assets/res/Img/ball_gray.png", {{"Img/ball_gray.png", "data/Bubble.json"}}},
+        {"assets/res/Sound/boom.wav", {{"Sound/boom.wav", "src/code.cpp"}}},
+        {"assets/res/Sheets/s.png", {{"Sheets/s.png", "res/Sheets/s.plist"}}},
+        // Without its sheet a frame name is a file name that does not exist.
+        {"assets/res/Sheets/s.plist", {{"frame_a.png", "src/code.cpp"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.removed);
+        MiniTree tree;
+        tree.remove(c.removed);
+        EXPECT_EQ(tree.missing(), c.missing);
+    }
+}
+
+TEST(AssetCheckTest, TheShippedTreeMissesNothingAndNoticesATakenFile) {
+    const fs::path repo = ARTGEN_REPO_DIR, assets = ARTGEN_ASSET_DIR;
+    const AssetNames names = collectAssetNames(repo, assets);
+    for (const auto& m : findMissing(names, repo, assets)) {
+        ADD_FAILURE() << "missing " << m.name << " (named in " << m.where << ")";
+    }
+    struct Case {
+        std::string hidden;
+        std::string where;
+    };
+    const Case cases[] = {
+        {"Battle/Image/Bubble_normal_red.png", "data/Bubble.json"},
+        {"Battle/Image/Battle_pic_beijing_03.png", "data/c_stage.json"},
+        {"Sound/ui_click.wav", "src/resList.h"},
+        {"Battle/Animation/Common.png", "res/Battle/Animation/Common.plist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hidden);
+        const auto missing = findMissing(names, repo, assets, [&](const fs::path& p) {
+            std::error_code ec;
+            return !p.generic_string().ends_with("/" + c.hidden) && fs::is_regular_file(p, ec);
+        });
+        ASSERT_EQ(missing.size(), 1u);
+        EXPECT_EQ(missing[0].name, c.hidden);
+        EXPECT_EQ(missing[0].where, c.where);
+    }
+}
+
+}  // namespace
+}  // namespace artgen

@@ -1,0 +1,54 @@
+#pragma once
+// The drawings of the game's pictures. Each function paints into a context whose origin is the top left
+// of its picture, at the picture's full size (w x h pixels); the pictures share the palette and the light
+// from the upper left (Canvas.h).
+#include <string>
+
+#include "tools/artgen/Canvas.h"
+
+namespace artgen {
+
+enum class ButtonState { Normal, Pressed, Disabled };
+
+// A board bubble or prop ball of `kind` ("normal", "fog", "bomb", "rainbow", ...), colour 0 (none),
+// 1-5 (the board colours) or 99 (any colour), in a square of `size`. False for a kind it does not know.
+bool drawBubble(cairo_t* cr, const std::string& kind, int color, double size);
+// The kinds drawBubble knows, for the catalogue and the sheet.
+bool isBubbleKind(const std::string& kind);
+
+void drawButton(cairo_t* cr, double w, double h, const Rgb& color, ButtonState state);
+void drawCloseButton(cairo_t* cr, double size, ButtonState state);
+// A wooden-rimmed cream panel; a plate is the lighter inset card that sits on a panel.
+void drawPanel(cairo_t* cr, double w, double h);
+void drawPlate(cairo_t* cr, double w, double h);
+// A title ribbon with folded tails.
+void drawRibbon(cairo_t* cr, double w, double h, const Rgb& color);
+// An icon of `name` ("energy", "leaf", "star", "coin", ...) in a square. False for an unknown name.
+bool drawIcon(cairo_t* cr, const std::string& name, double size);
+bool isIconName(const std::string& name);
+
+void drawLauncher(cairo_t* cr, double w, double h);
+// A pot at the bottom of the board; `points` picks its band colour (1 lowest .. 3 highest).
+void drawPot(cairo_t* cr, double w, double h, int points);
+void drawRoof(cairo_t* cr, double w, double h);
+// The battle frame: side posts and bottom rail around a transparent middle.
+void drawBattleFrame(cairo_t* cr, double w, double h);
+// A full-screen backdrop. Themes: "chapter1".."chapter6", "endless", "title", "map", "loading".
+void drawBackground(cairo_t* cr, double w, double h, const std::string& theme);
+
+// The launcher's turning halo behind the ball, in a bubble colour (0 white).
+void drawLaunchHalo(cairo_t* cr, double size, int color);
+// A soft sun glow laid over bubbles.
+void drawSunshine(cairo_t* cr, double size);
+// Vine pieces: 1 a knot at a branching, 2 a bud at an end, 5 and 6 stems leaving and entering.
+void drawVinePiece(cairo_t* cr, double w, double h, int piece);
+// The lava ball's layers: the molten bottom, two turning crack rings and the glowing top.
+void drawLavaLayer(cairo_t* cr, double size, const std::string& layer);
+// One dot of the aiming line.
+void drawAimDot(cairo_t* cr, double size, int color);
+// A map stage button: "normal", "locked" or "current".
+void drawStageButton(cairo_t* cr, double size, const std::string& look);
+// Frame `frame` of `count` of a movement: "burst", "fall", "shimmer", "banner" or "star".
+void drawMovementFrame(cairo_t* cr, double w, double h, const std::string& movement, int frame, int count);
+
+}  // namespace artgen

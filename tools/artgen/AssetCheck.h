@@ -1,0 +1,34 @@
+#pragma once
+// The missing-asset check: every picture, sprite sheet and sound that a layout, armature manifest,
+// particle file, sprite sheet, table or code constant names must exist after the build, in the source
+// tree's res/ or in the generated asset folder, or be a frame of a sprite sheet. Nothing the player can
+// reach then falls back to the placeholder art.
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace artgen {
+
+struct NamedAsset {
+    std::string name;   // as the game asks for it ("Battle/Image/Bubble_normal_red.png", "ui_click.wav")
+    std::string where;  // the file that names it, relative to the repository or the asset folder
+};
+
+struct AssetNames {
+    std::vector<NamedAsset> names;
+    std::set<std::string> frames;  // frame names of every sprite sheet found
+};
+
+// Reads res/ and data/ and src/ of `repo`, and the sprite sheets and manifests under `assets`/res.
+AssetNames collectAssetNames(const std::filesystem::path& repo, const std::filesystem::path& assets);
+
+// The named assets that are neither sprite-sheet frames nor files. A name is looked up as the game looks
+// it up: under src/, res/ and the top of the repository, then of the asset folder; `exists` answers for
+// each full candidate path (the file system by default; tests hide files through it).
+using ExistsFn = std::function<bool(const std::filesystem::path& candidate)>;
+std::vector<NamedAsset> findMissing(const AssetNames& names, const std::filesystem::path& repo,
+                                    const std::filesystem::path& assets, const ExistsFn& exists = {});
+
+}  // namespace artgen

@@ -16,6 +16,7 @@
 #include "world/mdata/mdataManager.h"
 #include "world/native/native.h"
 #include "world/network/network.h"
+#include "world/system/alertPrompt/AlertPromptPresenter.h"
 #include "world/system/game/GameSystem.h"
 #include "world/system/game/logic/GameController.h"
 #include "world/system/game/logic/GameData.h"
@@ -76,12 +77,18 @@ void game::start() {
 
     protocol.clear();
     created("protocol");
-    network = std::make_unique<::network>(*timer);
+    // A request the server refuses goes to the error parser, made a little later.
+    auto refused = [this](int code) {
+        if (errorParser) {
+            errorParser->parse(code);
+        }
+    };
+    network = std::make_unique<::network>(*timer, NetworkServices{eventCenter, &protocol, refused});
     created("network");
 
     mdataManager = std::make_unique<::mdataManager>();
     created("mdataManager");
-    errorParser = ::errorParser::create();
+    errorParser = ::errorParser::create(eventCenter);
     created("errorParser");
     commonPreload = sceneClassOf<preloadScene>();
     created("commonPreload");
@@ -102,6 +109,9 @@ void game::start() {
     ruler->loadVolumes(*_ud);
     created("_ud");
     uiUtil = std::make_unique<UIUtil>();
+    uiUtil->setNetworkSource([this] { return network.get(); });
+    installAlertPrompt(*errorParser, *uiUtil);
+    _ud->setNameSource([this] { return uiUtil->randNewName(); });
     created("uiUtil");
     freshmanTaskLogic = std::make_unique<freshManTaskLogic>();
     created("freshmanTaskLogic");

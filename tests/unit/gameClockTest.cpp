@@ -197,7 +197,7 @@ TEST_F(GameClockTest, AnUnansweredPingLosesTheLinkFourTicksLaterAndSuspendsPingi
 }
 
 TEST_F(GameClockTest, ALinkLostWhileARequestWaitsRaisesTheNoNetworkError) {
-    g.errorParser = errorParser::create();
+    g.errorParser = errorParser::create(g.eventCenter);
     for (const bool waiting : {false, true}) {
         SCOPED_TRACE(waiting ? "a request waits" : "no request waits");
         events.clear();
@@ -215,7 +215,7 @@ TEST_F(GameClockTest, ALinkLostWhileARequestWaitsRaisesTheNoNetworkError) {
 TEST_F(GameClockTest, AfterAPingTimeOutTheNextRequestConnectsAgain) {
     LoopbackServer server;
     ASSERT_TRUE(server.listening());
-    g.network = std::make_unique<network>(ticksService);
+    g.network = std::make_unique<network>(ticksService, NetworkServices{g.eventCenter, &g.protocol, {}});
     g.regProtocol(loginProtocol());
     g.requestSink = nullptr;
     g.network->setConnectConfig("127.0.0.1", server.port());

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "GameDiagnostics.h"
+#include "config/config.h"
 #include "config/constName.h"
 #include "entry.h"
 #include "platform/base/ErrorGuard.h"
@@ -15,7 +16,15 @@
 #include "platform/scene/Director.h"
 #include "support/FileModes.h"
 #include "world/native/native.h"
+#include "world/network/network.h"
 #include "world/protocol/loginProtocol.h"
+#include "world/system/alertPrompt/ErrorAlertTextUI.h"
+#include "world/system/alertPrompt/LoadingPropUI.h"
+#include "world/utils/ERROE_SERVER_CODE.h"
+#include "world/utils/GAME_DATA_INFO.h"
+#include "world/utils/UIUtil.h"
+#include "world/utils/errorParser.h"
+#include "world/utils/userDefaultData.h"
 
 namespace {
 
@@ -144,4 +153,39 @@ TEST_F(GameTest, StartRegistersEveryProtocolEntryByKeyAndType) {
     ASSERT_TRUE(g_gi->protocol.contains("verifyLogin"));
     EXPECT_EQ(g_gi->protocol.at("verifyLogin"),
               g_gi->protocol.at(g_gi->protocol.at("verifyLogin")->protocolType));
+}
+
+// The world services know nothing of the game object: its start hands each what it uses.
+TEST_F(GameTest, StartHandsTheWorldServicesTheirScreensLinkAndNames) {
+    platform::Director::instance().stepFrame(1.0f / 60);
+    platform::Scene* scene = uiRunningScene();
+    ASSERT_NE(scene, nullptr);
+
+    // The network client broadcasts on the game's event center and hands refused requests to the parser.
+    int broadcasts = 0;
+    const std::string handle = g_gi->eventCenter->addEventListener(
+        g_name_event_netStatus, [&](const platform::Value&) { ++broadcasts; });
+    g_gi->network->isConnected();
+    EXPECT_EQ(broadcasts, 1);
+    g_gi->eventCenter->removeEventListener(handle);
+    g_gi->network->onInvalidRequest(platform::Value::record({{"status", ERROE_SERVER_CODE.ERR_PACK}}));
+    EXPECT_NE(dynamic_cast<ErrorAlertTextUI*>(scene->getChildByTag(g_UI_tag_Alert_UI)), nullptr);
+    g_gi->errorParser->removeAlertUI();
+
+    // The UI utilities show the game's waiting overlay and point the game's client at a chosen server.
+    g_gi->uiUtil->addLoadingUI(0, false, false, false, {}, false);
+    EXPECT_NE(dynamic_cast<LoadingPropUI*>(scene->getChildByTag(g_UI_tag_Loading_Top_UI)), nullptr);
+    g_gi->uiUtil->removeLoadingUI();
+    const std::string savedIp = g_loginServerIp;
+    const int savedPort = g_loginServerPort;
+    g_gi->uiUtil->changeLoginIpAndPort("127.0.0.3", 4321);
+    EXPECT_EQ(g_gi->network->host(), "127.0.0.3");
+    EXPECT_EQ(g_gi->network->port(), 4321);
+    g_loginServerIp = savedIp;
+    g_loginServerPort = savedPort;
+
+    // The save's account reset names the player from the random-name table, not the default name.
+    g_gi->_ud->changeAccountInitUserDefault();
+    EXPECT_NE(GAME_DATA_INFO.otherName_t.value, defaultOtherName);
+    EXPECT_FALSE(GAME_DATA_INFO.otherName_t.value.empty());
 }

@@ -7,13 +7,12 @@
 
 #include "config/constName.h"
 #include "framwork/utils/assert.h"
-#include "game.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Director.h"
 #include "world/protocol/ProtocolMessage.h"
-#include "world/utils/errorParser.h"
 
-network::network(timer&) : socket_(SocketTCP::create(g_gi != nullptr ? g_gi->eventCenter : nullptr)) {
+network::network(timer&, NetworkServices services)
+    : services_(std::move(services)), socket_(SocketTCP::create(services_.eventCenter)) {
     const auto& ev = SocketTCP::event;
     std::weak_ptr<int> alive = life_;
     auto bind = [this, alive](void (network::*handler)(const platform::Value&)) -> EventListener {
@@ -53,8 +52,8 @@ network& network::setConnectConfig(std::string host, int port) {
 }
 
 void network::broadcast(bool up) {
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        g_gi->eventCenter->dispatchEvent(
+    if (services_.eventCenter) {
+        services_.eventCenter->dispatchEvent(
             platform::Value::record({{"name", g_name_event_netStatus}, {"netStatus", up}}));
     }
 }
@@ -212,8 +211,8 @@ void network::onClose(const platform::Value&) {
 }
 
 void network::onInvalidRequest(const platform::Value& eventRecord) {
-    if (g_gi != nullptr && g_gi->errorParser) {
-        g_gi->errorParser->parse(static_cast<int>(eventRecord.get("status").asInt()));
+    if (services_.onRefused) {
+        services_.onRefused(static_cast<int>(eventRecord.get("status").asInt()));
     }
 }
 
@@ -227,7 +226,7 @@ void network::onData(const platform::Value& eventRecord) {
     const std::string protocolType = std::to_string(frame.get("cmd").asInt());
     frame.set("protocolType", protocolType);
     static const ProtocolRegistry noEntries;
-    auto message = coder_.decode(frame, g_gi != nullptr ? g_gi->protocol : noEntries);
+    auto message = coder_.decode(frame, services_.protocol != nullptr ? *services_.protocol : noEntries);
     frame.set("data", message ? platform::Value(platform::RefPtr<platform::Ref>(
                                     platform::makeRef<ProtocolMessage>(std::move(message))))
                               : platform::Value());

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,17 @@
 #include "world/protocol/coder_protobuf.h"
 
 class timer;
+
+// What the client is handed by its owner. Each part may be empty: no broadcasts, no decoding (every frame
+// arrives without a message), refused requests only reach the transport's listeners.
+struct NetworkServices {
+    // Receives every change of the link as g_name_event_netStatus.
+    platform::RefPtr<EventProtocol> eventCenter;
+    // The registry that decodes received frames; it belongs to the owner and outlives the client.
+    const ProtocolRegistry* protocol = nullptr;
+    // Hears the return code of a request the server refused (the error parser, in the game).
+    std::function<void(int code)> onRefused;
+};
 
 // The send-progress event names of the network client (its table `event`); only "waiting" is raised.
 struct NetworkEvents {
@@ -36,7 +48,7 @@ class network {
 
     // Makes the transport and puts the eight listeners on it. The link keeps no send time-outs, so the
     // timer service is not used.
-    explicit network(timer& ticks);
+    explicit network(timer& ticks, NetworkServices services = {});
     ~network();
     network(const network&) = delete;
     network& operator=(const network&) = delete;
@@ -99,6 +111,7 @@ class network {
     void broadcast(bool up);
     void poll();
 
+    NetworkServices services_;
     platform::RefPtr<SocketTCP> socket_;
     std::vector<std::string> socketHandles_;
     std::string _ip;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,9 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Widget.h"
+#include "world/utils/AlertPresenter.h"
+
+class network;
 
 // What a pop-up may add to the screen base for the shared motions: `hasStopEvent` asks the animated
 // close to call `stopEvent` before the panel is destroyed (to open a follow-up window), and `__bornPos`
@@ -63,6 +67,13 @@ class UIUtil {
         g_UI_tag_SquirrelTaskUI};
 
     UIUtil() = default;
+
+    // Where the waiting overlay, the curtain and the touch blocker come from. Without one, the calls keep
+    // their flags, log, and run a curtain's callback at once.
+    void setAlertPresenter(std::shared_ptr<AlertPresenter> presenter) { presenter_ = std::move(presenter); }
+    // Where the server choice and the link switch find the network client (the owner's current one, or
+    // null); until set they only record the chosen server.
+    void setNetworkSource(std::function<::network*()> source) { networkSource_ = std::move(source); }
 
     // ---- Pop-up motions. Each returns at once; the motion runs on the engine's action runner while the
     // widget is in the running scene, and callbacks come with no arguments. ----
@@ -158,6 +169,10 @@ class UIUtil {
 
   private:
     std::function<void(int, int)> achieveUpdater_;
+    std::shared_ptr<AlertPresenter> presenter_;
+    std::function<::network*()> networkSource_;
+
+    ::network* client() const { return networkSource_ ? networkSource_() : nullptr; }
 };
 
 // The running scene of the director (null before the first scene is shown).

@@ -5,7 +5,6 @@
 
 #include "config/config.h"
 #include "config/constName.h"
-#include "game.h"
 #include "platform/anim/Armature.h"
 #include "platform/anim/ArmatureDataManager.h"
 #include "platform/base/Log.h"
@@ -14,9 +13,6 @@
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
 #include "world/network/network.h"
-#include "world/system/alertPrompt/LoadingPropUI.h"
-#include "world/system/alertPrompt/nullUI.h"
-#include "world/system/alertPrompt/transitingUI.h"
 #include "world/utils/UIUtil.h"
 
 platform::Scene* uiRunningScene() {
@@ -47,9 +43,15 @@ void UIUtil::addLoadingUI(double outTime, bool isNotShowAni, bool isLoginLoading
     }
     // One overlay stands for the one request in flight, so a single remove always frees the screen.
     removeWaitingOverlays();
-    NodePtr<LoadingPropUI> overlay = LoadingPropUI::create(outTime, isNotShowAni, isLoginLoading,
-                                                           isAutoBreakNet, std::move(callBack), isBtnLogin);
-    scene->addChild(overlay, g_gameUILayer.g_UI_tag_Loading, g_UI_tag_Loading_Top_UI);
+    if (!presenter_) {
+        platform::logLine(platform::LogLevel::Info, "UIUtil: no alert presenter for the waiting overlay");
+        return;
+    }
+    platform::RefPtr<platform::Node> overlay = presenter_->waitingOverlay(
+        {outTime, isNotShowAni, isLoginLoading, isAutoBreakNet, std::move(callBack), isBtnLogin});
+    if (overlay) {
+        scene->addChild(overlay, g_gameUILayer.g_UI_tag_Loading, g_UI_tag_Loading_Top_UI);
+    }
 }
 
 void UIUtil::removeLoadingUI() {
@@ -76,9 +78,15 @@ void UIUtil::addTransitingUI(std::optional<int> type, std::function<void(const p
         return;
     }
     const int kind = *type;
-    NodePtr<transitingUI> curtain = transitingUI::create();
-    curtain->preinit(
-        kind, {}, {},
+    if (!presenter_) {
+        platform::logLine(platform::LogLevel::Info, "UIUtil: no alert presenter for the curtain");
+        if (callback) {
+            callback(args);
+        }
+        return;
+    }
+    platform::RefPtr<platform::Node> curtain = presenter_->curtain(
+        kind,
         [this, kind, callback = std::move(callback)](const platform::Value& given) {
             if (callback) {
                 callback(given);
@@ -88,6 +96,9 @@ void UIUtil::addTransitingUI(std::optional<int> type, std::function<void(const p
             }
         },
         args);
+    if (!curtain) {
+        return;
+    }
     platform::Node* parent = scene != nullptr ? scene : uiRunningScene();
     if (parent == nullptr) {
         platform::logLine(platform::LogLevel::Warning, "UIUtil: no scene for the curtain");
@@ -110,35 +121,35 @@ void UIUtil::initIpAndPort() {
     const ServerGroup& group = g_SerPort[static_cast<std::size_t>(pick - 1)];
     g_loginServerIp = group.g_lSIp;
     g_loginServerPort = group.g_lSPort;
-    if (g_gi != nullptr && g_gi->network) {
-        g_gi->network->setConnectConfig(g_loginServerIp, g_loginServerPort);
+    if (network* net = client()) {
+        net->setConnectConfig(g_loginServerIp, g_loginServerPort);
     }
 }
 
 bool UIUtil::getNetConnetStatus() {
-    if (g_gi == nullptr || !g_gi->network) {
+    network* net = client();
+    if (net == nullptr) {
         return false;
     }
-    network& client = *g_gi->network;
-    if (client.isConnected()) {
-        client.stop();
+    if (net->isConnected()) {
+        net->stop();
     }
-    client.setConnectConfig(g_loginServerIp, g_loginServerPort);
-    client.start();
-    return client.isConnected();
+    net->setConnectConfig(g_loginServerIp, g_loginServerPort);
+    net->start();
+    return net->isConnected();
 }
 
 void UIUtil::changeLoginIpAndPort(const std::string& address, int port) {
     g_loginServerIp = address;
     g_loginServerPort = port;
-    if (g_gi == nullptr || !g_gi->network) {
+    network* net = client();
+    if (net == nullptr) {
         return;
     }
-    network& client = *g_gi->network;
-    if (client.isConnected()) {
-        client.stop();
+    if (net->isConnected()) {
+        net->stop();
     }
-    client.setConnectConfig(g_loginServerIp, g_loginServerPort);
+    net->setConnectConfig(g_loginServerIp, g_loginServerPort);
 }
 
 std::string UIUtil::randNewName() const {
@@ -187,7 +198,14 @@ void UIUtil::addWifiAnimate() {
     if (scene == nullptr) {
         return;
     }
-    NodePtr<nullUI> blocker = nullUI::create();
+    if (!presenter_) {
+        platform::logLine(platform::LogLevel::Info, "UIUtil: no alert presenter for the network icon");
+        return;
+    }
+    platform::RefPtr<platform::Node> blocker = presenter_->touchBlocker();
+    if (!blocker) {
+        return;
+    }
     scene->addChild(blocker, 999999);
     platform::ArmatureDataManager::instance().addArmatureFileInfo(
         std::string(g_name_animation_Common_UI2_Animation));

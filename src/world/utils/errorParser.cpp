@@ -9,13 +9,9 @@
 #include "config/constName.h"
 #include "config/desText.h"
 #include "framwork/fw.h"
-#include "game.h"
 #include "platform/base/Log.h"
 #include "world/mdata/mdataManager.h"
 #include "world/native/native.h"
-#include "world/system/alertPrompt/ErrorAlertTextUI.h"
-#include "world/system/alertPrompt/bindAccountAlertUI.h"
-#include "world/system/alertPrompt/conSerFailAlert.h"
 #include "world/utils/ERROE_SERVER_CODE.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
@@ -138,17 +134,17 @@ std::string loginPromptText() {
     }
 }
 
-void broadcastLinkDown() {
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        g_gi->eventCenter->dispatchEvent(
-            platform::Value::record({{"name", std::string(g_name_event_netStatus)}, {"netStatus", false}}));
-    }
-}
-
 }  // namespace
 
-errorParser::errorParser() {
+errorParser::errorParser(platform::RefPtr<EventProtocol> eventCenter) : eventCenter_(std::move(eventCenter)) {
     fw(this)->addComponent("com_event")->exportMethods();
+}
+
+void errorParser::broadcastLinkDown() {
+    if (eventCenter_) {
+        eventCenter_->dispatchEvent(
+            platform::Value::record({{"name", std::string(g_name_event_netStatus)}, {"netStatus", false}}));
+    }
 }
 
 void errorParser::parse(int code, std::function<void()> callback) {
@@ -247,18 +243,29 @@ void errorParser::addAlertUi(int alertType, const std::string& mesStr, AlertCall
                        mesStr);
         return;
     }
+    std::function<void(bool)> answer = std::move(callBack.answer);
+    if (alertType == alert_Type.alertTypeBinding && !answer && callBack.done) {
+        answer = [done = std::move(callBack.done)](bool) { done(); };
+    }
+    if (!presenter_) {
+        platform::logf(platform::LogLevel::Info, "errorParser: no alert presenter; alert {}: \"{}\"",
+                       alertType, mesStr);
+        if (alertType == alert_Type.alertTypeErr && callBack.done) {
+            callBack.done();
+        } else if (alertType == alert_Type.alertTypeBinding && answer) {
+            answer(false);
+        }
+        return;
+    }
     platform::RefPtr<platform::Node> alert;
     if (alertType == alert_Type.alertTypeErr) {
-        alert = ErrorAlertTextUI::create(mesStr, std::move(callBack.done));
+        alert = presenter_->errorToast(mesStr, std::move(callBack.done));
     } else if (alertType == alert_Type.alertTypeConSer) {
-        alert = conSerFailAlert::create(mesStr);
+        alert = presenter_->connectionFailed(mesStr);
     } else if (alertType == alert_Type.alertTypeBinding) {
-        std::function<void(bool)> answer = std::move(callBack.answer);
-        if (!answer && callBack.done) {
-            answer = [done = std::move(callBack.done)](bool) { done(); };
-        }
-        alert = bindAccountAlertUI::create(mesStr, std::move(answer));
-    } else {
+        alert = presenter_->confirm(mesStr, std::move(answer));
+    }
+    if (!alert) {
         return;
     }
     scene->addChild(alert, g_gameUILayer.g_UI_tag_Alert, g_UI_tag_Alert_UI);

@@ -2,11 +2,16 @@
 // Turns an error code into what the player sees (g_gi.errorParser): a fading toast, the connection-failed
 // dialog or a confirm dialog with the code's text, and for a few codes a change of the link state or the
 // play mode. At most one alert stands on the running scene; each code replaces it unless it is pinned.
+// The alerts themselves come from the AlertPresenter its owner hands it; link changes are broadcast on
+// the event center it is created with.
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "framwork/components/EventProtocol.h"
 #include "framwork/components/GameObject.h"
 #include "platform/base/Ref.h"
+#include "world/utils/AlertPresenter.h"
 
 // While set, the current alert stays when the next code arrives; a toast that closes clears it.
 inline bool g_GameModelTypeAlert = false;
@@ -29,8 +34,15 @@ class errorParser : public GameObject {
         explicit operator bool() const { return done || answer; }
     };
 
-    static platform::RefPtr<errorParser> create() { return platform::makeRef<errorParser>(); }
-    errorParser();
+    // `eventCenter` receives the link-down broadcasts (g_name_event_netStatus); it may be null.
+    static platform::RefPtr<errorParser> create(platform::RefPtr<EventProtocol> eventCenter = {}) {
+        return platform::makeRef<errorParser>(std::move(eventCenter));
+    }
+    explicit errorParser(platform::RefPtr<EventProtocol> eventCenter);
+
+    // Where the alerts come from. Without one an alert is logged instead, and its caller is released at
+    // once: a toast's callback runs, a confirm dialog answers false.
+    void setAlertPresenter(std::shared_ptr<AlertPresenter> presenter) { presenter_ = std::move(presenter); }
 
     // Shows the code's alert and performs its side effects. A toast code calls `callback` once the toast
     // has gone (also when it was replaced or closed early); the codes that never call back ignore it.
@@ -50,4 +62,8 @@ class errorParser : public GameObject {
     void showToast(const std::string& text, AlertCallback callback);
     void breakModel(bool pin);
     void notNet();
+    void broadcastLinkDown();
+
+    platform::RefPtr<EventProtocol> eventCenter_;
+    std::shared_ptr<AlertPresenter> presenter_;
 };

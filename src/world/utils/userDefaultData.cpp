@@ -4,12 +4,10 @@
 #include <system_error>
 
 #include "config/gameConfig.h"
-#include "game.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/files/FileUtils.h"
 #include "world/mdata/mdataManager.h"
-#include "world/utils/UIUtil.h"
 
 namespace {
 
@@ -23,14 +21,6 @@ std::optional<StarThresholds> stageTableThresholds(std::int64_t stageid) {
         return std::nullopt;
     }
     return StarThresholds{row->getScore1(), row->getScore2(), row->getScore3()};
-}
-
-// A new player's name: a random one of the UI utilities, the default name before they exist.
-std::string newPlayerName() {
-    if (g_gi != nullptr && g_gi->uiUtil) {
-        return g_gi->uiUtil->randNewName();
-    }
-    return std::string(defaultOtherName);
 }
 
 // Whether `key` is one of the keys that the key pattern produces: `%d` stands for a whole number, `%s` for
@@ -67,8 +57,7 @@ bool matchesKeyPattern(std::string_view pattern, std::string_view key) {
 
 userDefaultData::userDefaultData() : userDefaultData(GAME_DATA_INFO) {}
 
-userDefaultData::userDefaultData(GameDataInfo& data)
-    : data_(data), starThresholds_(stageTableThresholds), nameSource_(newPlayerName) {}
+userDefaultData::userDefaultData(GameDataInfo& data) : data_(data), starThresholds_(stageTableThresholds) {}
 
 userDefaultData::~userDefaultData() {
     if (store_ && !store_->flush()) {

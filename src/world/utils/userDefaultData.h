@@ -65,8 +65,8 @@ class userDefaultData {
 
     // Where getstarNum finds thresholds; by default the stage table g_mdata_c_stage.
     void setStarThresholds(StarThresholdLookup lookup);
-    // Where the account reset takes a new random name; by default randNewName of g_gi's UI utilities
-    // (the player's default name while there are none).
+    // Where the account reset takes a new name (the game hands it the UI utilities' random names); the
+    // player's default name while there is none.
     void setNameSource(std::function<std::string()> source);
 
     // ---- Single records (any record, or a temporary record carrying only a key in `name`) ----

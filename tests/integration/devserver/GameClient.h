@@ -43,13 +43,15 @@ class GameClient {
     GameClient() {
         platform::Director::instance().reset();
         game_.eventCenter = EventProtocol::create();
-        game_.errorParser = errorParser::create();
+        game_.errorParser = errorParser::create(game_.eventCenter);
         g_gi = &game_;
         game_.regProtocol(loginProtocol());
         game_.eventCenter->addEventListener(g_name_event_netStatus, [this](const platform::Value& e) {
             linkUp_ = e.get("netStatus").asBool();
         });
-        net_ = std::make_unique<network>(ticks_);
+        net_ = std::make_unique<network>(
+            ticks_, NetworkServices{game_.eventCenter, &game_.protocol,
+                                    [this](int code) { game_.errorParser->parse(code); }});
         for (const auto& [key, entry] : loginProtocol()) {
             if (entry->protocolType.find('-') != std::string::npos) {
                 continue;

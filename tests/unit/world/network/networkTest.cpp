@@ -9,13 +9,11 @@
 
 #include "config/constName.h"
 #include "framwork/utils/timer.h"
-#include "game.h"
 #include "platform/scene/Director.h"
 #include "tests/unit/framwork/net/LoopbackServer.h"
 #include "tests/unit/world/protocol/TestSchema.h"
 #include "world/protocol/ProtocolMessage.h"
 #include "world/protocol/parser/commonParser.h"
-#include "world/utils/errorParser.h"
 
 using platform::Value;
 
@@ -32,28 +30,26 @@ std::string request(std::uint32_t cmd, const std::string& payload = {}) {
     return coder().encode(cmd, 0, payload);
 }
 
-// The network client against a loopback server, on a game object holding an event center, an error
-// parser and a registry of test entries; the link broadcasts are written down.
+// The network client against a loopback server, handed an event center, a registry of test entries and
+// a refusal handler; the link broadcasts and the refused codes are written down.
 class networkTest : public ::testing::Test {
   protected:
     void SetUp() override {
         platform::Director::instance().reset();
-        g.eventCenter = EventProtocol::create();
-        g.errorParser = errorParser::create();
-        g_gi = &g;
         for (const auto& e : {ping, ping_R, task, task_R, charge, stageLog, push_R}) {
-            g.protocol[e->key] = e;
-            g.protocol[e->protocolType] = e;
+            registry[e->key] = e;
+            registry[e->protocolType] = e;
         }
-        g.eventCenter->addEventListener(g_name_event_netStatus, [this](const Value& e) {
+        eventCenter->addEventListener(g_name_event_netStatus, [this](const Value& e) {
             log.push_back(e.get("netStatus").asBool() ? "up" : "down");
         });
-        client = std::make_unique<network>(ticks);
+        client = std::make_unique<network>(ticks, NetworkServices{eventCenter, &registry, [this](int code) {
+                                                                      handedRefusals.push_back(code);
+                                                                  }});
     }
 
     void TearDown() override {
         client.reset();
-        g_gi = nullptr;
         platform::Director::instance().reset();
     }
 
@@ -87,7 +83,9 @@ class networkTest : public ::testing::Test {
     ProtocolEntryPtr charge = TestSchema::entry("charge", "1025-1026", "TaskAwardReq", "", true);
     ProtocolEntryPtr stageLog = TestSchema::entry("stageLog", "303-0", "PingReq", "", true);
     ProtocolEntryPtr push_R = TestSchema::entry("push_R", "519", "", "TaskAwardRsp");
-    game g;
+    platform::RefPtr<EventProtocol> eventCenter = EventProtocol::create();
+    ProtocolRegistry registry;
+    std::vector<int> handedRefusals;
     timer ticks;
     LoopbackServer server;
     std::unique_ptr<network> client;
@@ -185,7 +183,7 @@ TEST_F(networkTest, FramesWithoutEntryOrWithBrokenPayloadArriveWithoutMessageAnd
     EXPECT_EQ(got, (std::vector<std::string>{"777 none", "946 none", "519 message", "946 message"}));
 }
 
-TEST_F(networkTest, RefusedReturnCodeReachesNoListener) {
+TEST_F(networkTest, RefusedReturnCodeReachesNoListenerButTheOwnersHandler) {
     connect();
     int heard = 0;
     client->addEventListener(task_R, [&](const Value&) { ++heard; });
@@ -197,6 +195,7 @@ TEST_F(networkTest, RefusedReturnCodeReachesNoListener) {
     frames([&] { return heard > 0; });
     EXPECT_EQ(heard, 1);
     EXPECT_EQ(refused, (std::vector<int>{10506}));
+    EXPECT_EQ(handedRefusals, (std::vector<int>{10506}));
 }
 
 TEST_F(networkTest, PeerThatClosesStopsTheClient) {

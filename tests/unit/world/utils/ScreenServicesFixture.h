@@ -25,6 +25,7 @@
 #include "platform/ui/Text.h"
 #include "world/mdata/mdataManager.h"
 #include "world/native/native.h"
+#include "world/system/alertPrompt/AlertPromptPresenter.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
 #include "world/utils/errorParser.h"
@@ -87,8 +88,10 @@ class ScreenServicesFixture : public ::testing::Test {
         GAME_DATA_INFO.loginPromptTag_t.value = 0;
 
         game_.eventCenter = EventProtocol::create();
-        game_.errorParser = errorParser::create();
+        game_.errorParser = errorParser::create(game_.eventCenter);
         game_.uiUtil = std::make_unique<UIUtil>();
+        game_.uiUtil->setNetworkSource([this] { return game_.network.get(); });
+        installAlertPrompt(*game_.errorParser, *game_.uiUtil);
         g_gi = &game_;
         game_.eventCenter->addEventListener(g_name_event_netStatus, [this](const platform::Value& e) {
             netStatus.push_back(e.get("netStatus").asBool());

@@ -24,7 +24,8 @@ class UIUtilServicesTest : public ScreenServicesFixture {
     }
     void installNetwork() {
         g_gi->timer = std::make_unique<timer>();
-        g_gi->network = std::make_unique<network>(*g_gi->timer);
+        g_gi->network =
+            std::make_unique<network>(*g_gi->timer, NetworkServices{g_gi->eventCenter, &g_gi->protocol, {}});
     }
 
   private:
@@ -213,6 +214,31 @@ TEST_F(UIUtilServicesTest, TheWifiIconWaitsHiddenOnATouchBlocker) {
     ASSERT_NE(uiUtil().wifiview.get(), nullptr);
     EXPECT_FALSE(uiUtil().wifiview.get()->isVisible());
     EXPECT_EQ(uiUtil().wifiview.get()->getParent()->getLocalZOrder(), 999999);
+}
+
+// A headless tool installs no presenter: the services keep their flags and run their callbacks, and no
+// screen is added.
+TEST_F(UIUtilServicesTest, WithoutAPresenterNoScreenShowsAndTheCurtainsCallbacksRunAtOnce) {
+    uiUtil().setAlertPresenter(nullptr);
+    uiUtil().addLoadingUI(1, false, false, false, {}, false);
+    EXPECT_TRUE(g_connetNet_sendStatus);
+    EXPECT_EQ(countTagged(g_UI_tag_Loading_Top_UI), 0);
+
+    std::vector<std::string> steps;
+    uiUtil().addTransitingUI(
+        0,
+        [&](const platform::Value& args) {
+            steps.push_back("closed " + args.asText());
+            uiUtil().addTransitingUI(1, [&](const platform::Value&) { steps.push_back("opened"); });
+        },
+        platform::Value("map"));
+    EXPECT_EQ(steps, (std::vector<std::string>{"closed map", "opened"}));
+    EXPECT_FALSE(uiUtil()._isTransitingSce);
+    EXPECT_EQ(countTagged(g_UI_tag_Transiting_UI), 0);
+
+    uiUtil().addWifiAnimate();
+    EXPECT_FALSE(uiUtil().isShowWifi);
+    EXPECT_EQ(uiUtil().wifiview.get(), nullptr);
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "config/desText.h"
+#include "tests/unit/framwork/LogCapture.h"
 #include "tests/unit/world/utils/ScreenServicesFixture.h"
 #include "world/system/alertPrompt/ErrorAlertTextUI.h"
 #include "world/system/alertPrompt/bindAccountAlertUI.h"
@@ -248,6 +251,34 @@ TEST_F(errorParserTest, AlertsAreAddedAtTheAlertDepthUnderTheAlertTag) {
     parser().removeAlertUI();
     EXPECT_EQ(alert(), nullptr);
     parser().removeAlertUI();
+}
+
+// A headless tool installs no presenter: each alert is logged with its text, the caller is released at
+// once, and the code's other effects still happen.
+TEST_F(errorParserTest, WithoutAPresenterAnAlertIsLoggedAndItsCallerGoesOn) {
+    parser().setAlertPresenter(nullptr);
+    LogCapture log;
+    int toastDone = 0;
+    parser().parse(Codes::ERR_PACK, [&] { ++toastDone; });
+    std::vector<bool> answers;
+    parser().parse(Codes::ERR_ISLOGIN_Qv, [&](bool yes) { answers.push_back(yes); });
+    g_GCStatusSystem = g_gameStatusSystem.StatusSystem_Stage;
+    GAME_DATA_INFO.showNotNetPrompet_t.value = true;
+    parser().parse(Codes::ERR_NOT_NET);
+
+    EXPECT_EQ(alert(), nullptr);
+    EXPECT_EQ(toastDone, 1);
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    EXPECT_EQ(netStatus, std::vector<bool>{false});
+    const std::string texts[] = {errorText(117), "先登录Quelvar账号，才能进行充值哦！", errorText(101)};
+    for (const std::string& text : texts) {
+        EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(), [&](const std::string& line) {
+            return line.find(text) != std::string::npos;
+        })) << text;
+    }
+    seconds(3);
+    EXPECT_EQ(toastDone, 1);
+    EXPECT_EQ(answers.size(), 1u);
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <sstream>
 
 #include "config/gameConfig.h"
-#include "game.h"
 #include "platform/files/FileUtils.h"
 #include "tests/unit/framwork/LogCapture.h"
 #include "tests/unit/world/utils/SaveFixture.h"
@@ -186,9 +185,9 @@ TEST_F(userDefaultDataTest, NewSaveIsReadBackAsANewPlayer) {
     EXPECT_EQ(data_.propInfos_t.value[3].propType, 146);
 }
 
-// Without a name source of its own the reset asks the game's UI utilities for a random name, a row of the
-// random-name table.
-TEST_F(userDefaultDataTest, AccountResetTakesARandomNameFromTheUiUtilities) {
+// Handed the UI utilities' random names, the reset takes a row of the random-name table; handed none, it
+// takes the player's default name.
+TEST_F(userDefaultDataTest, AccountResetTakesTheNameOfItsNameSource) {
     auto& files = platform::FileUtils::instance();
     const std::string savedRoot = files.resourceRoot();
     const std::vector<std::string> savedPaths = files.searchPaths();
@@ -211,18 +210,21 @@ TEST_F(userDefaultDataTest, AccountResetTakesARandomNameFromTheUiUtilities) {
             }
         }
     }
-    game g;
-    g.uiUtil = std::make_unique<UIUtil>();
-    g_gi = &g;
+    UIUtil ui;
+    save_->setNameSource([&ui] { return ui.randNewName(); });
     save_->changeAccountInitUserDefault();
     const std::string name = store().getString("OtherName");
-    g_gi = nullptr;
+    EXPECT_TRUE(names.contains(name)) << name;
+    EXPECT_EQ(data_.otherName_t.value, name);
+
+    save_->setNameSource({});
+    save_->changeAccountInitUserDefault();
+    EXPECT_EQ(store().getString("OtherName"), defaultOtherName);
+    EXPECT_EQ(data_.otherName_t.value, defaultOtherName);
+
     tables.reset();
     files.setResourceRoot(savedRoot);
     files.setSearchPaths(savedPaths);
-
-    EXPECT_TRUE(names.contains(name)) << name;
-    EXPECT_EQ(data_.otherName_t.value, name);
 }
 
 TEST_F(userDefaultDataTest, AccountResetEmptiesListsInMemoryAndTheirStoredCounts) {

@@ -1,0 +1,114 @@
+#!/usr/bin/env python3
+"""Fails when a source of platform/, src/ or tools/ includes a header of a layer above its own.
+
+Each file belongs to the first layer whose path prefix it matches (LAYERS, below); a layer may include
+itself and the layers it lists. Quoted and angle includes are resolved as the compiler would (beside the
+including file, then the include roots); an include that resolves to no file of the tree is a system or
+library header, except the headers protoc writes into the build tree (`*.pb.h`). A quoted include that
+names no file at all is reported too, since it cannot be checked.
+
+Usage: check-layers.py [--root DIR]
+  --root   the repository (default: the parent of this script's folder)
+"""
+
+import argparse
+import re
+import sys
+from pathlib import Path
+
+# Layer name, path prefixes (first match wins, so the more specific prefixes come first) and the layers
+# below it that it may include. Lists name every allowed layer, not just the next one down.
+LAYERS = [
+    ("engine", ["platform/"], []),
+    ("config", ["src/config/", "src/resList."], ["engine"]),
+    ("framework", ["src/framwork/"], ["engine", "config"]),
+    ("systems", ["src/world/system/", "src/game.", "src/gameClock."],
+     ["engine", "config", "framework", "proto", "world"]),
+    ("world", ["src/world/"], ["engine", "config", "framework", "proto"]),
+    ("entry", ["src/"], ["engine", "config", "framework", "proto", "world", "systems"]),
+    ("tools", ["tools/"], ["engine", "config", "framework", "proto", "world"]),
+]
+SCANNED = ("platform", "src", "tools")
+# Include roots in the order the build searches them.
+INCLUDE_ROOTS = ("src", ".")
+SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
+INCLUDE_RE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
+
+
+def layer_of(relative):
+    for name, prefixes, _ in LAYERS:
+        if any(relative.startswith(p) for p in prefixes):
+            return name
+    return None
+
+
+def allowed_for(layer):
+    for name, _, below in LAYERS:
+        if name == layer:
+            return set(below) | {name}
+    return set()
+
+
+def resolve(root, source, kind, target):
+    """The included file relative to `root`, "proto" for a generated schema header, None for a header
+    from outside the tree."""
+    candidates = []
+    if kind == '"':
+        candidates.append(source.parent / target)
+    candidates += [root / r / target for r in INCLUDE_ROOTS]
+    for candidate in candidates:
+        if candidate.is_file():
+            try:
+                return candidate.resolve().relative_to(root).as_posix()
+            except ValueError:
+                return None
+    if target.endswith(".pb.h"):
+        return "proto"
+    return None
+
+
+def check(root):
+    problems = []
+    for top in SCANNED:
+        for source in sorted((root / top).rglob("*")):
+            if source.suffix not in SOURCE_SUFFIXES or not source.is_file():
+                continue
+            relative = source.relative_to(root).as_posix()
+            layer = layer_of(relative)
+            allowed = allowed_for(layer)
+            text = source.read_text(encoding="utf-8", errors="replace")
+            for number, line in enumerate(text.splitlines(), start=1):
+                match = INCLUDE_RE.match(line)
+                if not match:
+                    continue
+                kind, target = match.groups()
+                included = resolve(root, source, kind, target)
+                if included is None:
+                    if kind == '"':
+                        problems.append(f"{relative}:{number}: includes \"{target}\", which names no file")
+                    continue
+                included_layer = "proto" if included == "proto" else layer_of(included)
+                if included_layer is None or included_layer in allowed:
+                    continue
+                problems.append(f"{relative}:{number}: {layer} includes {included_layer} header \"{target}\"")
+    return problems
+
+
+def main():
+    here = Path(__file__).resolve().parent
+    parser = argparse.ArgumentParser(description="Checks that no source includes a higher layer.")
+    parser.add_argument("--root", type=Path, default=here.parent)
+    args = parser.parse_args()
+    root = args.root.resolve()
+    problems = check(root)
+    for problem in problems:
+        print(problem)
+    if problems:
+        print("layer check failed: the layers and what each may include are in docs/layers.md")
+        return 1
+    print("layer check passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

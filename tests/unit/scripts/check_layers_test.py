@@ -1,0 +1,89 @@
+#!/usr/bin/env python3
+"""The layer check on small trees: one file that includes one header, and whether the check lets it pass."""
+
+import subprocess
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+SCRIPT = Path(__file__).resolve().parents[3] / "scripts" / "check-layers.py"
+
+# Headers every tree has, one per layer, so that an include can name any layer.
+HEADERS = [
+    "platform/base/Ref.h",
+    "src/config/constName.h",
+    "src/resList.h",
+    "src/framwork/fw.h",
+    "src/world/utils/UIUtil.h",
+    "src/world/system/alertPrompt/nullUI.h",
+    "src/game.h",
+    "src/entry.h",
+    "tools/devserver/Service.h",
+]
+
+# (including file, include line, passes). A failing case must name the file and the include.
+CASES = [
+    # Downward and same-layer includes.
+    ("src/world/system/login/Login.cpp", '#include "world/utils/UIUtil.h"', True),
+    ("src/world/system/login/Login.cpp", '#include "game.h"', True),
+    ("src/game.cpp", '#include "world/system/alertPrompt/nullUI.h"', True),
+    ("src/entry.cpp", '#include "game.h"', True),
+    ("src/framwork/net/Socket.cpp", '#include "config/constName.h"', True),
+    ("src/world/utils/Audio.cpp", '#include "resList.h"', True),
+    ("src/world/utils/Other.cpp", '#include "UIUtil.h"', True),
+    ("src/world/protocol/Msg.cpp", '#include "gs.pb.h"', True),
+    ("tools/devserver/Server.cpp", '#include "world/utils/UIUtil.h"', True),
+    ("tools/devserver/Server.cpp", '#include "Service.h"', True),
+    ("src/world/utils/Other.cpp", "#include <vector>", True),
+    # Upward includes, spelled each way the compiler would find them.
+    ("src/world/utils/errors.cpp", '#include "world/system/alertPrompt/nullUI.h"', False),
+    ("src/world/utils/errors.cpp", '#include "../system/alertPrompt/nullUI.h"', False),
+    ("src/world/utils/errors.cpp", "#include <world/system/alertPrompt/nullUI.h>", False),
+    ("src/world/network/net.cpp", '#include "game.h"', False),
+    ("src/world/network/net.cpp", '#include "entry.h"', False),
+    ("src/world/system/login/Login.cpp", '#include "entry.h"', False),
+    ("src/framwork/mvc/view.cpp", '#include "world/utils/UIUtil.h"', False),
+    ("src/framwork/net/coder.cpp", '#include "gs.pb.h"', False),
+    ("src/config/config.cpp", '#include "framwork/fw.h"', False),
+    ("platform/scene/Node.cpp", '#include "config/constName.h"', False),
+    ("tools/devserver/Server.cpp", '#include "game.h"', False),
+    ("src/entry.cpp", '#include "tools/devserver/Service.h"', False),
+    # An include that names no file cannot be checked.
+    ("src/world/utils/Other.cpp", '#include "world/utils/Gone.h"', False),
+]
+
+
+def make_tree(root, source, line):
+    for header in HEADERS:
+        path = root / header
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_text("#pragma once\n")
+    path = root / source
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text(f"// a test source\n{line}\n")
+
+
+def run_check(root, *extra):
+    return subprocess.run([sys.executable, str(SCRIPT), "--root", str(root), *extra], capture_output=True,
+                          text=True, check=False)
+
+
+class LayerCheckTest(unittest.TestCase):
+    def test_each_include_passes_or_fails_naming_file_and_include(self):
+        for source, line, passes in CASES:
+            with self.subTest(source=source, line=line), tempfile.TemporaryDirectory() as tmp:
+                root = Path(tmp)
+                make_tree(root, source, line)
+                result = run_check(root)
+                if passes:
+                    self.assertEqual(result.returncode, 0, result.stdout)
+                    continue
+                self.assertNotEqual(result.returncode, 0, result.stdout)
+                target = line.split(None, 1)[1][1:-1]
+                self.assertIn(f"{source}:2:", result.stdout)
+                self.assertIn(f'"{target}"', result.stdout)
+
+
+if __name__ == "__main__":
+    unittest.main()

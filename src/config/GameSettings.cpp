@@ -233,6 +233,35 @@ GameSettingsReport loadGameSettings() {
     return loadGameSettings(gameSettingsPath());
 }
 
+namespace {
+
+// Applies a settings file's text already read; the report names `path`.
+void applyText(std::string_view text, const std::string& path, GameSettingsReport& report,
+               SettingsReader& reader) {
+    Json document;
+    try {
+        document = Json::parse(text);
+    } catch (const Json::parse_error& parseError) {
+        // The parser's own message quotes the file's text, which may hold the guest key.
+        reader.warn(fmt::format("settings: {} is not valid JSON (error at byte {}); the file is ignored",
+                                path, parseError.byte));
+        return;
+    }
+    if (!document.is_object()) {
+        reader.warn(fmt::format("settings: {} holds no JSON object; the file is ignored", path));
+        return;
+    }
+    report.fileValid = true;
+
+    Requested requested;
+    reader.read(document, requested);
+    apply(requested);
+    platform::logf(LogLevel::Info, "settings: {}: applied {}", path,
+                   report.appliedKeys.empty() ? std::string("nothing") : joined(report.appliedKeys));
+}
+
+}  // namespace
+
 GameSettingsReport loadGameSettings(const std::string& path) {
     GameSettingsReport report;
     report.path = path;
@@ -251,27 +280,20 @@ GameSettingsReport loadGameSettings(const std::string& path) {
         }
         std::ostringstream text;
         text << in.rdbuf();
+        applyText(text.str(), path, report, reader);
+    } catch (const std::exception&) {
+        reader.warn(fmt::format("settings: {} could not be applied; using the values so far", path));
+    }
+    return report;
+}
 
-        Json document;
-        try {
-            document = Json::parse(text.str());
-        } catch (const Json::parse_error& parseError) {
-            // The parser's own message quotes the file's text, which may hold the guest key.
-            reader.warn(fmt::format("settings: {} is not valid JSON (error at byte {}); the file is ignored",
-                                    path, parseError.byte));
-            return report;
-        }
-        if (!document.is_object()) {
-            reader.warn(fmt::format("settings: {} holds no JSON object; the file is ignored", path));
-            return report;
-        }
-        report.fileValid = true;
-
-        Requested requested;
-        reader.read(document, requested);
-        apply(requested);
-        platform::logf(LogLevel::Info, "settings: {}: applied {}", path,
-                       report.appliedKeys.empty() ? std::string("nothing") : joined(report.appliedKeys));
+GameSettingsReport loadGameSettingsFromText(std::string_view text, const std::string& path) {
+    GameSettingsReport report;
+    report.path = path;
+    report.fileFound = true;
+    SettingsReader reader(report);
+    try {
+        applyText(text, path, report, reader);
     } catch (const std::exception&) {
         reader.warn(fmt::format("settings: {} could not be applied; using the values so far", path));
     }

@@ -86,8 +86,13 @@ std::optional<StageLayout> readStageLayout(std::string_view modulePath, std::str
         setError(error, fmt::format("stage layout \"{}\" refused: {} cannot be read", modulePath, full));
         return std::nullopt;
     }
+    return parseStageLayout(*text, modulePath, full, error);
+}
+
+std::optional<StageLayout> parseStageLayout(std::string_view text, std::string_view modulePath,
+                                            const std::string& full, std::string* error) {
     std::string parseError;
-    const std::optional<platform::Value> record = platform::Value::parseJson(*text, &parseError);
+    const std::optional<platform::Value> record = platform::Value::parseJson(text, &parseError);
     if (!record || !record->isRecord()) {
         setError(error, fmt::format("stage layout \"{}\" refused: {} is not a JSON object{}{}", modulePath,
                                     full, parseError.empty() ? "" : ": ", parseError));

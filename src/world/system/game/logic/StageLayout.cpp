@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -40,16 +41,16 @@ std::optional<int> wholeField(const platform::Value& record, std::string_view fi
         return std::nullopt;
     }
     const double number = v.asNumber(-1e300);
-    if (!v.isNumber() || number != static_cast<double>(static_cast<long>(number))) {
+    if (!v.isNumber() || number != std::trunc(number)) {
         why = fmt::format("field {} is not a whole number", field);
         return std::nullopt;
     }
-    const long whole = static_cast<long>(number);
-    if (whole < lo || whole > hi) {
-        why = fmt::format("field {} is {}, outside {} to {}", field, whole, lo, hi);
+    // Compared as a real, so a number beyond every integer type is refused like any other.
+    if (number < static_cast<double>(lo) || number > static_cast<double>(hi)) {
+        why = fmt::format("field {} is {}, outside {} to {}", field, number, lo, hi);
         return std::nullopt;
     }
-    return static_cast<int>(whole);
+    return static_cast<int>(number);
 }
 
 }  // namespace

@@ -9,7 +9,8 @@
 // - the incremental reader, resumed a few rows at a time with the same random draws, builds the same
 //   board.
 // The board reads layouts by module path through the file search, so the target writes the input as the
-// one layout of a stage folder of its own under the system's temporary directory.
+// one layout of a stage folder of its own under the system's temporary directory (folders of runs that
+// stopped on a fault go at the next start).
 #include <unistd.h>
 #include <cstddef>
 #include <cstdint>
@@ -42,7 +43,8 @@ class Stage {
         const std::filesystem::path shm = "/dev/shm";
         const std::filesystem::path base =
             std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path();
-        root_ = base / ("hexpop-stage-fuzz-" + std::to_string(::getpid()));
+        removeStale(base);
+        root_ = base / (std::string(kFolderPrefix) + std::to_string(::getpid()));
         std::filesystem::create_directories(root_ / kStageLayoutFolder);
         file_ = root_ / kStageLayoutFolder / "Fuzz.json";
         auto& files = platform::FileUtils::instance();
@@ -64,6 +66,20 @@ class Stage {
     std::string file() const { return file_.string(); }
 
   private:
+    static constexpr std::string_view kFolderPrefix = "hexpop-stage-fuzz-";
+
+    // Folders left by runs that stopped on a fault: their process is gone.
+    static void removeStale(const std::filesystem::path& base) {
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(base, ignored)) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with(kFolderPrefix) &&
+                !std::filesystem::exists("/proc/" + name.substr(kFolderPrefix.size()), ignored)) {
+                std::filesystem::remove_all(entry.path(), ignored);
+            }
+        }
+    }
+
     std::filesystem::path root_;
     std::filesystem::path file_;
     std::unique_ptr<mdata::BubbleContainer> bubbles_;

@@ -234,6 +234,38 @@ GameSettingsReport loadGameSettings() {
     return loadGameSettings(gameSettingsPath());
 }
 
+namespace {
+
+// Applies a settings file's text already read; the report names `path`.
+void applyText(std::string_view text, const std::string& path, GameSettingsReport& report,
+               SettingsReader& reader) {
+    platform::JsonTextError jsonError;
+    const std::optional<Json> parsed = platform::parseJsonText<Json>(text, &jsonError);
+    if (!parsed) {
+        // Only the position: the text around an error may hold the guest key.
+        reader.warn(jsonError.byte > 0
+                        ? fmt::format("settings: {} is not valid JSON (error at byte {}); the file is ignored",
+                                      path, jsonError.byte)
+                        : fmt::format("settings: {} is not valid JSON ({}); the file is ignored", path,
+                                      jsonError.message));
+        return;
+    }
+    const Json& document = *parsed;
+    if (!document.is_object()) {
+        reader.warn(fmt::format("settings: {} holds no JSON object; the file is ignored", path));
+        return;
+    }
+    report.fileValid = true;
+
+    Requested requested;
+    reader.read(document, requested);
+    apply(requested);
+    platform::logf(LogLevel::Info, "settings: {}: applied {}", path,
+                   report.appliedKeys.empty() ? std::string("nothing") : joined(report.appliedKeys));
+}
+
+}  // namespace
+
 GameSettingsReport loadGameSettings(const std::string& path) {
     GameSettingsReport report;
     report.path = path;
@@ -252,31 +284,20 @@ GameSettingsReport loadGameSettings(const std::string& path) {
         }
         std::ostringstream text;
         text << in.rdbuf();
+        applyText(text.str(), path, report, reader);
+    } catch (const std::exception&) {
+        reader.warn(fmt::format("settings: {} could not be applied; using the values so far", path));
+    }
+    return report;
+}
 
-        platform::JsonTextError jsonError;
-        const std::optional<Json> parsed = platform::parseJsonText<Json>(text.str(), &jsonError);
-        if (!parsed) {
-            // Only the position: the text around an error may hold the guest key.
-            reader.warn(
-                jsonError.byte > 0
-                    ? fmt::format("settings: {} is not valid JSON (error at byte {}); the file is ignored",
-                                  path, jsonError.byte)
-                    : fmt::format("settings: {} is not valid JSON ({}); the file is ignored", path,
-                                  jsonError.message));
-            return report;
-        }
-        const Json& document = *parsed;
-        if (!document.is_object()) {
-            reader.warn(fmt::format("settings: {} holds no JSON object; the file is ignored", path));
-            return report;
-        }
-        report.fileValid = true;
-
-        Requested requested;
-        reader.read(document, requested);
-        apply(requested);
-        platform::logf(LogLevel::Info, "settings: {}: applied {}", path,
-                       report.appliedKeys.empty() ? std::string("nothing") : joined(report.appliedKeys));
+GameSettingsReport loadGameSettingsFromText(std::string_view text, const std::string& path) {
+    GameSettingsReport report;
+    report.path = path;
+    report.fileFound = true;
+    SettingsReader reader(report);
+    try {
+        applyText(text, path, report, reader);
     } catch (const std::exception&) {
         reader.warn(fmt::format("settings: {} could not be applied; using the values so far", path));
     }

@@ -4,6 +4,7 @@
 // missing, unreadable or malformed file, an unknown key or a value of the wrong form is logged and
 // ignored; loading never fails the game. Values are never logged, only key names.
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What one load did, for the caller's log and for tests.
@@ -23,6 +24,8 @@ std::string gameSettingsPath();
 // the current values.
 GameSettingsReport loadGameSettings();
 GameSettingsReport loadGameSettings(const std::string& path);
+// The same for a file's text already read; `path` names it in the report and the log.
+GameSettingsReport loadGameSettingsFromText(std::string_view text, const std::string& path);
 
 // Puts every deployment setting back to its built-in value.
 void resetGameSettings();

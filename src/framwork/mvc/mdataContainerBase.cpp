@@ -136,6 +136,16 @@ void logLoadErrors(const std::string& path, const std::vector<std::string>& erro
     platform::logf(platform::LogLevel::Error, "{}: not loaded, the table is empty", path);
 }
 
+// No rows, for a file that cannot be read or holds no JSON array; the error is logged and kept.
+std::shared_ptr<const ConfigArray> failedRead(const std::string& path, std::vector<std::string>* errors,
+                                              std::string error) {
+    if (errors) {
+        errors->push_back(error);
+    }
+    logLoadErrors(path, {error});
+    return std::make_shared<ConfigArray>();
+}
+
 }  // namespace
 
 std::optional<ConfigKey> ConfigKey::fromCell(const platform::Value& cell) {
@@ -169,6 +179,19 @@ ConfigTable::ConfigTable(const std::string& path) : _data(read(path)), _path(pat
 ConfigTable::ConfigTable(const std::string& path, std::span<const ColumnSpec> columns) : _path(path) {
     std::vector<std::string> readErrors;
     std::shared_ptr<const ConfigArray> rows = read(path, &readErrors);
+    checkAndIndex(std::move(rows), std::move(readErrors), columns);
+}
+
+ConfigTable::ConfigTable(const std::string& path, std::span<const ColumnSpec> columns, std::string_view text)
+    : _path(path) {
+    std::vector<std::string> readErrors;
+    std::shared_ptr<const ConfigArray> rows = parse(text, path, &readErrors);
+    checkAndIndex(std::move(rows), std::move(readErrors), columns);
+}
+
+void ConfigTable::checkAndIndex(std::shared_ptr<const ConfigArray> rows, std::vector<std::string> readErrors,
+                                std::span<const ColumnSpec> columns) {
+    const std::string& path = _path;
     if (readErrors.empty()) {
         loadErrors_ = checkRows(path, *rows, columns);
         if (!loadErrors_.empty()) {
@@ -187,24 +210,24 @@ ConfigTable::ConfigTable(std::shared_ptr<const ConfigArray> data)
 
 std::shared_ptr<const ConfigArray> ConfigTable::read(const std::string& path,
                                                      std::vector<std::string>* errors) {
-    auto fail = [&](std::string error) {
-        if (errors) {
-            errors->push_back(error);
-        }
-        logLoadErrors(path, {error});
-        return std::make_shared<ConfigArray>();
-    };
     std::optional<std::string> text = platform::FileUtils::instance().getStringFromFile(path);
     if (!text) {
-        return fail(fmt::format("{}: file not found on the search paths", path));
+        return failedRead(path, errors, fmt::format("{}: file not found on the search paths", path));
     }
+    return parse(*text, path, errors);
+}
+
+std::shared_ptr<const ConfigArray> ConfigTable::parse(std::string_view text, const std::string& path,
+                                                      std::vector<std::string>* errors) {
     std::string parseError;
-    std::optional<platform::Value> parsed = platform::Value::parseJson(*text, &parseError);
+    std::optional<platform::Value> parsed = platform::Value::parseJson(text, &parseError);
     if (!parsed) {
-        return fail(fmt::format("{}: not valid JSON: {}", path, parseError));
+        return failedRead(path, errors, fmt::format("{}: not valid JSON: {}", path, parseError));
     }
     if (!parsed->isList()) {
-        return fail(fmt::format("{}: expected a JSON array of rows, found {}", path, describeValue(*parsed)));
+        return failedRead(
+            path, errors,
+            fmt::format("{}: expected a JSON array of rows, found {}", path, describeValue(*parsed)));
     }
     return std::make_shared<ConfigArray>(std::move(parsed->items()));
 }

@@ -79,6 +79,8 @@ class ConfigTable {
     // kind, no two rows with one id. Any problem leaves the table empty, with one error line for each
     // problem (file, row, column); columns outside the list draw one warning for the file.
     ConfigTable(const std::string& path, std::span<const ColumnSpec> columns);
+    // The same from a file's text already read; `path` names it in messages.
+    ConfigTable(const std::string& path, std::span<const ColumnSpec> columns, std::string_view text);
     // Takes rows that already exist; the path reads "not path" and no index is built.
     explicit ConfigTable(std::shared_ptr<const ConfigArray> data);
 
@@ -86,6 +88,9 @@ class ConfigTable {
     // gives no rows and an error line (also added to `errors` when given).
     static std::shared_ptr<const ConfigArray> read(const std::string& path,
                                                    std::vector<std::string>* errors = nullptr);
+    // The same for a file's text already read.
+    static std::shared_ptr<const ConfigArray> parse(std::string_view text, const std::string& path,
+                                                    std::vector<std::string>* errors = nullptr);
 
     // The typed value of the cell in row `index` (from 0) and column `name`.
     platform::Value getData(std::size_t index, std::string_view name) const;
@@ -111,6 +116,9 @@ class ConfigTable {
     std::map<std::string, Index, std::less<>> _mutl_index;
 
   private:
+    void checkAndIndex(std::shared_ptr<const ConfigArray> rows, std::vector<std::string> readErrors,
+                       std::span<const ColumnSpec> columns);
+
     std::vector<std::string> loadErrors_;
 };
 

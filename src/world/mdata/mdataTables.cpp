@@ -6,8 +6,19 @@ BubbleContainer::BubbleContainer(const std::string& path) : mdataContainerBase<B
     createIndex("typeAndColor", "type", "color");
 }
 
+BubbleContainer::BubbleContainer(const std::string& path, std::string_view text)
+    : mdataContainerBase<Bubble>(path, columns_Bubble, text) {
+    createIndex("typeAndColor", "type", "color");
+}
+
 c_rechargeContainer::c_rechargeContainer(const std::string& path)
     : mdataContainerBase<c_recharge>(path, columns_c_recharge) {
+    createIndex("typeAndOrder", "type", "order");
+    createIndex("ProductCode", "productCode");
+}
+
+c_rechargeContainer::c_rechargeContainer(const std::string& path, std::string_view text)
+    : mdataContainerBase<c_recharge>(path, columns_c_recharge, text) {
     createIndex("typeAndOrder", "type", "order");
     createIndex("ProductCode", "productCode");
 }

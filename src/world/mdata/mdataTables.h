@@ -54,13 +54,16 @@ MDATA_TABLES(MDATA_ROW_CLASS)
 #undef MDATA_GETTER_Text
 #undef MDATA_GETTER_Number
 
-// Container classes: `<table>Container` loads "data/<table>.json", checks it against the table's
-// column list and builds the id index. Bubble and c_recharge add extra indexes and are written below.
-#define MDATA_CONTAINER_PLAIN(table)                              \
-    class table##Container : public mdataContainerBase<table> {   \
-      public:                                                     \
-        explicit table##Container(const std::string& path)        \
-            : mdataContainerBase<table>(path, columns_##table) {} \
+// Container classes: `<table>Container` loads "data/<table>.json" (or the file's text already read),
+// checks it against the table's column list and builds the id index. Bubble and c_recharge add extra indexes
+// and are written below.
+#define MDATA_CONTAINER_PLAIN(table)                                     \
+    class table##Container : public mdataContainerBase<table> {          \
+      public:                                                            \
+        explicit table##Container(const std::string& path)               \
+            : mdataContainerBase<table>(path, columns_##table) {}        \
+        table##Container(const std::string& path, std::string_view text) \
+            : mdataContainerBase<table>(path, columns_##table, text) {}  \
     };
 #define MDATA_CONTAINER_INDEXED(table)
 #define MDATA_CONTAINER_CLASS(table, COLUMNS, extra) MDATA_CONTAINER_##extra(table)
@@ -73,6 +76,7 @@ MDATA_TABLES(MDATA_CONTAINER_CLASS)
 class BubbleContainer : public mdataContainerBase<Bubble> {
   public:
     explicit BubbleContainer(const std::string& path);
+    BubbleContainer(const std::string& path, std::string_view text);
     std::optional<Bubble> getByTypeAndColor(const ConfigKey& type, const ConfigKey& color) const {
         return getByIndex("typeAndColor", type, color);
     }
@@ -82,6 +86,7 @@ class BubbleContainer : public mdataContainerBase<Bubble> {
 class c_rechargeContainer : public mdataContainerBase<c_recharge> {
   public:
     explicit c_rechargeContainer(const std::string& path);
+    c_rechargeContainer(const std::string& path, std::string_view text);
     std::optional<c_recharge> getByTypeAndOrder(const ConfigKey& type, const ConfigKey& order) const {
         return getByIndex("typeAndOrder", type, order);
     }

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -40,16 +41,16 @@ std::optional<int> wholeField(const platform::Value& record, std::string_view fi
         return std::nullopt;
     }
     const double number = v.asNumber(-1e300);
-    if (!v.isNumber() || number != static_cast<double>(static_cast<long>(number))) {
+    if (!v.isNumber() || number != std::trunc(number)) {
         why = fmt::format("field {} is not a whole number", field);
         return std::nullopt;
     }
-    const long whole = static_cast<long>(number);
-    if (whole < lo || whole > hi) {
-        why = fmt::format("field {} is {}, outside {} to {}", field, whole, lo, hi);
+    // Compared as a real, so a number beyond every integer type is refused like any other.
+    if (number < static_cast<double>(lo) || number > static_cast<double>(hi)) {
+        why = fmt::format("field {} is {}, outside {} to {}", field, number, lo, hi);
         return std::nullopt;
     }
-    return static_cast<int>(whole);
+    return static_cast<int>(number);
 }
 
 }  // namespace
@@ -86,8 +87,13 @@ std::optional<StageLayout> readStageLayout(std::string_view modulePath, std::str
         setError(error, fmt::format("stage layout \"{}\" refused: {} cannot be read", modulePath, full));
         return std::nullopt;
     }
+    return parseStageLayout(*text, modulePath, full, error);
+}
+
+std::optional<StageLayout> parseStageLayout(std::string_view text, std::string_view modulePath,
+                                            const std::string& full, std::string* error) {
     std::string parseError;
-    const std::optional<platform::Value> record = platform::Value::parseJson(*text, &parseError);
+    const std::optional<platform::Value> record = platform::Value::parseJson(text, &parseError);
     if (!record || !record->isRecord()) {
         setError(error, fmt::format("stage layout \"{}\" refused: {} is not a JSON object{}{}", modulePath,
                                     full, parseError.empty() ? "" : ": ", parseError));

@@ -35,3 +35,6 @@ std::optional<std::string> stageLayoutFileOf(std::string_view modulePath, std::s
 // `colorNum` (1 to 5) and `bulletNum` (0 or more), a text `data` and, when present, texts `name` and
 // `property`. Fields of other names are ignored. None, with the reason in `error`, otherwise.
 std::optional<StageLayout> readStageLayout(std::string_view modulePath, std::string* error = nullptr);
+// The same checks on a record's text already read; `file` names it in the layout and in messages.
+std::optional<StageLayout> parseStageLayout(std::string_view text, std::string_view modulePath,
+                                            const std::string& file, std::string* error = nullptr);

@@ -243,11 +243,12 @@ void applyText(std::string_view text, const std::string& path, GameSettingsRepor
     const std::optional<Json> parsed = platform::parseJsonText<Json>(text, &jsonError);
     if (!parsed) {
         // Only the position: the text around an error may hold the guest key.
-        reader.warn(jsonError.byte > 0
-                        ? fmt::format("settings: {} is not valid JSON (error at byte {}); the file is ignored",
-                                      path, jsonError.byte)
-                        : fmt::format("settings: {} is not valid JSON ({}); the file is ignored", path,
-                                      jsonError.message));
+        reader.warn(
+            jsonError.byte > 0
+                ? fmt::format("settings: {} is not valid JSON (error at byte {}); the file is ignored", path,
+                              jsonError.byte)
+                : fmt::format("settings: {} is not valid JSON ({}); the file is ignored", path,
+                              jsonError.message));
         return;
     }
     const Json& document = *parsed;

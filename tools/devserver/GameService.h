@@ -37,6 +37,7 @@ class GameService : public Service {
     ServerKind kind() const override { return ServerKind::Game; }
     void closed(ConnId conn) override;
     void handle(ConnId conn, const ReceivedFrame& frame, Answer& out) override;
+    bool loggedIn(ConnId conn) const override { return sessions_.count(conn) != 0; }
 
     // The role logged in on a connection, if any.
     std::optional<RoleId> roleOf(ConnId conn) const;

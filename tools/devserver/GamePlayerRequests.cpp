@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "gs.pb.h"
+#include "platform/base/Utf8.h"
 #include "tools/devserver/GameCommands.h"
 #include "tools/devserver/GameRequests.h"
 #include "tools/devserver/GameService.h"
@@ -16,26 +17,14 @@ namespace {
 
 // Whole characters of a UTF-8 text, or -1 when it is not valid UTF-8 or holds a control character.
 int characters(std::string_view text) {
-    int count = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        std::size_t length = c < 0x80           ? 1
-                             : (c >> 5) == 0x6  ? 2
-                             : (c >> 4) == 0xE  ? 3
-                             : (c >> 3) == 0x1E ? 4
-                                                : 0;
-        if (length == 0 || i + length > text.size() || (length == 1 && (c < 0x20 || c == 0x7F))) {
-            return -1;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) {
-                return -1;
-            }
-        }
-        i += length;
-        ++count;
+    const bool control = std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
+    if (control || !platform::utf8Valid(text)) {
+        return -1;
     }
-    return count;
+    return static_cast<int>(platform::utf8Length(text));
 }
 
 }  // namespace

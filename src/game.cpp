@@ -44,7 +44,7 @@ std::string __G__TRACKBACK__(const std::string& msg) {
     const std::string title = msg.empty() ? "No Tittle" : msg;
     const std::string trace = logger::stackTrace(1);
     PlainPrint::print("----------------------------------------");
-    PlainPrint::print("LUA ERROR: " + title);
+    PlainPrint::print("ERROR: " + title);
     PlainPrint::print(trace);
     PlainPrint::print("----------------------------------------");
     platform::logf(platform::LogLevel::Error, "uncaught error: {}", title);

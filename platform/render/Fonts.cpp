@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/base/Log.h"
+#include "platform/base/Utf8.h"
 #include "platform/files/FileUtils.h"
 #include "platform/render/SdlSupport.h"
 
@@ -45,25 +46,11 @@ struct CodePoints {
 
 CodePoints codePoints(const std::string& text) {
     CodePoints out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t len = lead < 0x80             ? 1
-                          : (lead & 0xE0) == 0xC0 ? 2
-                          : (lead & 0xF0) == 0xE0 ? 3
-                          : (lead & 0xF8) == 0xF0 ? 4
-                                                  : 0;
-        bool ok = len > 0 && i + len <= text.size();
-        for (std::size_t k = 1; ok && k < len; ++k) {
-            ok = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-        }
-        if (!ok) {
-            len = 1;
-        }
-        std::u32string decoded = utf8Decode(std::string_view(text).substr(i, len));
+    for (std::size_t i = 0; i < text.size();) {
+        const Utf8CodePoint c = utf8At(text, i);
         out.starts.push_back(i);
-        out.points.push_back(decoded.empty() ? char32_t{0xFFFD} : decoded[0]);
-        i += len;
+        out.points.push_back(c.value);
+        i += c.size;
     }
     out.starts.push_back(text.size());
     return out;

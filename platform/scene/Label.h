@@ -7,13 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/Utf8.h"
 #include "platform/scene/Node.h"
 
 namespace platform {
 
-// Code points of UTF-8 text; each malformed byte counts as one (U+FFFD).
-std::u32string utf8Decode(std::string_view text);
-std::size_t utf8Length(std::string_view text);
 // A character drawn a full em wide: CJK ideographs, kana, hangul, CJK punctuation, full-width forms.
 bool isWideCharacter(char32_t c);
 

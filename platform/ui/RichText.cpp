@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/Utf8.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Sprite.h"
-#include "platform/ui/Utf8.h"
 
 namespace platform::ui {
 

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "platform/ui/Utf8.h"
+#include "platform/base/Utf8.h"
 
 namespace platform::ui {
 

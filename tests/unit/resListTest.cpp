@@ -1,5 +1,5 @@
-// The resource list: the documented values, complete run-time sound families, the preload lists, and a
-// shipped file for every name (layouts load with their code-prefixed root, armature files define their
+// The resource list: each name holds its file's path, complete run-time sound families, the preload lists,
+// and a shipped file for every name (layouts load with their code-prefixed root, armature files define their
 // armature, sprite sheets are atlases, sounds are 16-bit mono WAV files, effects short and music loops
 // longer).
 #include "resList.h"
@@ -92,7 +92,7 @@ class resListFilesTest : public ::testing::Test {
 
 }  // namespace
 
-TEST(resListTest, DocumentedValues) {
+TEST(resListTest, NamesHoldTheirFilesPathsAndUnlistedNamesHaveNone) {
     EXPECT_EQ(g_name_json_02_ShengLi, "Battle/02_ShengLi.json");
     EXPECT_EQ(g_name_json_05_LieBiao, "Achievement/05_LieBiao.json");
     EXPECT_EQ(g_name_json_05_ChengJiu, "Achievement/05_ChengJiu.json");

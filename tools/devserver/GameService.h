@@ -37,6 +37,7 @@ class GameService : public Service {
     ServerKind kind() const override { return ServerKind::Game; }
     void closed(ConnId conn) override;
     void handle(ConnId conn, const ReceivedFrame& frame, Answer& out) override;
+    bool loggedIn(ConnId conn) const override { return sessions_.count(conn) != 0; }
 
     // The role logged in on a connection, if any.
     std::optional<RoleId> roleOf(ConnId conn) const;
@@ -92,32 +93,45 @@ class GameService : public Service {
     void login(Request& r);
     void sendSync(Request& r, bool firstLoginOfDay);
 
-    // Requests, by command.
+    // Requests, by area; each area's handlers live in the file named, and handlers() maps commands to them.
+    // Player (GamePlayerRequests.cpp).
     void logout(Request& r);
     void ping(Request& r);
+    void notServed(Request& r);
+    void gmInstruction(Request& r);
+    void changeIcon(Request& r);
+    void changeName(Request& r);
+    void commitSpirit(Request& r);
+    void dataDone(Request& r);
+    // Mail (GameMailRequests.cpp).
     void sendMail(Request& r);
     void checkMail(Request& r);
+    void batchMail(Request& r);
+    void mailList(Request& r);
+    void systemMailList(Request& r);
+    // Friends (GameFriendRequests.cpp).
     void getUserInfo(Request& r);
     void deleteFriend(Request& r);
-    void buyItem(Request& r);
     void updateGeoPosition(Request& r);
     void neighbours(Request& r);
+    void recommendFriends(Request& r);
+    void inviteInfo(Request& r);
+    // Goods and purchases (GameShopRequests.cpp).
+    void buyItem(Request& r);
+    void buyRevive(Request& r);
+    void deleteItem(Request& r);
+    void giftCode(Request& r);
+    void chargeNotice(Request& r);
+    void adAward(Request& r);
+    void orderId(Request& r);
+    // Stages and chapters (GameStageRequests.cpp).
     void starAward(Request& r);
     void chapterUnlockByMoney(Request& r);
     void updateChapterLockState(Request& r);
-    void gmInstruction(Request& r);
-    void changeIcon(Request& r);
-    void recommendFriends(Request& r);
-    void achieveAward(Request& r);
-    void achieveValueUpdate(Request& r);
-    void deleteItem(Request& r);
-    void changeName(Request& r);
-    void commitSpirit(Request& r);
-    void inviteInfo(Request& r);
-    void giftCode(Request& r);
-    void batchMail(Request& r);
-    void dataDone(Request& r);
-    void buyRevive(Request& r);
+    void stageScoreSync(Request& r);
+    void setStageScore(Request& r);
+    void stageLog(Request& r);
+    // Endless mode and rankings (GameRankRequests.cpp).
     void endlessScore(Request& r);
     void dailyBox(Request& r);
     void countryRank(Request& r);
@@ -126,22 +140,16 @@ class GameService : public Service {
     void endlessRank(Request& r);
     void updateTicket(Request& r);
     void weekAward(Request& r);
-    void signAward(Request& r);
-    void stageScoreSync(Request& r);
-    void setStageScore(Request& r);
     void firstAward(Request& r);
-    void chargeNotice(Request& r);
-    void adAward(Request& r);
-    void mailList(Request& r);
-    void systemMailList(Request& r);
+    // Tasks, achievements and sign-in (GameTaskRequests.cpp).
+    void achieveAward(Request& r);
+    void achieveValueUpdate(Request& r);
+    void signAward(Request& r);
     void updateTask(Request& r);
     void syncTasks(Request& r);
     void buyTaskRestart(Request& r);
     void newerTaskTime(Request& r);
     void taskAward(Request& r);
-    void orderId(Request& r);
-    void stageLog(Request& r);
-    void notServed(Request& r);
 
     Store& store_;
     const ServerTables& tables_;

@@ -27,6 +27,7 @@ class LoginService : public Service {
     ServerKind kind() const override { return ServerKind::Login; }
     void closed(ConnId conn) override { verified_.erase(conn); }
     void handle(ConnId conn, const ReceivedFrame& frame, Answer& out) override;
+    bool loggedIn(ConnId conn) const override { return verified_.count(conn) != 0; }
 
     void setGamePort(int port) { config_.gamePort = port; }
 

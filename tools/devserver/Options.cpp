@@ -74,7 +74,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             } else {
                 o.notice = *v;
             }
-        } else if (arg == "--exit-after") {
+        } else if (arg == "--exit-after" || arg == "--login-timeout") {
             const std::string* v = value();
             if (v == nullptr) {
                 return std::nullopt;
@@ -82,10 +82,14 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             char* end = nullptr;
             const double seconds = std::strtod(v->c_str(), &end);
             if (end == v->c_str() || *end != '\0' || !(seconds > 0) || seconds > 31536000) {
-                error = "--exit-after takes a number of seconds above 0";
+                error = arg + " takes a number of seconds above 0";
                 return std::nullopt;
             }
-            o.exitAfter = seconds;
+            if (arg == "--exit-after") {
+                o.exitAfter = seconds;
+            } else {
+                o.loginTimeout = seconds;
+            }
         } else if (arg == "--page-size" || arg == "--max-connections") {
             const std::string* v = value();
             const auto n = v != nullptr ? integer(*v, 1, 1000) : std::nullopt;
@@ -124,6 +128,7 @@ The game's login and game servers for development and tests, on 127.0.0.1 only.
   --exit-after S      stop after S seconds
   --page-size N       entries per page of paged replies (default 20)
   --max-connections N connections served at once (default 64)
+  --login-timeout S   close a connection that has not logged in after S seconds (default 10)
   --notice TEXT       the notice-board text pushed at every game-server login
   --no-gm             refuse the GM console
   --no-control        do not read fault rules from standard input

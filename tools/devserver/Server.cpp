@@ -80,6 +80,8 @@ struct Server::Connection {
     };
     std::vector<Delayed> delayed;
     Clock::time_point quietUntil{};
+    Clock::time_point loginDue{};  // when it must have logged in, unless `admitted`
+    bool admitted = false;
     int received = 0;
     bool closing = false;
     bool dead = false;
@@ -172,6 +174,9 @@ void Server::run(const std::function<bool()>& stop, std::optional<Clock::time_po
             if (c->quietUntil > now) {
                 wake = std::min(wake, c->quietUntil);
             }
+            if (!c->admitted) {
+                wake = std::min(wake, c->loginDue);
+            }
         }
         fds.clear();
         polled.clear();
@@ -234,6 +239,7 @@ void Server::run(const std::function<bool()>& stop, std::optional<Clock::time_po
             if (c->closing && c->chunks.empty() && c->held.empty() && !c->dead) {
                 closeConnection(*c, "ended by the server");
             }
+            checkLogin(*c, after);
         }
         for (auto it = connections_.begin(); it != connections_.end();) {
             if (it->second->dead) {
@@ -243,6 +249,9 @@ void Server::run(const std::function<bool()>& stop, std::optional<Clock::time_po
             } else {
                 ++it;
             }
+        }
+        if (static_cast<int>(connections_.size()) < config_.maxConnections) {
+            full_ = false;
         }
     }
     log_.info("stopping");
@@ -255,7 +264,12 @@ void Server::accept(const Listener& listener) {
             return;
         }
         if (static_cast<int>(connections_.size()) >= config_.maxConnections) {
-            log_.info("connection refused: already " + std::to_string(connections_.size()) + " connections");
+            // One line each time the cap is reached, however many connections it then refuses.
+            if (!full_) {
+                full_ = true;
+                log_.error("connection cap of " + std::to_string(config_.maxConnections) +
+                           " reached; new connections are refused until one closes");
+            }
             ::close(fd);
             continue;
         }
@@ -266,6 +280,7 @@ void Server::accept(const Listener& listener) {
         c->fd = fd;
         c->service = listener.service;
         c->kind = listener.service->kind();
+        c->loginDue = Clock::now() + config_.loginTimeout;
         log_.info(tag(*c) + " connected");
         c->service->opened(c->id);
         connections_.emplace(c->id, std::move(c));
@@ -467,6 +482,21 @@ void Server::writeTo(Connection& c) {
             return;
         }
     }
+}
+
+void Server::checkLogin(Connection& c, Clock::time_point now) {
+    if (c.admitted || c.dead || now < c.loginDue) {
+        return;
+    }
+    if (c.service->loggedIn(c.id)) {
+        c.admitted = true;
+        return;
+    }
+    closeConnection(
+        c, "no login within " +
+               std::to_string(
+                   std::chrono::duration_cast<std::chrono::milliseconds>(config_.loginTimeout).count()) +
+               " ms");
 }
 
 void Server::closeConnection(Connection& c, const std::string& why) {

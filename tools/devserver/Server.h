@@ -2,7 +2,8 @@
 // The connection loop of the development server: one thread polls the listening sockets on 127.0.0.1,
 // every connection and the control input; it splits what arrives into frames, hands each request to the
 // login or game service and writes their answers, applying the fault rules on the way. Everything is
-// bounded: connections, frame sizes, queued bytes and messages per connection.
+// bounded: connections, frame sizes, queued bytes, messages per connection and the time a connection
+// may stay without logging in.
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -39,6 +40,9 @@ class Server {
         std::vector<int> loginPorts;  // 0 takes an ephemeral port
         int gamePort = 0;
         int maxConnections = 64;
+        // A connection that has not logged in this long after it opened is closed, so that silent
+        // connections cannot hold the places of real clients.
+        Clock::duration loginTimeout = std::chrono::seconds(10);
         std::size_t maxQueuedBytes = 16u << 20;
         int maxMessagesPerConnection = 100000;
         bool controlInput = true;  // fault rules and commands from standard input
@@ -74,6 +78,7 @@ class Server {
     void flushHeld(Connection& c);
     void writeTo(Connection& c);
     void closeConnection(Connection& c, const std::string& why);
+    void checkLogin(Connection& c, Clock::time_point now);
     void readControl();
     void controlLine(const std::string& line);
     std::string describeRequest(const ReceivedFrame& frame) const;
@@ -90,6 +95,7 @@ class Server {
     int boundGamePort_ = 0;
     std::map<ConnId, std::unique_ptr<Connection>> connections_;
     ConnId nextId_ = 1;
+    bool full_ = false;  // the connection cap was reached and not left since; logged once each time
     bool controlOpen_ = false;
     std::string controlBuffer_;
 };

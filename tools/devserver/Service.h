@@ -48,6 +48,9 @@ class Service {
     virtual void opened(ConnId) {}
     virtual void closed(ConnId) {}
     virtual void handle(ConnId conn, const ReceivedFrame& frame, Answer& out) = 0;
+    // True once the connection has logged in (a verified account, a role's game-server login). The
+    // connection loop asks when the connection's login time is over and ends it when this is false.
+    virtual bool loggedIn(ConnId conn) const = 0;
 };
 
 // The reply command of a request command as the registry names it; 0 for a request without one.

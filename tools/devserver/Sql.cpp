@@ -1,6 +1,15 @@
 #include "tools/devserver/Sql.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
 
 namespace devserver {
 
@@ -9,6 +18,36 @@ namespace {
 void check(sqlite3* db, int rc, std::string_view what) {
     if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE) {
         throw SqlError(std::string(what) + ": " + (db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+    }
+}
+
+// The state holds player accounts: a new database file is made readable by its owner only (0600), and
+// so is every folder on its path the server makes (0700). SQLite gives its journal files the mode of the
+// database file. Existing files and folders keep their modes.
+void createPrivately(const std::string& path) {
+    if (path.empty() || path == ":memory:") {
+        return;
+    }
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::vector<std::filesystem::path> missing;
+    std::error_code ec;
+    for (std::filesystem::path at = folder; !at.empty() && !std::filesystem::exists(at, ec);
+         at = at.parent_path()) {
+        missing.push_back(at);
+        if (at == at.parent_path()) {
+            break;
+        }
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST) {
+            throw SqlError("cannot create the folder " + it->string() + ": " + std::strerror(errno));
+        }
+    }
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+    } else if (errno != EEXIST) {
+        throw SqlError("cannot create " + path + ": " + std::strerror(errno));
     }
 }
 
@@ -62,6 +101,7 @@ bool SqlStatement::isNull(int column) const {
 }
 
 Database::Database(const std::string& path) {
+    createPrivately(path);
     const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);

@@ -49,7 +49,8 @@ class SqlStatement {
 // One open database; statements are prepared on first use and kept for the connection's life.
 class Database {
   public:
-    // Opens (and creates) the file at `path`; ":memory:" keeps everything in memory.
+    // Opens the file at `path`, creating it (mode 0600) and its missing folders (0700) when needed;
+    // ":memory:" keeps everything in memory.
     explicit Database(const std::string& path);
     ~Database();
     Database(const Database&) = delete;

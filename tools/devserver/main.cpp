@@ -112,6 +112,8 @@ int main(int argc, char** argv) {
         }
         serverConfig.gamePort = options->gamePort.value_or(g_SerPort.front().g_gsSPort);
         serverConfig.maxConnections = options->maxConnections;
+        serverConfig.loginTimeout = std::chrono::duration_cast<Server::Clock::duration>(
+            std::chrono::duration<double>(options->loginTimeout));
         serverConfig.controlInput = !options->noControl;
         Server server(serverConfig, login, game, scenario, std::cout, log);
         if (!server.open(error)) {

@@ -6,6 +6,7 @@
 #include "platform/anim/Armature.h"
 #include "platform/anim/ArmatureDataManager.h"
 #include "platform/audio/AudioEngine.h"
+#include "platform/base/Utf8.h"
 #include "platform/input/InputDispatcher.h"
 #include "platform/scene/ActionEase.h"
 #include "platform/scene/Actions.h"

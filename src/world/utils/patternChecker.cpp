@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/scene/Label.h"
+#include "platform/base/Utf8.h"
 
 namespace {
 

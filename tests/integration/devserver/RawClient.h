@@ -37,6 +37,8 @@ class RawClient {
         return fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
     }
 
+    int fd() const { return fd_; }
+
     void close() {
         if (fd_ >= 0) {
             ::close(fd_);

@@ -48,28 +48,6 @@ class NodeKindsTest : public ::testing::Test {
     LogSink previousSink_;
 };
 
-TEST(Utf8Test, CountsCodePointsNotBytes) {
-    struct Case {
-        const char* text;
-        std::size_t codePoints;
-    };
-    const Case cases[] = {
-        {"", 0},
-        {"score", 5},
-        {"\xE4\xBD\xA0\xE5\xA5\xBD\xE4\xB8\x96\xE7\x95\x8C", 4},  // 你好世界
-        {"Lv.\xE7\xAD\x89\xE7\xBA\xA7 9", 7},                     // Lv.等级 9
-        {"\xF0\x9F\x8E\x88!", 2},                                 // balloon emoji, 4 bytes
-        {"\xC3\xA9t\xC3\xA9", 3},                                 // été
-        {"\xE4\xBD", 2},                                          // cut-off sequence: one per byte
-        {"\xC0\xAF", 2},                                          // overlong '/'
-        {"\xED\xA0\x80", 3},                                      // lone surrogate
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(utf8Length(c.text), c.codePoints) << c.text;
-    }
-    EXPECT_EQ(utf8Decode("\xE4\xBD\xA0x"), (std::u32string{U'\u4F60', U'x'}));
-}
-
 TEST_F(NodeKindsTest, CharMapLabelIsCodePointsTimesItemWidth) {
     auto label = Label::createWithCharMap("fonts/digits.png", 20, 30, '0');
     EXPECT_EQ(label->getKind(), Label::Kind::CharMap);

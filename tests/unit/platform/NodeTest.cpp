@@ -96,7 +96,7 @@ TEST_F(NodeTest, WorldAndNodeSpaceThroughRotatedAndScaledParents) {
     expectNear(box->getPosition(), corner);
 }
 
-TEST_F(NodeTest, NodeEventsInDocumentedOrder) {
+TEST_F(NodeTest, EnterReachesParentsFirstAndExitReachesChildrenFirst) {
     std::vector<std::string> log;
     auto watch = [&log](const RefPtr<Node>& n) {
         n->setNodeEventHandler([&log, name = n->getName()](NodeEvent e) {

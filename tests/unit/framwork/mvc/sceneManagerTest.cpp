@@ -160,7 +160,7 @@ TEST_F(sceneManagerTest, APreloadShowsThePreloadSceneUntilTheLastTextureLoaded) 
     EXPECT_EQ(loads.pending(), 0u);
 }
 
-TEST_F(sceneManagerTest, ProgrammingFaultsStopWithTheDocumentedTexts) {
+TEST_F(sceneManagerTest, ProgrammingFaultsStopTheGameWithATextNamingTheFault) {
     NodePtr<sceneBase> scene = sceneBase::create();
     scene->setPreloadRes({"a.png"});
     EXPECT_DEATH(manager().display(scene), "you must set a prelaod scene to display when loading res");

@@ -123,7 +123,7 @@ TEST_F(uiBaseTest, BuildsFromALayoutAndFindsWidgetsByName) {
     EXPECT_EQ(ui->seekWidgetByName("09CS_QueDingbutton")->getKind(), platform::ui::WidgetKind::Button);
 }
 
-TEST_F(uiBaseTest, ProgrammingFaultsStopWithTheDocumentedTexts) {
+TEST_F(uiBaseTest, ProgrammingFaultsStopTheGameWithATextNamingTheFault) {
     NodePtr<uiBase> ui = uiBase::create(kLayoutPath);
     EXPECT_DEATH(ui->seekWidgetByName("09CS_Nonebutton"),
                  "can't find widget named: 09CS_Nonebutton in Test/09_CeShi.json");

@@ -252,5 +252,62 @@ TEST(DevServerLogText, SecretsAreHiddenWhereverTheyAre) {
     EXPECT_LE(describe(logon, 20).size(), 23u) << "cut to the limit";
 }
 
+TEST_F(DevServerServices, ANewNameIsOneToEighteenWellFormedCharactersWithoutControls) {
+    const RoleId role = loggedIn(1, "renamer");
+    std::string eighteenCjk;
+    for (int i = 0; i < 18; ++i) {
+        eighteenCjk += "\xE4\xBD\xA0";
+    }
+    struct Case {
+        const char* what;
+        std::string name;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"plain", "Renamed", true},
+        {"eighteen CJK characters", eighteenCjk, true},
+        {"nineteen characters", std::string(19, 'a'), false},
+        {"empty", "", false},
+        {"a cut-off sequence", "Ann\xE4\xBD", false},
+        {"an overlong form",
+         "\xC0\xAF"
+         "etc",
+         false},
+        {"a lone surrogate", "x\xED\xA0\x80", false},
+        {"a control character", "Ann\tBob", false},
+        {"DEL", "Ann\x7F", false},
+    };
+    for (const Case& c : cases) {
+        gsproto::ChangeNameReq req;
+        req.set_roleid(std::to_string(role));
+        req.set_newname(c.name);
+        Answer a;
+        game.handle(1, frame(619, req), a);
+        ASSERT_EQ(a.frames.size(), 1u) << c.what;
+        EXPECT_EQ(a.frames[0].cmd, 620u) << c.what;
+        EXPECT_EQ(a.frames[0].retcode, c.accepted ? 0 : 10531) << c.what;
+        EXPECT_EQ(store.role(role)->name == c.name, c.accepted) << c.what;
+    }
+}
+
+TEST_F(DevServerServices, AConnectionIsLoggedInOnceVerifiedOrOnceItsRoleLoggedIn) {
+    PbLogin::LoginVerifyReq verify;
+    verify.set_username("device-l");
+    verify.set_third_key("wrong");
+    Answer a;
+    login.handle(7, frame(401, verify), a);
+    EXPECT_FALSE(login.loggedIn(7)) << "a refused guest key";
+    verify.set_third_key("bubbles");
+    login.handle(7, frame(401, verify), a);
+    EXPECT_TRUE(login.loggedIn(7));
+    login.closed(7);
+    EXPECT_FALSE(login.loggedIn(7));
+
+    game.handle(8, frame(509, gsproto::PingReq()), a);
+    EXPECT_FALSE(game.loggedIn(8)) << "a ping is not a login";
+    loggedIn(8, "device-g");
+    EXPECT_TRUE(game.loggedIn(8));
+}
+
 }  // namespace
 }  // namespace devserver

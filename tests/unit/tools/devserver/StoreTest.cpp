@@ -1,12 +1,16 @@
 #include "tools/devserver/Store.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace devserver {
 namespace {
@@ -25,6 +29,52 @@ TEST(DevServerStore, TheStateFileNeverHoldsATokenInTheClear) {
     EXPECT_FALSE(bytes.empty());
     EXPECT_EQ(bytes.find("secret-token-4242"), std::string::npos);
     std::filesystem::remove(path);
+}
+
+// The permission bits of a file or folder.
+mode_t modeOf(const std::filesystem::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0;
+}
+
+TEST(DevServerStore, TheStateFileIsTheOwnersOnlyAndSoAreTheFoldersMadeForIt) {
+    const auto root =
+        std::filesystem::temp_directory_path() / ("hexpop-devserver-modes-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directory(root);
+    ::chmod(root.c_str(), 0755);
+    // With no umask the modes seen are the ones the server asks for.
+    const mode_t previousMask = ::umask(0);
+    struct Case {
+        const char* what;
+        std::filesystem::path database;
+        std::vector<std::pair<std::filesystem::path, mode_t>> modes;
+    };
+    const Case cases[] = {
+        {"a new file in an existing folder",
+         root / "state.sqlite",
+         {{root / "state.sqlite", 0600}, {root / "state.sqlite-wal", 0600}, {root, 0755}}},
+        {"a new file in folders it makes",
+         root / "a" / "b" / "state.sqlite",
+         {{root / "a" / "b" / "state.sqlite", 0600},
+          {root / "a" / "b", 0700},
+          {root / "a", 0700},
+          {root, 0755}}},
+    };
+    for (const Case& c : cases) {
+        Store store(c.database.string());
+        store.createRole("device-m", 1, 1, "Mo", 100);
+        for (const auto& [path, mode] : c.modes) {
+            EXPECT_EQ(modeOf(path), mode) << c.what << ": " << path;
+        }
+    }
+    const auto existing = root / "existing.sqlite";
+    std::ofstream(existing).close();
+    ::chmod(existing.c_str(), 0640);
+    { Store store(existing.string()); }
+    EXPECT_EQ(modeOf(existing), 0640u) << "an existing file keeps its mode";
+    ::umask(previousMask);
+    std::filesystem::remove_all(root);
 }
 
 TEST(DevServerStore, RolesTokensAndValues) {

@@ -116,8 +116,8 @@ TEST(GameDataInfoTest, NoTwoRecordsCanShareAStorageKey) {
     }
 }
 
-TEST(GameDataInfoTest, DocumentedKeysStayTheSameForSavesAlreadyWritten) {
-    const std::map<std::string, std::string> documented = {
+TEST(GameDataInfoTest, SaveKeysStayTheSameForSavesAlreadyWritten) {
+    const std::map<std::string, std::string> written = {
         {"recode_LoginType_t", "loginType"},
         {"roleid_t", "RoleId"},
         {"otherName_t", "OtherName"},
@@ -136,7 +136,7 @@ TEST(GameDataInfoTest, DocumentedKeysStayTheSameForSavesAlreadyWritten) {
     for (const SaveKeyRow& row : saveKeyTable()) {
         actual.emplace(row.record, row.key);
     }
-    for (const auto& [record, key] : documented) {
+    for (const auto& [record, key] : written) {
         EXPECT_EQ(actual[record], key) << record;
     }
 }

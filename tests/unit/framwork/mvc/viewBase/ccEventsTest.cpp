@@ -1,5 +1,5 @@
-// The widget event classes: each reacts to exactly its documented kind, the short keys name the same
-// classes, a handler is required, and the optional first argument follows script truth.
+// The widget event classes: each reacts to exactly the one event kind it is named for, the short keys
+// name the same classes, a handler is required, and the optional first argument follows script truth.
 #include "framwork/mvc/viewBase/ccEvents.h"
 
 #include <gmock/gmock.h>

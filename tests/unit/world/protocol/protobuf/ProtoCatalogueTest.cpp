@@ -285,7 +285,7 @@ TEST(ProtoCatalogueTest, FieldNumbersFollowTheDeclarationOrder) {
     }
 }
 
-TEST(ProtoCatalogueTest, OnlyTheDocumentedFieldsDeclareADefault) {
+TEST(ProtoCatalogueTest, OnlyTheRegistrationResvAndFourRoleInfoFieldsDeclareADefault) {
     std::vector<std::string> withDefault;
     for (const ProtoMessageEntry& entry : listProtoMessages()) {
         for (int i = 0; i < entry.descriptor->field_count(); ++i) {

@@ -1,0 +1,126 @@
+// The game server's player requests: logging out, pings, requests it does not serve, the GM console,
+// the icon and name, energy and the daily gifts taken.
+#include <algorithm>
+#include <sstream>
+
+#include "gs.pb.h"
+#include "platform/base/Utf8.h"
+#include "tools/devserver/GameCommands.h"
+#include "tools/devserver/GameRequests.h"
+#include "tools/devserver/GameService.h"
+
+namespace devserver {
+
+using namespace gamecmd;
+
+namespace {
+
+// Whole characters of a UTF-8 text, or -1 when it is not valid UTF-8 or holds a control character.
+int characters(std::string_view text) {
+    const bool control = std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
+    if (control || !platform::utf8Valid(text)) {
+        return -1;
+    }
+    return static_cast<int>(platform::utf8Length(text));
+}
+
+}  // namespace
+
+void GameService::logout(Request& r) {
+    r.out.note("role " + std::to_string(r.role) + " logged out");
+    online_.erase(r.role);
+    sessions_.erase(r.conn);
+    r.out.sendEmpty(r.conn, CMD_LOGOUT_RSP);
+}
+
+void GameService::ping(Request& r) {
+    r.out.sendEmpty(r.conn, CMD_PING_RSP);
+}
+
+void GameService::notServed(Request& r) {
+    r.out.note("request " + std::to_string(r.frame.cmd) + " is not served by the development server");
+}
+
+void GameService::gmInstruction(Request& r) {
+    gsproto::GmInstruction req;
+    if (!parse(r, req)) {
+        return;
+    }
+    if (!config_.everyoneIsGm) {
+        r.out.note("role " + std::to_string(r.role) + " is not a game master");
+        return;
+    }
+    std::istringstream in(req.cmd().substr(0, 64));
+    std::string word;
+    long long argument = 0;
+    in >> word;
+    in >> argument;
+    argument = std::clamp<long long>(argument, 0, 1000000);
+    Changes changes;
+    if (word == "clear") {
+        store_.clearProgress(r.role);
+        changes = {true, true, true};
+    } else if (word == "money") {
+        store_.setValue(r.role, "money", argument);
+        changes.money = true;
+    } else if (word == "spirit") {
+        store_.setValue(r.role, "spirit", std::min<long long>(argument, kMaxStoredSpirit));
+        changes.spirit = true;
+    } else if (word == "mail") {
+        for (long long i = 0; i < std::min<long long>(argument, 20); ++i) {
+            MailRecord mail;
+            mail.recver = r.role;
+            mail.senderName = "devserver";
+            mail.subject = kMailSystem;
+            mail.tag = kTagSystem;
+            mail.items.push_back({kGoodsMoney, kMoneyItem, 10});
+            store_.addMail(mail);
+        }
+        pushMailCounts(r.role, r.out);
+    } else {
+        r.out.note("unknown GM instruction " + word);
+        return;
+    }
+    r.out.note("GM instruction " + word + " done");
+    pushChanges(r.role, changes, r.out);
+}
+
+void GameService::changeIcon(Request& r) {
+    gsproto::ChangeIconidReq req;
+    if (!parse(r, req)) {
+        return;
+    }
+    store_.setValue(r.role, "iconid", std::clamp<std::uint32_t>(req.iconid(), 1, 9));
+    r.out.sendEmpty(r.conn, CMD_CHANGE_ICON_RSP);
+}
+
+void GameService::changeName(Request& r) {
+    gsproto::ChangeNameReq req;
+    if (!parse(r, req)) {
+        return;
+    }
+    const int length = characters(req.newname());
+    if (length < 1 || length > static_cast<int>(kMaxNameCharacters)) {
+        refuse(r, ERR_ILLEGALNAME);
+        return;
+    }
+    store_.setRoleName(r.role, req.newname());
+    r.out.sendEmpty(r.conn, CMD_CHANGE_NAME_RSP);
+}
+
+void GameService::commitSpirit(Request& r) {
+    gsproto::NotifyClientSpirit req;
+    if (!parse(r, req)) {
+        return;
+    }
+    store_.setValue(r.role, "spirit", std::min<std::int64_t>(req.spirit(), kMaxStoredSpirit));
+}
+
+void GameService::dataDone(Request& r) {
+    store_.setValue(r.role, "gift_day", day());
+}
+
+}  // namespace devserver

@@ -1,0 +1,196 @@
+// The game server's goods and purchases: the shop, the continue offer, dropping items, gift codes,
+// carrier orders and their notices, and ad rewards.
+#include <algorithm>
+#include <charconv>
+
+#include "charge.pb.h"
+#include "gs.pb.h"
+#include "gs_err.pb.h"
+#include "rank.pb.h"
+#include "tools/devserver/GameCommands.h"
+#include "tools/devserver/GameRequests.h"
+#include "tools/devserver/GameService.h"
+
+namespace devserver {
+
+using namespace gamecmd;
+
+namespace {
+
+// The gift codes the server knows, with what each gives once per role.
+const std::map<std::string, std::vector<Goods>, std::less<>>& giftCodes() {
+    static const std::map<std::string, std::vector<Goods>, std::less<>> codes = {
+        {"HEXPOP", {{2001, 100}}},
+        {"PROPS", {{145, 2}, {146, 2}, {147, 2}}},
+    };
+    return codes;
+}
+
+}  // namespace
+
+bool GameService::purchase(Request& r, std::uint32_t offerId, Changes& changes) {
+    const auto offer = tables_.purchases.find(offerId);
+    if (offer == tables_.purchases.end()) {
+        refuse(r, ERR_PURCHASE_ITEM_NOT_EXIST);
+        return false;
+    }
+    if (!spend(r.role, offer->second.price, changes)) {
+        refuse(r, ERR_PURCHASE_MONEY_NOT_ENOUGH);
+        return false;
+    }
+    grant(r.role, offer->second.goods, changes);
+    return true;
+}
+
+void GameService::buyItem(Request& r) {
+    gsproto::BuyItemReq req;
+    if (!parse(r, req)) {
+        return;
+    }
+    Changes changes;
+    if (!purchase(r, req.id(), changes)) {
+        return;
+    }
+    r.out.sendEmpty(r.conn, CMD_BUY_ITEM_RSP);
+    pushChanges(r.role, changes, r.out);
+}
+
+void GameService::buyRevive(Request& r) {
+    gserrproto::BuyReviveReq req;
+    if (!parse(r, req)) {
+        return;
+    }
+    Changes changes;
+    if (!purchase(r, req.id(), changes)) {
+        return;
+    }
+    gserrproto::BuyReviveRsp rsp;
+    rsp.set_succ(true);
+    reply(r, CMD_BUYREVIVE_RSP, rsp);
+    pushChanges(r.role, changes, r.out);
+}
+
+void GameService::deleteItem(Request& r) {
+    gsproto::DeleteItemReq req;
+    if (!parse(r, req)) {
+        return;
+    }
+    for (const auto& used : req.itemlist().items()) {
+        const std::uint32_t held = store_.item(r.role, used.id());
+        store_.setItem(r.role, used.id(), held > used.num() ? held - used.num() : 0);
+        if (used.id() == kTicketItem) {
+            store_.setValue(r.role, "ticketnum", store_.item(r.role, kTicketItem));
+        }
+    }
+    pushItems(r.role, r.out);
+}
+
+void GameService::giftCode(Request& r) {
+    gserrproto::GetCDKeyAwardReq req;
+    if (!parse(r, req)) {
+        return;
+    }
+    std::string code = req.cdkey().substr(0, 64);
+    std::transform(code.begin(), code.end(), code.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const auto& codes = giftCodes();
+    const auto it = codes.find(code);
+    if (it == codes.end()) {
+        refuse(r, ERR_CDKEY_NOT_EXIST);
+        return;
+    }
+    if (store_.giftCodeUsed(r.role, code)) {
+        refuse(r, ERR_CDKEY_HAD_USED);
+        return;
+    }
+    store_.markGiftCodeUsed(r.role, code);
+    Changes changes;
+    grant(r.role, it->second, changes);
+    gserrproto::GetCDKeyAwardRsq rsp;
+    fillItems(it->second, *rsp.mutable_award());
+    reply(r, CMD_GET_CDKEY_AWARD_RSP, rsp);
+    pushChanges(r.role, changes, r.out);
+}
+
+void GameService::chargeNotice(Request& r) {
+    gserrproto::ChargeNTFReq req;
+    if (!parse(r, req)) {
+        return;
+    }
+    if (req.orderid().empty() ||
+        !store_.creditOrder(req.orderid().substr(0, 128), r.role, req.productid(), now_())) {
+        r.out.note("order already credited or without an id");
+        return;
+    }
+    Changes changes;
+    const auto product =
+        std::find_if(tables_.recharges.begin(), tables_.recharges.end(),
+                     [&](const auto& row) { return row.second.productCode == req.productid(); });
+    if (product != tables_.recharges.end()) {
+        grant(r.role, {product->second.goods}, changes);
+        if (product->second.limited) {
+            store_.addCharge(r.role, product->first);
+        }
+    } else {
+        grant(r.role, {{kMoneyItem, std::min<std::uint32_t>(req.goldamount(), 100000)}}, changes);
+    }
+    pushChanges(r.role, changes, r.out);
+}
+
+void GameService::adAward(Request& r) {
+    gserrproto::GetADAwardReq req;
+    if (!parse(r, req)) {
+        return;
+    }
+    const std::string name = "ad" + std::to_string(req.adid());
+    std::int64_t count = store_.dailyCount(r.role, day(), name);
+    gserrproto::GetADAwardRsp rsp;
+    rsp.set_adid(req.adid());
+    Changes changes;
+    if (count < kAdPlaysPerDay) {
+        ++count;
+        store_.setDailyCount(r.role, day(), name, count);
+        grant(r.role, {{kMoneyItem, kAdAwardLeaves}}, changes);
+        rsp.set_flag(0);
+    } else {
+        rsp.set_flag(1);
+    }
+    rsp.set_count(static_cast<std::uint32_t>(count));
+    reply(r, CMD_GETADAWARD_RSP, rsp);
+    pushChanges(r.role, changes, r.out);
+}
+
+void GameService::orderId(Request& r) {
+    PbCharge::GetOrderIdReq req;
+    if (!parse(r, req)) {
+        return;
+    }
+    std::uint32_t goodsid = 0;
+    std::from_chars(req.goodsid().data(), req.goodsid().data() + req.goodsid().size(), goodsid);
+    const auto product = tables_.recharges.find(goodsid);
+    if (product == tables_.recharges.end()) {
+        refuse(r, ERR_PURCHASE_ITEM_NOT_EXIST);
+        return;
+    }
+    const std::string order =
+        "dev-" + std::to_string(r.role) + "-" + std::to_string(now_()) + "-" + std::to_string(++orders_);
+    PbCharge::GetOrderIdRsp rsp;
+    rsp.set_orderid(order);
+    reply(r, CMD_GETORDERID_RSP, rsp);
+    // The development server has no payment back end: the order is paid at once.
+    store_.creditOrder(order, r.role, product->second.productCode, now_());
+    Changes changes;
+    grant(r.role, {product->second.goods}, changes);
+    if (product->second.limited) {
+        store_.addCharge(r.role, product->first);
+    }
+    rankproto::NotifyRecharge paid;
+    paid.set_goldnum(product->second.goods.item == kMoneyItem ? product->second.goods.count : 0);
+    paid.set_chargeid(product->first);
+    paid.set_chargenum(store_.charges(r.role)[product->first]);
+    paid.set_orderid(order);
+    reply(r, CMD_NOTIFY_RECHARGE, paid);
+    pushChanges(r.role, changes, r.out);
+}
+
+}  // namespace devserver

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <set>
 
-#include "tools/stagegen/Rng.h"
+#include "tools/stagegen/Draw.h"
 
 namespace stagegen {
 
@@ -156,7 +156,7 @@ class Builder {
             for (int k = 0; k < count; ++k) {
                 rows.push_back(row);
                 int step = 4;
-                while (extra > 0 && step < 9 && rng_.chance(looser)) {
+                while (extra > 0 && step < 9 && chance(rng_, looser)) {
                     ++step;
                     --extra;
                 }
@@ -172,7 +172,7 @@ class Builder {
                 const int row = rows[static_cast<std::size_t>(k)];
                 const int spreadCols = 1 + tries / 20;
                 const int middle = (rowCells(row, width_) + 1) / 2 + ((k + attempt_) % 3) - 1;
-                const int col = std::clamp(middle + rng_.uniform(-spreadCols, spreadCols), 2,
+                const int col = std::clamp(middle + uniform(rng_, -spreadCols, spreadCols), 2,
                                            rowCells(row, width_) - 1 - (lineFlag(row) == 0 ? 1 : 0));
                 auto cells = pieceCells(PieceKind::Boss, {row, col});
                 if (fits(cells, false)) {
@@ -200,9 +200,9 @@ class Builder {
             bool placed = false;
             for (int tries = 0; tries < 3000 && !placed; ++tries) {
                 // Lower rows more often: animals hang from the board above them.
-                const double u = std::sqrt(rng_.real());
+                const double u = std::sqrt(rng_.nextDouble());
                 const int row = top + static_cast<int>(u * (rowHi_ - top + 1));
-                const int col = rng_.uniform(1, rowCells(std::min(row, rowHi_), width_));
+                const int col = uniform(rng_, 1, rowCells(std::min(row, rowHi_), width_));
                 const CellPos centre{std::min(row, rowHi_), col};
                 auto cells = pieceCells(kind, centre);
                 if (fits(cells, true)) {
@@ -292,7 +292,7 @@ class Builder {
             // Upward steps first, in a varying order, so paths rise towards row 1.
             std::stable_sort(around.begin(), around.end(),
                              [](CellPos a, CellPos b) { return a.row < b.row; });
-            if (rng_.chance(0.5)) {
+            if (chance(rng_, 0.5)) {
                 std::swap(around[0], around[1]);
             }
             for (CellPos n : around) {
@@ -498,8 +498,8 @@ class Builder {
             }
         }
         // Row shares: a profile denser at the top, with bands of wider and narrower rows.
-        const double taper = 0.3 + 0.5 * rng_.real();
-        const double period = 3.0 + rng_.uniform(0, 5);
+        const double taper = 0.3 + 0.5 * rng_.nextDouble();
+        const double period = 3.0 + uniform(rng_, 0, 5);
         std::vector<double> profile(static_cast<std::size_t>(rowHi_ + 1), 0.0);
         double profileSum = 0;
         for (int row = first; row <= rowHi_; ++row) {
@@ -559,10 +559,10 @@ class Builder {
                 const CellPos c{row, col};
                 if (growable(c) && supported(c)) {
                     candidates.push_back(c);
-                    weights.push_back(motif(c) * (0.7 + 0.6 * rng_.real()));
+                    weights.push_back(motif(c) * (0.7 + 0.6 * rng_.nextDouble()));
                 }
             }
-            const int pick = rng_.weighted(weights);
+            const int pick = weighted(rng_, weights);
             if (pick < 0) {
                 break;
             }
@@ -599,7 +599,7 @@ class Builder {
                     }
                 }
             }
-            const int pick = rng_.weighted(weights);
+            const int pick = weighted(rng_, weights);
             if (pick < 0) {
                 return false;
             }
@@ -731,7 +731,7 @@ class Builder {
                 for (CellPos c : open) {
                     weights.push_back(id(c) == 0 && !protectedCell(c) ? specialWeight(kind, c, depth) : 0.0);
                 }
-                const int pick = rng_.weighted(weights);
+                const int pick = weighted(rng_, weights);
                 if (pick < 0) {
                     return false;
                 }
@@ -748,7 +748,7 @@ class Builder {
             left[static_cast<std::size_t>(colour)] = it == plan_.ids.end() ? 0 : it->second;
             fixedLeft += left[static_cast<std::size_t>(colour)];
         }
-        int colour = 1 + static_cast<int>(rng_.uniform(0, 4));
+        int colour = 1 + static_cast<int>(uniform(rng_, 0, 4));
         while (fixedLeft > 0) {
             // The next colour with cells left, in turn.
             for (int step = 0; step < 5 && left[static_cast<std::size_t>(colour)] == 0; ++step) {
@@ -767,17 +767,17 @@ class Builder {
                 }
                 weights.push_back(w);
             }
-            const int seed = rng_.weighted(weights);
+            const int seed = weighted(rng_, weights);
             if (seed < 0) {
                 return false;
             }
-            const int size = std::min(left[static_cast<std::size_t>(colour)], rng_.uniform(2, patchMax));
+            const int size = std::min(left[static_cast<std::size_t>(colour)], uniform(rng_, 2, patchMax));
             std::vector<CellPos> patch{open[static_cast<std::size_t>(seed)]};
             id(patch[0]) = plainId(colour);
             for (std::size_t i = 0; static_cast<int>(patch.size()) < size && i < patch.size(); ++i) {
                 const auto nearby = neighbours(patch[i]);
                 std::vector<CellPos> around(nearby.begin(), nearby.end());
-                rng_.shuffle(around);
+                shuffle(rng_, around);
                 for (CellPos n : around) {
                     if (static_cast<int>(patch.size()) >= size) {
                         break;
@@ -805,7 +805,7 @@ class Builder {
     }
 
     const LayoutPlan& plan_;
-    Rng rng_;
+    platform::Random rng_;
     int attempt_;
     bool release_ = false;
     int width_ = 11;

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "tools/stagegen/Builder.h"
-#include "tools/stagegen/Rng.h"
+#include "tools/stagegen/Draw.h"
 
 namespace stagegen {
 

@@ -5,7 +5,7 @@
 #include <numeric>
 #include <set>
 
-#include "tools/stagegen/Rng.h"
+#include "tools/stagegen/Draw.h"
 #include "tools/stagegen/StageLayout.h"
 
 namespace stagegen {
@@ -24,9 +24,9 @@ std::size_t groupIndex(Group group) {
 }
 
 // Cells in row 1 a layout starts with when its row 1 is not full: a symmetric set (odd count).
-int partialRowOne(double place, Rng& rng) {
+int partialRowOne(double place, platform::Random& rng) {
     const int choices[] = {5, 7, 9, 7, 5, 9, 3};
-    return choices[(static_cast<int>(place * 20) + rng.uniform(0, 6)) % 7];
+    return choices[(static_cast<int>(place * 20) + uniform(rng, 0, 6)) % 7];
 }
 
 // Integer shares of `total` proportional to `weights`, each at least `floor` and at most its
@@ -154,7 +154,7 @@ const std::vector<AnimalPlan>& saveAnimalPlan() {
 }
 
 std::vector<LayoutPlan> planStages(const Tables& tables, std::vector<std::string>& problems) {
-    Rng rng(kPlanSeed);
+    platform::Random rng(kPlanSeed);
     std::vector<LayoutPlan> plans(kStages);
     // Groups and places.
     for (const auto& figures : documentedGroups()) {
@@ -264,7 +264,7 @@ std::vector<LayoutPlan> planStages(const Tables& tables, std::vector<std::string
         } else if (plan.place <= 0.0) {
             height = figures.height.lo;
         } else {
-            const double jitter = 0.85 + 0.3 * rng.real();
+            const double jitter = 0.85 + 0.3 * rng.nextDouble();
             height = static_cast<int>(std::lround(
                 figures.height.lo + (figures.height.hi - figures.height.lo) * plan.place * jitter));
             height = std::clamp(height, figures.height.lo + 2, figures.height.hi - 2);

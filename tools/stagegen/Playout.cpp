@@ -551,7 +551,7 @@ class Battle {
         for (int c = 0; c < colours_; ++c) {
             cycle_[static_cast<std::size_t>(c)] = c + 1;
         }
-        rng_.shuffle(cycle_);
+        shuffle(rng_, cycle_);
         sequence_ = setup.colourSequence;
     }
 
@@ -636,7 +636,7 @@ class Battle {
                 continue;
             }
             boss.awake = true;
-            boss.cyclePos = rng_.uniform(0, colours_ - 1);
+            boss.cyclePos = uniform(rng_, 0, colours_ - 1);
             boss.colour = cycle_[static_cast<std::size_t>(boss.cyclePos)];
             for (int i = 0; i < boss.count; ++i) {
                 Cell& cell = board_.at(boss.cells[static_cast<std::size_t>(i)]);
@@ -700,7 +700,7 @@ class Battle {
             total += weights_[static_cast<std::size_t>(c)];
         }
         if (total > 0) {
-            double r = rng_.real() * total;
+            double r = rng_.nextDouble() * total;
             for (int c = 1; c <= 5; ++c) {
                 r -= weights_[static_cast<std::size_t>(c)];
                 if (weights_[static_cast<std::size_t>(c)] > 0 && r <= 0) {
@@ -708,7 +708,7 @@ class Battle {
                 }
             }
         }
-        return rng_.uniform(1, colours_);
+        return uniform(rng_, 1, colours_);
     }
 
     void afterShot() {
@@ -720,7 +720,7 @@ class Battle {
                 if (cell.kind == Kind::ColourChange && colours_ > 1) {
                     int colour = cell.colour;
                     while (colour == cell.colour) {
-                        colour = rng_.uniform(1, colours_);
+                        colour = uniform(rng_, 1, colours_);
                     }
                     cell.colour = static_cast<std::uint8_t>(colour);
                 }
@@ -1068,7 +1068,7 @@ class Battle {
 
     PlaySetup setup_;
     int colours_;
-    Rng rng_;
+    platform::Random rng_;
     BoardState board_;
     std::vector<int> cycle_;
     std::array<int, 6> census_{};
@@ -1084,7 +1084,7 @@ class Battle {
 // ---------------------------------------------------------------------------------------------
 
 std::vector<std::vector<int>> randomColourFill(int rows, int cols, int aMin, int aMax, int colours,
-                                               Rng& rng) {
+                                               platform::Random& rng) {
     struct Pattern {
         std::array<int, 4> slots;
         int weight;
@@ -1125,7 +1125,7 @@ std::vector<std::vector<int>> randomColourFill(int rows, int cols, int aMin, int
     long sum = 0;
     auto weightAt = [&](std::size_t pos) { return kPatterns[static_cast<std::size_t>(sorted[pos])].weight; };
     for (int i = 0; i < count; ++i) {
-        const auto pos = static_cast<std::size_t>(rng.uniform(0, static_cast<int>(sorted.size()) - 1));
+        const auto pos = static_cast<std::size_t>(uniform(rng, 0, static_cast<int>(sorted.size()) - 1));
         ++perPosition[pos];
         sum += weightAt(pos);
     }
@@ -1133,15 +1133,15 @@ std::vector<std::vector<int>> randomColourFill(int rows, int cols, int aMin, int
     const long hi = static_cast<long>(aMax) * count;
     const int last = static_cast<int>(sorted.size()) - 1;
     for (int guard = 0; (sum < lo || sum > hi) && guard < 200000; ++guard) {
-        const int s = rng.uniform(0, last);
+        const int s = uniform(rng, 0, last);
         if (perPosition[static_cast<std::size_t>(s)] == 0) {
             continue;
         }
         int t = -1;
         if (sum < lo && s < last) {
-            t = rng.uniform(s + 1, last);
+            t = uniform(rng, s + 1, last);
         } else if (sum > hi && s > 0) {
-            t = rng.uniform(0, s - 1);
+            t = uniform(rng, 0, s - 1);
         }
         if (t < 0) {
             continue;
@@ -1160,8 +1160,8 @@ std::vector<std::vector<int>> randomColourFill(int rows, int cols, int aMin, int
             for (int c = 0; c < colours; ++c) {
                 order[static_cast<std::size_t>(c)] = c + 1;
             }
-            rng.shuffle(order);
-            int slot = rng.uniform(0, count - 1);
+            shuffle(rng, order);
+            int slot = uniform(rng, 0, count - 1);
             while (taken[static_cast<std::size_t>(slot)]) {
                 slot = (slot + 1) % count;
             }

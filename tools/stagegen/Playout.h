@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "tools/stagegen/Catalogue.h"
+#include "tools/stagegen/Draw.h"
 #include "tools/stagegen/HexGrid.h"
-#include "tools/stagegen/Rng.h"
 #include "tools/stagegen/StageLayout.h"
 #include "tools/stagegen/Tables.h"
 
@@ -54,6 +54,7 @@ PlayStats playOutMany(const StageLayout& layout, const Tables& tables, const Pla
 
 // The game's random colour fill (four-cell diamonds with weighted patterns balanced into a band):
 // colour 1..colours for every cell (row, col) of a rows × cols board, as map[row][col].
-std::vector<std::vector<int>> randomColourFill(int rows, int cols, int aMin, int aMax, int colours, Rng& rng);
+std::vector<std::vector<int>> randomColourFill(int rows, int cols, int aMin, int aMax, int colours,
+                                               platform::Random& rng);
 
 }  // namespace stagegen

@@ -15,10 +15,10 @@
 
 #include "platform/base/JsonText.h"
 #include "tools/stagegen/Catalogue.h"
+#include "tools/stagegen/Draw.h"
 #include "tools/stagegen/Generator.h"
 #include "tools/stagegen/HexGrid.h"
 #include "tools/stagegen/Playout.h"
-#include "tools/stagegen/Rng.h"
 #include "tools/stagegen/StageLayout.h"
 
 namespace stagegen {

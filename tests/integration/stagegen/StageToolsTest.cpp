@@ -151,7 +151,7 @@ TEST(HexGridRules, NeighboursSonsAndLegalCells) {
 }
 
 TEST(RandomColourFill, TwoColoursInTheDefaultBandGiveOnePatternEverywhere) {
-    Rng rng(5);
+    platform::Random rng(5);
     const auto map = randomColourFill(9, 11, 30, 40, 2, rng);
     // Every diamond: top and bottom one colour, the two middle cells the other.
     for (int i = 1; i <= 9 / 2 + 1; ++i) {

@@ -10,6 +10,8 @@
 #include "platform/base/Log.h"
 #include "platform/scene/DrawNode.h"
 #include "platform/scene/Label.h"
+#include "platform/scene/Sprite.h"
+#include "platform/scene/SpriteFrameCache.h"
 
 namespace platform {
 
@@ -41,6 +43,12 @@ Bone::Bone(const ShapeData& shape) : shape_(shape) {
         label->setTextColor(shape.color.toColor4B());
         label_ = label.get();
         addChild(label);
+    } else if (shape.kind == ShapeKind::Sprite) {
+        RefPtr<Sprite> sprite = Sprite::create();
+        sprite->setColor(shape.color.toColor4B().rgb());
+        sprite->setOpacity(shape.color.toColor4B().a);
+        sprite_ = sprite.get();
+        addChild(sprite);
     } else {
         RefPtr<DrawNode> draw = DrawNode::create();
         draw->setLineWidth(shape.lineWidth);
@@ -70,6 +78,7 @@ Bone::Bone(const ShapeData& shape) : shape_(shape) {
                 }
                 break;
             case ShapeKind::Label:
+            case ShapeKind::Sprite:
                 break;
         }
         drawNode_ = draw.get();
@@ -78,11 +87,29 @@ Bone::Bone(const ShapeData& shape) : shape_(shape) {
     applyRestPose();
 }
 
+void Bone::setDisplayIndex(int index) {
+    if (sprite_ == nullptr || shape_.frames.empty()) {
+        return;
+    }
+    index = std::clamp(index, 0, static_cast<int>(shape_.frames.size()) - 1);
+    if (index == display_) {
+        return;
+    }
+    display_ = index;
+    const std::string& picture = shape_.frames[static_cast<std::size_t>(index)];
+    if (SpriteFrameCache::instance().hasSpriteFrame(picture)) {
+        sprite_->setSpriteFrame(picture);
+    } else {
+        sprite_->setTexture(picture);
+    }
+}
+
 void Bone::applyRestPose() {
     setPosition(shape_.position);
     setScale(shape_.scale.x, shape_.scale.y);
     setRotation(shape_.rotation);
     setOpacity(shape_.opacity);
+    setDisplayIndex(shape_.display);
 }
 
 // ---- ArmatureAnimation ----
@@ -244,6 +271,9 @@ void ArmatureAnimation::applyPose(double time) {
             case TrackProperty::Position:
                 bone->setPosition(v);
                 break;
+            case TrackProperty::Display:
+                bone->setDisplayIndex(static_cast<int>(std::lround(v.x)));
+                break;
         }
     }
 }
@@ -300,6 +330,7 @@ void Armature::init(const std::string& name) {
     }
     empty_ = false;
     data_ = def->armature;
+    ArmatureDataManager::instance().loadSheets(*data_);
     animation_->setAnimationData(def->animation);
     setContentSize(data_->size);
     setAnchorPoint(data_->anchor);

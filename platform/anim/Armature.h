@@ -17,6 +17,7 @@ namespace platform {
 class Armature;
 class DrawNode;
 class Label;
+class Sprite;
 
 enum class MovementEventType {
     Start,         // the movement's first step
@@ -32,16 +33,23 @@ class Bone : public Node {
 
     const std::string& getBoneName() const { return shape_.name; }
     ShapeKind getShapeKind() const { return shape_.kind; }
-    // The child that draws the shape: a DrawNode for circles, rects and polygons, a Label for labels.
+    // The child that draws the shape: a DrawNode for circles, rects and polygons, a Label for labels, a
+    // Sprite for sprites.
     DrawNode* getDrawNode() const { return drawNode_; }
     Label* getLabel() const { return label_; }
-    // Back to the position, scale, rotation and opacity the manifest gives the shape.
+    Sprite* getSprite() const { return sprite_; }
+    // A sprite shows picture `index` of its list (kept within the list); other shapes ignore it.
+    void setDisplayIndex(int index);
+    int getDisplayIndex() const { return display_; }
+    // Back to the position, scale, rotation, opacity and picture the manifest gives the shape.
     void applyRestPose();
 
   private:
     ShapeData shape_;
     DrawNode* drawNode_ = nullptr;
     Label* label_ = nullptr;
+    Sprite* sprite_ = nullptr;
+    int display_ = -1;
 };
 
 // Plays an armature's movements. Callbacks run under guardedCall after the step that raised them, in

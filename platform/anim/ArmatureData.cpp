@@ -138,6 +138,15 @@ double timeOf(const Json& obj, double duration, const std::string& where) {
     return std::min(t, duration);
 }
 
+// A whole number that picks one of a sprite's `count` pictures.
+int pictureIndex(const Json& j, std::size_t count, const std::string& where) {
+    if (!j.is_number_integer() || j.get<long long>() < 0 ||
+        j.get<long long>() >= static_cast<long long>(count)) {
+        fail(where, fmt::format("must be a picture number 0 to {}", count - 1));
+    }
+    return j.get<int>();
+}
+
 ShapeData parseShape(const Json& j, const std::string& where, int index) {
     if (!j.is_object()) {
         fail(where, "must be an object");
@@ -204,8 +213,24 @@ ShapeData parseShape(const Json& j, const std::string& where, int index) {
         if (s.fontSize <= 0) {
             fail(where + ".fontSize", "must be above 0");
         }
+    } else if (type == "sprite") {
+        s.kind = ShapeKind::Sprite;
+        const Json& frames = requiredArray(j, "frames", where);
+        if (frames.empty()) {
+            fail(where + ".frames", "a sprite needs at least one picture");
+        }
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            const std::string at = fmt::format("{}.frames[{}]", where, i);
+            s.frames.push_back(text(frames[i], at));
+            if (s.frames.back().empty()) {
+                fail(at, "must not be empty");
+            }
+        }
+        if (auto it = j.find("display"); it != j.end()) {
+            s.display = pictureIndex(*it, s.frames.size(), where + ".display");
+        }
     } else {
-        fail(where + ".type", "must be \"circle\", \"rect\", \"polygon\" or \"label\"");
+        fail(where + ".type", "must be \"circle\", \"rect\", \"polygon\", \"label\" or \"sprite\"");
     }
     return s;
 }
@@ -224,11 +249,16 @@ TrackProperty parseProperty(const Json& j, const std::string& where) {
     if (p == "position") {
         return TrackProperty::Position;
     }
-    fail(where, "must be \"scale\", \"rotation\", \"opacity\" or \"position\"");
+    if (p == "display") {
+        return TrackProperty::Display;
+    }
+    fail(where, "must be \"scale\", \"rotation\", \"opacity\", \"position\" or \"display\"");
 }
 
-Vec2 trackValue(TrackProperty property, const Json& j, const std::string& where) {
+Vec2 trackValue(TrackProperty property, const ShapeData& bone, const Json& j, const std::string& where) {
     switch (property) {
+        case TrackProperty::Display:
+            return {static_cast<float>(pictureIndex(j, bone.frames.size(), where)), 0};
         case TrackProperty::Scale:
             return j.is_number() ? Vec2{j.get<float>(), j.get<float>()} : pair(j, where);
         case TrackProperty::Position:
@@ -307,6 +337,10 @@ MovementData parseMovement(const Json& j, const ArmatureData& armature, const st
                 fail(at + ".bone", fmt::format("names no shape of the armature ('{}')", bone));
             }
             track.property = parseProperty(t.value("property", Json()), at + ".property");
+            const ShapeData& shape = armature.bones[static_cast<std::size_t>(track.bone)];
+            if (track.property == TrackProperty::Display && shape.kind != ShapeKind::Sprite) {
+                fail(at + ".property", fmt::format("\"display\" needs a sprite ('{}' is not one)", bone));
+            }
             const Json& keys = requiredArray(t, "keys", at);
             if (keys.empty()) {
                 fail(at + ".keys", "needs at least one key");
@@ -317,7 +351,7 @@ MovementData parseMovement(const Json& j, const ArmatureData& armature, const st
                     fail(kat, "must be an object with a \"value\"");
                 }
                 track.keys.push_back({timeOf(keys[k], m.duration, kat),
-                                      trackValue(track.property, keys[k]["value"], kat + ".value")});
+                                      trackValue(track.property, shape, keys[k]["value"], kat + ".value")});
             }
             std::stable_sort(track.keys.begin(), track.keys.end(),
                              [](const TrackKey& a, const TrackKey& b) { return a.time < b.time; });
@@ -327,12 +361,14 @@ MovementData parseMovement(const Json& j, const ArmatureData& armature, const st
     return m;
 }
 
-ArmatureDefinition parseArmature(const Json& j, const std::string& where) {
+ArmatureDefinition parseArmature(const Json& j, const std::string& where,
+                                 const std::vector<std::string>& sheets) {
     if (!j.is_object()) {
         fail(where, "must be an object");
     }
     auto armature = std::make_shared<ArmatureData>();
     armature->name = requiredName(j, where);
+    armature->sheets = sheets;
     const std::string at = fmt::format("{} '{}'", where, armature->name);
     const Vec2 size = pairOr(j, "size", {}, at);
     if (size.x < 0 || size.y < 0) {
@@ -386,6 +422,9 @@ Vec2 TrackData::valueAt(double time) const {
     }
     for (std::size_t i = 1; i < keys.size(); ++i) {
         if (time < keys[i].time) {
+            if (property == TrackProperty::Display) {
+                return keys[i - 1].value;
+            }
             const TrackKey& a = keys[i - 1];
             const TrackKey& b = keys[i];
             const double span = b.time - a.time;
@@ -429,9 +468,18 @@ std::optional<std::vector<ArmatureDefinition>> parseArmatureManifest(std::string
             fail("top level", "must be an object");
         }
         const Json& list = requiredArray(doc, "armatures", "top level");
+        std::vector<std::string> sheets;
+        if (const Json* names = optionalArray(doc, "sheets", "top level")) {
+            for (std::size_t i = 0; i < names->size(); ++i) {
+                if (!(*names)[i].is_string()) {
+                    fail(fmt::format("sheets[{}]", i), "must be a string");
+                }
+                sheets.push_back((*names)[i].get<std::string>());
+            }
+        }
         std::vector<ArmatureDefinition> out;
         for (std::size_t i = 0; i < list.size(); ++i) {
-            ArmatureDefinition def = parseArmature(list[i], fmt::format("armatures[{}]", i));
+            ArmatureDefinition def = parseArmature(list[i], fmt::format("armatures[{}]", i), sheets);
             for (const auto& earlier : out) {
                 if (earlier.armature->name == def.armature->name) {
                     fail(fmt::format("armatures[{}]", i),

@@ -16,7 +16,7 @@ namespace platform {
 // Movements are measured in frames of this rate; a manifest may give seconds or frames.
 inline constexpr int kArmatureFps = 60;
 
-enum class ShapeKind { Circle, Rect, Polygon, Label };
+enum class ShapeKind { Circle, Rect, Polygon, Label, Sprite };
 
 // One bone: a simple shape drawn at `position` in the armature's content space (origin bottom-left).
 struct ShapeData {
@@ -40,6 +40,9 @@ struct ShapeData {
     std::string text;
     std::string font;
     float fontSize = 20;
+    // Sprite: the pictures it can show (sprite-frame names, else picture files) and the one shown at rest.
+    std::vector<std::string> frames;
+    int display = 0;
 };
 
 struct ArmatureData {
@@ -47,21 +50,23 @@ struct ArmatureData {
     Size size;
     Vec2 anchor{0.5f, 0.5f};
     std::vector<ShapeData> bones;
+    // The sprite sheets (atlas files) of the manifest, loaded before the armature's sprites show.
+    std::vector<std::string> sheets;
 
     // Index into bones, or -1.
     int boneIndex(std::string_view boneName) const;
 };
 
-enum class TrackProperty { Scale, Rotation, Opacity, Position };
+enum class TrackProperty { Scale, Rotation, Opacity, Position, Display };
 
 struct TrackKey {
     double time = 0;
-    // Scale: (sx, sy); position: (x, y); rotation and opacity use x.
+    // Scale: (sx, sy); position: (x, y); rotation, opacity and display (a picture index) use x.
     Vec2 value;
 };
 
 // Keyframes of one property of one bone, in time order; values are interpolated linearly and held
-// before the first and after the last key.
+// before the first and after the last key. A display track steps: each key holds until the next.
 struct TrackData {
     int bone = 0;
     TrackProperty property = TrackProperty::Scale;

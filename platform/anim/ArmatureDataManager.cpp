@@ -4,6 +4,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/files/FileUtils.h"
+#include "platform/scene/SpriteFrameCache.h"
 
 namespace platform {
 
@@ -66,6 +67,19 @@ bool ArmatureDataManager::isFileLoaded(const std::string& file) const {
 void ArmatureDataManager::clear() {
     armatures_.clear();
     files_.clear();
+    failedSheets_.clear();
+}
+
+void ArmatureDataManager::loadSheets(const ArmatureData& armature) {
+    SpriteFrameCache& cache = SpriteFrameCache::instance();
+    for (const std::string& sheet : armature.sheets) {
+        if (cache.isSpriteFramesWithFileLoaded(sheet) || failedSheets_.contains(sheet)) {
+            continue;
+        }
+        if (!cache.addSpriteFramesWithFile(sheet)) {
+            failedSheets_.insert(sheet);
+        }
+    }
 }
 
 const ArmatureData* ArmatureDataManager::getArmatureData(const std::string& name) const {

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,11 @@ class ArmatureDataManager {
     // Every armature name, sorted.
     std::vector<std::string> armatureNames() const;
 
+    // Loads the sprite sheets the armature's pictures come from into SpriteFrameCache::instance(), each
+    // when it is not there yet. A sheet that fails to load (the cache logs why) is not tried again until
+    // clear(); its sprites show the missing-picture placeholder.
+    void loadSheets(const ArmatureData& armature);
+
   private:
     struct Entry {
         ArmatureDefinition definition;
@@ -47,6 +53,7 @@ class ArmatureDataManager {
 
     std::map<std::string, Entry> armatures_;
     std::map<std::string, std::vector<std::string>> files_;  // file -> the names it defined
+    std::set<std::string> failedSheets_;
 };
 
 }  // namespace platform

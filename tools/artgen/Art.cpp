@@ -1237,11 +1237,15 @@ void drawStageButton(cairo_t* cr, double size, const std::string& look) {
     }
 }
 
-void drawMovementFrame(cairo_t* cr, double w, double h, const std::string& movement, int frame, int count) {
+void drawMovementFrame(cairo_t* cr, double w, double h, const std::string& movement, int frame, int count,
+                       int color) {
     const double t = count > 1 ? frame / static_cast<double>(count - 1) : 1.0;
     const double cx = w / 2, cy = h / 2, s = std::min(w, h);
     if (movement == "burst") {
-        // Ring of droplets flying out and fading.
+        // A flash at the heart, then a ring of droplets flying out and fading.
+        if (t < 0.4) {
+            fillCircle(cr, cx, cy, s * (0.2 + 0.4 * t), kWhite, 0.8 * (1 - t / 0.4));
+        }
         const double r = s * (0.15 + 0.3 * t);
         circle(cr, cx, cy, r);
         strokeWith(cr, kWhite, s * 0.06 * (1 - t) + 1, 0.9 * (1 - t));
@@ -1251,13 +1255,19 @@ void drawMovementFrame(cairo_t* cr, double w, double h, const std::string& movem
                        kWhite, 1 - t * 0.8);
         }
     } else if (movement == "fall") {
-        // A bubble dropping and squashing as it lands.
-        const double y = cy - s * 0.3 + s * 0.5 * t * t;
-        const double squash = t > 0.85 ? 1 - (t - 0.85) * 2 : 1;
+        // The falling ball in its own colour, stretched by its speed, with streaks trailing above it.
+        const Rgb c = colorOf(color);
+        const double stretch = 1 + 0.25 * t;
+        for (int i = -1; i <= 1; ++i) {
+            const double x = cx + i * s * 0.14, len = s * (0.12 + 0.22 * t) * (i == 0 ? 1.2 : 0.8);
+            cairo_move_to(cr, x, cy - s * 0.3);
+            cairo_line_to(cr, x, cy - s * 0.3 - len);
+            strokeWith(cr, c.shade(0.6), s * 0.035, 0.3 + 0.5 * t);
+        }
         cairo_save(cr);
-        cairo_translate(cr, cx, y);
-        cairo_scale(cr, 1 / squash, squash);
-        glossySphere(cr, 0, 0, s * 0.18, palette::kBubble[3]);
+        cairo_translate(cr, cx, cy);
+        cairo_scale(cr, 1 / std::sqrt(stretch), stretch);
+        glossySphere(cr, 0, 0, s * 0.3, c);
         cairo_restore(cr);
     } else if (movement == "shimmer") {
         // A glint sweeping across a bubble.
@@ -1280,6 +1290,85 @@ void drawMovementFrame(cairo_t* cr, double w, double h, const std::string& movem
         cairo_translate(cr, (w - bw) / 2, 0);
         drawRibbon(cr, bw, h, palette::kBubble[1]);
         cairo_restore(cr);
+    } else if (movement == "ring") {
+        // A bright ring spreading out and thinning, with a soft glow inside (tinted by the armature).
+        const double r = s * (0.12 + 0.34 * t);
+        cairo_pattern_t* glow = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
+        cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, 0);
+        cairo_pattern_add_color_stop_rgba(glow, 1, 1, 1, 1, 0.45 * (1 - t));
+        circle(cr, cx, cy, r);
+        cairo_set_source(cr, glow);
+        cairo_fill(cr);
+        cairo_pattern_destroy(glow);
+        circle(cr, cx, cy, r);
+        strokeWith(cr, kWhite, s * (0.08 * (1 - t) + 0.01), 1 - 0.85 * t);
+    } else if (movement == "spinner") {
+        // Eight dots round a circle; the bright one goes round once over the frames.
+        for (int i = 0; i < 8; ++i) {
+            const double a = i * kTau / 8 - kPi / 2;
+            const int behind = ((frame - i) % 8 + 8) % 8;
+            const double k = 1 - behind / 8.0;
+            fillCircle(cr, cx + s * 0.34 * std::cos(a), cy + s * 0.34 * std::sin(a), s * (0.05 + 0.04 * k),
+                       kWhite, 0.25 + 0.75 * k * k);
+        }
+    } else if (movement == "sparkle") {
+        // Three four-pointed twinkles, each on its own phase, so a looping pass has no seam.
+        const std::array<std::array<double, 3>, 3> spots = {
+            {{-0.22, -0.2, 0.0}, {0.25, -0.05, 0.33}, {-0.02, 0.26, 0.66}}};
+        const double phase = count > 0 ? frame / static_cast<double>(count) : 0;
+        for (const auto& spot : spots) {
+            const double k = std::pow(std::sin((phase + spot[2]) * kPi), 2);
+            if (k < 0.02) {
+                continue;
+            }
+            const double x = cx + spot[0] * s, y = cy + spot[1] * s, r = s * 0.16 * k;
+            fillCircle(cr, x, y, r * 0.6, kWhite, 0.35 * k);
+            starPath(cr, x, y, r, r * 0.18, 4);
+            setColor(cr, kWhite, 0.95 * k);
+            cairo_fill(cr);
+        }
+    } else if (movement == "leaf") {
+        // A leaf tumbling down and fading.
+        const double y = cy - s * 0.3 + s * 0.55 * t, x = cx + s * 0.18 * std::sin(t * kTau);
+        leafPath(cr, x, y, s * 0.34, s * 0.12, std::sin(t * kTau * 1.5) * 1.1);
+        setColor(cr, Rgb::hex(0x5fbf4a), 1 - 0.7 * t);
+        cairo_fill_preserve(cr);
+        strokeWith(cr, Rgb::hex(0x2f6e2a), s * 0.02, 1 - 0.7 * t);
+    } else if (movement == "arrow") {
+        // A chevron rising and brightening, then fading, over the launcher.
+        const double y = cy + s * 0.12 - s * 0.24 * t, a = std::sin(t * kPi);
+        cairo_move_to(cr, cx - s * 0.24, y + s * 0.14);
+        cairo_line_to(cr, cx, y - s * 0.12);
+        cairo_line_to(cr, cx + s * 0.24, y + s * 0.14);
+        strokeWith(cr, palette::kGold, s * 0.1, a);
+        cairo_move_to(cr, cx - s * 0.24, y + s * 0.14);
+        cairo_line_to(cr, cx, y - s * 0.12);
+        cairo_line_to(cr, cx + s * 0.24, y + s * 0.14);
+        strokeWith(cr, kWhite, s * 0.04, a);
+    } else if (movement == "check") {
+        // A green disc popping in and a tick drawn across it.
+        const double pop = std::min(1.0, t * 2.5);
+        glossySphere(cr, cx, cy, s * 0.36 * (pop < 1 ? pop * 1.1 : 1.0), palette::kBubble[4]);
+        const double d = std::clamp((t - 0.3) / 0.7, 0.0, 1.0);
+        if (d > 0) {
+            const double ax = cx - s * 0.17, ay = cy, bx = cx - s * 0.04, by = cy + s * 0.13,
+                         ex = cx + s * 0.19, ey = cy - s * 0.14;
+            cairo_move_to(cr, ax, ay);
+            if (d < 0.4) {
+                cairo_line_to(cr, ax + (bx - ax) * d / 0.4, ay + (by - ay) * d / 0.4);
+            } else {
+                const double k = (d - 0.4) / 0.6;
+                cairo_line_to(cr, bx, by);
+                cairo_line_to(cr, bx + (ex - bx) * k, by + (ey - by) * k);
+            }
+            strokeWith(cr, kWhite, s * 0.08);
+        }
+    } else if (movement == "flame") {
+        // The fireball's flame, flickering through a looping pass.
+        const double phase = count > 0 ? frame / static_cast<double>(count) * kTau : 0;
+        const double k = 1 + 0.08 * std::sin(phase) + 0.04 * std::sin(phase * 3);
+        flame(cr, cx + s * 0.03 * std::sin(phase * 2), cy + s * 0.3, s * 0.62 * (2 - k), s * 0.62 * k,
+              Rgb::hex(0xff7a1a), Rgb::hex(0xffd84a));
     } else {
         // A star popping in: grows past its size, settles, then sparkles.
         const double k = t < 0.6 ? t / 0.6 * 1.2 : 1.2 - (t - 0.6) / 0.4 * 0.2;
@@ -1294,6 +1383,78 @@ void drawMovementFrame(cairo_t* cr, double w, double h, const std::string& movem
             cairo_fill(cr);
         }
     }
+}
+
+void drawLoadingBar(cairo_t* cr, double w, double h, bool trough) {
+    const double r = h / 2;
+    if (trough) {
+        // The groove the bar runs in: dark wood, sunk, with a light lower lip.
+        roundedRect(cr, 0, 0, w, h, r);
+        setColor(cr, palette::kWoodDark);
+        cairo_fill(cr);
+        roundedRect(cr, h * 0.12, h * 0.12, w - h * 0.24, h * 0.76, r * 0.76);
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
+        cairo_pattern_add_color_stop_rgb(p, 0, 0.16, 0.10, 0.05);
+        cairo_pattern_add_color_stop_rgb(p, 1, 0.30, 0.19, 0.10);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+        return;
+    }
+    // The fill: a glossy green band lit from above, with light stripes.
+    const Rgb c = palette::kBubble[4];
+    roundedRect(cr, 0, 0, w, h, r);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
+    const Rgb top = c.shade(0.45), bottom = c.shade(-0.3);
+    cairo_pattern_add_color_stop_rgb(p, 0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(p, 0.5, c.r, c.g, c.b);
+    cairo_pattern_add_color_stop_rgb(p, 1, bottom.r, bottom.g, bottom.b);
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+    cairo_save(cr);
+    cairo_clip(cr);
+    for (double x = -h; x < w + h; x += h * 1.6) {
+        cairo_move_to(cr, x, h);
+        cairo_line_to(cr, x + h * 0.6, h);
+        cairo_line_to(cr, x + h * 1.3, 0);
+        cairo_line_to(cr, x + h * 0.7, 0);
+        cairo_close_path(cr);
+    }
+    setColor(cr, kWhite, 0.16);
+    cairo_fill(cr);
+    roundedRect(cr, r * 0.5, h * 0.12, w - r, h * 0.28, h * 0.14);
+    setColor(cr, kWhite, 0.45);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    roundedRect(cr, 0.5, 0.5, w - 1, h - 1, r);
+    strokeWith(cr, c.shade(-0.55), std::max(1.0, h * 0.06));
+}
+
+void drawToastPlate(cairo_t* cr, double w, double h) {
+    // A dark, glassy wooden plate for light text, with a cream inner line and a soft shadow below.
+    const double r = std::min(w, h) * 0.3;
+    roundedRect(cr, w * 0.01, h * 0.06, w * 0.98, h * 0.92, r);
+    setColor(cr, kBlack, 0.25);
+    cairo_fill(cr);
+    roundedRect(cr, w * 0.01, h * 0.02, w * 0.98, h * 0.9, r);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
+    cairo_pattern_add_color_stop_rgba(p, 0, 0.38, 0.24, 0.12, 0.94);
+    cairo_pattern_add_color_stop_rgba(p, 1, 0.22, 0.13, 0.06, 0.94);
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+    setColor(cr, palette::kWoodDark);
+    cairo_set_line_width(cr, std::max(2.0, h * 0.03));
+    cairo_stroke(cr);
+    const double inset = std::max(4.0, h * 0.07);
+    roundedRect(cr, w * 0.01 + inset, h * 0.02 + inset, w * 0.98 - 2 * inset, h * 0.9 - 2 * inset, r * 0.7);
+    setColor(cr, palette::kCream, 0.45);
+    cairo_set_line_width(cr, std::max(1.5, h * 0.012));
+    cairo_stroke(cr);
+    roundedRect(cr, w * 0.06, h * 0.07, w * 0.88, h * 0.2, h * 0.1);
+    setColor(cr, kWhite, 0.08);
+    cairo_fill(cr);
 }
 
 }  // namespace artgen

@@ -48,7 +48,14 @@ void drawLavaLayer(cairo_t* cr, double size, const std::string& layer);
 void drawAimDot(cairo_t* cr, double size, int color);
 // A map stage button: "normal", "locked" or "current".
 void drawStageButton(cairo_t* cr, double size, const std::string& look);
-// Frame `frame` of `count` of a movement: "burst", "fall", "shimmer", "banner" or "star".
-void drawMovementFrame(cairo_t* cr, double w, double h, const std::string& movement, int frame, int count);
+// Frame `frame` of `count` of a movement's pictures: "burst", "fall" (a ball of `color` 1-5), "shimmer",
+// "banner", "star", "ring", "spinner", "sparkle", "leaf", "arrow", "check" or "flame". White pictures
+// (burst, shimmer, ring, spinner, sparkle) take the colour of the armature's sprite.
+void drawMovementFrame(cairo_t* cr, double w, double h, const std::string& movement, int frame, int count,
+                       int color = 0);
+// The loading bar: its green fill, or the dark groove it runs in.
+void drawLoadingBar(cairo_t* cr, double w, double h, bool trough);
+// The plate under a short message: dark wood for light text.
+void drawToastPlate(cairo_t* cr, double w, double h);
 
 }  // namespace artgen

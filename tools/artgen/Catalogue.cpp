@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <set>
+#include <string>
+#include <tuple>
 
 #include "tools/artgen/Art.h"
 
@@ -244,6 +247,12 @@ void addFixedPictures(Catalogue& cat, std::set<std::string>& seen) {
          "panel"});
     add({"CommonRes/Image/Common_plate.png", 600, 160, false, [](cairo_t* cr) { drawPlate(cr, 600, 160); },
          "panel"});
+    add({"CommonRes/Image/Common_toast_plate.png", 900, 200, false,
+         [](cairo_t* cr) { drawToastPlate(cr, 900, 200); }, "panel"});
+    add({"CommonRes/Image/Common_loading_bar.png", 600, 24, false,
+         [](cairo_t* cr) { drawLoadingBar(cr, 600, 24, false); }, "panel"});
+    add({"CommonRes/Image/Common_loading_bar_trough.png", 616, 40, false,
+         [](cairo_t* cr) { drawLoadingBar(cr, 616, 40, true); }, "panel"});
     for (const auto& [colour, index] : buttons) {
         add({std::string("CommonRes/Image/Common_ribbon_") + colour + ".png", 600, 130, false,
              [index = index](cairo_t* cr) { drawRibbon(cr, 600, 130, palette::kBubble[index]); }, "panel"});
@@ -355,21 +364,35 @@ void addSheets(Catalogue& cat) {
     }
     cat.sheets.push_back(std::move(stage));
 
-    // The frames of the armature movements: burst, fall, idle shimmer, banner and star.
+    // The pictures of the armature movements, named Movement_<family>_NN (falls: Movement_fall_<colour>_NN).
     Sheet movements{"Common/Animation/Movement_Frames.plist", "Movement_Frames.png", {}};
-    for (const auto& [movement, count, w, h] :
-         std::array<std::tuple<const char*, int, int, int>, 5>{{{"burst", 8, 128, 128},
-                                                                {"fall", 8, 128, 128},
-                                                                {"shimmer", 8, 128, 128},
-                                                                {"banner", 6, 400, 100},
-                                                                {"star", 8, 128, 128}}}) {
-        for (int i = 0; i < count; ++i) {
-            char name[64];
-            std::snprintf(name, sizeof name, "Movement_%s_%02d.png", movement, i);
-            movements.frames.push_back(
-                frame(name, w, h, [m = std::string(movement), i, count = count, w = w, h = h](cairo_t* cr) {
-                    drawMovementFrame(cr, w, h, m, i, count);
-                }));
+    const std::array<const char*, 5> colours = {"red", "yellow", "blue", "green", "purple"};
+    for (const auto& [family, count, w, h] :
+         std::array<std::tuple<const char*, int, int, int>, 12>{{{"burst", 8, 128, 128},
+                                                                 {"fall", 6, 128, 128},
+                                                                 {"shimmer", 8, 128, 128},
+                                                                 {"banner", 6, 400, 100},
+                                                                 {"star", 8, 128, 128},
+                                                                 {"ring", 8, 128, 128},
+                                                                 {"spinner", 8, 128, 128},
+                                                                 {"sparkle", 8, 128, 128},
+                                                                 {"leaf", 8, 128, 128},
+                                                                 {"arrow", 6, 128, 128},
+                                                                 {"check", 6, 128, 128},
+                                                                 {"flame", 6, 128, 128}}}) {
+        const bool coloured = std::string(family) == "fall";
+        for (int c = coloured ? 1 : 0; c <= (coloured ? 5 : 0); ++c) {
+            const std::string stem =
+                std::string("Movement_") + family +
+                (coloured ? std::string("_") + colours[static_cast<std::size_t>(c - 1)] : "");
+            for (int i = 0; i < count; ++i) {
+                char name[96];
+                std::snprintf(name, sizeof name, "%s_%02d.png", stem.c_str(), i);
+                movements.frames.push_back(frame(
+                    name, w, h, [m = std::string(family), i, c, count = count, w = w, h = h](cairo_t* cr) {
+                        drawMovementFrame(cr, w, h, m, i, count, c);
+                    }));
+            }
         }
     }
     cat.sheets.push_back(std::move(movements));

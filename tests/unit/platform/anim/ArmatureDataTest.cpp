@@ -96,6 +96,38 @@ TEST(TrackDataTest, HoldsBeforeAndAfterItsKeysAndInterpolatesBetween) {
     }
 }
 
+TEST_F(ArmatureDataTest, SpritesListTheirPicturesAndDisplayTracksStepThroughThem) {
+    auto& manager = ArmatureDataManager::instance();
+    ASSERT_TRUE(manager.addArmatureFileText("pop.json", R"({
+      "sheets": ["Fx/Pop.plist"],
+      "armatures": [{"name": "Pop", "shapes": [
+          {"name": "fx", "type": "sprite", "frames": ["pop_00.png", "pop_01.png", "Fx/still.png"], "display": 2,
+           "color": "#ff8080"}],
+        "movements": [{"name": "Go", "frames": 12, "tracks": [{"bone": "fx", "property": "display",
+          "keys": [{"frame": 8, "value": 2}, {"frame": 0, "value": 0}, {"frame": 4, "value": 1}]}]}]},
+        {"name": "Plain"}]})"));
+    const ArmatureData* pop = manager.getArmatureData("Pop");
+    ASSERT_NE(pop, nullptr);
+    EXPECT_EQ(pop->sheets, (std::vector<std::string>{"Fx/Pop.plist"}));
+    EXPECT_EQ(manager.getArmatureData("Plain")->sheets, pop->sheets);
+    ASSERT_EQ(pop->bones.size(), 1u);
+    EXPECT_EQ(pop->bones[0].kind, ShapeKind::Sprite);
+    EXPECT_EQ(pop->bones[0].frames, (std::vector<std::string>{"pop_00.png", "pop_01.png", "Fx/still.png"}));
+    EXPECT_EQ(pop->bones[0].display, 2);
+
+    // Each key holds its picture until the next one: no picture lies between two.
+    const TrackData& track = manager.getAnimationData("Pop")->movements[0].tracks[0];
+    EXPECT_EQ(track.property, TrackProperty::Display);
+    struct Case {
+        int frame;
+        float display;
+    };
+    const Case cases[] = {{0, 0}, {3, 0}, {4, 1}, {7, 1}, {8, 2}, {12, 2}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(track.valueAt(c.frame / 60.0).x, c.display) << "at frame " << c.frame;
+    }
+}
+
 TEST_F(ArmatureDataTest, AFileIsReadOnceUntilRemoved) {
     auto& manager = ArmatureDataManager::instance();
     const std::string path = writeFile("once.json", kManifest);
@@ -155,6 +187,26 @@ TEST_F(ArmatureDataTest, BadFilesAddNothingAndNameTheFileAndThePlace) {
                                    "movements": [{"name": "m", "frames": 10, "tracks": [{"bone": "x",
                                    "property": "skew", "keys": [{"frame": 0, "value": 1}]}]}]})"),
          "property"},
+        {"sprite-no-frames", wrap(R"({"name": "B", "shapes": [{"name": "x", "type": "sprite"}]})"),
+         "\"frames\""},
+        {"sprite-empty", wrap(R"({"name": "B", "shapes": [{"name": "x", "type": "sprite", "frames": []}]})"),
+         "at least one picture"},
+        {"sprite-frame-name", wrap(R"({"name": "B", "shapes": [{"name": "x", "type": "sprite",
+                                      "frames": ["a.png", 3]}]})"),
+         "frames[1]"},
+        {"sprite-rest", wrap(R"({"name": "B", "shapes": [{"name": "x", "type": "sprite", "frames": ["a.png"],
+                                "display": 1}]})"),
+         "picture number 0 to 0"},
+        {"display-index",
+         wrap(R"({"name": "B", "shapes": [{"name": "x", "type": "sprite", "frames": ["a", "b"]}],
+                                  "movements": [{"name": "m", "frames": 10, "tracks": [{"bone": "x",
+                                  "property": "display", "keys": [{"frame": 0, "value": 0.5}]}]}]})"),
+         "keys[0].value"},
+        {"display-of-circle", wrap(R"({"name": "B", "shapes": [{"name": "x", "type": "circle", "radius": 1}],
+                                      "movements": [{"name": "m", "frames": 10, "tracks": [{"bone": "x",
+                                      "property": "display", "keys": [{"frame": 0, "value": 0}]}]}]})"),
+         "needs a sprite"},
+        {"sheet-name", R"({"sheets": [7], "armatures": []})", "sheets[0]"},
         {"track-value", wrap(R"({"name": "B", "shapes": [{"name": "x", "type": "circle", "radius": 1}],
                                 "movements": [{"name": "m", "frames": 10, "tracks": [{"bone": "x",
                                 "property": "position", "keys": [{"frame": 0, "value": 1}]}]}]})"),

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/scene/Actions.h"
+#include "platform/scene/Sprite.h"
 #include "unit/platform/anim/AnimFixture.h"
 
 namespace platform {
@@ -13,10 +14,12 @@ namespace {
 
 const char* const kBubble = R"({"armatures": [{
   "name": "Bubble", "size": [60, 60], "anchor": [0.5, 0.4],
-  "shapes": [{"name": "ball", "type": "circle", "position": [30, 30], "radius": 28}],
+  "shapes": [{"name": "ball", "type": "circle", "position": [30, 30], "radius": 28},
+             {"name": "glint", "type": "sprite", "frames": ["glint_0.png", "glint_1.png"]}],
   "movements": [
     {"name": "Idle", "frames": 30, "loop": true,
-     "tracks": [{"bone": "ball", "property": "scale", "keys": [{"frame": 0, "value": 1}, {"frame": 30, "value": 2}]}]},
+     "tracks": [{"bone": "ball", "property": "scale", "keys": [{"frame": 0, "value": 1}, {"frame": 30, "value": 2}]},
+                {"bone": "glint", "property": "display", "keys": [{"frame": 0, "value": 0}, {"frame": 5, "value": 1}]}]},
     {"name": "Burst", "frames": 6}
   ]}]})";
 
@@ -59,6 +62,7 @@ TEST_F(ArmaturePoolTest, AnArmaturePutBackComesOutAsANewOne) {
     a->getAnimation()->setSpeedScale(3);
     a->getAnimation()->play("Idle");
     frames(10);
+    ASSERT_EQ(a->getBone("glint")->getDisplayIndex(), 1);
     a->setPosition(100, 200);
     a->setScale(2);
     a->setRotation(45);
@@ -83,6 +87,8 @@ TEST_F(ArmaturePoolTest, AnArmaturePutBackComesOutAsANewOne) {
     EXPECT_EQ(a->getTag(), kInvalidTag);
     EXPECT_FALSE(a->isPaused());
     EXPECT_FLOAT_EQ(a->getBone("ball")->getScaleX(), 1);
+    EXPECT_EQ(a->getBone("glint")->getDisplayIndex(), 0);
+    EXPECT_EQ(a->getBone("glint")->getSprite()->getTextureFile(), "glint_0.png");
     EXPECT_EQ(a->getNumberOfRunningActions(), 0u);
 
     // The old handlers are gone and the new user's movement runs from its start.

@@ -12,6 +12,8 @@
 #include "platform/scene/DrawNode.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Sprite.h"
+#include "platform/scene/SpriteFrameCache.h"
 #include "unit/platform/anim/AnimFixture.h"
 
 namespace platform {
@@ -471,6 +473,91 @@ TEST_F(ArmatureTest, CleanUpStopsTheMovementAndDropsTheHandlers) {
     step(40);
     EXPECT_EQ(events, (Lines{"1 Start Loop"}));
     EXPECT_FALSE(a->getAnimation()->isPlaying());
+}
+
+// A flipbook: four pictures of a sheet the manifest names, and one loose picture file for the rest pose.
+class ArmatureSpriteTest : public AnimFixture {
+  protected:
+    void SetUp() override {
+        AnimFixture::SetUp();
+        sheet_ = writeFile("pop.plist", R"({"texture": "pop.png", "frames": {
+            "pop_0.png": {"x": 0, "y": 0, "w": 10, "h": 10}, "pop_1.png": {"x": 10, "y": 0, "w": 12, "h": 12},
+            "pop_2.png": {"x": 22, "y": 0, "w": 14, "h": 14}, "pop_3.png": {"x": 36, "y": 0, "w": 16, "h": 16}}})");
+        const std::string manifest = R"({"sheets": [")" + sheet_ + R"("], "armatures": [{
+          "name": "Pop", "size": [40, 40],
+          "shapes": [{"name": "fx", "type": "sprite", "position": [20, 20], "color": "#80ff40",
+                      "frames": ["Pop/rest.png", "pop_0.png", "pop_1.png", "pop_2.png", "pop_3.png"]}],
+          "movements": [
+            {"name": "Burst", "frames": 8, "tracks": [{"bone": "fx", "property": "display", "keys": [
+              {"frame": 0, "value": 1}, {"frame": 2, "value": 2}, {"frame": 4, "value": 3}, {"frame": 6, "value": 4}]}]},
+            {"name": "Still", "frames": 8}]}]})";
+        ASSERT_TRUE(ArmatureDataManager::instance().addArmatureFileText("pop.json", manifest));
+    }
+    void TearDown() override {
+        SpriteFrameCache::instance().removeSpriteFramesFromFile(sheet_);
+        AnimFixture::TearDown();
+    }
+    void step(int n) {
+        for (int i = 0; i < n; ++i) {
+            director().stepFrame(kDt);
+        }
+    }
+
+    std::string sheet_;
+};
+
+TEST_F(ArmatureSpriteTest, ASpriteBoneShowsItsRestPictureTintedByItsColour) {
+    RefPtr<Armature> a = Armature::create("Pop");
+    Bone* fx = a->getBone("fx");
+    ASSERT_NE(fx, nullptr);
+    EXPECT_EQ(fx->getShapeKind(), ShapeKind::Sprite);
+    ASSERT_NE(fx->getSprite(), nullptr);
+    EXPECT_EQ(fx->getDrawNode(), nullptr);
+    EXPECT_EQ(fx->getDisplayIndex(), 0);
+    // A name that is no sprite frame is a picture file.
+    EXPECT_EQ(fx->getSprite()->getTextureFile(), "Pop/rest.png");
+    EXPECT_EQ(fx->getSprite()->getSpriteFrameName(), "");
+    EXPECT_EQ(fx->getSprite()->getColor(), (Color3B{128, 255, 64}));
+    // Creating the armature loaded the sheet its manifest names.
+    EXPECT_TRUE(SpriteFrameCache::instance().isSpriteFramesWithFileLoaded(sheet_));
+}
+
+TEST_F(ArmatureSpriteTest, ADisplayTrackFlipsThePicturesOnTheirFramesAndPlayStartsFromTheRestPicture) {
+    RefPtr<Armature> a = Armature::create("Pop");
+    scene->addChild(a);
+    Sprite* sprite = a->getBone("fx")->getSprite();
+    a->getAnimation()->play("Burst");
+    // Shown at once, before any step.
+    EXPECT_EQ(sprite->getSpriteFrameName(), "pop_0.png");
+    std::vector<std::string> shown;
+    for (int i = 0; i < 9; ++i) {
+        step(1);
+        shown.push_back(sprite->getSpriteFrameName());
+    }
+    // The first step counts no time; then two frames per picture, the last held to the end.
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"pop_0.png", "pop_0.png", "pop_1.png", "pop_1.png", "pop_2.png",
+                                        "pop_2.png", "pop_3.png", "pop_3.png", "pop_3.png"}));
+    EXPECT_EQ(sprite->getContentSize(), Size(16, 16));
+    EXPECT_TRUE(a->getAnimation()->isComplete());
+
+    // A movement without a display track shows the rest picture.
+    a->getAnimation()->play("Still");
+    EXPECT_EQ(sprite->getTextureFile(), "Pop/rest.png");
+    EXPECT_EQ(a->getBone("fx")->getDisplayIndex(), 0);
+}
+
+TEST_F(ArmatureSpriteTest, ASheetThatFailsToLoadIsTriedOnceAndItsPicturesShowAsMissing) {
+    const std::string missing = (dir_ / uniqueName("gone")).string() + ".plist";
+    ASSERT_TRUE(ArmatureDataManager::instance().addArmatureFileText(
+        "gone.json", R"({"sheets": [")" + missing + R"("], "armatures": [{"name": "Gone",
+          "shapes": [{"name": "fx", "type": "sprite", "frames": ["gone_0.png"]}]}]})"));
+    RefPtr<Armature> first = Armature::create("Gone");
+    RefPtr<Armature> second = Armature::create("Gone");
+    EXPECT_EQ(countLog(LogLevel::Warning, missing), 1);
+    EXPECT_FALSE(SpriteFrameCache::instance().isSpriteFramesWithFileLoaded(missing));
+    ASSERT_NE(second->getBone("fx")->getSprite(), nullptr);
+    EXPECT_EQ(second->getBone("fx")->getSprite()->getTextureFile(), "gone_0.png");
 }
 
 }  // namespace

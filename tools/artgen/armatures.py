@@ -1,0 +1,273 @@
+#!/usr/bin/env python3
+"""Writes the armature manifests under res/ whose movements play the generated movement pictures.
+
+    python3 tools/artgen/armatures.py [--res res] [--check]
+
+Each armature is one sprite bone, "fx", that lists the pictures of every picture family its movements use
+(the frames of Common/Animation/Movement_Frames.plist, drawn by artgen) and shows a blank glint at rest.
+A movement flips through one family's pictures, spread evenly over the first `over` frames of the movement
+(all of it by default), and holds the last one. The output is committed; --check only reports files that
+differ from what the table below gives.
+"""
+
+import argparse
+import json
+import os
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+SHEET = "Common/Animation/Movement_Frames.plist"
+COLOURS = ["red", "yellow", "blue", "green", "purple"]
+
+# Pictures per family, as artgen draws them (tools/artgen/Catalogue.cpp).
+FAMILIES = {"burst": 8, "shimmer": 8, "banner": 6, "star": 8, "ring": 8, "spinner": 8, "sparkle": 8,
+            "leaf": 8, "arrow": 6, "check": 6, "flame": 6}
+FAMILIES.update({f"fall_{c}": 6 for c in COLOURS})
+
+# Sprite scales that fit a family's picture (128 pixels) to a 90-pixel board ball.
+BALL = {"shimmer": 0.83, "sparkle": 0.9, "burst": 1.2, "ring": 1.0, "fall": 1.17}
+
+WHITE, GOLD, ICE, GREEN, PURPLE, ORANGE, PINK, GREY = (
+    "#ffffff", "#ffd45a", "#bfe8ff", "#8fe07a", "#c9a0ff", "#ffa040", "#ffa0d0", "#c8ccd4")
+
+
+def mv(name, family, frames=30, loop=False, over=None, scale=None, events=None):
+    return {"name": name, "family": family, "frames": frames, "loop": loop, "over": over, "scale": scale,
+            "events": events or []}
+
+
+def ball(name, family, frames=30, loop=False, over=None, events=None):
+    return mv(name, family, frames, loop, over, BALL.get(family.split("_")[0]), events)
+
+
+# file (under res/) -> (armature name, tint, movements). Existing movements keep their lengths and loops;
+# idle loops run long enough for a glint or twinkle to read as calm.
+ARMATURES = {
+    "Battle/Animation/02_PuTongQiu_Animation.ExportJson": ("02_PuTongQiu_Animation", WHITE, [
+        ball("02_PuTongQiuXiaoChu_Animation", "burst", 24),
+        ball("Ball_Sit_Animation", "ring", 16),
+        *[ball(f"Ball_Drop_{c.capitalize()}_Animation", f"fall_{c}", 18) for c in COLOURS],
+        ball("02_PuTongQiuChangTai_Animation", "shimmer", 30),
+        *[ball(f"Ball_Idle_{c.capitalize()}_Animation", "shimmer", 150, True, over=36) for c in COLOURS],
+    ]),
+    "Battle/Animation/02_CaiHong_Animation.ExportJson": ("02_CaiHong_Animation", WHITE, [
+        ball("02_CaiHongChangTai_Animation", "sparkle", 30, True),
+        ball("02_QiuShanGuang_Animation", "shimmer", 30),
+        ball("02_CaiHongXiaoChu_Animation", "burst", 24),
+    ]),
+    "Battle/Animation/Element_FrozenBall_Ani.ExportJson": ("Element_FrozenBall_Ani", ICE, [
+        ball("FrozenBall_Normal_Ani", "sparkle", 60, True),
+        ball("FrozenBall_New_Ani", "ring", 20),
+        ball("FrozenBall_Dispel_Ani", "burst", 20),
+    ]),
+    "Battle/Animation/Element_Vine_Ani.ExportJson": ("Element_Vine_Ani", GREEN, [
+        ball("Vine_Center_Normal_Ani", "sparkle", 60, True),
+        ball("Vine_Leaf_01_Ani", "sparkle", 48, True),
+        ball("Vine_Leaf_02_Ani", "sparkle", 56, True),
+        ball("Vine_Leaf_03_Ani", "sparkle", 64, True),
+        mv("Vine_Branch_Drop01_Ani", "leaf", 24),
+    ]),
+    "Battle/Animation/Item_FireBall_Animation.ExportJson": ("Item_FireBall_Animation", WHITE, [
+        mv("Item_FireBall_Normal_Animation", "flame", 24, True, scale=0.8),
+        ball("Item_FireBall_Bomb_Animation", "burst", 24),
+    ]),
+    "Battle/Animation/Item_IceBall_Animation.ExportJson": ("Item_IceBall_Animation", ICE, [
+        ball("Item_IceBall_Frozen_Animation", "ring", 24),
+    ]),
+    "Battle/Animation/02_BaoZhaQiu_Animation.ExportJson": ("02_BaoZhaQiu_Animation", ORANGE, [
+        ball("Element_BombBall_Normal_Animation", "sparkle", 60, True),
+        mv("Element_BombBall_Explode_Animation", "ring", scale=2.0),
+    ]),
+    "Battle/Animation/02_BianSeQiu_Animation.ExportJson": ("02_BianSeQiu_Animation", WHITE, [
+        ball("Idle", "sparkle", 60, True),
+    ]),
+    "Battle/Animation/02_ChuanRanQiu_Animation.ExportJson": ("02_ChuanRanQiu_Animation", PURPLE, [
+        ball("02_ChuanRanQiuChuFa_Animation", "ring"),
+        ball("02_ChuanRanQiuXiaoChu_Animation", "burst"),
+        ball("Element_Infectworm_Normal_Animation", "sparkle", 60, True),
+        ball("Element_Infectworm_Drop_Animation", "fall_purple"),
+    ]),
+    "Battle/Animation/02_ExtraLifeBall_Animation.ExportJson": ("02_ExtraLifeBall_Animation", WHITE, [
+        ball("02_ExtraLife_AddBall_Animation", "ring"),
+        ball("02_ExtraLife_Drop_Animation", "fall_green"),
+        ball("02_ExtraLife_Normal_Animation", "shimmer", 150, True, over=36),
+        ball("02_ExtraLife_Round_Animation", "sparkle", 60, True),
+    ]),
+    "Battle/Animation/02_FaSheQiu_Animation.ExportJson": ("02_FaSheQiu_Animation", WHITE, [
+        mv("Launch_Arrow_Turn_Animation", "arrow"),
+        mv("Launch_Spit_Light_Animation", "ring", 30, scale=1.2),
+        mv("Launch_Spit_LightBack_Animation", "ring", 30, scale=1.5),
+    ]),
+    "Battle/Animation/02_HeiDongQiu_Animation.ExportJson": ("02_HeiDongQiu_Animation", PURPLE, [
+        ball("Idle", "spinner", 48, True),
+    ]),
+    "Battle/Animation/02_HeiTieQiu_Animation.ExportJson": ("02_HeiTieQiu_Animation", GREY, [
+        ball("Stone_Idle_Animation", "shimmer", 150, True, over=36),
+        ball("Stone_Drop_Animation", "ring"),
+    ]),
+    "Battle/Animation/02_QiuChuXian_Animation.ExportJson": ("02_QiuChuXian_Animation", GOLD, [
+        mv("UI_Star_ComeOut_Animation", "star"),
+        # The new ball shows when the ring has opened: the frame event brings the bullets in.
+        ball("02_QiuChuXian_Animation", "ring", 24, events=[{"frame": 8, "name": "Ball_ComeOut_FrameEvent"}]),
+    ]),
+    "Battle/Animation/Battle_ComboHit_Animation.ExportJson": ("Battle_ComboHit_Animation", GOLD, [
+        mv("Battle_ComboHit_Drop_Animation", "burst"),
+        mv("Battle_ComboHit_BuckeetShine_01_Animation", "ring", scale=1.5),
+        mv("Battle_ComboHit_BuckeetShine_02_Animation", "sparkle", scale=1.5),
+    ]),
+    "Battle/Animation/Battle_Leaf_Animation.ExportJson": ("Battle_Leaf_Animation", WHITE, [
+        mv("02_QiuDiaoLuo_Animation", "leaf"),
+    ]),
+    "Battle/Animation/Element_Dragon_Animation.ExportJson": ("Element_Dragon_Animation", WHITE, [
+        mv("Dragon_Original_Ani", "flame"),
+        mv("Dragon_Fly_Ani", "flame"),
+        mv("Dragon_Normal_Ani", "flame", 24, True),
+    ]),
+    "Battle/Animation/Item_ExtraLine_Ani.ExportJson": ("Item_ExtraLine_Ani", GREEN, [
+        mv("ExtraLife_New01_Ani", "ring", scale=1.5),
+        mv("ExtraLife_New02_Ani", "sparkle", scale=1.5),
+    ]),
+    "Battle/Animation/Item_Fairy_Animation.ExportJson": ("Item_Fairy_Animation", PINK, [
+        mv("Idle", "sparkle", 60, True),
+    ]),
+    "Battle/Animation/Role_Animation.ExportJson": ("Role_Animation", GOLD, [
+        mv("Teach_Role_Ani", "sparkle"),
+        mv("Role_Normal_Animation", "sparkle", 60, True),
+    ]),
+    "Common/Animation/Common_UI_Animation.ExportJson": ("Common_UI_Animation", WHITE, [
+        mv("UI_Cache_Animation", "spinner", 48, True),
+        mv("UI_Teach_Show_Animation", "ring", scale=1.5),
+        mv("UI_Teach_Click_Animation", "ring"),
+        mv("UI_Button_Shine1_Animation", "shimmer", scale=1.5),
+        mv("UI_Button_Shine2_Animation", "shimmer", scale=1.5),
+        mv("UI_Gift_Normal_Ani", "sparkle", 60, True),
+        mv("UI_ItemGive_Back_Ani", "ring", scale=1.5),
+        mv("UI_RightMark_Animation", "check"),
+        mv("UI_Stage_Shine_Animation", "sparkle"),
+    ]),
+    "Common/Animation/Common_UI2_Animation.ExportJson": ("Common_UI2_Animation", WHITE, [
+        mv("UI_BackShine_CireCle_Ani", "ring", scale=2.0),
+        mv("UI_ShineStarBig_Animation", "star", scale=1.5),
+        mv("UI_ShineStar_Animation", "star"),
+        mv("UI_Item_Prompt_Ani", "banner"),
+        mv("UI_Gift_Back_Ani", "ring", scale=1.5),
+        mv("UI_Gift_Fore_Ani", "sparkle", scale=1.5),
+        mv("UI_Item_Get_Animation", "burst", scale=1.5),
+        mv("UI_Love_Shine_Ani", "sparkle"),
+        mv("UI_Share_Star_Animation", "star"),
+        mv("UI_Sprot_FlowerBloom_Ani", "burst"),
+        mv("UI_WifiIcon_Animation", "spinner"),
+    ]),
+    "Common/Animation/Common_UI3_Animation.ExportJson": ("Common_UI3_Animation", WHITE, [
+        mv("UI_Succeed_Star_Ani", "star", scale=1.5),
+    ]),
+    "Stage/Animation/Map_Common_Animation.ExportJson": ("Map_Common_Animation", GOLD, [
+        mv("Map_Lock_UnLock_Animation", "burst"),
+        mv("Map_Role_Animation", "sparkle"),
+    ]),
+    "Endless/Animation/Mode_Endless_Ani.ExportJson": ("Mode_Endless_Ani", WHITE, [
+        mv("Endless_ChongCi_Ani", "banner"),
+        mv("Endless_FanTan_Ani", "ring", scale=1.5),
+        mv("Endless_FangHuZhao_Ani", "ring", scale=2.0),
+        mv("Endless_JiaFen_Ani", "star"),
+        mv("Endless_LiuXing_Ani", "sparkle", scale=1.5),
+        mv("Endless_ReStart_Ani", "banner"),
+        mv("Endless_ShiJianJingZhi_Ani", "ring", scale=2.0),
+        mv("Endless_ShowTime_01_Ani", "banner"),
+        mv("Endless_ShowTime_Ani", "banner"),
+        mv("Endless_Start_Ani", "banner"),
+    ]),
+    "Endless/Animation/Mode_Endless_02_Ani.ExportJson": ("Mode_Endless_02_Ani", WHITE, [
+        mv("Endless_JiaFen_02_Ani", "star"),
+        mv("Endless_JiaFen_03_Ani", "star", scale=1.3),
+    ]),
+    "LoadingScene/Animation/loadingAni/loadingAni.ExportJson": ("loadingAni", WHITE, [
+        mv("Idle", "spinner", 48, True),
+    ]),
+}
+
+
+def picture(family, index):
+    return f"Movement_{family}_{index:02d}.png"
+
+
+def manifest(name, tint, movements):
+    families = []
+    for m in movements:
+        if m["family"] not in families:
+            families.append(m["family"])
+    # A blank glint at rest, so an armature shows nothing until a movement plays.
+    if "shimmer" not in families:
+        families.append("shimmer")
+    frames, first = [], {}
+    for family in families:
+        first[family] = len(frames)
+        frames += [picture(family, i) for i in range(FAMILIES[family])]
+    size = 400 if "banner" in families else 128
+    shape = {"name": "fx", "type": "sprite", "position": [size // 2, 64], "color": tint, "frames": frames,
+             "display": first["shimmer"]}
+    out = []
+    for m in movements:
+        count = FAMILIES[m["family"]]
+        over = m["over"] or m["frames"]
+        keys = [{"frame": round(i * over / count), "value": first[m["family"]] + i} for i in range(count)]
+        tracks = [{"bone": "fx", "property": "display", "keys": keys}]
+        if m["scale"] is not None:
+            tracks.append({"bone": "fx", "property": "scale", "keys": [{"frame": 0, "value": m["scale"]}]})
+        movement = {"name": m["name"], "frames": m["frames"], "loop": m["loop"]}
+        if m["events"]:
+            movement["events"] = m["events"]
+        movement["tracks"] = tracks
+        out.append(movement)
+    return {"sheets": [SHEET], "armatures": [{"name": name, "size": [size, 128], "anchor": [0.5, 0.5],
+                                             "shapes": [shape], "movements": out}]}
+
+
+def dumps(doc):
+    """Indented JSON with short lists and key objects kept on one line."""
+    def flat(v):
+        return isinstance(v, (int, float, str)) or (isinstance(v, dict) and "frame" in v and len(v) <= 2)
+
+    def emit(v, indent):
+        pad = "  " * indent
+        if isinstance(v, dict):
+            if flat(v) or all(not isinstance(x, (dict, list)) for x in v.values()) and len(v) <= 2:
+                return json.dumps(v)
+            items = [f'{pad}  {json.dumps(k)}: {emit(x, indent + 1)}' for k, x in v.items()]
+            return "{\n" + ",\n".join(items) + "\n" + pad + "}"
+        if isinstance(v, list):
+            if all(flat(x) for x in v) and len(json.dumps(v)) < 100:
+                return json.dumps(v)
+            if all(isinstance(x, str) for x in v):
+                return "[\n" + ",\n".join(f"{pad}  {json.dumps(x)}" for x in v) + "\n" + pad + "]"
+            return "[\n" + ",\n".join(f"{pad}  {emit(x, indent + 1)}" for x in v) + "\n" + pad + "]"
+        return json.dumps(v)
+
+    return emit(doc, 0) + "\n"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--res", default=os.path.join(ROOT, "res"))
+    parser.add_argument("--check", action="store_true", help="report differing files, write nothing")
+    args = parser.parse_args()
+    differing = 0
+    for rel, (name, tint, movements) in ARMATURES.items():
+        text = dumps(manifest(name, tint, movements))
+        target = os.path.join(args.res, rel)
+        old = open(target, encoding="utf-8").read() if os.path.exists(target) else None
+        if old == text:
+            continue
+        differing += 1
+        if args.check:
+            print(f"armatures: {rel} differs from the table")
+            continue
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        with open(target, "w", encoding="utf-8") as f:
+            f.write(text)
+    print(f"armatures: {len(ARMATURES)} manifests, {differing} {'differing' if args.check else 'written'}")
+    return 1 if args.check and differing else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -64,6 +64,11 @@ void checkShapes(const platform::ArmatureData& armature) {
                 break;
             case ShapeKind::Rect:
                 break;
+            case ShapeKind::Sprite:
+                // A sprite bone shows one of its own pictures at rest.
+                require(!shape.frames.empty() && shape.display >= 0 &&
+                        static_cast<std::size_t>(shape.display) < shape.frames.size());
+                break;
         }
     }
     require(armature.size.width >= 0 && armature.size.height >= 0);

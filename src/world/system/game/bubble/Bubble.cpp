@@ -149,9 +149,9 @@ platform::RefPtr<platform::Action> Bubble::iceRemoveSeq() {
     return prototype->clone();
 }
 
-Bubble::Hooks& Bubble::hooks() {
-    static Hooks hooks;
-    return hooks;
+std::shared_ptr<const Bubble::Hooks> Bubble::hooks() const {
+    const BattleScene* scene = _scene.get();
+    return scene != nullptr ? scene->bubbleHooks() : nullptr;
 }
 
 platform::RefPtr<Bubble> Bubble::create(int type, int color) {
@@ -349,8 +349,8 @@ void Bubble::_showScore(platform::Node* parentView, int score) {
         return;
     }
     platform::RefPtr<platform::Node> label;
-    if (hooks().createBubbleScore) {
-        label = hooks().createBubbleScore(score, kScoreScale);
+    if (const auto battleHooks = hooks(); battleHooks && battleHooks->createBubbleScore) {
+        label = battleHooks->createBubbleScore(score, kScoreScale);
     }
     if (!label) {
         auto text = platform::Label::createWithSystemFont(std::to_string(score), "", 40);

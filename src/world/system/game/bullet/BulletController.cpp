@@ -20,8 +20,6 @@
 #include "world/utils/AudioUtil.h"
 #include "world/utils/GAME_DATA_INFO.h"
 
-BulletControllerModule BulletController;
-
 namespace {
 
 constexpr const char* kArrowArmature = "02_FaSheQiu_Animation";

@@ -2,7 +2,7 @@
 // The launcher at the bottom of the battle field: the bullet loaded in it and the one waiting in the next
 // slot, the colour of every new bullet (weighted by the colours on the board, or the stage's scripted
 // sequence), swapping, firing, the bullets in flight, and the moves count kept in step with the bullets it
-// makes and spends. One object for the whole run (BulletController), set up by each battle scene.
+// makes and spends. One per battle (the Battle owns it), set up when the battle opens.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -221,5 +221,3 @@ class BulletControllerModule {
     std::shared_ptr<const int> battle_ = std::make_shared<const int>(0);
     bool bulletsMade_ = false;
 };
-
-extern BulletControllerModule BulletController;

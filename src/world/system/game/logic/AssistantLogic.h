@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/base/Ref.h"
+#include "world/system/game/logic/BoardHandle.h"
 
 class BattleScene;
 class Bubble;
@@ -40,7 +41,7 @@ class AssistantLogic {
     static bool checkBallEliminate(const Bubble& ball1, const Bubble& ball2);
 
   private:
-    MapData* mapdata_ = nullptr;
+    BoardHandle mapdata_;
     // The bubbles already put into a group during the current call.
     std::set<const Bubble*> _checkedList;
 };

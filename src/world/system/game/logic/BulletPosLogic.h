@@ -8,6 +8,7 @@
 #include <span>
 
 #include "platform/base/Geometry.h"
+#include "world/system/game/logic/BoardHandle.h"
 #include "world/system/game/logic/HexagonMapHelper.h"
 
 class Bubble;
@@ -40,5 +41,5 @@ class BulletPosLogic {
     // A bat on its way to its cell: the hit test, the aiming lines and the aim hint pass over it.
     static bool isFlyingBat(const Bubble* bubble);
 
-    MapData* _mapdata = nullptr;
+    BoardHandle _mapdata;
 };

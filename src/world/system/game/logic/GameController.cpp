@@ -13,7 +13,6 @@
 #include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/bullet/BulletController.h"
 #include "world/system/game/bullet/FireBullet.h"
-#include "world/system/game/effect/HitAnimate.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/logic/Ruler.h"
@@ -72,12 +71,14 @@ platform::RefPtr<T> handleOf(const platform::Value& event, std::string_view fiel
 
 }  // namespace
 
-GameController::GameController(platform::RefPtr<EventProtocol> eventCenter)
+GameController::GameController(platform::RefPtr<EventProtocol> eventCenter,
+                               BulletControllerModule& battleLauncher)
     : eventCenter_(eventCenter ? std::move(eventCenter)
                                : (g_gi != nullptr ? g_gi->eventCenter : platform::RefPtr<EventProtocol>())),
       services_(eventCenter_),
       triggers_(services_),
-      eliminateLogic_(services_) {
+      eliminateLogic_(services_),
+      launcher_(battleLauncher) {
     services_.createBubbleAtHook = [this](int row, int col, int id) { return createBubbleAt(row, col, id); };
     services_.setLavaIceHook = [this] { ice_._uselava = 1; };
     gift_.setCreateBubbleAt([this](int row, int col, int id) { return createBubbleAt(row, col, id); });
@@ -124,10 +125,6 @@ GameData* GameController::gameData() const {
     return g_gi != nullptr ? g_gi->gameData.get() : nullptr;
 }
 
-BulletControllerModule& GameController::launcher() const {
-    return launcher_ != nullptr ? *launcher_ : BulletController;
-}
-
 // ---- Lifecycle ----
 
 void GameController::init(BattleScene& scene) {
@@ -151,12 +148,12 @@ void GameController::init(BattleScene& scene) {
     burstKept_.clear();
     shot_ = std::make_shared<Shot>();
 
-    triggers_.setMapData(mapData_);
-    eliminateLogic_.init(mapData_);
+    triggers_.setMapData(mapData_.get());
+    eliminateLogic_.init(mapData_.get());
     if (mapData_ != nullptr) {
-        HitAnimate.init(*mapData_);
+        hitAnimate_.init(*mapData_);
     }
-    dropLogic_.init(mapData_, scene.cs_type);
+    dropLogic_.init(mapData_.get(), scene.cs_type);
 
     GameData* figures = gameData();
     JudgeContext context = judge_.context();
@@ -179,7 +176,7 @@ void GameController::clear() {
     ++generation_;
     triggers_.setMapData(nullptr);
     eliminateLogic_.clear();
-    HitAnimate.clear();
+    hitAnimate_.clear();
     dropLogic_.clear();
     _revolveList.reset();
     _afterList.reset();
@@ -203,7 +200,7 @@ void GameController::resetLevel() {
     _revolveList.reset();
     _afterList.reset();
     if (BattleScene* scene = _scene.get()) {
-        dropLogic_.init(mapData_, scene->cs_type);
+        dropLogic_.init(mapData_.get(), scene->cs_type);
     }
 }
 
@@ -420,7 +417,7 @@ void GameController::stepContact(const platform::RefPtr<Bullet>& bullet,
                 declareWin({}, true);
                 return;
             }
-            HitAnimate.caculator(bullet.get(), hit.get(), heading);
+            hitAnimate_.caculator(bullet.get(), hit.get(), heading);
             stepIdle(CloseMode::Normal);
             return;
         }
@@ -456,7 +453,7 @@ void GameController::stepContact(const platform::RefPtr<Bullet>& bullet,
         }
     }
 
-    HitAnimate.caculator(created.get(), hit.get(), heading);
+    hitAnimate_.caculator(created.get(), hit.get(), heading);
     shot->hit = hit;
 
     if (!scene->_isWin) {

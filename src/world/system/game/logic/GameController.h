@@ -3,8 +3,9 @@
 // is quiet again. It turns the bullet into a board bubble, calls the special bubbles involved in a fixed
 // order of steps, has matched groups removed and scored, lets unsupported bubbles fall, spreads ice,
 // settles the combo, refreshes the launcher's colours and asks the stage type's judge for a win or a loss.
-// It is also the one operation that puts new bubbles on the board during play (createBubbleAt). One
-// object for the whole run (g_gi->gameController); it owns the rules and judges a shot runs through.
+// It is also the one operation that puts new bubbles on the board during play (createBubbleAt). One per
+// battle (the Battle owns it, with the launcher it serves); it owns the rules, judges and hit wave a shot
+// runs through.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -18,12 +19,14 @@
 #include "platform/base/Ref.h"
 #include "platform/base/Value.h"
 #include "world/system/game/bubble/Bubble.h"
+#include "world/system/game/effect/HitAnimate.h"
 #include "world/system/game/icesystem/IceController.h"
 #include "world/system/game/judge/DropLogic.h"
 #include "world/system/game/judge/EliminateLogic.h"
 #include "world/system/game/judge/FairyLogic.h"
 #include "world/system/game/judge/GiftLogic.h"
 #include "world/system/game/judge/JudgeManager.h"
+#include "world/system/game/logic/BoardHandle.h"
 #include "world/system/game/trigger/RuleServices.h"
 #include "world/system/game/trigger/TriggerManager.h"
 #include "world/system/game/trigger/TriggerType.h"
@@ -75,8 +78,8 @@ class GameController {
     static constexpr int kComboScoreCap = 10;
 
     // Registers the driver's listeners on `eventCenter` (the game's when none is given); they stay for the
-    // driver's life.
-    explicit GameController(platform::RefPtr<EventProtocol> eventCenter = {});
+    // driver's life. `launcher` is the battle's launcher and must outlive the driver.
+    GameController(platform::RefPtr<EventProtocol> eventCenter, BulletControllerModule& launcher);
     ~GameController();
     GameController(const GameController&) = delete;
     GameController& operator=(const GameController&) = delete;
@@ -151,13 +154,13 @@ class GameController {
     IceController& iceController() { return ice_; }
     GiftLogic& giftLogic() { return gift_; }
     FairyLogic& fairyLogic() { return fairy_; }
-    // The figures and the launcher (the game's and the shared launcher unless set).
+    HitAnimateModule& hitAnimate() { return hitAnimate_; }
+    // The figures (the game's unless set) and the launcher.
     void setGameData(GameData* gameData) { gameData_ = gameData; }
-    void setLauncher(BulletControllerModule* launcher) { launcher_ = launcher; }
     GameData* gameData() const;
-    BulletControllerModule& launcher() const;
+    BulletControllerModule& launcher() const { return launcher_; }
     BattleScene* scene() const { return _scene.get(); }
-    MapData* mapData() const { return mapData_; }
+    MapData* mapData() const { return mapData_.get(); }
     // The shot whose step runs now (or ran last).
     const std::shared_ptr<Shot>& currentShot() const { return shot_; }
 
@@ -210,9 +213,10 @@ class GameController {
     IceController ice_;
     GiftLogic gift_;
     FairyLogic fairy_;
+    HitAnimateModule hitAnimate_;
     GameData* gameData_ = nullptr;
-    BulletControllerModule* launcher_ = nullptr;
-    MapData* mapData_ = nullptr;
+    BulletControllerModule& launcher_;
+    BoardHandle mapData_;
     std::shared_ptr<Shot> shot_ = std::make_shared<Shot>();
     std::unordered_set<const Bubble*> checkEliminateSet_;
     std::unordered_set<const Bubble*> checkDropSet_;

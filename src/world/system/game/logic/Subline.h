@@ -13,6 +13,7 @@
 #include "platform/scene/Node.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/SpriteBatchNode.h"
+#include "world/system/game/logic/BoardHandle.h"
 #include "world/system/game/logic/SublineLogic.h"
 
 class BattleScene;
@@ -102,7 +103,7 @@ class Subline : public platform::Ref {
     double _totalTime = 0;
     bool _look_up = false;
     SublineLogic _logic;
-    MapData* _mapdata = nullptr;
+    BoardHandle _mapdata;
     double _initRadian = 0;
     double _touchRadian = 0;
     double _radian = 0;

@@ -9,6 +9,7 @@
 #include "platform/base/Geometry.h"
 #include "platform/base/Ref.h"
 #include "platform/scene/Node.h"
+#include "world/system/game/logic/BoardHandle.h"
 #include "world/system/game/logic/BulletPosLogic.h"
 #include "world/system/game/logic/HexagonMapHelper.h"
 
@@ -70,7 +71,7 @@ class hitTestLogic {
     // The screen centre of a cell (through the board layer, or the wheel node in the release type).
     platform::Vec2 worldPositionAt(int row, int col) const;
 
-    MapData* _mapdata = nullptr;
+    BoardHandle _mapdata;
     const BattleScene* _scene = nullptr;
     double bottom = 0;
     BulletPosLogic _bulletPosLogic;

@@ -7,7 +7,6 @@
 #include "game.h"
 #include "platform/scene/Actions.h"
 #include "world/system/game/bullet/Bullet.h"
-#include "world/system/game/logic/GameController.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/logic/Ruler.h"
@@ -210,8 +209,8 @@ void BattleScene::checkTotalRow(int) {
 }
 
 void BattleScene::moveTotalRow(const platform::Value&) {
-    if (g_gi != nullptr && g_gi->gameController) {
-        g_gi->gameController->triggerManager().clear();
+    if (clearTriggers) {
+        clearTriggers();
     }
     checkTotalRow(kRowCheckNone);
 }

@@ -3,7 +3,9 @@
 // shown on, the cell positions of the board, the stage's type and id, the win, fail and pause state, the
 // stage log record and the handler that adds effect nodes to a layer. It runs headless: the HUD is a bare
 // node that carries the turn driver's timed actions, and the mode scenes of the stage types derive from it.
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -13,6 +15,8 @@
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "world/atom/Atom.h"
+#include "world/system/game/bubble/Bubble.h"
+#include "world/system/game/logic/BoardHandle.h"
 #include "world/system/game/logic/BubblePosLogic.h"
 #include "world/system/game/logic/HexagonMapHelper.h"
 #include "world/system/game/logic/Subline.h"
@@ -44,9 +48,9 @@ class BattleScene : public platform::Scene, public AtomDisplay {
     static constexpr int kRowCheckResume = 2;
     static constexpr int kRowCheckNone = -1;
 
-    // A scene of the stage type (1 to 5) and stage id (0 in endless mode) over a board store that the
-    // caller keeps alive for the scene's life. The layers exist at once; the scene's listeners are
-    // registered when it enters the director (run it and step one frame).
+    // A scene of the stage type (1 to 5) and stage id (0 in endless mode) over a board store; the scene
+    // keeps a weak handle to the board and does without it once it is gone. The layers exist at once; the
+    // scene's listeners are registered when it enters the director (run it and step one frame).
     static platform::RefPtr<BattleScene> create(int stageType, int stageId, MapData* mapData);
     BattleScene(int stageType, int stageId, MapData* mapData);
 
@@ -67,7 +71,7 @@ class BattleScene : public platform::Scene, public AtomDisplay {
 
     // ---- Board ----
 
-    MapData* getMapData() const { return mapData_; }
+    MapData* getMapData() const { return mapData_.get(); }
     // Sets the cell positions up for the board as loaded: the hanging board's formula, or, in the release
     // type, the cells around the centre cell ((rows + 1) / 2, (columns + 1) / 2) of the wheel.
     void initPosLogic();
@@ -82,8 +86,17 @@ class BattleScene : public platform::Scene, public AtomDisplay {
     // 0.5 s, over 0.9 s); nothing while paused and nothing in the release type.
     virtual void checkTotalRow(int code);
     // Handler of g_name_event_ui_checktotalrow, sent by the effects that changed the board outside a
-    // shot: clears the triggers' pending state, then checks the rows without a code.
+    // shot: has the battle's triggers clear their pending state, then checks the rows without a code.
     void moveTotalRow(const platform::Value& event);
+    // What the scene asks of the battle it shows: the triggers' clear (at a row check asked for by an
+    // effect). The battle sets it with a weak handle to itself; unset, nothing is asked.
+    std::function<void()> clearTriggers;
+
+    // ---- The battle's bubble hooks ----
+
+    // The hooks that the bubbles born in this scene call; the battle owns them, the scene only looks.
+    void setBubbleHooks(std::weak_ptr<const Bubble::Hooks> hooks) { bubbleHooks_ = std::move(hooks); }
+    std::shared_ptr<const Bubble::Hooks> bubbleHooks() const { return bubbleHooks_.lock(); }
 
     // ---- Outcome, props and pause ----
 
@@ -137,7 +150,8 @@ class BattleScene : public platform::Scene, public AtomDisplay {
   private:
     void scrollTo(float y);
 
-    MapData* mapData_;
+    BoardHandle mapData_;
+    std::weak_ptr<const Bubble::Hooks> bubbleHooks_;
     BubblePosLogic _bubbleposlogic;
     ReleaseBubblePosLogic releasePosLogic_;
     std::string effectHandle_;

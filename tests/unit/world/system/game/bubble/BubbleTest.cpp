@@ -284,7 +284,7 @@ TEST_F(BubbleTest, ScoreLabelsAppearAtOnceOrAfterTheDelayAndAFewHundredths) {
 
 TEST_F(BubbleTest, TheScoreLabelHookMakesTheLabel) {
     int asked = 0;
-    Bubble::hooks().createBubbleScore = [&asked](int score, float scale) {
+    bubbleHooks->createBubbleScore = [&asked](int score, float scale) {
         ++asked;
         EXPECT_EQ(score, 50);
         EXPECT_FLOAT_EQ(scale, 1.1f);

@@ -17,6 +17,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "world/mdata/mdataManager.h"
 #include "world/system/game/bubble/Bubble.h"
+#include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/bullet/BulletController.h"
 #include "world/system/game/judge/PotScoreLogic.h"
 #include "world/system/game/logic/GameController.h"
@@ -26,7 +27,6 @@
 #include "world/system/game/logic/walls.h"
 
 class BattleScene;
-class Bullet;
 class GameData;
 class Ruler;
 class SceneManager;

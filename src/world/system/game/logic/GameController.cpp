@@ -220,10 +220,11 @@ void GameController::runLater(platform::Node* node, float delay, std::shared_ptr
         return;
     }
     const std::uint64_t generation = generation_;
+    std::weak_ptr<const int> alive = alive_;
     node->runAction(platform::Sequence::create(
         platform::DelayTime::create(delay),
-        platform::CallFunc::create([this, generation, shot = std::move(shot), fn = std::move(fn)] {
-            if (generation != generation_) {
+        platform::CallFunc::create([this, alive, generation, shot = std::move(shot), fn = std::move(fn)] {
+            if (alive.expired() || generation != generation_) {
                 return;
             }
             shot_ = shot;

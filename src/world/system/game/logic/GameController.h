@@ -226,4 +226,7 @@ class GameController {
     BubbleList burstKept_;
     // Raised by every init and clear, so timed steps of an earlier battle do nothing.
     std::uint64_t generation_ = 0;
+    // Gone with the driver: its timed steps, which run on the scene's nodes and may outlive it, hold it
+    // weakly and do nothing then.
+    std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
 };

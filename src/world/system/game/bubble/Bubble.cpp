@@ -20,8 +20,8 @@
 #include "platform/scene/Sprite.h"
 #include "world/mdata/mdataManager.h"
 #include "world/system/game/bubble/FallingBubbleBody.h"
+#include "world/system/game/logic/BattleView.h"
 #include "world/system/game/logic/Ruler.h"
-#include "world/system/game/scene/BattleScene.h"
 
 namespace {
 
@@ -150,7 +150,7 @@ platform::RefPtr<platform::Action> Bubble::iceRemoveSeq() {
 }
 
 std::shared_ptr<const Bubble::Hooks> Bubble::hooks() const {
-    const BattleScene* scene = _scene.get();
+    const BattleView* scene = _scene.get();
     return scene != nullptr ? scene->bubbleHooks() : nullptr;
 }
 
@@ -197,8 +197,8 @@ Bubble& Bubble::changeState(const std::string& state) {
     return *this;
 }
 
-Bubble& Bubble::born(BattleScene& scene, platform::Vec2 position) {
-    _scene = platform::WeakRef<BattleScene>(&scene);
+Bubble& Bubble::born(BattleView& scene, platform::Vec2 position) {
+    _scene = platform::WeakRef<BattleView>(&scene);
     scene.displayBubbleView(_view);
     _view->setPosition(position);
     return *this;

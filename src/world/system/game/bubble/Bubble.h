@@ -19,7 +19,7 @@
 #include "platform/scene/Node.h"
 #include "world/system/game/bubble/PotBall.h"
 
-class BattleScene;
+class BattleView;
 
 class Bubble : public platform::Ref, public PotBall {
   public:
@@ -93,7 +93,7 @@ class Bubble : public platform::Ref, public PotBall {
     // ---- On the board ----
 
     // Keeps the scene, has it show the view on its board layer and places the view at the position.
-    Bubble& born(BattleScene& scene, platform::Vec2 position);
+    Bubble& born(BattleView& scene, platform::Vec2 position);
     void removeView();
 
     // A free-movement model: the view moves by the speed along the direction, which is scaled to length 1
@@ -190,7 +190,7 @@ class Bubble : public platform::Ref, public PotBall {
     std::vector<platform::RefPtr<Bubble>> _sons;
     platform::WeakRef<Bubble> _father;
     platform::RefPtr<platform::Node> _view;
-    platform::WeakRef<BattleScene> _scene;
+    platform::WeakRef<BattleView> _scene;
     platform::RefPtr<platform::Armature> _initAnimate;
     platform::RefPtr<platform::Armature> _iceAni;
     platform::RefPtr<platform::Armature> _coreani;

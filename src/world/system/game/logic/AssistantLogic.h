@@ -8,7 +8,7 @@
 #include "platform/base/Ref.h"
 #include "world/system/game/logic/BoardHandle.h"
 
-class BattleScene;
+class BattleView;
 class Bubble;
 class Bullet;
 class MapData;
@@ -31,7 +31,7 @@ class AssistantLogic {
     // scene manager's running scene when none is given). Nothing without a board or scene, or for a
     // colourless current bullet.
     Hint run(MapData* mapdata, const Bullet* currentBullet, const Bullet* nextBullet, double radians,
-             const BattleScene* scene = nullptr);
+             const BattleView* scene = nullptr);
     // The same-colour group around a bubble, in the order its members were reached (depth first,
     // directions 0 to 5); flying bats never join.
     std::vector<platform::RefPtr<Bubble>> getList(const platform::RefPtr<Bubble>& bubble);

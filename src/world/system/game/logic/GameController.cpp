@@ -13,11 +13,11 @@
 #include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/bullet/BulletController.h"
 #include "world/system/game/bullet/FireBullet.h"
+#include "world/system/game/logic/BattleView.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/game/logic/Subline.h"
-#include "world/system/game/scene/BattleScene.h"
 
 namespace {
 
@@ -127,7 +127,7 @@ GameData* GameController::gameData() const {
 
 // ---- Lifecycle ----
 
-void GameController::init(BattleScene& scene) {
+void GameController::init(BattleView& scene) {
     ++generation_;
     _scene = &scene;
     mapData_ = scene.getMapData();
@@ -153,15 +153,15 @@ void GameController::init(BattleScene& scene) {
     if (mapData_ != nullptr) {
         hitAnimate_.init(*mapData_);
     }
-    dropLogic_.init(mapData_.get(), scene.cs_type);
+    dropLogic_.init(mapData_.get(), scene.stageType());
 
     GameData* figures = gameData();
     JudgeContext context = judge_.context();
     context.mapData = mapData_;
     context.gameData = figures;
     judge_.setContext(std::move(context));
-    const int stageType =
-        figures != nullptr && figures->getSceneInfo() ? figures->getSceneInfo()->getType() : scene.cs_type;
+    const int stageType = figures != nullptr && figures->getSceneInfo() ? figures->getSceneInfo()->getType()
+                                                                        : scene.stageType();
     judge_.setGameType(stageType);
     judge_.isWin();
 
@@ -199,8 +199,8 @@ void GameController::clear() {
 void GameController::resetLevel() {
     _revolveList.reset();
     _afterList.reset();
-    if (BattleScene* scene = _scene.get()) {
-        dropLogic_.init(mapData_.get(), scene->cs_type);
+    if (BattleView* scene = _scene.get()) {
+        dropLogic_.init(mapData_.get(), scene->stageType());
     }
 }
 
@@ -250,7 +250,7 @@ platform::Vec2 GameController::positionOf(const Bubble& bubble) const {
     if (bubble._view) {
         return bubble._view->getPosition();
     }
-    if (BattleScene* scene = _scene.get()) {
+    if (BattleView* scene = _scene.get()) {
         return scene->getBubblePositionAt(bubble._row, bubble._col);
     }
     return {};
@@ -284,7 +284,7 @@ double GameController::burstDelay(double distance) {
 // ---- Operations ----
 
 platform::RefPtr<Bubble> GameController::createBubbleAt(int row, int col, int id) {
-    BattleScene* scene = _scene.get();
+    BattleView* scene = _scene.get();
     if (mapData_ == nullptr || scene == nullptr) {
         platform::logf(platform::LogLevel::Error, "createBubbleAt({}, {}, {}) outside a battle", row, col,
                        id);
@@ -321,11 +321,11 @@ platform::RefPtr<Bubble> GameController::createBubbleAt(int row, int col, int id
 }
 
 void GameController::checkBubbleCount(bool cleanup) {
-    BattleScene* scene = _scene.get();
+    BattleView* scene = _scene.get();
     if (mapData_ == nullptr) {
         return;
     }
-    if (scene != nullptr && scene->cs_type == BattleScene::kEndlessType && scene->_bonusGameRunning) {
+    if (scene != nullptr && scene->stageType() == BattleView::kEndlessType && scene->bonusGameRunning()) {
         return;
     }
     const int total = mapData_->checkTotalRow();
@@ -366,7 +366,7 @@ void GameController::stepAfterEliminate(Target target) {
 // ---- Contact ----
 
 void GameController::bulletContact(const platform::Value& event) {
-    BattleScene* scene = _scene.get();
+    BattleView* scene = _scene.get();
     GameData* figures = gameData();
     if (scene == nullptr || mapData_ == nullptr) {
         return;
@@ -386,7 +386,7 @@ void GameController::bulletContact(const platform::Value& event) {
         return;
     }
     shot_ = std::make_shared<Shot>();
-    if (scene->_isWin) {
+    if (scene->isWon()) {
         addToSet(_checkDropList, checkDropSet_, placed);
         placed->_state = Bubble::State::fall;
         TriggerDrop();
@@ -397,7 +397,7 @@ void GameController::bulletContact(const platform::Value& event) {
 
 void GameController::stepContact(const platform::RefPtr<Bullet>& bullet,
                                  const platform::RefPtr<Bubble>& hit) {
-    BattleScene* scene = _scene.get();
+    BattleView* scene = _scene.get();
     if (!bullet || !hit || scene == nullptr) {
         return;
     }
@@ -438,10 +438,10 @@ void GameController::stepContact(const platform::RefPtr<Bullet>& bullet,
     shot->createPos = positionOf(*created);
     shot->createType = type;
 
-    if (scene->cs_type == BattleScene::kReleaseType) {
+    if (scene->stageType() == BattleView::kReleaseType) {
         platform::Vec2 p = shot->createPos;
-        if (created->_view && created->_view->getParent() != nullptr && scene->_mapView) {
-            p = scene->_mapView->convertToNodeSpace(
+        if (created->_view && created->_view->getParent() != nullptr && scene->boardLayer()) {
+            p = scene->boardLayer()->convertToNodeSpace(
                 created->_view->getParent()->convertToWorldSpace(created->_view->getPosition()));
         }
         const double half = Ruler::getBubbleRadius() / 2;
@@ -457,8 +457,8 @@ void GameController::stepContact(const platform::RefPtr<Bullet>& bullet,
     hitAnimate_.caculator(created.get(), hit.get(), heading);
     shot->hit = hit;
 
-    if (!scene->_isWin) {
-        runLater(scene->_view.get(), kBeforeEliminateDelay, shot,
+    if (!scene->isWon()) {
+        runLater(scene->hudLayer(), kBeforeEliminateDelay, shot,
                  [this, created] { stepBeforeEliminate(created); });
     } else {
         addToSet(_checkDropList, checkDropSet_, created);
@@ -472,8 +472,8 @@ void GameController::stepContact(const platform::RefPtr<Bullet>& bullet,
 void GameController::stepBeforeEliminate(const platform::RefPtr<Bubble>& target) {
     _fogChecker.clear();
     _iceChecker.clear();
-    BattleScene* scene = _scene.get();
-    if (!target || scene == nullptr || !standsInItsCell(*target) || scene->_isFail) {
+    BattleView* scene = _scene.get();
+    if (!target || scene == nullptr || !standsInItsCell(*target) || scene->isFailed()) {
         stepIdle(CloseMode::Normal);
         return;
     }
@@ -588,7 +588,7 @@ void GameController::dealWithTriggerTypes(const Results& results, const Target& 
     checkFogBubbles();
     checkIceBubbles();
     if (_step == Step::BEFORE_ELIMINATE) {
-        BattleScene* scene = _scene.get();
+        BattleView* scene = _scene.get();
         platform::RefPtr<Bubble> next = target.bubble;
         runLater(scene, kInEliminateDelay, shot_, [this, next] { stepInEliminate(next); });
     } else if (_step == Step::IN_ELIMINATE || _step == Step::AFTER_ELIMINATE) {
@@ -746,8 +746,8 @@ void GameController::TriggerEliminate() {
     const bool alone = queue.size() <= 1;
     std::int64_t total = 0;
     int counted = 0;
-    BattleScene* scene = _scene.get();
-    platform::Node* scoreLayer = scene != nullptr ? scene->_mapView.get() : nullptr;
+    BattleView* scene = _scene.get();
+    platform::Node* scoreLayer = scene != nullptr ? scene->boardLayer() : nullptr;
     for (const auto& bubble : queue) {
         if (!bubble || !bubble->_view || burst_.count(bubble.get()) != 0) {
             continue;
@@ -929,8 +929,8 @@ void GameController::stepIdle(CloseMode mode) {
         return;
     }
     settleCombo(mode == CloseMode::FireBall);
-    if (BattleScene* shown = _scene.get(); shown != nullptr && shown->subline) {
-        shown->subline->cleanResult();
+    if (BattleView* shown = _scene.get()) {
+        shown->cleanAimingResult();
     }
     resetShotFigures();
     shot_->createType.reset();
@@ -939,14 +939,14 @@ void GameController::stepIdle(CloseMode mode) {
             platform::Value::record({{"name", g_name_event_bulletController_setAssistantResume}}));
     }
     checkBubbleCount(false);
-    BattleScene* scene = _scene.get();
+    BattleView* scene = _scene.get();
     if (scene != nullptr) {
         scene->checkTotalRow(10);
     }
     if (judge_.isFail()) {
         if (scene != nullptr && figures != nullptr) {
-            if (scene->_battleStatistics.isRecord()) {
-                scene->_battleStatistics.set("lastball", figures->getMoves());
+            if (scene->battleStatistics().isRecord()) {
+                scene->battleStatistics().set("lastball", figures->getMoves());
             }
             scene->setIsFail();
         }
@@ -956,7 +956,7 @@ void GameController::stepIdle(CloseMode mode) {
 }
 
 void GameController::bookLavaBall() {
-    BattleScene* scene = _scene.get();
+    BattleView* scene = _scene.get();
     if (scene == nullptr) {
         return;
     }
@@ -968,12 +968,11 @@ void GameController::bookLavaBall() {
     if (!waiting) {
         return;
     }
-    auto given = scene->_tempAddLife.find(kLavaBallId);
-    if (given != scene->_tempAddLife.end() && given->second > 0) {
+    if (scene->givenBalls(kLavaBallId) > 0) {
         return;
     }
     const platform::Value items =
-        scene->_battleStatistics.isRecord() ? scene->_battleStatistics.get("itemlist") : platform::Value();
+        scene->battleStatistics().isRecord() ? scene->battleStatistics().get("itemlist") : platform::Value();
     if (!items.isList()) {
         return;
     }
@@ -989,10 +988,10 @@ void GameController::bookLavaBall() {
 void GameController::passEffect(const Target& target) {
     settleCombo(target.mode == CloseMode::FireBall);
     resetShotFigures();
-    BattleScene* scene = _scene.get();
+    BattleView* scene = _scene.get();
     GameData* figures = gameData();
-    if (scene != nullptr && figures != nullptr && scene->_battleStatistics.isRecord()) {
-        scene->_battleStatistics.set("lastball", figures->getMoves());
+    if (scene != nullptr && figures != nullptr && scene->battleStatistics().isRecord()) {
+        scene->battleStatistics().set("lastball", figures->getMoves());
     }
     bookLavaBall();
     if (mapData_ == nullptr) {

@@ -31,7 +31,7 @@
 #include "world/system/game/trigger/TriggerManager.h"
 #include "world/system/game/trigger/TriggerType.h"
 
-class BattleScene;
+class BattleView;
 class Bullet;
 class BulletControllerModule;
 class GameData;
@@ -88,7 +88,7 @@ class GameController {
 
     // Once a battle scene has been built and its board loaded: binds the scene, the board and the rules,
     // sets the judge's stage type and publishes the starting progress, and may place the gift chest.
-    void init(BattleScene& scene);
+    void init(BattleView& scene);
     // The battle scene's exit: releases the board from the rules and forgets the battle's lists.
     void clear();
     // The endless scene loaded a new map: the after-drop lists are built again and the roots re-collected.
@@ -159,14 +159,14 @@ class GameController {
     void setGameData(GameData* gameData) { gameData_ = gameData; }
     GameData* gameData() const;
     BulletControllerModule& launcher() const { return launcher_; }
-    BattleScene* scene() const { return _scene.get(); }
+    BattleView* scene() const { return _scene.get(); }
     MapData* mapData() const { return mapData_.get(); }
     // The shot whose step runs now (or ran last).
     const std::shared_ptr<Shot>& currentShot() const { return shot_; }
 
     // ---- Driver state ----
 
-    platform::WeakRef<BattleScene> _scene;
+    platform::WeakRef<BattleView> _scene;
     std::string _step{Step::IDLE};
     BubbleList _eliminateList;
     std::optional<BubbleList> _checkEliminate;

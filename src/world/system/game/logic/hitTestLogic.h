@@ -13,7 +13,7 @@
 #include "world/system/game/logic/BulletPosLogic.h"
 #include "world/system/game/logic/HexagonMapHelper.h"
 
-class BattleScene;
+class BattleView;
 class Bubble;
 class Bullet;
 class MapData;
@@ -51,7 +51,7 @@ class hitTestLogic {
 
     // Binds the board and the scene whose layers convert positions; `bottom` becomes the launcher's
     // height in the board layer.
-    void init(MapData* mapdata, const BattleScene* scene);
+    void init(MapData* mapdata, BattleView* scene);
 
     // The first bubble the step touches, or none. Candidates are the given bubbles, or the bubbles of
     // the rows the step crosses plus a margin that lie in its contact band; flying bats are passed over.
@@ -72,7 +72,7 @@ class hitTestLogic {
     platform::Vec2 worldPositionAt(int row, int col) const;
 
     BoardHandle _mapdata;
-    const BattleScene* _scene = nullptr;
+    platform::WeakRef<BattleView> _scene;
     double bottom = 0;
     BulletPosLogic _bulletPosLogic;
 };

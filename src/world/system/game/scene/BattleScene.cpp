@@ -270,3 +270,14 @@ void BattleScene::resumeBattle() {
         }
     }
 }
+
+int BattleScene::givenBalls(int id) const {
+    const auto given = _tempAddLife.find(id);
+    return given != _tempAddLife.end() ? given->second : 0;
+}
+
+void BattleScene::cleanAimingResult() {
+    if (subline) {
+        subline->cleanResult();
+    }
+}

@@ -7,6 +7,8 @@
 #include "platform/scene/Director.h"
 #include "world/system/game/bubble/BubbleFactory.h"
 #include "world/system/game/bullet/Bullet.h"
+#include "world/system/game/judge/FairyLogic.h"
+#include "world/system/game/judge/JudgeManager.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/game/scene/BattleScene.h"

@@ -13,6 +13,11 @@
 #include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/bullet/BulletController.h"
 #include "world/system/game/bullet/FireBullet.h"
+#include "world/system/game/judge/DropLogic.h"
+#include "world/system/game/judge/EliminateLogic.h"
+#include "world/system/game/judge/FairyLogic.h"
+#include "world/system/game/judge/GiftLogic.h"
+#include "world/system/game/judge/JudgeManager.h"
 #include "world/system/game/logic/BattleView.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/MapData.h"
@@ -77,20 +82,24 @@ GameController::GameController(platform::RefPtr<EventProtocol> eventCenter,
                                : (g_gi != nullptr ? g_gi->eventCenter : platform::RefPtr<EventProtocol>())),
       services_(eventCenter_),
       triggers_(services_),
-      eliminateLogic_(services_),
+      eliminateLogic_(std::make_unique<EliminateLogic>(services_)),
+      dropLogic_(std::make_unique<DropLogic>()),
+      judge_(std::make_unique<JudgeManager>()),
+      gift_(std::make_unique<GiftLogic>()),
+      fairy_(std::make_unique<FairyLogic>()),
       launcher_(battleLauncher) {
     services_.createBubbleAtHook = [this](int row, int col, int id) { return createBubbleAt(row, col, id); };
     services_.setLavaIceHook = [this] { ice_._uselava = 1; };
-    gift_.setCreateBubbleAt([this](int row, int col, int id) { return createBubbleAt(row, col, id); });
-    fairy_.setCreateBubbleAt([this](int row, int col, int id) { return createBubbleAt(row, col, id); });
-    judge_.setContext({nullptr, nullptr, [this] {
-                           for (const auto& [view, bullet] : launcher()._runningBullet) {
-                               if (bullet && bullet->isMoving()) {
-                                   return true;
-                               }
-                           }
-                           return false;
-                       }});
+    gift_->setCreateBubbleAt([this](int row, int col, int id) { return createBubbleAt(row, col, id); });
+    fairy_->setCreateBubbleAt([this](int row, int col, int id) { return createBubbleAt(row, col, id); });
+    judge_->setContext({nullptr, nullptr, [this] {
+                            for (const auto& [view, bullet] : launcher()._runningBullet) {
+                                if (bullet && bullet->isMoving()) {
+                                    return true;
+                                }
+                            }
+                            return false;
+                        }});
     listen(g_name_event_controller_bulletContact, [this](const platform::Value& e) { bulletContact(e); });
     listen(g_name_event_controller_bubbleEliminate, [this](const platform::Value& e) { onEliminate(e); });
     listen(g_name_event_controller_bubbleDrop, [this](const platform::Value& e) { onDrop(e); });
@@ -149,35 +158,35 @@ void GameController::init(BattleView& scene) {
     shot_ = std::make_shared<Shot>();
 
     triggers_.setMapData(mapData_.get());
-    eliminateLogic_.init(mapData_.get());
+    eliminateLogic_->init(mapData_.get());
     if (mapData_ != nullptr) {
         hitAnimate_.init(*mapData_);
     }
-    dropLogic_.init(mapData_.get(), scene.stageType());
+    dropLogic_->init(mapData_.get(), scene.stageType());
 
     GameData* figures = gameData();
-    JudgeContext context = judge_.context();
+    JudgeContext context = judge_->context();
     context.mapData = mapData_;
     context.gameData = figures;
-    judge_.setContext(std::move(context));
+    judge_->setContext(std::move(context));
     const int stageType = figures != nullptr && figures->getSceneInfo() ? figures->getSceneInfo()->getType()
                                                                         : scene.stageType();
-    judge_.setGameType(stageType);
-    judge_.isWin();
+    judge_->setGameType(stageType);
+    judge_->isWin();
 
     _temComCount = 0;
     _temMo = 0;
     if (mapData_ != nullptr) {
-        gift_.initGift(*mapData_, stageType);
+        gift_->initGift(*mapData_, stageType);
     }
 }
 
 void GameController::clear() {
     ++generation_;
     triggers_.setMapData(nullptr);
-    eliminateLogic_.clear();
+    eliminateLogic_->clear();
     hitAnimate_.clear();
-    dropLogic_.clear();
+    dropLogic_->clear();
     _revolveList.reset();
     _afterList.reset();
     _dropCount = 0;
@@ -200,7 +209,7 @@ void GameController::resetLevel() {
     _revolveList.reset();
     _afterList.reset();
     if (BattleView* scene = _scene.get()) {
-        dropLogic_.init(mapData_.get(), scene->stageType());
+        dropLogic_->init(mapData_.get(), scene->stageType());
     }
 }
 
@@ -414,7 +423,7 @@ void GameController::stepContact(const platform::RefPtr<Bullet>& bullet,
             checkFogBubbles();
             checkIceBubbles();
             TriggerDrop();
-            if (!_isWin && judge_.isWin()) {
+            if (!_isWin && judge_->isWin()) {
                 declareWin({}, true);
                 return;
             }
@@ -520,7 +529,7 @@ void GameController::stepInEliminate(const platform::RefPtr<Bubble>& target) {
 
     BubbleList group;
     if (!target->_isvine || target->_type == kRainbowType || target->_type == kLavaType) {
-        group = eliminateLogic_.eliminate(target).eliminateBalls;
+        group = eliminateLogic_->eliminate(target).eliminateBalls;
     }
     const std::vector<MapPos> around = neighbourCells(*target);
     if (!group.empty()) {
@@ -580,7 +589,7 @@ void GameController::dealWithTriggerTypes(const Results& results, const Target& 
     if (results.count(TriggerType::ELIMINATE) != 0 || results.count(TriggerType::NORMAL_ELIMINATE) != 0) {
         eliminateAndDrop();
     }
-    if (!_isWin && judge_.isWin()) {
+    if (!_isWin && judge_->isWin()) {
         declareWin(target, false);
         return;
     }
@@ -802,7 +811,7 @@ void GameController::TriggerDrop() {
     BubbleList* eliminated = _checkEliminate ? &*_checkEliminate : nullptr;
     const BubbleList* forced = _checkDropList ? &*_checkDropList : nullptr;
     BubbleList falling =
-        (eliminated != nullptr || forced != nullptr) ? dropLogic_.drop(eliminated, forced) : BubbleList{};
+        (eliminated != nullptr || forced != nullptr) ? dropLogic_->drop(eliminated, forced) : BubbleList{};
     _checkEliminate.reset();
     checkEliminateSet_.clear();
     _checkDropList.reset();
@@ -943,15 +952,15 @@ void GameController::stepIdle(CloseMode mode) {
     if (scene != nullptr) {
         scene->checkTotalRow(10);
     }
-    if (judge_.isFail()) {
+    if (judge_->isFail()) {
         if (scene != nullptr && figures != nullptr) {
             if (scene->battleStatistics().isRecord()) {
                 scene->battleStatistics().set("lastball", figures->getMoves());
             }
             scene->setIsFail();
         }
-    } else if (!judge_.isWin()) {
-        fairy_.judgeFairy();
+    } else if (!judge_->isWin()) {
+        fairy_->judgeFairy();
     }
 }
 
@@ -1032,7 +1041,7 @@ void GameController::judgeStep() {
     if (_step != Step::IDLE) {
         return;
     }
-    if (!_isWin && judge_.isWin()) {
+    if (!_isWin && judge_->isWin()) {
         _isWin = true;
         if (eventCenter_) {
             eventCenter_->dispatchEvent(

@@ -21,17 +21,17 @@
 #include "world/system/game/bubble/Bubble.h"
 #include "world/system/game/effect/HitAnimate.h"
 #include "world/system/game/icesystem/IceController.h"
-#include "world/system/game/judge/DropLogic.h"
-#include "world/system/game/judge/EliminateLogic.h"
-#include "world/system/game/judge/FairyLogic.h"
-#include "world/system/game/judge/GiftLogic.h"
-#include "world/system/game/judge/JudgeManager.h"
 #include "world/system/game/logic/BoardHandle.h"
 #include "world/system/game/trigger/RuleServices.h"
 #include "world/system/game/trigger/TriggerManager.h"
 #include "world/system/game/trigger/TriggerType.h"
 
 class BattleView;
+class DropLogic;
+class EliminateLogic;
+class FairyLogic;
+class GiftLogic;
+class JudgeManager;
 class Bullet;
 class BulletControllerModule;
 class GameData;
@@ -148,12 +148,12 @@ class GameController {
 
     TriggerManager& triggerManager() { return triggers_; }
     RuleServices& ruleServices() { return services_; }
-    EliminateLogic& eliminateLogic() { return eliminateLogic_; }
-    DropLogic& dropLogic() { return dropLogic_; }
-    JudgeManager& judgeManager() { return judge_; }
+    EliminateLogic& eliminateLogic() { return *eliminateLogic_; }
+    DropLogic& dropLogic() { return *dropLogic_; }
+    JudgeManager& judgeManager() { return *judge_; }
     IceController& iceController() { return ice_; }
-    GiftLogic& giftLogic() { return gift_; }
-    FairyLogic& fairyLogic() { return fairy_; }
+    GiftLogic& giftLogic() { return *gift_; }
+    FairyLogic& fairyLogic() { return *fairy_; }
     HitAnimateModule& hitAnimate() { return hitAnimate_; }
     // The figures (the game's unless set) and the launcher.
     void setGameData(GameData* gameData) { gameData_ = gameData; }
@@ -207,12 +207,12 @@ class GameController {
     std::vector<std::string> handles_;
     RuleServices services_;
     TriggerManager triggers_;
-    EliminateLogic eliminateLogic_;
-    DropLogic dropLogic_;
-    JudgeManager judge_;
+    std::unique_ptr<EliminateLogic> eliminateLogic_;
+    std::unique_ptr<DropLogic> dropLogic_;
+    std::unique_ptr<JudgeManager> judge_;
     IceController ice_;
-    GiftLogic gift_;
-    FairyLogic fairy_;
+    std::unique_ptr<GiftLogic> gift_;
+    std::unique_ptr<FairyLogic> fairy_;
     HitAnimateModule hitAnimate_;
     GameData* gameData_ = nullptr;
     BulletControllerModule& launcher_;

@@ -161,4 +161,33 @@ TEST_F(BattleTest, AThousandBattlesOpenedAndClosedLeaveNothingBehind) {
     EXPECT_EQ(director.actionManager().totalActions(), 0u);
 }
 
+TEST_F(BattleTest, APausedBattleStandsStillAndGoesOnWhereItStoodOnResume) {
+    std::unique_ptr<Battle> battle = open(1);
+    ASSERT_TRUE(battle);
+    for (int f = 0; f < 300 && !battle->canFire(); ++f) {
+        frame(*battle);
+    }
+    ASSERT_TRUE(battle->fire(std::numbers::pi / 2));
+    frame(*battle);
+    ASSERT_EQ(battle->launcher()._runningBullet.size(), 1u);
+    const platform::RefPtr<Bullet> bullet = battle->launcher()._runningBullet.snapshot().front();
+    const platform::Vec2 before = bullet->_currentPos;
+
+    battle->scene().pauseBattle();
+    for (int f = 0; f < 30; ++f) {
+        frame(*battle);
+    }
+    EXPECT_EQ(bullet->_currentPos, before) << "no flight while paused";
+    EXPECT_EQ(battle->launcher()._runningBullet.size(), 1u);
+
+    battle->scene().resumeBattle();
+    frame(*battle);
+    EXPECT_GT(bullet->_currentPos.y, before.y) << "the flight goes on upwards";
+    for (int f = 0; f < 600 && !battle->isSettled(); ++f) {
+        frame(*battle);
+    }
+    EXPECT_TRUE(battle->isSettled());
+    EXPECT_TRUE(battle->shotRecord().landing.has_value()) << "the shot landed";
+}
+
 }  // namespace

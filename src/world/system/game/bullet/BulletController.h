@@ -20,7 +20,7 @@
 #include "platform/scene/Sprite.h"
 
 class Bullet;
-class BattleScene;
+class BattleView;
 class MapData;
 class GameData;
 
@@ -83,8 +83,8 @@ class BulletControllerModule {
     // the first census of the visible rows and the stage's colour sequence, builds the launcher art and
     // plays the come-out animation, whose frame event makes the first bullets (initBullet). `container`
     // is the scene's bullet layer. The scene sets the moves count right after this call.
-    void init(BattleScene& scene, platform::Node& container, platform::Vec2 currentPos,
-              platform::Vec2 nextPos, bool hasTopLimit);
+    void init(BattleView& scene, platform::Node& container, platform::Vec2 currentPos, platform::Vec2 nextPos,
+              bool hasTopLimit);
     // The first bullets: loaded and next, shooting on, the moves listener, the pre-game prop effects
     // (not in endless mode), then g_name_event_controller_bullet_init.
     void initBullet();
@@ -154,7 +154,7 @@ class BulletControllerModule {
 
     // ---- Fields the battle reads ----
 
-    platform::WeakRef<BattleScene> _scene;
+    platform::WeakRef<BattleView> _scene;
     platform::WeakRef<platform::Node> _container;
     platform::Vec2 _currentPos;
     platform::Vec2 _nextPos;

@@ -9,6 +9,7 @@
 #include "platform/base/Value.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
+#include "world/atom/Atom.h"
 #include "world/system/game/bubble/Bubble.h"
 #include "world/system/game/logic/HexagonMapHelper.h"
 
@@ -64,6 +65,8 @@ class BattleView : public platform::Scene {
     virtual platform::Node* bulletLayer() const = 0;
     // Adds a bubble's view to the board layer (the wheel in the release type).
     virtual void displayBubbleView(const platform::RefPtr<platform::Node>& view) = 0;
+    // Where objects born in the battle (bullets, spiders) show their views.
+    virtual AtomDisplay& atomDisplay() = 0;
 
     // ---- Records and hooks ----
 
@@ -71,6 +74,8 @@ class BattleView : public platform::Scene {
     virtual platform::Value& battleStatistics() = 0;
     // Balls of the id given at a revival and not yet fired.
     virtual int givenBalls(int id) const = 0;
+    // One ball of the id given at a revival was fired.
+    virtual void spendGivenBall(int id) = 0;
     // The turn driver's close: the aiming line, when one is shown, works its result out again.
     virtual void cleanAimingResult() = 0;
     // The hooks of the battle for the bubbles born in the scene; null when there are none.

@@ -276,6 +276,12 @@ int BattleScene::givenBalls(int id) const {
     return given != _tempAddLife.end() ? given->second : 0;
 }
 
+void BattleScene::spendGivenBall(int id) {
+    if (const auto given = _tempAddLife.find(id); given != _tempAddLife.end() && given->second > 0) {
+        --given->second;
+    }
+}
+
 void BattleScene::cleanAimingResult() {
     if (subline) {
         subline->cleanResult();

@@ -111,6 +111,8 @@ class BattleScene : public BattleView, public AtomDisplay {
     platform::Node* bulletLayer() const override { return _bulletView.get(); }
     platform::Value& battleStatistics() override { return _battleStatistics; }
     int givenBalls(int id) const override;
+    void spendGivenBall(int id) override;
+    AtomDisplay& atomDisplay() override { return *this; }
     void cleanAimingResult() override;
 
     // ---- Outcome, props and pause ----

@@ -3,15 +3,14 @@
 // pots, the launcher and its bullets, the turn driver with its rules and judges, and the bubble hooks.
 // It is opened when a battle starts and closed (or destroyed) when it ends; nothing of it lives on in a
 // global. Each frame the owner calls update, which runs the battle's per-frame work in a fixed order.
-#include <cstddef>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "framwork/components/EventProtocol.h"
+#include "platform/base/Random.h"
 #include "platform/base/Ref.h"
 #include "platform/physics/PhysicsContact.h"
 #include "platform/physics/PhysicsWorld.h"

@@ -22,6 +22,7 @@
 #include "world/mdata/mdataManager.h"
 #include "world/system/game/bubble/BubbleFactory.h"
 #include "world/system/game/bullet/Bullet.h"
+#include "world/system/game/bullet/BulletController.h"
 #include "world/system/game/bullet/BulletFactory.h"
 #include "world/system/game/logic/GameController.h"
 #include "world/system/game/logic/GameData.h"
@@ -66,24 +67,24 @@ class Battle {
         g_.ruler = std::make_unique<Ruler>();
         g_.sceneManager = std::make_unique<SceneManager>();
         g_gi = &g_;
-        g_.gameController = std::make_unique<GameController>();
+        driver_ = std::make_unique<GameController>(g_.eventCenter, launcher_);
         random_.setSeed(1);
         board_.setRandom(random_);
         board_.hooks().createById = [](int id) { return BubbleFactory::createById(id); };
         board_.hooks().createByTypeAndColor = [](int type, int color) {
             return BubbleFactory::createByTypeAndColor(type, color);
         };
-        g_.gameController->attachBoardHooks(board_);
+        driver_->attachBoardHooks(board_);
         stage_ = largestStage();
     }
     ~Battle() {
         if (!ok_) {
             return;
         }
-        g_.gameController->clear();
+        driver_->clear();
         board_.clear();
         platform::Director::instance().reset();
-        g_.gameController.reset();
+        driver_.reset();
         g_gi = nullptr;
     }
     Battle(const Battle&) = delete;
@@ -94,7 +95,7 @@ class Battle {
 
     // Loads the stage afresh and starts the battle on it.
     void start() {
-        g_.gameController->clear();
+        driver_->clear();
         board_.clear();
         random_.setSeed(1);
         const auto row = g_mdata_c_stage->getById(stage_);
@@ -116,10 +117,10 @@ class Battle {
         }
         board_._currentRow = 0;
         scene_->checkTotalRow(0);
-        g_.gameController->init(*scene_);
+        driver_->init(*scene_);
     }
 
-    GameController& driver() { return *g_.gameController; }
+    GameController& driver() { return *driver_; }
     MapData& board() { return board_; }
     BattleScene& scene() { return *scene_; }
 
@@ -151,6 +152,8 @@ class Battle {
     platform::Random random_;
     MapData board_;
     platform::RefPtr<BattleScene> scene_;
+    BulletControllerModule launcher_;
+    std::unique_ptr<GameController> driver_;
     int stage_ = 1;
 };
 

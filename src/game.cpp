@@ -18,7 +18,6 @@
 #include "world/network/network.h"
 #include "world/system/alertPrompt/AlertPromptPresenter.h"
 #include "world/system/game/GameSystem.h"
-#include "world/system/game/logic/GameController.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/game/scene/SceneManager.h"
@@ -98,8 +97,6 @@ void game::start() {
     created("atom, bubble, ruler, bullet");
     gameData = std::make_unique<GameData>();
     created("gameData");
-    gameController = std::make_unique<GameController>();
-    created("gameController");
     sceneManager = std::make_unique<SceneManager>();
     created("sceneManager");
 

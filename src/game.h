@@ -23,7 +23,6 @@ class mdataManager;
 class errorParser;
 class Ruler;
 class GameData;
-class GameController;
 class SceneManager;
 class userDefaultData;
 class UIUtil;
@@ -92,7 +91,6 @@ class game {
     SceneClass commonPreload;
     std::unique_ptr<Ruler> ruler;
     std::unique_ptr<GameData> gameData;
-    std::unique_ptr<GameController> gameController;
     std::unique_ptr<SceneManager> sceneManager;
     std::unique_ptr<userDefaultData> _ud;
     std::unique_ptr<UIUtil> uiUtil;

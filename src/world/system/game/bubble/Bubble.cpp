@@ -20,8 +20,8 @@
 #include "platform/scene/Sprite.h"
 #include "world/mdata/mdataManager.h"
 #include "world/system/game/bubble/FallingBubbleBody.h"
+#include "world/system/game/logic/BattleView.h"
 #include "world/system/game/logic/Ruler.h"
-#include "world/system/game/scene/BattleScene.h"
 
 namespace {
 
@@ -149,9 +149,9 @@ platform::RefPtr<platform::Action> Bubble::iceRemoveSeq() {
     return prototype->clone();
 }
 
-Bubble::Hooks& Bubble::hooks() {
-    static Hooks hooks;
-    return hooks;
+std::shared_ptr<const Bubble::Hooks> Bubble::hooks() const {
+    const BattleView* scene = _scene.get();
+    return scene != nullptr ? scene->bubbleHooks() : nullptr;
 }
 
 platform::RefPtr<Bubble> Bubble::create(int type, int color) {
@@ -197,8 +197,8 @@ Bubble& Bubble::changeState(const std::string& state) {
     return *this;
 }
 
-Bubble& Bubble::born(BattleScene& scene, platform::Vec2 position) {
-    _scene = platform::WeakRef<BattleScene>(&scene);
+Bubble& Bubble::born(BattleView& scene, platform::Vec2 position) {
+    _scene = platform::WeakRef<BattleView>(&scene);
     scene.displayBubbleView(_view);
     _view->setPosition(position);
     return *this;
@@ -349,8 +349,8 @@ void Bubble::_showScore(platform::Node* parentView, int score) {
         return;
     }
     platform::RefPtr<platform::Node> label;
-    if (hooks().createBubbleScore) {
-        label = hooks().createBubbleScore(score, kScoreScale);
+    if (const auto battleHooks = hooks(); battleHooks && battleHooks->createBubbleScore) {
+        label = battleHooks->createBubbleScore(score, kScoreScale);
     }
     if (!label) {
         auto text = platform::Label::createWithSystemFont(std::to_string(score), "", 40);

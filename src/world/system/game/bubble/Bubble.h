@@ -4,6 +4,7 @@
 // same falling, bursting, score label, aim-hint blink, ice and vine overlays; a kind only adds its art and
 // overrides a few hooks. A bubble's own operations never change its state or its cell: the rules do.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,7 +19,7 @@
 #include "platform/scene/Node.h"
 #include "world/system/game/bubble/PotBall.h"
 
-class BattleScene;
+class BattleView;
 
 class Bubble : public platform::Ref, public PotBall {
   public:
@@ -51,14 +52,16 @@ class Bubble : public platform::Ref, public PotBall {
     // A fresh copy of the self-removal: wait 0.1 s, then the node removes itself from its parent.
     static platform::RefPtr<platform::Action> iceRemoveSeq();
 
-    // What the base bubble calls of systems beyond the board; empty hooks do nothing.
+    // What the base bubble calls of systems beyond the board; empty hooks do nothing. The battle owns
+    // them and its scene hands them to the bubbles born in it.
     struct Hooks {
         // The vine system is told that a vine core burst (vineController:delACore).
         std::function<void(Bubble&)> delACore;
         // A score label for the score-label effect (AddScoreEffect:createBubbleScore).
         std::function<platform::RefPtr<platform::Node>(int score, float scale)> createBubbleScore;
     };
-    static Hooks& hooks();
+    // The hooks of the battle whose scene the bubble was born in; null outside a battle.
+    std::shared_ptr<const Hooks> hooks() const;
 
     // A bubble of the base class (no kind art) with the values of the table row of (type, colour); the
     // values stay 0 when the table has no such row.
@@ -90,7 +93,7 @@ class Bubble : public platform::Ref, public PotBall {
     // ---- On the board ----
 
     // Keeps the scene, has it show the view on its board layer and places the view at the position.
-    Bubble& born(BattleScene& scene, platform::Vec2 position);
+    Bubble& born(BattleView& scene, platform::Vec2 position);
     void removeView();
 
     // A free-movement model: the view moves by the speed along the direction, which is scaled to length 1
@@ -187,7 +190,7 @@ class Bubble : public platform::Ref, public PotBall {
     std::vector<platform::RefPtr<Bubble>> _sons;
     platform::WeakRef<Bubble> _father;
     platform::RefPtr<platform::Node> _view;
-    platform::WeakRef<BattleScene> _scene;
+    platform::WeakRef<BattleView> _scene;
     platform::RefPtr<platform::Armature> _initAnimate;
     platform::RefPtr<platform::Armature> _iceAni;
     platform::RefPtr<platform::Armature> _coreani;

@@ -75,8 +75,9 @@ void NormalBubble::_eliminate() {
         return;
     }
     bursting_ = true;
-    if (_iscore && !_isvortexeliminate && hooks().delACore) {
-        hooks().delACore(*this);
+    if (const auto battleHooks = hooks();
+        _iscore && !_isvortexeliminate && battleHooks && battleHooks->delACore) {
+        battleHooks->delACore(*this);
     }
     if (!_defaultAni) {
         return;

@@ -13,14 +13,12 @@
 #include "world/mdata/mdataManager.h"
 #include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/bullet/BulletFactory.h"
+#include "world/system/game/logic/BattleView.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/logic/Ruler.h"
-#include "world/system/game/scene/BattleScene.h"
 #include "world/utils/AudioUtil.h"
 #include "world/utils/GAME_DATA_INFO.h"
-
-BulletControllerModule BulletController;
 
 namespace {
 
@@ -102,7 +100,7 @@ std::vector<platform::RefPtr<Bullet>> RunningBulletTable::snapshot() const {
 
 // ---- Battle lifecycle ----
 
-void BulletControllerModule::init(BattleScene& scene, platform::Node& container, platform::Vec2 currentPos,
+void BulletControllerModule::init(BattleView& scene, platform::Node& container, platform::Vec2 currentPos,
                                   platform::Vec2 nextPos, bool hasTopLimit) {
     clear();
     _scene = &scene;
@@ -164,7 +162,7 @@ void BulletControllerModule::playComeOut() {
     comeOut->setPosition(_currentPos);
     comeOut->setScale(kComeOutScale);
     addEffectNode(comeOut, -1);
-    if (stageType() != BattleScene::kEndlessType) {
+    if (stageType() != BattleView::kEndlessType) {
         AudioUtil.playEffect(g_name_music_affair_ball_comeout);
     }
     const std::weak_ptr<const int> battle = battle_;
@@ -220,7 +218,7 @@ void BulletControllerModule::initBullet() {
                      [this](const platform::Value& event) { addBulletCount(event); });
     setAssistantOn();
 
-    if (stageType() != BattleScene::kEndlessType) {
+    if (stageType() != BattleView::kEndlessType) {
         if (GameData* figures = gameData(); figures != nullptr && figures->_propSeqLogic != nullptr) {
             figures->_propSeqLogic->showPropEffect();
         }
@@ -275,17 +273,16 @@ void BulletControllerModule::fire(double radian) {
     bullet->setSpeed(Ruler::getBulletSpeed());
     bullet->setAccelerate(Ruler::getBulletAccelerate());
 
-    BattleScene* scene = _scene.get();
+    BattleView* scene = _scene.get();
     if (!_isBonus && bullet->_type != Bullet::kNormalType && scene != nullptr) {
-        const platform::Value items = scene->_battleStatistics.get("itemlist");
+        const platform::Value items = scene->battleStatistics().get("itemlist");
         for (std::size_t i = 0; i < items.size(); ++i) {
             platform::Value entry = items.at(i);
             if (entry.get("id").asInt() != bullet->_id) {
                 continue;
             }
-            auto given = scene->_tempAddLife.find(bullet->_id);
-            if (given != scene->_tempAddLife.end() && given->second > 0) {
-                --given->second;
+            if (scene->givenBalls(bullet->_id) > 0) {
+                scene->spendGivenBall(bullet->_id);
             } else {
                 entry.set("num", entry.get("num").asInt() + 1);
             }
@@ -455,7 +452,7 @@ void BulletControllerModule::setAssistantPause() {
 void BulletControllerModule::setAssistantResume() {
     _assistantDelay = 0;
     --_temAssiDelayNum;
-    if (stageType() == BattleScene::kReleaseType) {
+    if (stageType() == BattleView::kReleaseType) {
         return;
     }
     if (_temAssiDelayNum == 0) {
@@ -466,7 +463,7 @@ void BulletControllerModule::setAssistantResume() {
 // ---- Making and loading bullets ----
 
 platform::RefPtr<Bullet> BulletControllerModule::createNewBullet(const std::string& state) {
-    BattleScene* scene = _scene.get();
+    BattleView* scene = _scene.get();
     if (scene == nullptr) {
         return nullptr;
     }
@@ -502,9 +499,9 @@ platform::RefPtr<Bullet> BulletControllerModule::createNewBullet(const std::stri
     bullet->setHasTopLimit(_hasTopLimit);
     if (forNextSlot) {
         bullet->_view->setScale(_nextScale);
-        bullet->born(*scene, _nextPos);
+        bullet->born(scene->atomDisplay(), _nextPos);
     } else {
-        bullet->born(*scene, _currentPos);
+        bullet->born(scene->atomDisplay(), _currentPos);
     }
     return bullet;
 }
@@ -736,13 +733,13 @@ bool BulletControllerModule::inTutorialStage() const {
 }
 
 int BulletControllerModule::stageType() const {
-    const BattleScene* scene = _scene.get();
-    return scene != nullptr ? scene->cs_type : 0;
+    const BattleView* scene = _scene.get();
+    return scene != nullptr ? scene->stageType() : 0;
 }
 
 int BulletControllerModule::stageId() const {
-    const BattleScene* scene = _scene.get();
-    return scene != nullptr ? scene->cs_level : 0;
+    const BattleView* scene = _scene.get();
+    return scene != nullptr ? scene->stageId() : 0;
 }
 
 GameData* BulletControllerModule::gameData() const {
@@ -750,6 +747,6 @@ GameData* BulletControllerModule::gameData() const {
 }
 
 MapData* BulletControllerModule::mapData() const {
-    const BattleScene* scene = _scene.get();
+    const BattleView* scene = _scene.get();
     return scene != nullptr ? scene->getMapData() : nullptr;
 }

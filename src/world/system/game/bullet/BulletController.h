@@ -2,7 +2,7 @@
 // The launcher at the bottom of the battle field: the bullet loaded in it and the one waiting in the next
 // slot, the colour of every new bullet (weighted by the colours on the board, or the stage's scripted
 // sequence), swapping, firing, the bullets in flight, and the moves count kept in step with the bullets it
-// makes and spends. One object for the whole run (BulletController), set up by each battle scene.
+// makes and spends. One per battle (the Battle owns it), set up when the battle opens.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -20,7 +20,7 @@
 #include "platform/scene/Sprite.h"
 
 class Bullet;
-class BattleScene;
+class BattleView;
 class MapData;
 class GameData;
 
@@ -83,8 +83,8 @@ class BulletControllerModule {
     // the first census of the visible rows and the stage's colour sequence, builds the launcher art and
     // plays the come-out animation, whose frame event makes the first bullets (initBullet). `container`
     // is the scene's bullet layer. The scene sets the moves count right after this call.
-    void init(BattleScene& scene, platform::Node& container, platform::Vec2 currentPos,
-              platform::Vec2 nextPos, bool hasTopLimit);
+    void init(BattleView& scene, platform::Node& container, platform::Vec2 currentPos, platform::Vec2 nextPos,
+              bool hasTopLimit);
     // The first bullets: loaded and next, shooting on, the moves listener, the pre-game prop effects
     // (not in endless mode), then g_name_event_controller_bullet_init.
     void initBullet();
@@ -154,7 +154,7 @@ class BulletControllerModule {
 
     // ---- Fields the battle reads ----
 
-    platform::WeakRef<BattleScene> _scene;
+    platform::WeakRef<BattleView> _scene;
     platform::WeakRef<platform::Node> _container;
     platform::Vec2 _currentPos;
     platform::Vec2 _nextPos;
@@ -221,5 +221,3 @@ class BulletControllerModule {
     std::shared_ptr<const int> battle_ = std::make_shared<const int>(0);
     bool bulletsMade_ = false;
 };
-
-extern BulletControllerModule BulletController;

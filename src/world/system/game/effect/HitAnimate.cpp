@@ -1,7 +1,5 @@
 #include "world/system/game/effect/HitAnimate.h"
 
-HitAnimateModule HitAnimate;
-
 void HitAnimateModule::caculator(const Bubble* shooter, const Bubble* hit, double) {
     play(shooter, hit);
 }
@@ -11,7 +9,7 @@ void HitAnimateModule::caculator(const Bullet* shooter, const Bubble* hit, doubl
 }
 
 void HitAnimateModule::play(const void* shooter, const Bubble* hit) {
-    if (mapdata_ == nullptr || shooter == nullptr || hit == nullptr) {
+    if (!mapdata_ || shooter == nullptr || hit == nullptr) {
         return;
     }
     ++playCount_;

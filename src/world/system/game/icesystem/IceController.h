@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/base/Ref.h"
+#include "world/system/game/logic/BoardHandle.h"
 #include "world/system/game/logic/MapData.h"
 
 class IceController {
@@ -37,5 +38,5 @@ class IceController {
   private:
     bool standsInItsCell(const Bubble& bubble) const;
 
-    MapData* mapData_ = nullptr;
+    BoardHandle mapData_;
 };

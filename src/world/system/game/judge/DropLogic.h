@@ -7,6 +7,7 @@
 
 #include "platform/base/Ref.h"
 #include "world/system/game/bubble/Bubble.h"
+#include "world/system/game/logic/BoardHandle.h"
 #include "world/system/game/trigger/RuleServices.h"
 
 class MapData;
@@ -36,6 +37,6 @@ class DropLogic {
     bool isfast = false;
 
   private:
-    MapData* mapdata_ = nullptr;
+    BoardHandle mapdata_;
     std::unordered_set<const Bubble*> rootSet_;
 };

@@ -7,6 +7,7 @@
 
 #include "platform/base/Ref.h"
 #include "world/system/game/bubble/Bubble.h"
+#include "world/system/game/logic/BoardHandle.h"
 #include "world/system/game/trigger/RuleServices.h"
 
 class MapData;
@@ -71,5 +72,5 @@ class EliminateLogic {
     void append(const platform::RefPtr<Bubble>& bubble);
 
     const RuleServices& services_;
-    MapData* mapdata_ = nullptr;
+    BoardHandle mapdata_;
 };

@@ -6,12 +6,14 @@
 #include <map>
 #include <optional>
 
+#include "world/system/game/logic/BoardHandle.h"
+
 class MapData;
 class GameData;
 
 // What the judges read: the board, the figures, and whether a fired bullet is still moving.
 struct JudgeContext {
-    MapData* mapData = nullptr;
+    BoardHandle mapData;
     GameData* gameData = nullptr;
     std::function<bool()> anyBulletMoving;
 };

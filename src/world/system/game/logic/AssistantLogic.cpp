@@ -8,12 +8,11 @@
 #include "game.h"
 #include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/logic/BattleGeometry.h"
+#include "world/system/game/logic/BattleView.h"
 #include "world/system/game/logic/BulletPosLogic.h"
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/game/logic/SegmentHitLogic.h"
-#include "world/system/game/scene/BattleScene.h"
-#include "world/system/game/scene/SceneManager.h"
 
 namespace {
 
@@ -73,11 +72,11 @@ bool AssistantLogic::getNextEnable(const Bubble& bubble) const {
 }
 
 AssistantLogic::Hint AssistantLogic::run(MapData* mapdata, const Bullet* currentBullet,
-                                         const Bullet* nextBullet, double radians, const BattleScene* scene) {
+                                         const Bullet* nextBullet, double radians, const BattleView* scene) {
     Hint hint;
     mapdata_ = mapdata;
-    if (scene == nullptr && g_gi != nullptr && g_gi->sceneManager) {
-        scene = g_gi->sceneManager->getCurrentScene();
+    if (scene == nullptr) {
+        scene = runningBattleView();
     }
     if (mapdata == nullptr || scene == nullptr || currentBullet == nullptr || currentBullet->_color == 0) {
         return hint;
@@ -86,7 +85,7 @@ AssistantLogic::Hint AssistantLogic::run(MapData* mapdata, const Bullet* current
 
     const platform::Node* layer = currentBullet->_view ? currentBullet->_view->getParent() : nullptr;
     if (layer == nullptr) {
-        layer = scene->_bulletView.get();
+        layer = scene->bulletLayer();
     }
     const platform::Vec2 launcher = layer->convertToWorldSpace(BattleGeometry::bulletBornPosition());
     SegmentHitLogic segment;

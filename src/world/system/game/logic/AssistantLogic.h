@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "platform/base/Ref.h"
+#include "world/system/game/logic/BoardHandle.h"
 
-class BattleScene;
+class BattleView;
 class Bubble;
 class Bullet;
 class MapData;
@@ -30,7 +31,7 @@ class AssistantLogic {
     // scene manager's running scene when none is given). Nothing without a board or scene, or for a
     // colourless current bullet.
     Hint run(MapData* mapdata, const Bullet* currentBullet, const Bullet* nextBullet, double radians,
-             const BattleScene* scene = nullptr);
+             const BattleView* scene = nullptr);
     // The same-colour group around a bubble, in the order its members were reached (depth first,
     // directions 0 to 5); flying bats never join.
     std::vector<platform::RefPtr<Bubble>> getList(const platform::RefPtr<Bubble>& bubble);
@@ -40,7 +41,7 @@ class AssistantLogic {
     static bool checkBallEliminate(const Bubble& ball1, const Bubble& ball2);
 
   private:
-    MapData* mapdata_ = nullptr;
+    BoardHandle mapdata_;
     // The bubbles already put into a group during the current call.
     std::set<const Bubble*> _checkedList;
 };

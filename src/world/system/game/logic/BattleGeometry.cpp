@@ -1,8 +1,8 @@
 #include "world/system/game/logic/BattleGeometry.h"
 
 #include "game.h"
+#include "world/system/game/logic/BattleView.h"
 #include "world/system/game/logic/Ruler.h"
-#include "world/system/game/scene/BattleScene.h"
 
 namespace BattleGeometry {
 
@@ -13,13 +13,13 @@ platform::Vec2 bulletBornPosition() {
     return Ruler().getCurrentBulletBornPosition();
 }
 
-platform::Vec2 cellWorldPosition(const BattleScene& scene, int row, int col) {
-    const platform::Node* layer = scene._boxView ? scene._boxView.get() : scene._mapView.get();
+platform::Vec2 cellWorldPosition(const BattleView& scene, int row, int col) {
+    const platform::Node* layer = scene.wheelLayer() != nullptr ? scene.wheelLayer() : scene.boardLayer();
     return layer->convertToWorldSpace(scene.getBubblePositionAt(row, col));
 }
 
-platform::Vec2 launcherWorldPosition(const BattleScene& scene) {
-    return scene._bulletView->convertToWorldSpace(bulletBornPosition());
+platform::Vec2 launcherWorldPosition(const BattleView& scene) {
+    return scene.bulletLayer()->convertToWorldSpace(bulletBornPosition());
 }
 
 }  // namespace BattleGeometry

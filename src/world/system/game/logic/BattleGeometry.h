@@ -5,16 +5,16 @@
 
 #include "platform/base/Geometry.h"
 
-class BattleScene;
+class BattleView;
 
 namespace BattleGeometry {
 
 // The launcher position in the bullet layer: the game's Ruler setting, or its default without a game.
 platform::Vec2 bulletBornPosition();
 // The screen centre of a cell: through the board layer, or the wheel node in the release type.
-platform::Vec2 cellWorldPosition(const BattleScene& scene, int row, int col);
+platform::Vec2 cellWorldPosition(const BattleView& scene, int row, int col);
 // The launcher's screen position: the bullet layer's point at the launcher position.
-platform::Vec2 launcherWorldPosition(const BattleScene& scene);
+platform::Vec2 launcherWorldPosition(const BattleView& scene);
 // An angle in radians brought into (−π, π].
 inline double normalizedRadian(double radian) {
     while (radian > std::numbers::pi) {

@@ -30,7 +30,7 @@ std::optional<int> BulletPosLogic::getNearestDirection(double radian, std::span<
         }
         const double diff = std::abs(
             BattleGeometry::normalizedRadian(radian - kStandardAngle[static_cast<std::size_t>(direction)]));
-        if (!best || diff <= bestDiff) {
+        if (!best || diff <= bestDiff + kTieTolerance) {
             best = direction;
             bestDiff = diff;
         }

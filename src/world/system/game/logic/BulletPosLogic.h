@@ -8,6 +8,7 @@
 #include <span>
 
 #include "platform/base/Geometry.h"
+#include "world/system/game/logic/BoardHandle.h"
 #include "world/system/game/logic/HexagonMapHelper.h"
 
 class Bubble;
@@ -32,13 +33,17 @@ class BulletPosLogic {
     // is taken or illegal, or without a board.
     std::optional<MapPos> getBulletPos(platform::Vec2 bubblepos, platform::Vec2 bulletpos, int row, int col,
                                        double mapRotation, int type) const;
-    // The direction whose standard angle lies nearest to the radian, among those not excluded (equal
-    // differences: the later direction); none when all six are excluded.
+    // Two directions whose angular distances from the shot differ by no more than this (radians) are
+    // equally near. It is far above the rounding of the angle arithmetic (about 1e-15) and far below any
+    // aim a player can tell apart, so a bullet straight below a bubble's centre is an exact tie.
+    static constexpr double kTieTolerance = 1e-9;
+    // The direction whose standard angle lies nearest to the radian, among those not excluded; of two
+    // equally near directions (within kTieTolerance) the later one. None when all six are excluded.
     static std::optional<int> getNearestDirection(double radian, std::span<const int> exceptList);
     // Whether the cell holds a flying bat (type 8 with `_fly` set).
     bool checkBatAt(int row, int col) const;
     // A bat on its way to its cell: the hit test, the aiming lines and the aim hint pass over it.
     static bool isFlyingBat(const Bubble* bubble);
 
-    MapData* _mapdata = nullptr;
+    BoardHandle _mapdata;
 };

@@ -13,12 +13,16 @@
 #include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/bullet/BulletController.h"
 #include "world/system/game/bullet/FireBullet.h"
-#include "world/system/game/effect/HitAnimate.h"
+#include "world/system/game/judge/DropLogic.h"
+#include "world/system/game/judge/EliminateLogic.h"
+#include "world/system/game/judge/FairyLogic.h"
+#include "world/system/game/judge/GiftLogic.h"
+#include "world/system/game/judge/JudgeManager.h"
+#include "world/system/game/logic/BattleView.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/game/logic/Subline.h"
-#include "world/system/game/scene/BattleScene.h"
 
 namespace {
 
@@ -72,24 +76,30 @@ platform::RefPtr<T> handleOf(const platform::Value& event, std::string_view fiel
 
 }  // namespace
 
-GameController::GameController(platform::RefPtr<EventProtocol> eventCenter)
+GameController::GameController(platform::RefPtr<EventProtocol> eventCenter,
+                               BulletControllerModule& battleLauncher)
     : eventCenter_(eventCenter ? std::move(eventCenter)
                                : (g_gi != nullptr ? g_gi->eventCenter : platform::RefPtr<EventProtocol>())),
       services_(eventCenter_),
       triggers_(services_),
-      eliminateLogic_(services_) {
+      eliminateLogic_(std::make_unique<EliminateLogic>(services_)),
+      dropLogic_(std::make_unique<DropLogic>()),
+      judge_(std::make_unique<JudgeManager>()),
+      gift_(std::make_unique<GiftLogic>()),
+      fairy_(std::make_unique<FairyLogic>()),
+      launcher_(battleLauncher) {
     services_.createBubbleAtHook = [this](int row, int col, int id) { return createBubbleAt(row, col, id); };
     services_.setLavaIceHook = [this] { ice_._uselava = 1; };
-    gift_.setCreateBubbleAt([this](int row, int col, int id) { return createBubbleAt(row, col, id); });
-    fairy_.setCreateBubbleAt([this](int row, int col, int id) { return createBubbleAt(row, col, id); });
-    judge_.setContext({nullptr, nullptr, [this] {
-                           for (const auto& [view, bullet] : launcher()._runningBullet) {
-                               if (bullet && bullet->isMoving()) {
-                                   return true;
-                               }
-                           }
-                           return false;
-                       }});
+    gift_->setCreateBubbleAt([this](int row, int col, int id) { return createBubbleAt(row, col, id); });
+    fairy_->setCreateBubbleAt([this](int row, int col, int id) { return createBubbleAt(row, col, id); });
+    judge_->setContext({nullptr, nullptr, [this] {
+                            for (const auto& [view, bullet] : launcher()._runningBullet) {
+                                if (bullet && bullet->isMoving()) {
+                                    return true;
+                                }
+                            }
+                            return false;
+                        }});
     listen(g_name_event_controller_bulletContact, [this](const platform::Value& e) { bulletContact(e); });
     listen(g_name_event_controller_bubbleEliminate, [this](const platform::Value& e) { onEliminate(e); });
     listen(g_name_event_controller_bubbleDrop, [this](const platform::Value& e) { onDrop(e); });
@@ -124,13 +134,9 @@ GameData* GameController::gameData() const {
     return g_gi != nullptr ? g_gi->gameData.get() : nullptr;
 }
 
-BulletControllerModule& GameController::launcher() const {
-    return launcher_ != nullptr ? *launcher_ : BulletController;
-}
-
 // ---- Lifecycle ----
 
-void GameController::init(BattleScene& scene) {
+void GameController::init(BattleView& scene) {
     ++generation_;
     _scene = &scene;
     mapData_ = scene.getMapData();
@@ -151,36 +157,36 @@ void GameController::init(BattleScene& scene) {
     burstKept_.clear();
     shot_ = std::make_shared<Shot>();
 
-    triggers_.setMapData(mapData_);
-    eliminateLogic_.init(mapData_);
+    triggers_.setMapData(mapData_.get());
+    eliminateLogic_->init(mapData_.get());
     if (mapData_ != nullptr) {
-        HitAnimate.init(*mapData_);
+        hitAnimate_.init(*mapData_);
     }
-    dropLogic_.init(mapData_, scene.cs_type);
+    dropLogic_->init(mapData_.get(), scene.stageType());
 
     GameData* figures = gameData();
-    JudgeContext context = judge_.context();
+    JudgeContext context = judge_->context();
     context.mapData = mapData_;
     context.gameData = figures;
-    judge_.setContext(std::move(context));
-    const int stageType =
-        figures != nullptr && figures->getSceneInfo() ? figures->getSceneInfo()->getType() : scene.cs_type;
-    judge_.setGameType(stageType);
-    judge_.isWin();
+    judge_->setContext(std::move(context));
+    const int stageType = figures != nullptr && figures->getSceneInfo() ? figures->getSceneInfo()->getType()
+                                                                        : scene.stageType();
+    judge_->setGameType(stageType);
+    judge_->isWin();
 
     _temComCount = 0;
     _temMo = 0;
     if (mapData_ != nullptr) {
-        gift_.initGift(*mapData_, stageType);
+        gift_->initGift(*mapData_, stageType);
     }
 }
 
 void GameController::clear() {
     ++generation_;
     triggers_.setMapData(nullptr);
-    eliminateLogic_.clear();
-    HitAnimate.clear();
-    dropLogic_.clear();
+    eliminateLogic_->clear();
+    hitAnimate_.clear();
+    dropLogic_->clear();
     _revolveList.reset();
     _afterList.reset();
     _dropCount = 0;
@@ -202,8 +208,8 @@ void GameController::clear() {
 void GameController::resetLevel() {
     _revolveList.reset();
     _afterList.reset();
-    if (BattleScene* scene = _scene.get()) {
-        dropLogic_.init(mapData_, scene->cs_type);
+    if (BattleView* scene = _scene.get()) {
+        dropLogic_->init(mapData_.get(), scene->stageType());
     }
 }
 
@@ -223,10 +229,11 @@ void GameController::runLater(platform::Node* node, float delay, std::shared_ptr
         return;
     }
     const std::uint64_t generation = generation_;
+    std::weak_ptr<const int> alive = alive_;
     node->runAction(platform::Sequence::create(
         platform::DelayTime::create(delay),
-        platform::CallFunc::create([this, generation, shot = std::move(shot), fn = std::move(fn)] {
-            if (generation != generation_) {
+        platform::CallFunc::create([this, alive, generation, shot = std::move(shot), fn = std::move(fn)] {
+            if (alive.expired() || generation != generation_) {
                 return;
             }
             shot_ = shot;
@@ -252,7 +259,7 @@ platform::Vec2 GameController::positionOf(const Bubble& bubble) const {
     if (bubble._view) {
         return bubble._view->getPosition();
     }
-    if (BattleScene* scene = _scene.get()) {
+    if (BattleView* scene = _scene.get()) {
         return scene->getBubblePositionAt(bubble._row, bubble._col);
     }
     return {};
@@ -286,7 +293,7 @@ double GameController::burstDelay(double distance) {
 // ---- Operations ----
 
 platform::RefPtr<Bubble> GameController::createBubbleAt(int row, int col, int id) {
-    BattleScene* scene = _scene.get();
+    BattleView* scene = _scene.get();
     if (mapData_ == nullptr || scene == nullptr) {
         platform::logf(platform::LogLevel::Error, "createBubbleAt({}, {}, {}) outside a battle", row, col,
                        id);
@@ -323,11 +330,11 @@ platform::RefPtr<Bubble> GameController::createBubbleAt(int row, int col, int id
 }
 
 void GameController::checkBubbleCount(bool cleanup) {
-    BattleScene* scene = _scene.get();
+    BattleView* scene = _scene.get();
     if (mapData_ == nullptr) {
         return;
     }
-    if (scene != nullptr && scene->cs_type == BattleScene::kEndlessType && scene->_bonusGameRunning) {
+    if (scene != nullptr && scene->stageType() == BattleView::kEndlessType && scene->bonusGameRunning()) {
         return;
     }
     const int total = mapData_->checkTotalRow();
@@ -368,7 +375,7 @@ void GameController::stepAfterEliminate(Target target) {
 // ---- Contact ----
 
 void GameController::bulletContact(const platform::Value& event) {
-    BattleScene* scene = _scene.get();
+    BattleView* scene = _scene.get();
     GameData* figures = gameData();
     if (scene == nullptr || mapData_ == nullptr) {
         return;
@@ -388,7 +395,7 @@ void GameController::bulletContact(const platform::Value& event) {
         return;
     }
     shot_ = std::make_shared<Shot>();
-    if (scene->_isWin) {
+    if (scene->isWon()) {
         addToSet(_checkDropList, checkDropSet_, placed);
         placed->_state = Bubble::State::fall;
         TriggerDrop();
@@ -399,7 +406,7 @@ void GameController::bulletContact(const platform::Value& event) {
 
 void GameController::stepContact(const platform::RefPtr<Bullet>& bullet,
                                  const platform::RefPtr<Bubble>& hit) {
-    BattleScene* scene = _scene.get();
+    BattleView* scene = _scene.get();
     if (!bullet || !hit || scene == nullptr) {
         return;
     }
@@ -416,11 +423,11 @@ void GameController::stepContact(const platform::RefPtr<Bullet>& bullet,
             checkFogBubbles();
             checkIceBubbles();
             TriggerDrop();
-            if (!_isWin && judge_.isWin()) {
+            if (!_isWin && judge_->isWin()) {
                 declareWin({}, true);
                 return;
             }
-            HitAnimate.caculator(bullet.get(), hit.get(), heading);
+            hitAnimate_.caculator(bullet.get(), hit.get(), heading);
             stepIdle(CloseMode::Normal);
             return;
         }
@@ -440,10 +447,10 @@ void GameController::stepContact(const platform::RefPtr<Bullet>& bullet,
     shot->createPos = positionOf(*created);
     shot->createType = type;
 
-    if (scene->cs_type == BattleScene::kReleaseType) {
+    if (scene->stageType() == BattleView::kReleaseType) {
         platform::Vec2 p = shot->createPos;
-        if (created->_view && created->_view->getParent() != nullptr && scene->_mapView) {
-            p = scene->_mapView->convertToNodeSpace(
+        if (created->_view && created->_view->getParent() != nullptr && scene->boardLayer()) {
+            p = scene->boardLayer()->convertToNodeSpace(
                 created->_view->getParent()->convertToWorldSpace(created->_view->getPosition()));
         }
         const double half = Ruler::getBubbleRadius() / 2;
@@ -456,11 +463,11 @@ void GameController::stepContact(const platform::RefPtr<Bullet>& bullet,
         }
     }
 
-    HitAnimate.caculator(created.get(), hit.get(), heading);
+    hitAnimate_.caculator(created.get(), hit.get(), heading);
     shot->hit = hit;
 
-    if (!scene->_isWin) {
-        runLater(scene->_view.get(), kBeforeEliminateDelay, shot,
+    if (!scene->isWon()) {
+        runLater(scene->hudLayer(), kBeforeEliminateDelay, shot,
                  [this, created] { stepBeforeEliminate(created); });
     } else {
         addToSet(_checkDropList, checkDropSet_, created);
@@ -474,8 +481,8 @@ void GameController::stepContact(const platform::RefPtr<Bullet>& bullet,
 void GameController::stepBeforeEliminate(const platform::RefPtr<Bubble>& target) {
     _fogChecker.clear();
     _iceChecker.clear();
-    BattleScene* scene = _scene.get();
-    if (!target || scene == nullptr || !standsInItsCell(*target) || scene->_isFail) {
+    BattleView* scene = _scene.get();
+    if (!target || scene == nullptr || !standsInItsCell(*target) || scene->isFailed()) {
         stepIdle(CloseMode::Normal);
         return;
     }
@@ -522,7 +529,7 @@ void GameController::stepInEliminate(const platform::RefPtr<Bubble>& target) {
 
     BubbleList group;
     if (!target->_isvine || target->_type == kRainbowType || target->_type == kLavaType) {
-        group = eliminateLogic_.eliminate(target).eliminateBalls;
+        group = eliminateLogic_->eliminate(target).eliminateBalls;
     }
     const std::vector<MapPos> around = neighbourCells(*target);
     if (!group.empty()) {
@@ -582,7 +589,7 @@ void GameController::dealWithTriggerTypes(const Results& results, const Target& 
     if (results.count(TriggerType::ELIMINATE) != 0 || results.count(TriggerType::NORMAL_ELIMINATE) != 0) {
         eliminateAndDrop();
     }
-    if (!_isWin && judge_.isWin()) {
+    if (!_isWin && judge_->isWin()) {
         declareWin(target, false);
         return;
     }
@@ -590,7 +597,7 @@ void GameController::dealWithTriggerTypes(const Results& results, const Target& 
     checkFogBubbles();
     checkIceBubbles();
     if (_step == Step::BEFORE_ELIMINATE) {
-        BattleScene* scene = _scene.get();
+        BattleView* scene = _scene.get();
         platform::RefPtr<Bubble> next = target.bubble;
         runLater(scene, kInEliminateDelay, shot_, [this, next] { stepInEliminate(next); });
     } else if (_step == Step::IN_ELIMINATE || _step == Step::AFTER_ELIMINATE) {
@@ -748,8 +755,8 @@ void GameController::TriggerEliminate() {
     const bool alone = queue.size() <= 1;
     std::int64_t total = 0;
     int counted = 0;
-    BattleScene* scene = _scene.get();
-    platform::Node* scoreLayer = scene != nullptr ? scene->_mapView.get() : nullptr;
+    BattleView* scene = _scene.get();
+    platform::Node* scoreLayer = scene != nullptr ? scene->boardLayer() : nullptr;
     for (const auto& bubble : queue) {
         if (!bubble || !bubble->_view || burst_.count(bubble.get()) != 0) {
             continue;
@@ -804,7 +811,7 @@ void GameController::TriggerDrop() {
     BubbleList* eliminated = _checkEliminate ? &*_checkEliminate : nullptr;
     const BubbleList* forced = _checkDropList ? &*_checkDropList : nullptr;
     BubbleList falling =
-        (eliminated != nullptr || forced != nullptr) ? dropLogic_.drop(eliminated, forced) : BubbleList{};
+        (eliminated != nullptr || forced != nullptr) ? dropLogic_->drop(eliminated, forced) : BubbleList{};
     _checkEliminate.reset();
     checkEliminateSet_.clear();
     _checkDropList.reset();
@@ -931,8 +938,8 @@ void GameController::stepIdle(CloseMode mode) {
         return;
     }
     settleCombo(mode == CloseMode::FireBall);
-    if (BattleScene* shown = _scene.get(); shown != nullptr && shown->subline) {
-        shown->subline->cleanResult();
+    if (BattleView* shown = _scene.get()) {
+        shown->cleanAimingResult();
     }
     resetShotFigures();
     shot_->createType.reset();
@@ -941,24 +948,24 @@ void GameController::stepIdle(CloseMode mode) {
             platform::Value::record({{"name", g_name_event_bulletController_setAssistantResume}}));
     }
     checkBubbleCount(false);
-    BattleScene* scene = _scene.get();
+    BattleView* scene = _scene.get();
     if (scene != nullptr) {
         scene->checkTotalRow(10);
     }
-    if (judge_.isFail()) {
+    if (judge_->isFail()) {
         if (scene != nullptr && figures != nullptr) {
-            if (scene->_battleStatistics.isRecord()) {
-                scene->_battleStatistics.set("lastball", figures->getMoves());
+            if (scene->battleStatistics().isRecord()) {
+                scene->battleStatistics().set("lastball", figures->getMoves());
             }
             scene->setIsFail();
         }
-    } else if (!judge_.isWin()) {
-        fairy_.judgeFairy();
+    } else if (!judge_->isWin()) {
+        fairy_->judgeFairy();
     }
 }
 
 void GameController::bookLavaBall() {
-    BattleScene* scene = _scene.get();
+    BattleView* scene = _scene.get();
     if (scene == nullptr) {
         return;
     }
@@ -970,12 +977,11 @@ void GameController::bookLavaBall() {
     if (!waiting) {
         return;
     }
-    auto given = scene->_tempAddLife.find(kLavaBallId);
-    if (given != scene->_tempAddLife.end() && given->second > 0) {
+    if (scene->givenBalls(kLavaBallId) > 0) {
         return;
     }
     const platform::Value items =
-        scene->_battleStatistics.isRecord() ? scene->_battleStatistics.get("itemlist") : platform::Value();
+        scene->battleStatistics().isRecord() ? scene->battleStatistics().get("itemlist") : platform::Value();
     if (!items.isList()) {
         return;
     }
@@ -991,10 +997,10 @@ void GameController::bookLavaBall() {
 void GameController::passEffect(const Target& target) {
     settleCombo(target.mode == CloseMode::FireBall);
     resetShotFigures();
-    BattleScene* scene = _scene.get();
+    BattleView* scene = _scene.get();
     GameData* figures = gameData();
-    if (scene != nullptr && figures != nullptr && scene->_battleStatistics.isRecord()) {
-        scene->_battleStatistics.set("lastball", figures->getMoves());
+    if (scene != nullptr && figures != nullptr && scene->battleStatistics().isRecord()) {
+        scene->battleStatistics().set("lastball", figures->getMoves());
     }
     bookLavaBall();
     if (mapData_ == nullptr) {
@@ -1035,7 +1041,7 @@ void GameController::judgeStep() {
     if (_step != Step::IDLE) {
         return;
     }
-    if (!_isWin && judge_.isWin()) {
+    if (!_isWin && judge_->isWin()) {
         _isWin = true;
         if (eventCenter_) {
             eventCenter_->dispatchEvent(

@@ -3,8 +3,9 @@
 // is quiet again. It turns the bullet into a board bubble, calls the special bubbles involved in a fixed
 // order of steps, has matched groups removed and scored, lets unsupported bubbles fall, spreads ice,
 // settles the combo, refreshes the launcher's colours and asks the stage type's judge for a win or a loss.
-// It is also the one operation that puts new bubbles on the board during play (createBubbleAt). One
-// object for the whole run (g_gi->gameController); it owns the rules and judges a shot runs through.
+// It is also the one operation that puts new bubbles on the board during play (createBubbleAt). One per
+// battle (the Battle owns it, with the launcher it serves); it owns the rules, judges and hit wave a shot
+// runs through.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -18,17 +19,19 @@
 #include "platform/base/Ref.h"
 #include "platform/base/Value.h"
 #include "world/system/game/bubble/Bubble.h"
+#include "world/system/game/effect/HitAnimate.h"
 #include "world/system/game/icesystem/IceController.h"
-#include "world/system/game/judge/DropLogic.h"
-#include "world/system/game/judge/EliminateLogic.h"
-#include "world/system/game/judge/FairyLogic.h"
-#include "world/system/game/judge/GiftLogic.h"
-#include "world/system/game/judge/JudgeManager.h"
+#include "world/system/game/logic/BoardHandle.h"
 #include "world/system/game/trigger/RuleServices.h"
 #include "world/system/game/trigger/TriggerManager.h"
 #include "world/system/game/trigger/TriggerType.h"
 
-class BattleScene;
+class BattleView;
+class DropLogic;
+class EliminateLogic;
+class FairyLogic;
+class GiftLogic;
+class JudgeManager;
 class Bullet;
 class BulletControllerModule;
 class GameData;
@@ -75,8 +78,8 @@ class GameController {
     static constexpr int kComboScoreCap = 10;
 
     // Registers the driver's listeners on `eventCenter` (the game's when none is given); they stay for the
-    // driver's life.
-    explicit GameController(platform::RefPtr<EventProtocol> eventCenter = {});
+    // driver's life. `launcher` is the battle's launcher and must outlive the driver.
+    GameController(platform::RefPtr<EventProtocol> eventCenter, BulletControllerModule& launcher);
     ~GameController();
     GameController(const GameController&) = delete;
     GameController& operator=(const GameController&) = delete;
@@ -85,7 +88,7 @@ class GameController {
 
     // Once a battle scene has been built and its board loaded: binds the scene, the board and the rules,
     // sets the judge's stage type and publishes the starting progress, and may place the gift chest.
-    void init(BattleScene& scene);
+    void init(BattleView& scene);
     // The battle scene's exit: releases the board from the rules and forgets the battle's lists.
     void clear();
     // The endless scene loaded a new map: the after-drop lists are built again and the roots re-collected.
@@ -145,25 +148,25 @@ class GameController {
 
     TriggerManager& triggerManager() { return triggers_; }
     RuleServices& ruleServices() { return services_; }
-    EliminateLogic& eliminateLogic() { return eliminateLogic_; }
-    DropLogic& dropLogic() { return dropLogic_; }
-    JudgeManager& judgeManager() { return judge_; }
+    EliminateLogic& eliminateLogic() { return *eliminateLogic_; }
+    DropLogic& dropLogic() { return *dropLogic_; }
+    JudgeManager& judgeManager() { return *judge_; }
     IceController& iceController() { return ice_; }
-    GiftLogic& giftLogic() { return gift_; }
-    FairyLogic& fairyLogic() { return fairy_; }
-    // The figures and the launcher (the game's and the shared launcher unless set).
+    GiftLogic& giftLogic() { return *gift_; }
+    FairyLogic& fairyLogic() { return *fairy_; }
+    HitAnimateModule& hitAnimate() { return hitAnimate_; }
+    // The figures (the game's unless set) and the launcher.
     void setGameData(GameData* gameData) { gameData_ = gameData; }
-    void setLauncher(BulletControllerModule* launcher) { launcher_ = launcher; }
     GameData* gameData() const;
-    BulletControllerModule& launcher() const;
-    BattleScene* scene() const { return _scene.get(); }
-    MapData* mapData() const { return mapData_; }
+    BulletControllerModule& launcher() const { return launcher_; }
+    BattleView* scene() const { return _scene.get(); }
+    MapData* mapData() const { return mapData_.get(); }
     // The shot whose step runs now (or ran last).
     const std::shared_ptr<Shot>& currentShot() const { return shot_; }
 
     // ---- Driver state ----
 
-    platform::WeakRef<BattleScene> _scene;
+    platform::WeakRef<BattleView> _scene;
     std::string _step{Step::IDLE};
     BubbleList _eliminateList;
     std::optional<BubbleList> _checkEliminate;
@@ -204,15 +207,16 @@ class GameController {
     std::vector<std::string> handles_;
     RuleServices services_;
     TriggerManager triggers_;
-    EliminateLogic eliminateLogic_;
-    DropLogic dropLogic_;
-    JudgeManager judge_;
+    std::unique_ptr<EliminateLogic> eliminateLogic_;
+    std::unique_ptr<DropLogic> dropLogic_;
+    std::unique_ptr<JudgeManager> judge_;
     IceController ice_;
-    GiftLogic gift_;
-    FairyLogic fairy_;
+    std::unique_ptr<GiftLogic> gift_;
+    std::unique_ptr<FairyLogic> fairy_;
+    HitAnimateModule hitAnimate_;
     GameData* gameData_ = nullptr;
-    BulletControllerModule* launcher_ = nullptr;
-    MapData* mapData_ = nullptr;
+    BulletControllerModule& launcher_;
+    BoardHandle mapData_;
     std::shared_ptr<Shot> shot_ = std::make_shared<Shot>();
     std::unordered_set<const Bubble*> checkEliminateSet_;
     std::unordered_set<const Bubble*> checkDropSet_;
@@ -222,4 +226,7 @@ class GameController {
     BubbleList burstKept_;
     // Raised by every init and clear, so timed steps of an earlier battle do nothing.
     std::uint64_t generation_ = 0;
+    // Gone with the driver: its timed steps, which run on the scene's nodes and may outlive it, hold it
+    // weakly and do nothing then.
+    std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
 };

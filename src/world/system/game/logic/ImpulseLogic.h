@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/base/Geometry.h"
+#include "world/system/game/logic/BoardHandle.h"
 #include "world/system/game/logic/HexagonMapHelper.h"
 
 class MapData;
@@ -30,7 +31,7 @@ class ImpulseLogic {
     void clear();
 
   private:
-    MapData* map_ = nullptr;
+    BoardHandle map_;
     std::map<MapPos, platform::Vec2> impulses_;
     std::set<MapPos> spread_;
 };

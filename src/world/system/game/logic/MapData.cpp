@@ -67,7 +67,7 @@ struct MapData::PreparedLayout {
     std::vector<MapProperty> property;
 };
 
-MapData::MapData() : random_(&platform::Random::shared()) {
+MapData::MapData() : random_(&platform::Random::shared()), self_(this, [](MapData*) {}) {
     initMapData();
 }
 

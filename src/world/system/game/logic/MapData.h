@@ -137,6 +137,8 @@ class MapData {
     MapDataHooks& hooks() { return hooks_; }
     void setRandom(platform::Random& random) { random_ = &random; }
     platform::Random& random() const { return *random_; }
+    // The handle that the board's users keep; it goes null when the board is destroyed.
+    std::weak_ptr<MapData> weakHandle() const { return self_; }
 
     // ---- Fields the battle reads directly (the scenes also write the two window fields) ----
 
@@ -167,6 +169,8 @@ class MapData {
     MapDataHooks hooks_;
     platform::Random* random_;
     std::string loadError_;
+    // Shares nothing but the board's lifetime with the handles; never deletes the board.
+    std::shared_ptr<MapData> self_;
     // Raised by every load and clear, so a reader of an earlier load stops.
     std::uint64_t generation_ = 0;
 };

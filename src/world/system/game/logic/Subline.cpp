@@ -10,12 +10,11 @@
 #include "framwork/components/EventProtocol.h"
 #include "game.h"
 #include "world/system/game/logic/BattleGeometry.h"
+#include "world/system/game/logic/BattleView.h"
 #include "world/system/game/logic/BulletPosLogic.h"
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/game/logic/SegmentHitLogic.h"
-#include "world/system/game/scene/BattleScene.h"
-#include "world/system/game/scene/SceneManager.h"
 
 namespace {
 
@@ -40,7 +39,7 @@ void dispatch(std::string_view name) {
 
 }  // namespace
 
-platform::RefPtr<Subline> Subline::create(MapData* mapdata, int color, double rlength, BattleScene* scene) {
+platform::RefPtr<Subline> Subline::create(MapData* mapdata, int color, double rlength, BattleView* scene) {
     auto line = platform::makeRef<Subline>();
     line->init(mapdata, color, rlength, scene);
     return line;
@@ -48,9 +47,9 @@ platform::RefPtr<Subline> Subline::create(MapData* mapdata, int color, double rl
 
 Subline::~Subline() = default;
 
-void Subline::init(MapData* mapdata, int color, double rlength, BattleScene* sceneIn) {
-    if (sceneIn == nullptr && g_gi != nullptr && g_gi->sceneManager) {
-        sceneIn = g_gi->sceneManager->getCurrentScene();
+void Subline::init(MapData* mapdata, int color, double rlength, BattleView* sceneIn) {
+    if (sceneIn == nullptr) {
+        sceneIn = runningBattleView();
     }
     _scene = sceneIn;
     _color = std::clamp(color == 0 ? 1 : color, 1, static_cast<int>(kParticles.size()));
@@ -59,7 +58,7 @@ void Subline::init(MapData* mapdata, int color, double rlength, BattleScene* sce
     if (_backAni) {
         _view->addChild(_backAni, kParticleZ);
     }
-    _isMove = sceneIn != nullptr && sceneIn->_view_moving;
+    _isMove = sceneIn != nullptr && sceneIn->boardMoving();
     _init(mapdata, rlength);
 }
 
@@ -74,8 +73,8 @@ void Subline::_init(MapData* mapdata, double rlength) {
 }
 
 int Subline::stageType() const {
-    const BattleScene* s = _scene.get();
-    return s != nullptr ? s->cs_type : 0;
+    const BattleView* s = _scene.get();
+    return s != nullptr ? s->stageType() : 0;
 }
 
 double Subline::caculateRadian(double radian) {
@@ -178,7 +177,7 @@ void Subline::setRadian(double radian, std::optional<platform::Vec2> event) {
 }
 
 platform::Vec2 Subline::launcherWorldPosition() const {
-    if (const BattleScene* s = _scene.get()) {
+    if (const BattleView* s = _scene.get()) {
         return BattleGeometry::launcherWorldPosition(*s);
     }
     return BattleGeometry::bulletBornPosition();
@@ -225,7 +224,7 @@ void Subline::updateDraw(float dt) {
     _lastPos = launcherWorldPosition();
     _lastRadian = _radian;
     const int type = stageType();
-    const bool sweep = type == BattleScene::kReleaseType || type == BattleScene::kEndlessType;
+    const bool sweep = type == BattleView::kReleaseType || type == BattleView::kEndlessType;
     const std::optional<double> limit = sweep ? std::nullopt : caculateHitRowLimit();
 
     _usingTimer[0] += dt;
@@ -300,10 +299,10 @@ Subline::HitInfo Subline::caculateHit(int index, int reverseTimes, int reverseTi
     HitInfo info;
     const double direction = SublineLogic::directionAt(_radian, reverseTimes, reverseTimesY);
     const platform::Vec2 world = dotWorldPosition(index);
-    BattleScene* s = _scene.get();
+    BattleView* s = _scene.get();
     if (!isJump && s != nullptr && _mapdata != nullptr) {
         SegmentHitLogic segment;
-        segment.init(s->_bulletView.get(), _lastPos, world, _lastRadian, direction);
+        segment.init(s->bulletLayer(), _lastPos, world, _lastRadian, direction);
         segment.setHitDistance(kHitDistance, movement);
         const MapPos cell = s->getMapPosAt(world);
         std::vector<MapPos> cells{cell};
@@ -332,13 +331,13 @@ Subline::HitInfo Subline::caculateHit(int index, int reverseTimes, int reverseTi
 }
 
 std::optional<double> Subline::caculateHitRowLimit() const {
-    const BattleScene* s = _scene.get();
+    const BattleView* s = _scene.get();
     if (s == nullptr || _mapdata == nullptr) {
         return std::nullopt;
     }
     const platform::Vec2 launcher = launcherWorldPosition();
     SegmentHitLogic segment;
-    segment.init(s->_bulletView.get(), launcher, launcher, _radian, std::nullopt);
+    segment.init(s->bulletLayer(), launcher, launcher, _radian, std::nullopt);
     segment.setHitDistance(kHitDistance, 0);
     segment.caculateReflectedRay();
     const std::optional<platform::Vec2> wall = segment.caculateHitPos();

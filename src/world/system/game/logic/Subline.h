@@ -13,9 +13,10 @@
 #include "platform/scene/Node.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/SpriteBatchNode.h"
+#include "world/system/game/logic/BoardHandle.h"
 #include "world/system/game/logic/SublineLogic.h"
 
-class BattleScene;
+class BattleView;
 class Bubble;
 class MapData;
 
@@ -35,11 +36,11 @@ class Subline : public platform::Ref {
     // A line over the board for a bullet colour 1..6 (0 is taken as 1) and a cut length (160, or 0 for
     // the fire ball), shown in the scene (the scene manager's running scene when none is given).
     static platform::RefPtr<Subline> create(MapData* mapdata, int color, double rlength,
-                                            BattleScene* scene = nullptr);
+                                            BattleView* scene = nullptr);
     Subline() = default;
     ~Subline() override;
 
-    void init(MapData* mapdata, int color, double rlength, BattleScene* scene);
+    void init(MapData* mapdata, int color, double rlength, BattleView* scene);
     // The step the extended line replaces: the dot batch, the flight logic and its cut.
     virtual void _init(MapData* mapdata, double rlength);
 
@@ -102,7 +103,7 @@ class Subline : public platform::Ref {
     double _totalTime = 0;
     bool _look_up = false;
     SublineLogic _logic;
-    MapData* _mapdata = nullptr;
+    BoardHandle _mapdata;
     double _initRadian = 0;
     double _touchRadian = 0;
     double _radian = 0;
@@ -116,9 +117,9 @@ class Subline : public platform::Ref {
   protected:
     // The stage type of the scene (0 without one).
     int stageType() const;
-    BattleScene* scene() const { return _scene.get(); }
+    BattleView* scene() const { return _scene.get(); }
     // Places dot `index` at its time; returns the flight result there.
     SublineLogic::Result placeDot(int index);
 
-    platform::WeakRef<BattleScene> _scene;
+    platform::WeakRef<BattleView> _scene;
 };

@@ -6,10 +6,10 @@
 
 #include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/logic/BattleGeometry.h"
+#include "world/system/game/logic/BattleView.h"
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/game/logic/SegmentHitLogic.h"
-#include "world/system/game/scene/BattleScene.h"
 
 namespace {
 
@@ -31,26 +31,26 @@ hitTestLogic::StepArgs hitTestLogic::StepArgs::of(const Bullet& bullet) {
     return {bullet._lastPos, bullet._currentPos, bullet._lastRadian, bullet._currentRadian};
 }
 
-void hitTestLogic::init(MapData* mapdata, const BattleScene* scene) {
+void hitTestLogic::init(MapData* mapdata, BattleView* scene) {
     _mapdata = mapdata;
     _scene = scene;
     _bulletPosLogic.init(mapdata);
     bottom = 0;
     if (scene != nullptr) {
         const platform::Vec2 world = BattleGeometry::launcherWorldPosition(*scene);
-        bottom = scene->_mapView->convertToNodeSpace(world).y;
+        bottom = scene->boardLayer()->convertToNodeSpace(world).y;
     }
 }
 
 platform::Vec2 hitTestLogic::worldPositionAt(int row, int col) const {
-    return BattleGeometry::cellWorldPosition(*_scene, row, col);
+    return BattleGeometry::cellWorldPosition(*_scene.get(), row, col);
 }
 
 hitTestLogic::HitResult hitTestLogic::caculateHitPoint(
     const StepArgs& args, const platform::Node* parent,
     const std::vector<platform::RefPtr<Bubble>>* candidates) const {
     HitResult result;
-    if (_mapdata == nullptr || _scene == nullptr) {
+    if (_mapdata == nullptr || _scene.get() == nullptr) {
         return result;
     }
     SegmentHitLogic segment;
@@ -73,8 +73,8 @@ hitTestLogic::HitResult hitTestLogic::caculateHitPoint(
             consider(bubble, false);
         }
     } else {
-        const int lastRow = _scene->getMapPosAt(args._lastPos).row;
-        const int currentRow = _scene->getMapPosAt(args._currentPos).row;
+        const int lastRow = _scene.get()->getMapPosAt(args._lastPos).row;
+        const int currentRow = _scene.get()->getMapPosAt(args._currentPos).row;
         const int n = std::abs(currentRow - lastRow);
         std::vector<int> rows;
         if (currentRow > lastRow) {
@@ -124,13 +124,13 @@ hitTestLogic::HitResult hitTestLogic::caculateHitPoint(
 hitTestLogic::LimitResult hitTestLogic::isHitLimitRow(const StepArgs& args,
                                                       const platform::Node* parent) const {
     LimitResult result;
-    if (_mapdata == nullptr || _scene == nullptr) {
+    if (_mapdata == nullptr || _scene.get() == nullptr) {
         return result;
     }
     // Heights are compared in the board layer itself, never in the turning wheel.
-    const platform::Node* board = _scene->_mapView.get();
+    const platform::Node* board = _scene.get()->boardLayer();
     const platform::Vec2 end = board->convertToNodeSpace(args._currentPos);
-    if (_scene->cs_type != BattleScene::kReleaseType && end.y >= 0) {
+    if (_scene.get()->stageType() != BattleView::kReleaseType && end.y >= 0) {
         SegmentHitLogic segment;
         segment.init(parent, args._lastPos, args._currentPos, args._lastRadian, args._currentRadian);
         const double rowY = board->convertToWorldSpace({0, 0}).y;
@@ -165,12 +165,12 @@ hitTestLogic::LimitResult hitTestLogic::isHitLimitRow(const StepArgs& args,
 
 std::optional<hitTestLogic::Landing> hitTestLogic::getBulletPos(const Bubble& bubble,
                                                                 platform::Vec2 bulletPos) const {
-    if (_scene == nullptr) {
+    if (_scene.get() == nullptr) {
         return std::nullopt;
     }
     const auto cell =
         _bulletPosLogic.getBulletPos(worldPositionAt(bubble._row, bubble._col), bulletPos, bubble._row,
-                                     bubble._col, _scene->getMapViewRotation(), bubble._type);
+                                     bubble._col, _scene.get()->getMapViewRotation(), bubble._type);
     if (!cell) {
         return std::nullopt;
     }

@@ -9,10 +9,11 @@
 #include "platform/base/Geometry.h"
 #include "platform/base/Ref.h"
 #include "platform/scene/Node.h"
+#include "world/system/game/logic/BoardHandle.h"
 #include "world/system/game/logic/BulletPosLogic.h"
 #include "world/system/game/logic/HexagonMapHelper.h"
 
-class BattleScene;
+class BattleView;
 class Bubble;
 class Bullet;
 class MapData;
@@ -50,7 +51,7 @@ class hitTestLogic {
 
     // Binds the board and the scene whose layers convert positions; `bottom` becomes the launcher's
     // height in the board layer.
-    void init(MapData* mapdata, const BattleScene* scene);
+    void init(MapData* mapdata, BattleView* scene);
 
     // The first bubble the step touches, or none. Candidates are the given bubbles, or the bubbles of
     // the rows the step crosses plus a margin that lie in its contact band; flying bats are passed over.
@@ -70,8 +71,8 @@ class hitTestLogic {
     // The screen centre of a cell (through the board layer, or the wheel node in the release type).
     platform::Vec2 worldPositionAt(int row, int col) const;
 
-    MapData* _mapdata = nullptr;
-    const BattleScene* _scene = nullptr;
+    BoardHandle _mapdata;
+    platform::WeakRef<BattleView> _scene;
     double bottom = 0;
     BulletPosLogic _bulletPosLogic;
 };

@@ -12,9 +12,9 @@
 #include "platform/base/Value.h"
 #include "platform/scene/Label.h"
 #include "resList.h"
+#include "world/system/game/logic/BattleView.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/Ruler.h"
-#include "world/system/game/scene/BattleScene.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ std::array<platform::Vec2, 4> walls::rightPotWall(float t, float h, float d) {
     return {{{-t / 2, h / 2 - d}, {t / 2, h / 2}, {t / 2, -h / 2}, {-t / 2, -h / 2}}};
 }
 
-std::unique_ptr<walls> walls::create(BattleScene& scene, platform::PhysicsWorld& world,
+std::unique_ptr<walls> walls::create(BattleView& scene, platform::PhysicsWorld& world,
                                      PotScoreLogic& potScore, const GameData& gameData) {
     auto frame = std::make_unique<walls>(world, potScore, gameData);
     frame->init(scene);
@@ -68,8 +68,8 @@ walls::walls(platform::PhysicsWorld& world, PotScoreLogic& potScore, const GameD
 
 walls::~walls() = default;
 
-void walls::init(BattleScene& scene) {
-    _scene = platform::WeakRef<BattleScene>(&scene);
+void walls::init(BattleView& scene) {
+    _scene = platform::WeakRef<BattleView>(&scene);
     loadAnimationFile(g_name_animation_Battle_Leaf_Animation);
     loadAnimationFile(g_name_animation_Battle_ComboHit_Animation);
     initProfile();
@@ -77,7 +77,7 @@ void walls::init(BattleScene& scene) {
     for (const Pot& pot : kPots) {
         initPot(pot.centre, {pot.width, kPotHeight}, pot.thickness, kPotSlope, kUnusedPotScore);
     }
-    if (scene.cs_type == BattleScene::kReleaseType) {
+    if (scene.stageType() == BattleView::kReleaseType) {
         initWallRoof();
         initWallBottom();
     }
@@ -202,7 +202,7 @@ PotScoreLogic::PotScore walls::playPotsTrigger(double posX) {
 
 void walls::place(const platform::RefPtr<platform::PhysicsBody>& body, platform::Vec2 panelPos) {
     auto node = platform::Node::create();
-    if (BattleScene* scene = _scene.get()) {
+    if (BattleView* scene = _scene.get()) {
         node->setPosition(scene->convertToNodeSpace(toWorld(panelPos)));
         scene->addChild(node);
     } else {
@@ -213,11 +213,11 @@ void walls::place(const platform::RefPtr<platform::PhysicsBody>& body, platform:
 }
 
 platform::Vec2 walls::toWorld(platform::Vec2 panelPos) const {
-    const BattleScene* scene = _scene.get();
-    if (scene == nullptr || !scene->_boardPanel) {
+    const BattleView* scene = _scene.get();
+    if (scene == nullptr || scene->boardPanel() == nullptr) {
         return panelPos;
     }
-    return scene->_boardPanel->convertToWorldSpace(panelPos);
+    return scene->boardPanel()->convertToWorldSpace(panelPos);
 }
 
 platform::RefPtr<platform::Armature> walls::potAnimation(const std::string& armature, platform::Vec2 at) {
@@ -230,8 +230,8 @@ platform::RefPtr<platform::Armature> walls::potAnimation(const std::string& arma
                 a->setVisible(false);
             }
         });
-    if (BattleScene* scene = _scene.get(); scene != nullptr && scene->_bulletView) {
-        scene->_bulletView->addChild(burst, kAnimationZ);
+    if (BattleView* scene = _scene.get(); scene != nullptr && scene->bulletLayer() != nullptr) {
+        scene->bulletLayer()->addChild(burst, kAnimationZ);
     }
     return burst;
 }

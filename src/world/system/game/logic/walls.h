@@ -16,7 +16,7 @@
 #include "platform/scene/Node.h"
 #include "world/system/game/judge/PotScoreLogic.h"
 
-class BattleScene;
+class BattleView;
 class GameData;
 
 class walls {
@@ -55,7 +55,7 @@ class walls {
     // A frame built for the scene: its bodies join `world`, pot edges go to `potScore`, and the combo is
     // read from `gameData`; all three must outlive the frame. The nodes go to the scene itself and the pot
     // animations to its bullet layer.
-    static std::unique_ptr<walls> create(BattleScene& scene, platform::PhysicsWorld& world,
+    static std::unique_ptr<walls> create(BattleView& scene, platform::PhysicsWorld& world,
                                          PotScoreLogic& potScore, const GameData& gameData);
     walls(platform::PhysicsWorld& world, PotScoreLogic& potScore, const GameData& gameData);
     ~walls();
@@ -63,7 +63,7 @@ class walls {
     walls& operator=(const walls&) = delete;
 
     // Side walls, ground and pots 1 to 5, then in the release type the roof and bottom walls.
-    void init(BattleScene& scene);
+    void init(BattleView& scene);
     void initProfile();
     void initGround();
     // `score` is passed for every pot and not used: the pot-score rule knows the pots' values.
@@ -83,7 +83,7 @@ class walls {
     // Makes the score label of a scored pot; a plain text label until the effects attach theirs.
     std::function<platform::RefPtr<platform::Node>(int score, float scale)> createScoreLabel;
 
-    platform::WeakRef<BattleScene> _scene;
+    platform::WeakRef<BattleView> _scene;
     platform::RefPtr<platform::PhysicsBody> _wallLeft;
     platform::RefPtr<platform::PhysicsBody> _wallRight;
     platform::RefPtr<platform::PhysicsBody> _wallTop;

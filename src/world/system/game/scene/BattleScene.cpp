@@ -7,7 +7,6 @@
 #include "game.h"
 #include "platform/scene/Actions.h"
 #include "world/system/game/bullet/Bullet.h"
-#include "world/system/game/logic/GameController.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/logic/Ruler.h"
@@ -210,8 +209,8 @@ void BattleScene::checkTotalRow(int) {
 }
 
 void BattleScene::moveTotalRow(const platform::Value&) {
-    if (g_gi != nullptr && g_gi->gameController) {
-        g_gi->gameController->triggerManager().clear();
+    if (clearTriggers) {
+        clearTriggers();
     }
     checkTotalRow(kRowCheckNone);
 }
@@ -269,5 +268,22 @@ void BattleScene::resumeBattle() {
         if (_pauseCount == 0) {
             checkTotalRow(kRowCheckResume);
         }
+    }
+}
+
+int BattleScene::givenBalls(int id) const {
+    const auto given = _tempAddLife.find(id);
+    return given != _tempAddLife.end() ? given->second : 0;
+}
+
+void BattleScene::spendGivenBall(int id) {
+    if (const auto given = _tempAddLife.find(id); given != _tempAddLife.end() && given->second > 0) {
+        --given->second;
+    }
+}
+
+void BattleScene::cleanAimingResult() {
+    if (subline) {
+        subline->cleanResult();
     }
 }

@@ -3,7 +3,9 @@
 // shown on, the cell positions of the board, the stage's type and id, the win, fail and pause state, the
 // stage log record and the handler that adds effect nodes to a layer. It runs headless: the HUD is a bare
 // node that carries the turn driver's timed actions, and the mode scenes of the stage types derive from it.
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -13,17 +15,17 @@
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "world/atom/Atom.h"
+#include "world/system/game/bubble/Bubble.h"
+#include "world/system/game/logic/BattleView.h"
+#include "world/system/game/logic/BoardHandle.h"
 #include "world/system/game/logic/BubblePosLogic.h"
 #include "world/system/game/logic/HexagonMapHelper.h"
 #include "world/system/game/logic/Subline.h"
 
 class MapData;
 
-class BattleScene : public platform::Scene, public AtomDisplay {
+class BattleScene : public BattleView, public AtomDisplay {
   public:
-    // The stage type of the release mode, whose board hangs on a rotating wheel.
-    static constexpr int kReleaseType = 2;
-    static constexpr int kEndlessType = 5;
     // The board panel of the HUD spans the design width up to the top limit of the playfield; the board
     // layer's origin lies on the centre line of row 1, half a drawn bubble below the panel's top.
     static constexpr float kBoardPanelWidth = 1080;
@@ -44,9 +46,9 @@ class BattleScene : public platform::Scene, public AtomDisplay {
     static constexpr int kRowCheckResume = 2;
     static constexpr int kRowCheckNone = -1;
 
-    // A scene of the stage type (1 to 5) and stage id (0 in endless mode) over a board store that the
-    // caller keeps alive for the scene's life. The layers exist at once; the scene's listeners are
-    // registered when it enters the director (run it and step one frame).
+    // A scene of the stage type (1 to 5) and stage id (0 in endless mode) over a board store; the scene
+    // keeps a weak handle to the board and does without it once it is gone. The layers exist at once; the
+    // scene's listeners are registered when it enters the director (run it and step one frame).
     static platform::RefPtr<BattleScene> create(int stageType, int stageId, MapData* mapData);
     BattleScene(int stageType, int stageId, MapData* mapData);
 
@@ -57,7 +59,7 @@ class BattleScene : public platform::Scene, public AtomDisplay {
     // release type), "spider" to the bullet layer. The caller places the view.
     void display(Atom& object, platform::Vec2 pos) override;
     // The same for a bubble view, which always goes to the board layer (the wheel in the release type).
-    void displayBubbleView(const platform::RefPtr<platform::Node>& view);
+    void displayBubbleView(const platform::RefPtr<platform::Node>& view) override;
     // Handler of g_name_event_ui_addSceneEffect {node, zOrder, layerId}: adds the node to the layer of
     // that SceneLayerID (SCENE: the scene itself, above the HUD) at the z-order. An unknown layer id or a
     // missing node is ignored.
@@ -67,31 +69,59 @@ class BattleScene : public platform::Scene, public AtomDisplay {
 
     // ---- Board ----
 
-    MapData* getMapData() const { return mapData_; }
+    MapData* getMapData() const override { return mapData_.get(); }
     // Sets the cell positions up for the board as loaded: the hanging board's formula, or, in the release
     // type, the cells around the centre cell ((rows + 1) / 2, (columns + 1) / 2) of the wheel.
     void initPosLogic();
     // The centre of a cell in the board layer (on the wheel node in the release type).
-    platform::Vec2 getBubblePositionAt(int row, int col) const;
+    platform::Vec2 getBubblePositionAt(int row, int col) const override;
     // The cell under a world point (converted into the board layer, or into the wheel node); no
     // legality test.
-    MapPos getMapPosAt(platform::Vec2 worldPoint) const;
+    MapPos getMapPosAt(platform::Vec2 worldPoint) const override;
     // 0, or the wheel's rotation in degrees (clockwise positive) in the release type.
-    float getMapViewRotation() const;
+    float getMapViewRotation() const override;
     // Trims the board and keeps its lowest occupied row in the window by scrolling the board layer (after
     // 0.5 s, over 0.9 s); nothing while paused and nothing in the release type.
-    virtual void checkTotalRow(int code);
+    void checkTotalRow(int code) override;
     // Handler of g_name_event_ui_checktotalrow, sent by the effects that changed the board outside a
-    // shot: clears the triggers' pending state, then checks the rows without a code.
+    // shot: has the battle's triggers clear their pending state, then checks the rows without a code.
     void moveTotalRow(const platform::Value& event);
+    // What the scene asks of the battle it shows: the triggers' clear (at a row check asked for by an
+    // effect). The battle sets it with a weak handle to itself; unset, nothing is asked.
+    std::function<void()> clearTriggers;
+
+    // ---- The battle's bubble hooks ----
+
+    // The hooks that the bubbles born in this scene call; the battle owns them, the scene only looks.
+    void setBubbleHooks(std::weak_ptr<const Bubble::Hooks> hooks) { bubbleHooks_ = std::move(hooks); }
+    std::shared_ptr<const Bubble::Hooks> bubbleHooks() const override { return bubbleHooks_.lock(); }
+
+    // ---- The rest of what the battle's rules ask (see BattleView) ----
+
+    int stageType() const override { return cs_type; }
+    int stageId() const override { return cs_level; }
+    bool isWon() const override { return _isWin; }
+    bool isFailed() const override { return _isFail; }
+    bool bonusGameRunning() const override { return _bonusGameRunning; }
+    bool boardMoving() const override { return _view_moving; }
+    platform::Node* hudLayer() const override { return _view.get(); }
+    platform::Node* boardPanel() const override { return _boardPanel.get(); }
+    platform::Node* boardLayer() const override { return _mapView.get(); }
+    platform::Node* wheelLayer() const override { return _boxView.get(); }
+    platform::Node* bulletLayer() const override { return _bulletView.get(); }
+    platform::Value& battleStatistics() override { return _battleStatistics; }
+    int givenBalls(int id) const override;
+    void spendGivenBall(int id) override;
+    AtomDisplay& atomDisplay() override { return *this; }
+    void cleanAimingResult() override;
 
     // ---- Outcome, props and pause ----
 
     // Win state; the first argument true declares the win, the second says whether every bubble has
     // fallen already. Later calls change nothing more.
-    virtual void setIsWin(bool win, bool allFallen);
+    void setIsWin(bool win, bool allFallen) override;
     // Fail state, once per battle.
-    virtual void setIsFail();
+    void setIsFail() override;
     // Stops, removes and forgets the aiming line when one is shown.
     void removeSubline();
     // The lasting-prop value of the game figures for the id (none while the prop is not in effect).
@@ -137,7 +167,8 @@ class BattleScene : public platform::Scene, public AtomDisplay {
   private:
     void scrollTo(float y);
 
-    MapData* mapData_;
+    BoardHandle mapData_;
+    std::weak_ptr<const Bubble::Hooks> bubbleHooks_;
     BubblePosLogic _bubbleposlogic;
     ReleaseBubblePosLogic releasePosLogic_;
     std::string effectHandle_;

@@ -1,6 +1,7 @@
 #include "world/system/game/scene/SceneManager.h"
 
 #include "framwork/utils/assert.h"
+#include "game.h"
 
 void SceneManager::setCurrentScene(platform::RefPtr<BattleScene> scene) {
     if (scene) {
@@ -25,4 +26,8 @@ MapPos SceneManager::getMapPosAt(platform::Vec2 worldPoint) const {
 
 float SceneManager::getMapViewRotation() const {
     return scene("getMapViewRotation").getMapViewRotation();
+}
+
+BattleView* runningBattleView() {
+    return g_gi != nullptr && g_gi->sceneManager ? g_gi->sceneManager->getCurrentScene() : nullptr;
 }

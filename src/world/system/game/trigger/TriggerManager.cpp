@@ -74,24 +74,24 @@ BaseTrigger* TriggerManager::lookUp(const Bubble& targetBubble) const {
 TriggerType TriggerManager::trigger(const platform::RefPtr<Bubble>& targetBubble,
                                     platform::Ref* effectBubble) {
     BaseTrigger* object = lookUp(*targetBubble);
-    return object ? object->trigger(_mapdata, targetBubble, effectBubble) : TriggerType::NONE;
+    return object ? object->trigger(_mapdata.get(), targetBubble, effectBubble) : TriggerType::NONE;
 }
 
 TriggerType TriggerManager::eliminate(const platform::RefPtr<Bubble>& targetBubble,
                                       platform::Ref* effectBubble) {
     BaseTrigger* object = lookUp(*targetBubble);
-    return object ? object->eliminate(_mapdata, targetBubble, effectBubble) : TriggerType::NONE;
+    return object ? object->eliminate(_mapdata.get(), targetBubble, effectBubble) : TriggerType::NONE;
 }
 
 TriggerType TriggerManager::drop(const platform::RefPtr<Bubble>& targetBubble,
                                  std::optional<platform::Vec2> impulse) {
     BaseTrigger* object = lookUp(*targetBubble);
-    return object ? object->drop(_mapdata, targetBubble, impulse) : TriggerType::NONE;
+    return object ? object->drop(_mapdata.get(), targetBubble, impulse) : TriggerType::NONE;
 }
 
 TriggerType TriggerManager::pass(const platform::RefPtr<Bubble>& targetBubble) {
     BaseTrigger* object = lookUp(*targetBubble);
-    return object ? object->pass(_mapdata, targetBubble) : TriggerType::NONE;
+    return object ? object->pass(_mapdata.get(), targetBubble) : TriggerType::NONE;
 }
 
 std::vector<BaseTrigger*> TriggerManager::broadcastList() const {

@@ -12,6 +12,7 @@
 #include "platform/base/Geometry.h"
 #include "platform/base/Ref.h"
 #include "world/system/game/bubble/Bubble.h"
+#include "world/system/game/logic/BoardHandle.h"
 #include "world/system/game/trigger/BaseTrigger.h"
 #include "world/system/game/trigger/RuleServices.h"
 #include "world/system/game/trigger/TriggerType.h"
@@ -61,7 +62,7 @@ class TriggerManager {
     // Bubble type → trigger class, for the types 1 to 25, 27 to 35, 38 and 39. Entries point at the
     // manager's own objects; tests may point one at a stand-in of their own.
     std::map<int, BaseTrigger*> TypeTable;
-    MapData* _mapdata = nullptr;
+    BoardHandle _mapdata;
 
   private:
     BaseTrigger* lookUp(const Bubble& targetBubble) const;

@@ -14,7 +14,6 @@
 #include "platform/scene/Director.h"
 #include "tests/unit/world/system/game/logic/BoardFixture.h"
 #include "world/mdata/mdataManager.h"
-#include "world/system/game/logic/GameController.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/game/scene/SceneManager.h"
@@ -46,11 +45,9 @@ class ShotSimTest : public ::testing::Test {
         g_.ruler = std::make_unique<Ruler>();
         g_.sceneManager = std::make_unique<SceneManager>();
         g_gi = &g_;
-        g_.gameController = std::make_unique<GameController>();
     }
     void TearDown() override {
         platform::Director::instance().reset();
-        g_.gameController.reset();
         g_gi = nullptr;
         tables_.reset();
         auto& files = platform::FileUtils::instance();

@@ -52,7 +52,6 @@ class BubbleFixture : public ::testing::Test {
     void SetUp() override {
         platform::Director::instance().reset();
         platform::Random::shared().setSeed(7);
-        Bubble::hooks() = {};
         savedBubble_ = g_mdata_Bubble;
         bubbles_ =
             std::make_unique<mdata::BubbleContainer>((boardSourceRoot() / "data/Bubble.json").string());
@@ -91,6 +90,7 @@ class BubbleFixture : public ::testing::Test {
         ASSERT_TRUE(platform::ArmatureDataManager::instance().addArmatureFileText("bubbles.json", manifest));
 
         scene = BattleScene::create(sceneType(), 1, nullptr);
+        scene->setBubbleHooks(bubbleHooks);
         platform::Director::instance().runWithScene(scene);
         platform::Director::instance().stepFrame(0);
         world.bindNode(scene.get());
@@ -101,7 +101,6 @@ class BubbleFixture : public ::testing::Test {
         platform::Director::instance().reset();
         platform::ArmatureDataManager::instance().clear();
         platform::ArmaturePool::instance().clear();
-        Bubble::hooks() = {};
         g_gi = nullptr;
         g_mdata_Bubble = savedBubble_;
     }
@@ -138,6 +137,8 @@ class BubbleFixture : public ::testing::Test {
     game g;
     std::vector<platform::Value> events;
     platform::RefPtr<BattleScene> scene;
+    // The hooks of the battle the fixture stands in for; the scene hands them to the bubbles born in it.
+    std::shared_ptr<Bubble::Hooks> bubbleHooks = std::make_shared<Bubble::Hooks>();
     platform::PhysicsWorld world{{0, -1800}};
 
   private:

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -284,7 +285,7 @@ TEST_F(BubbleTest, ScoreLabelsAppearAtOnceOrAfterTheDelayAndAFewHundredths) {
 
 TEST_F(BubbleTest, TheScoreLabelHookMakesTheLabel) {
     int asked = 0;
-    Bubble::hooks().createBubbleScore = [&asked](int score, float scale) {
+    bubbleHooks->createBubbleScore = [&asked](int score, float scale) {
         ++asked;
         EXPECT_EQ(score, 50);
         EXPECT_FLOAT_EQ(scale, 1.1f);
@@ -292,6 +293,34 @@ TEST_F(BubbleTest, TheScoreLabelHookMakesTheLabel) {
     };
     shown()->showScore(50, {}, scene->_displayView.get());
     EXPECT_EQ(asked, 1);
+}
+
+TEST_F(BubbleTest, ABubbleCallsTheHooksOfTheBattleItWasBornIn) {
+    int here = 0;
+    int there = 0;
+    bubbleHooks->createBubbleScore = [&here](int, float) {
+        ++here;
+        return platform::Node::create();
+    };
+    auto otherHooks = std::make_shared<Bubble::Hooks>();
+    otherHooks->createBubbleScore = [&there](int, float) {
+        ++there;
+        return platform::Node::create();
+    };
+    const auto otherScene = BattleScene::create(1, 2, nullptr);
+    otherScene->setBubbleHooks(otherHooks);
+
+    shown()->showScore(10, {}, scene->_displayView.get());
+    const auto elsewhere = Bubble::create(3, 0);
+    elsewhere->born(*otherScene, {0, 0});
+    elsewhere->showScore(10, {}, otherScene->_displayView.get());
+    Bubble::create(3, 0)->showScore(10, {}, scene->_displayView.get());
+    EXPECT_EQ(here, 1) << "only the bubble born in this battle's scene";
+    EXPECT_EQ(there, 1) << "the other battle's bubble calls its own battle's hooks";
+
+    otherHooks.reset();
+    elsewhere->showScore(10, {}, otherScene->_displayView.get());
+    EXPECT_EQ(there, 1) << "hooks of a battle that is gone are not called";
 }
 
 TEST_F(BubbleTest, TheHitFlashPlaysBesideTheBubbleAndRemovesItself) {

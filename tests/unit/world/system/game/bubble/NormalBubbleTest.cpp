@@ -92,7 +92,7 @@ TEST_F(NormalBubbleTest, ABurstReportsOnceAndDropsTheIdleSoon) {
 
 TEST_F(NormalBubbleTest, AVineCoreTellsTheVineSystemUnlessReplacedInPlace) {
     int cores = 0;
-    Bubble::hooks().delACore = [&cores](Bubble&) { ++cores; };
+    bubbleHooks->delACore = [&cores](Bubble&) { ++cores; };
     for (const bool inPlace : {false, true}) {
         const auto bubble = normal();
         bubble->turnToCore();
@@ -106,7 +106,7 @@ TEST_F(NormalBubbleTest, ACoreWhoseReportBurstsItAgainBurstsOnce) {
     const auto bubble = normal();
     bubble->turnToCore();
     int cores = 0;
-    Bubble::hooks().delACore = [&cores](Bubble& core) {
+    bubbleHooks->delACore = [&cores](Bubble& core) {
         ++cores;
         core._eliminate();
     };

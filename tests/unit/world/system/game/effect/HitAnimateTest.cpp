@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "world/system/game/bubble/Bubble.h"
 #include "world/system/game/logic/MapData.h"
 
@@ -26,4 +28,11 @@ TEST(HitAnimateTest, PlaysOnlyWithinABattleAndWithBothBalls) {
     EXPECT_EQ(wave.mapdata(), nullptr);
     wave.caculator(landed.get(), touched.get(), 90);
     EXPECT_EQ(wave.playCount(), 1);
+
+    auto gone = std::make_unique<MapData>();
+    wave.init(*gone);
+    gone.reset();
+    EXPECT_EQ(wave.mapdata(), nullptr) << "a destroyed board is not reached";
+    wave.caculator(landed.get(), touched.get(), 90);
+    EXPECT_EQ(wave.playCount(), 0);
 }

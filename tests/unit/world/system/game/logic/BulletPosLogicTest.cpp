@@ -92,6 +92,41 @@ TEST_F(BulletPosLogicTest, TurnedWheelMovesTheLandingDirection) {
     EXPECT_EQ(logic.getBulletPos(centre(3, 4), bulletAt(centre(3, 4), -100), 3, 4, 30, 1), (MapPos{4, 4}));
 }
 
+TEST_F(BulletPosLogicTest, ABulletStraightBelowOrAboveTheCentreTiesAndTakesTheLaterDirection) {
+    put(3, 4);
+    const platform::Vec2 bubble = centre(3, 4);
+    struct Case {
+        platform::Vec2 bullet;
+        MapPos cell;
+        const char* what;
+    };
+    // Row 3 has flag 1: BOTTOM_RIGHT (4, 4) and BOTTOM_LEFT (4, 3) are equally near straight below,
+    // TOP_LEFT (2, 3) and TOP_RIGHT (2, 4) straight above.
+    const std::vector<Case> cases{{{bubble.x, bubble.y - 60}, {4, 3}, "below: BOTTOM_LEFT over BOTTOM_RIGHT"},
+                                  {{bubble.x, bubble.y + 60}, {2, 4}, "above: TOP_RIGHT over TOP_LEFT"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(logic.getBulletPos(bubble, c.bullet, 3, 4, 0, 1), c.cell) << c.what;
+    }
+}
+
+TEST(BulletPosLogicDirectionTest, HalfwayBetweenTwoDirectionsTheLaterOneIsNearest) {
+    // Each case lies halfway between two neighbouring standard angles (computed, so only equal within
+    // rounding); the later of the two directions wins, and the earlier when the later is excluded.
+    struct Case {
+        double radian;
+        int later;
+        int earlier;
+    };
+    const std::vector<Case> cases{
+        {kPi / 2, 1, 0},  {std::atan2(1.0, 0.0), 1, 0},   {kPi / 6, 2, 1},      {-kPi / 6, 3, 2},
+        {-kPi / 2, 4, 3}, {std::atan2(-60.0, 0.0), 4, 3}, {-5 * kPi / 6, 5, 4}, {5 * kPi / 6, 5, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(BulletPosLogic::getNearestDirection(c.radian, {}), c.later) << c.radian;
+        const std::vector<int> except{c.later};
+        EXPECT_EQ(BulletPosLogic::getNearestDirection(c.radian, except), c.earlier) << c.radian;
+    }
+}
+
 TEST(BulletPosLogicDirectionTest, NearestDirection) {
     struct Case {
         double degrees;

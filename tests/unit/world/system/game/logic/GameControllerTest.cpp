@@ -20,7 +20,6 @@
 #include "world/system/game/bullet/BulletController.h"
 #include "world/system/game/bullet/BulletFactory.h"
 #include "world/system/game/bullet/FireBullet.h"
-#include "world/system/game/effect/HitAnimate.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/logic/Subline.h"
@@ -116,12 +115,10 @@ class GameControllerTest : public BoardFixture {
             std::make_unique<mdata::c_stageContainer>((boardSourceRoot() / "data/c_stage.json").string());
         savedStages_ = g_mdata_c_stage;
         g_mdata_c_stage = stages_.get();
-        savedHooks_ = Bubble::hooks();
         platform::Director::instance().reset();
         events_ = EventProtocol::create();
-        driver_ = std::make_unique<GameController>(events_);
+        driver_ = std::make_unique<GameController>(events_, launcher_);
         driver_->setGameData(&figures_);
-        driver_->setLauncher(&launcher_);
         random_.setSeed(7);
         map_.setRandom(random_);
         map_.hooks().createById = [](int id) { return BubbleFactory::createById(id); };
@@ -132,7 +129,6 @@ class GameControllerTest : public BoardFixture {
     void TearDown() override {
         driver_->clear();
         driver_.reset();
-        Bubble::hooks() = savedHooks_;
         platform::Director::instance().reset();
         g_mdata_c_stage = savedStages_;
         BoardFixture::TearDown();
@@ -142,6 +138,7 @@ class GameControllerTest : public BoardFixture {
     void start(const std::vector<Cell>& cells, int stageType = 1, int stageId = kClassicStage) {
         figures_.setSceneInfo(g_mdata_c_stage->getById(stageId));
         scene_ = BattleScene::create(stageType, stageId, &map_);
+        scene_->setBubbleHooks(bubbleHooks_);
         scene_->initPosLogic();
         platform::Director::instance().runWithScene(scene_);
         platform::Director::instance().stepFrame(kDt);
@@ -178,7 +175,7 @@ class GameControllerTest : public BoardFixture {
 
     std::unique_ptr<mdata::c_stageContainer> stages_;
     const mdata::c_stageContainer* savedStages_ = nullptr;
-    Bubble::Hooks savedHooks_;
+    std::shared_ptr<Bubble::Hooks> bubbleHooks_ = std::make_shared<Bubble::Hooks>();
     platform::RefPtr<EventProtocol> events_;
     GameData figures_;
     BulletControllerModule launcher_;
@@ -347,7 +344,7 @@ TEST_F(GameControllerTest, NestedEliminationPassNeverScoresOrBurstsABubbleTwice)
     int coreBursts = 0;
     // A vine's last core: while the scoring pass runs, it reports more eliminations (some already
     // removed) and asks for a loop at once, and again after that loop forgot the eliminated set.
-    Bubble::hooks().delACore = [&](Bubble&) {
+    bubbleHooks_->delACore = [&](Bubble&) {
         ++coreBursts;
         RuleServices reporter(events_);
         reporter.reportEliminate(nullptr, {at(1, 1), core, far});
@@ -370,7 +367,7 @@ TEST_F(GameControllerTest, EliminationReportedDuringAPassIsRemovedAndScoredInThe
     platform::RefPtr<Bubble> core = at(1, 2);
     platform::RefPtr<Bubble> far = at(1, 6);
     core->_iscore = true;
-    Bubble::hooks().delACore = [&](Bubble&) { RuleServices(events_).reportEliminate(nullptr, {far}); };
+    bubbleHooks_->delACore = [&](Bubble&) { RuleServices(events_).reportEliminate(nullptr, {far}); };
     land(kRed, 1, 3, at(1, 2));
     settle();
     EXPECT_FALSE(at(1, 6)) << "a report made while a pass runs is not dropped with the pass's queue";
@@ -484,13 +481,13 @@ TEST_F(GameControllerTest, SwallowedBulletCreatesNoBubbleAndSpreadsNoIce) {
     driver_->iceController().initAllIce(map_, {{1001, 0, 10}});
     SwallowTrigger swallow(driver_->ruleServices(), launcher_);
     driver_->triggerManager().TypeTable[5] = &swallow;
-    const int waves = HitAnimate.playCount();
+    const int waves = driver_->hitAnimate().playCount();
 
     land(kRed, 2, 3, at(1, 3));
     EXPECT_EQ(swallow.swallowed, 1);
     EXPECT_FALSE(at(2, 3)) << "no bubble is created for a swallowed bullet";
     EXPECT_EQ(driver_->_step, GameController::Step::IDLE) << "the shot closes at once";
-    EXPECT_EQ(HitAnimate.playCount(), waves + 1);
+    EXPECT_EQ(driver_->hitAnimate().playCount(), waves + 1);
     frames(20);
     EXPECT_FALSE(at(1, 10)->_isfreeze) << "no ice grows after a swallowed bullet";
 

@@ -1,0 +1,352 @@
+#include "world/system/game/Battle.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "config/constName.h"
+#include "platform/scene/Director.h"
+#include "world/system/game/bubble/BubbleFactory.h"
+#include "world/system/game/bullet/Bullet.h"
+#include "world/system/game/judge/FairyLogic.h"
+#include "world/system/game/judge/JudgeManager.h"
+#include "world/system/game/logic/GameData.h"
+#include "world/system/game/logic/Ruler.h"
+#include "world/system/game/scene/BattleScene.h"
+#include "world/system/game/scene/SceneManager.h"
+#include "world/system/game/trigger/RuleServices.h"
+#include "world/system/game/trigger/TriggerManager.h"
+
+namespace {
+
+constexpr float kGravityY = -1800;
+constexpr std::string_view kResPrefix = "res.iphone5.";
+constexpr int kFireDragonType = 38;
+// On release stages a falling shot is lost at the bottom limit plus the bubble radius, less 10.
+constexpr float kReleaseLostLine = 720;
+// The frame that runs the new scene's entry, so its listeners exist before the battle starts.
+constexpr float kEntryFrame = 1.0f / 60;
+
+}  // namespace
+
+Battle::Battle(const mdata::c_stage& row, const Setup& setup)
+    : row_(row),
+      figures_(setup.figures),
+      events_(setup.events),
+      ruler_(setup.ruler),
+      random_(setup.random),
+      sceneManager_(setup.sceneManager),
+      self_(this, [](Battle*) {}) {
+    ++liveCount_;
+}
+
+Battle::~Battle() {
+    close();
+    --liveCount_;
+}
+
+std::unique_ptr<Battle> Battle::open(const mdata::c_stage& row, const Setup& setup, std::string& error) {
+    std::unique_ptr<Battle> battle(new Battle(row, setup));
+    if (!battle->start(error)) {
+        return nullptr;
+    }
+    return battle;
+}
+
+bool Battle::start(std::string& error) {
+    board_.setRandom(random_);
+    board_.hooks().createById = [](int id) { return BubbleFactory::createById(id); };
+    board_.hooks().createByTypeAndColor = [](int type, int color) {
+        return BubbleFactory::createByTypeAndColor(type, color);
+    };
+    driver_ = std::make_unique<GameController>(events_, launcher_);
+    driver_->setGameData(&figures_);
+    driver_->attachBoardHooks(board_);
+    const std::string layout = std::string(kResPrefix) + row_.getMap();
+    if (!board_.loadMapInfo(layout, row_.getMinthr(), row_.getMaxthr())) {
+        error = board_.loadError();
+        return false;
+    }
+    const int stageType = static_cast<int>(row_.getType());
+    const int stageId = static_cast<int>(row_.getId());
+    figures_.reset();
+    figures_.setSceneInfo(row_);
+
+    scene_ = BattleScene::create(stageType, stageId, &board_);
+    scene_->setBubbleHooks(bubbleHooks_);
+    std::weak_ptr<Battle> self = self_;
+    scene_->clearTriggers = [self] {
+        if (const std::shared_ptr<Battle> battle = self.lock()) {
+            battle->driver_->triggerManager().clear();
+        }
+    };
+    scene_->initPosLogic();
+    platform::Director::instance().replaceScene(scene_);
+    platform::Director::instance().stepFrame(kEntryFrame);
+    if (sceneManager_ != nullptr) {
+        sceneManager_->setCurrentScene(scene_);
+    }
+    for (int r = 1; r <= board_._total_row; ++r) {
+        for (int c = 1; c <= board_._total_col; ++c) {
+            if (platform::RefPtr<Bubble> bubble = board_.getDataAt(r, c)) {
+                board_.registerView(bubble);
+                bubble->born(*scene_, scene_->getBubblePositionAt(r, c));
+            }
+        }
+    }
+    if (stageType != BattleScene::kReleaseType) {
+        board_._currentRow = 0;
+    }
+    scene_->checkTotalRow(0);
+
+    world_ = std::make_unique<platform::PhysicsWorld>(platform::Vec2{0, kGravityY});
+    world_->bindNode(scene_.get());
+    potScore_ = std::make_unique<PotScoreLogic>(figures_);
+    frame_ = walls::create(*scene_, *world_, *potScore_, figures_);
+    contactListener_ = platform::EventListenerPhysicsContact::create();
+    contactListener_->onContactBegin = [self](platform::PhysicsContact& contact) {
+        const std::shared_ptr<Battle> battle = self.lock();
+        platform::PhysicsBody* a = contact.getBodyA();
+        platform::PhysicsBody* b = contact.getBodyB();
+        if (a->getTag() == g_physics_tag_drop_bubble && b->getTag() == g_physics_tag_recycler) {
+            std::swap(a, b);
+        }
+        if (a->getTag() == g_physics_tag_recycler && b->getTag() == g_physics_tag_drop_bubble) {
+            if (battle) {
+                battle->fallen_.emplace_back(platform::RefPtr<platform::PhysicsBody>(b), b->getPosition().x);
+            }
+            return false;
+        }
+        return true;
+    };
+    world_->addContactListener(contactListener_);
+    if (events_) {
+        dropHandle_ =
+            events_->addEventListener(g_name_event_scene_drop_bubble, [self](const platform::Value& e) {
+                const std::shared_ptr<Battle> battle = self.lock();
+                auto* bullet = dynamic_cast<Bullet*>(e.get("bubble").asHandle().get());
+                if (battle && bullet != nullptr && bullet->_physicsBody &&
+                    bullet->_physicsBody->getWorld() == nullptr) {
+                    battle->world_->addBody(bullet->_physicsBody);
+                }
+            });
+    }
+
+    driver_->init(*scene_);
+    hitTest_.init(&board_, scene_.get());
+    launcher_.setHooks({[self](int amount) {
+        if (const std::shared_ptr<Battle> battle = self.lock()) {
+            battle->driver_->fairyLogic().changeCount(amount);
+        }
+    }});
+    launcher_.init(*scene_, *scene_->_bulletView, ruler_.getCurrentBulletBornPosition(),
+                   ruler_.getNextBulletBornPosition(), stageType == BattleScene::kReleaseType);
+    figures_.setMoves(board_._bullet_count);
+    opened_ = true;
+    return true;
+}
+
+void Battle::close() {
+    if (!opened_) {
+        return;
+    }
+    opened_ = false;
+    if (events_) {
+        events_->removeEventListener(dropHandle_);
+    }
+    launcher_.clear();
+    launcher_.setHooks({});
+    driver_->clear();
+    figures_.reset();
+    if (sceneManager_ != nullptr) {
+        sceneManager_->setCurrentScene(nullptr);
+    }
+    frame_.reset();
+    if (world_) {
+        world_->removeContactListener(contactListener_.get());
+        world_->removeAllBodies();
+    }
+    board_.clear();
+}
+
+bool Battle::canFire() const {
+    return launcher_._ready && launcher_._enableShoot && launcher_._currentBullet;
+}
+
+bool Battle::isWon() const {
+    return scene_->_isWin;
+}
+
+bool Battle::isLost() const {
+    return scene_->_isFail;
+}
+
+int Battle::fallingCount() const {
+    int n = 0;
+    for (const auto& body : world_->getAllBodies()) {
+        n += body->getTag() == g_physics_tag_drop_bubble ? 1 : 0;
+    }
+    return n;
+}
+
+bool Battle::isSettled() const {
+    // A win ends the shot where it was declared, so the turn step stays where it stood.
+    return (driver_->_step == GameController::Step::IDLE || driver_->_isWin) &&
+           launcher_._runningBullet.empty() && fallingCount() == 0;
+}
+
+bool Battle::fire(double radian) {
+    if (!canFire()) {
+        return false;
+    }
+    record_ = {};
+    launcher_.fire(radian);
+    return true;
+}
+
+void Battle::update(float dt) {
+    if (!opened_ || scene_->_pauseCount != 0) {
+        return;
+    }
+    launcher_.step(dt);
+    if (scene_->cs_type == BattleScene::kReleaseType) {
+        pushOut();
+    }
+    hitTest();
+    driver_->triggerManager().update(dt);
+    world_->step(dt);
+    collectFallen();
+    driver_->iceController().update(dt);
+}
+
+void Battle::collectFallen() {
+    auto fallen = std::move(fallen_);
+    fallen_.clear();
+    for (auto& [body, x] : fallen) {
+        if (body->getWorld() == nullptr) {
+            continue;
+        }
+        const PotScoreLogic::PotScore booked = frame_->playPotsTrigger(x);
+        record_.pots.push_back(booked.score);
+        platform::RefPtr<platform::Node> node(body->getNode());
+        body->removeFromWorld();
+        if (node) {
+            node->removeFromParent();
+        }
+    }
+}
+
+void Battle::landPending(Bullet& bullet, Bubble& touched) {
+    const std::optional<MapPos> cell = hitTest_._bulletPosLogic.getBulletPos(
+        hitTest_.worldPositionAt(touched._row, touched._col), bullet._currentPos, touched._row, touched._col,
+        scene_->getMapViewRotation(), touched._type);
+    if (!cell) {
+        bullet._bubble.reset();
+        return;
+    }
+    bullet._newRow = cell->row;
+    bullet._newCol = cell->col;
+    record_.contact = MapPos{touched._row, touched._col};
+    record_.landing = cell;
+    platform::RefPtr<Bullet> keep(&bullet);
+    platform::RefPtr<Bubble> hit(&touched);
+    if (events_) {
+        events_->dispatchEvent(platform::Value::record({{"name", g_name_event_controller_bulletContact},
+                                                        {"bullet", platform::RefPtr<platform::Ref>(keep)},
+                                                        {"bubble", platform::RefPtr<platform::Ref>(hit)}}));
+    }
+    scene_->checkTotalRow(1);
+}
+
+// On release stages a bubble the wheel carries out of the playfield (left of 50, right of 1030, below 730
+// or above 1720 on the board layer) leaves the board and is counted as eliminated; what no longer hangs
+// on the wheel then drops.
+void Battle::pushOut() {
+    const platform::Node* layer = scene_->_mapView.get();
+    for (int row = 1; row <= board_._total_row; ++row) {
+        for (int col = 1; col <= board_._total_col; ++col) {
+            platform::RefPtr<Bubble> bubble = board_.getDataAt(row, col);
+            if (!bubble || !bubble->_view || bubble->_fly || bubble->_view->getParent() == nullptr) {
+                continue;
+            }
+            const platform::Vec2 at = layer->convertToNodeSpace(
+                bubble->_view->getParent()->convertToWorldSpace(bubble->_view->getPosition()));
+            if (at.x >= 50 && at.x <= 1030 && at.y >= 730 && at.y <= 1720) {
+                continue;
+            }
+            board_.setDataAt(row, col, nullptr);
+            if (bubble->_type == kFireDragonType) {
+                driver_->triggerManager().eliminate(bubble);
+                continue;
+            }
+            bubble->_state = Bubble::State::disappear;
+            bubble->eliminate();
+            if (events_) {
+                events_->dispatchEvent(
+                    platform::Value::record({{"name", g_name_event_controller_do_drop},
+                                             {"eliminateList", RuleServices::listOf({bubble})}}));
+            }
+        }
+    }
+}
+
+// A release-stage shot that comes back down to the bottom is lost: the combo goes to 0, the fail rule is
+// asked and the launcher's colours are recounted.
+void Battle::loseAtBottom(Bullet& bullet) {
+    launcher_.removeRunningBullet(&bullet);
+    record_.lostAtBottom = true;
+    figures_.setCombol(0);
+    if (driver_->judgeManager().isFail()) {
+        scene_->setIsFail();
+    }
+    driver_->checkBubbleCount();
+}
+
+void Battle::hitTest() {
+    const platform::Node* layer = scene_->_bulletView.get();
+    for (const platform::RefPtr<Bullet>& bullet : launcher_._runningBullet.snapshot()) {
+        if (Bubble* touched = bullet->_bubble.get()) {
+            if (board_.getDataAt(touched->_row, touched->_col).get() == touched) {
+                landPending(*bullet, *touched);
+                if (bullet->_bubble) {
+                    continue;
+                }
+            } else {
+                bullet->_bubble.reset();
+            }
+        }
+        if (!bullet->isMoving()) {
+            continue;
+        }
+        const hitTestLogic::StepArgs args = hitTestLogic::StepArgs::of(*bullet);
+        const hitTestLogic::HitResult hit = hitTest_.caculateHitPoint(args, layer);
+        if (hit.bubble && hit.contact) {
+            bullet->_bubble = hit.bubble;
+            bullet->_currentPos = *hit.contact;
+            bullet->_pos = layer->convertToNodeSpace(*hit.contact);
+            if (bullet->_view) {
+                bullet->_view->setPosition(bullet->_pos);
+            }
+            continue;
+        }
+        if (scene_->cs_type == BattleScene::kReleaseType && std::sin(bullet->_currentRadian) < 0 &&
+            bullet->_realPos.y <= kReleaseLostLine) {
+            loseAtBottom(*bullet);
+            continue;
+        }
+        const hitTestLogic::LimitResult limit = hitTest_.isHitLimitRow(args, layer);
+        if (limit.reachedTop && limit.cell) {
+            const int col = std::clamp(limit.cell->col, 1, board_.getColumnNumAt(1));
+            const int id = bullet->getId();
+            launcher_.removeRunningBullet(bullet.get());
+            platform::RefPtr<Bubble> placed = driver_->createBubbleAt(1, col, id);
+            record_.overTop = true;
+            record_.landing = MapPos{1, col};
+            if (placed && events_) {
+                events_->dispatchEvent(
+                    platform::Value::record({{"name", g_name_event_controller_bulletContact},
+                                             {"bullet", platform::RefPtr<platform::Ref>(placed)}}));
+            }
+            scene_->checkTotalRow(1);
+        }
+    }
+}

@@ -1,0 +1,132 @@
+#pragma once
+// One battle on one stage: the board, the scene it is shown in, the physics world with its walls and
+// pots, the launcher and its bullets, the turn driver with its rules and judges, and the bubble hooks.
+// It is opened when a battle starts and closed (or destroyed) when it ends; nothing of it lives on in a
+// global. Each frame the owner calls update, which runs the battle's per-frame work in a fixed order.
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framwork/components/EventProtocol.h"
+#include "platform/base/Random.h"
+#include "platform/base/Ref.h"
+#include "platform/physics/PhysicsContact.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "world/mdata/mdataManager.h"
+#include "world/system/game/bubble/Bubble.h"
+#include "world/system/game/bullet/Bullet.h"
+#include "world/system/game/bullet/BulletController.h"
+#include "world/system/game/judge/PotScoreLogic.h"
+#include "world/system/game/logic/GameController.h"
+#include "world/system/game/logic/HexagonMapHelper.h"
+#include "world/system/game/logic/MapData.h"
+#include "world/system/game/logic/hitTestLogic.h"
+#include "world/system/game/logic/walls.h"
+
+class BattleScene;
+class GameData;
+class Ruler;
+class SceneManager;
+
+class Battle {
+  public:
+    // What a battle is opened with. The figures, events and random generator belong to the game and
+    // must outlive the battle; the scene manager (optional) is told of the battle's scene.
+    struct Setup {
+        GameData& figures;
+        platform::RefPtr<EventProtocol> events;
+        const Ruler& ruler;
+        platform::Random& random;
+        SceneManager* sceneManager = nullptr;
+    };
+    // What the shots of the battle did since the last fire: the bubble a bullet touched and the cell it
+    // landed in, whether it passed the top or was lost at the bottom, and the pot scores of the balls
+    // that fell since.
+    struct ShotRecord {
+        std::optional<MapPos> contact;
+        std::optional<MapPos> landing;
+        bool overTop = false;
+        bool lostAtBottom = false;
+        std::vector<int> pots;
+    };
+
+    // Opens a battle on the stage row: loads the layout, builds the scene and runs it, shows the bubbles,
+    // builds the physics frame and starts the turn driver and the launcher. Null when the layout does
+    // not load; `error` then says why.
+    static std::unique_ptr<Battle> open(const mdata::c_stage& row, const Setup& setup, std::string& error);
+    ~Battle();
+    Battle(const Battle&) = delete;
+    Battle& operator=(const Battle&) = delete;
+
+    // One frame of the battle, unless the scene is paused: launcher step, the release wheel's push-out,
+    // the hit test of the flying bullets, the triggers, the physics step, the fallen balls' pots, the ice.
+    void update(float dt);
+    // Fires the loaded bullet at the angle (radians) and starts a new shot record; false when the
+    // launcher was not ready to fire.
+    bool fire(double radian);
+    // Releases everything the battle put into the game: listeners, the scene manager's scene, the
+    // bodies and the board. The destructor closes a battle still open.
+    void close();
+
+    // ---- State ----
+
+    bool canFire() const;
+    // No bullet flies, no ball falls, and the turn driver is idle (or the stage was won).
+    bool isSettled() const;
+    bool isWon() const;
+    bool isLost() const;
+    int fallingCount() const;
+    const ShotRecord& shotRecord() const { return record_; }
+
+    // ---- The battle's parts ----
+
+    MapData& board() { return board_; }
+    const MapData& board() const { return board_; }
+    BattleScene& scene() const { return *scene_; }
+    GameController& driver() { return *driver_; }
+    const GameController& driver() const { return *driver_; }
+    BulletControllerModule& launcher() { return launcher_; }
+    const BulletControllerModule& launcher() const { return launcher_; }
+    platform::PhysicsWorld& world() { return *world_; }
+    Bubble::Hooks& bubbleHooks() { return *bubbleHooks_; }
+
+    // Battles that exist now, for the leak checks.
+    static int liveCount() { return liveCount_; }
+
+  private:
+    Battle(const mdata::c_stage& row, const Setup& setup);
+    bool start(std::string& error);
+    void hitTest();
+    void landPending(Bullet& bullet, Bubble& touched);
+    void loseAtBottom(Bullet& bullet);
+    void pushOut();
+    void collectFallen();
+
+    static inline int liveCount_ = 0;
+
+    const mdata::c_stage row_;
+    GameData& figures_;
+    platform::RefPtr<EventProtocol> events_;
+    const Ruler& ruler_;
+    platform::Random& random_;
+    SceneManager* sceneManager_;
+    // Declared before what uses it, so the users go first.
+    MapData board_;
+    std::shared_ptr<Bubble::Hooks> bubbleHooks_ = std::make_shared<Bubble::Hooks>();
+    platform::RefPtr<BattleScene> scene_;
+    std::unique_ptr<platform::PhysicsWorld> world_;
+    std::unique_ptr<PotScoreLogic> potScore_;
+    std::unique_ptr<walls> frame_;
+    BulletControllerModule launcher_;
+    std::unique_ptr<GameController> driver_;
+    platform::RefPtr<platform::EventListenerPhysicsContact> contactListener_;
+    hitTestLogic hitTest_;
+    std::vector<std::pair<platform::RefPtr<platform::PhysicsBody>, float>> fallen_;
+    ShotRecord record_;
+    std::string dropHandle_;
+    bool opened_ = false;
+    // The weak handle that the battle's scene and timed callbacks keep; gone with the battle.
+    std::shared_ptr<Battle> self_;
+};

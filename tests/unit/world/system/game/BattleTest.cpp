@@ -1,0 +1,193 @@
+// A battle on shipped stages, opened and closed headless: what it leaves behind once it is gone.
+#include "world/system/game/Battle.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <numbers>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/constName.h"
+#include "framwork/components/EventProtocol.h"
+#include "game.h"
+#include "platform/base/Random.h"
+#include "platform/files/FileUtils.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Scene.h"
+#include "tests/unit/world/system/game/logic/BoardFixture.h"
+#include "world/mdata/mdataManager.h"
+#include "world/system/game/logic/GameData.h"
+#include "world/system/game/logic/Ruler.h"
+#include "world/system/game/scene/BattleScene.h"
+#include "world/system/game/scene/SceneManager.h"
+#include "world/utils/GAME_DATA_INFO.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60;
+
+// Every event that a battle's parts listen to.
+constexpr std::string_view kBattleEvents[] = {g_name_event_bulletController_exchangeBullet,
+                                              g_name_event_bulletController_removeBullet,
+                                              g_name_event_bulletController_setAssistantPause,
+                                              g_name_event_bulletController_setAssistantResume,
+                                              g_name_event_controller_bubbleDrop,
+                                              g_name_event_controller_bubbleEliminate,
+                                              g_name_event_controller_bulletContact,
+                                              g_name_event_controller_changeCombol,
+                                              g_name_event_controller_checkFog,
+                                              g_name_event_controller_do_drop,
+                                              g_name_event_controller_do_eliminate_and_drop,
+                                              g_name_event_controller_fireBulletTrigger,
+                                              g_name_event_controller_judgeStep,
+                                              g_name_event_data_drop,
+                                              g_name_event_data_moves,
+                                              g_name_event_scene_drop_bubble,
+                                              g_name_event_ui_addSceneEffect,
+                                              g_name_event_ui_checktotalrow,
+                                              g_name_event_ui_exchangeBall};
+
+class BattleTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto& files = platform::FileUtils::instance();
+        savedRoot_ = files.resourceRoot();
+        savedPaths_ = files.searchPaths();
+        files.setResourceRoot(boardSourceRoot().string());
+        files.setSearchPaths({"src", "res/", ""});
+        platform::Director::instance().reset();
+        tables_ = std::make_unique<mdataManager>();
+        initGameDataInfo();
+        g_.eventCenter = EventProtocol::create();
+        g_.gameData = std::make_unique<GameData>();
+        g_.ruler = std::make_unique<Ruler>();
+        g_.sceneManager = std::make_unique<SceneManager>();
+        g_gi = &g_;
+        platform::Random::shared().setSeed(3);
+    }
+    void TearDown() override {
+        platform::Director::instance().reset();
+        g_gi = nullptr;
+        tables_.reset();
+        auto& files = platform::FileUtils::instance();
+        files.setResourceRoot(savedRoot_);
+        files.setSearchPaths(savedPaths_);
+    }
+
+    std::unique_ptr<Battle> open(int stage) {
+        const std::optional<mdata::c_stage> row = g_mdata_c_stage->getById(stage);
+        EXPECT_TRUE(row.has_value()) << "stage " << stage;
+        if (!row) {
+            return nullptr;
+        }
+        std::string error;
+        std::unique_ptr<Battle> battle = Battle::open(
+            *row,
+            {*g_.gameData, g_.eventCenter, *g_.ruler, platform::Random::shared(), g_.sceneManager.get()},
+            error);
+        EXPECT_TRUE(battle) << "stage " << stage << ": " << error;
+        return battle;
+    }
+    static void frame(Battle& battle) {
+        battle.update(kDt);
+        platform::Director::instance().stepFrame(kDt);
+    }
+
+    game g_;
+    std::unique_ptr<mdataManager> tables_;
+    std::string savedRoot_;
+    std::vector<std::string> savedPaths_;
+};
+
+TEST_F(BattleTest, AThousandBattlesOpenedAndClosedLeaveNothingBehind) {
+    platform::Director& director = platform::Director::instance();
+    director.replaceScene(platform::Scene::create());
+    director.stepFrame(kDt);
+    const std::size_t updatesBefore = director.scheduler().updateCount();
+    const std::size_t timersBefore = director.scheduler().timerCount();
+
+    // A classic, a release and a third-type stage in turn. Some battles close at once, some while the
+    // launcher comes out, some with a shot in flight or bubbles falling, so that timed steps, bodies
+    // and bullets are pending when they go.
+    struct Case {
+        int stage;
+        int framesBeforeFire;
+        int framesAfterFire;
+    };
+    const std::vector<Case> cases{{1, 0, 0}, {5, 12, 0}, {10, 200, 30}, {1, 200, 90}, {5, 200, 240}};
+    std::vector<platform::WeakRef<BattleScene>> scenes;
+    for (int i = 0; i < 1000; ++i) {
+        const Case& c = cases[static_cast<std::size_t>(i) % cases.size()];
+        std::unique_ptr<Battle> battle = open(c.stage);
+        ASSERT_TRUE(battle);
+        ASSERT_EQ(Battle::liveCount(), 1);
+        scenes.emplace_back(&battle->scene());
+        for (int f = 0; f < c.framesBeforeFire; ++f) {
+            frame(*battle);
+        }
+        if (c.framesAfterFire > 0) {
+            ASSERT_TRUE(battle->fire(std::numbers::pi / 2 + 0.1 * (i % 7 - 3))) << "stage " << c.stage;
+            for (int f = 0; f < c.framesAfterFire; ++f) {
+                frame(*battle);
+            }
+        }
+        std::vector<platform::WeakRef<platform::PhysicsBody>> bodies;
+        for (const auto& body : battle->world().getAllBodies()) {
+            bodies.emplace_back(body.get());
+        }
+        battle.reset();
+        for (const auto& body : bodies) {
+            EXPECT_TRUE(body.expired())
+                << "battle " << i << " on stage " << c.stage << " kept a physics body";
+        }
+    }
+    EXPECT_EQ(Battle::liveCount(), 0);
+
+    // The next screen takes the last battle's scene off the director; a few frames run what was due.
+    director.replaceScene(platform::Scene::create());
+    for (int f = 0; f < 120; ++f) {
+        director.stepFrame(kDt);
+    }
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+        EXPECT_TRUE(scenes[i].expired()) << "the scene of battle " << i << " is still alive";
+    }
+    for (const std::string_view name : kBattleEvents) {
+        EXPECT_FALSE(g_.eventCenter->hasEventListener(name)) << name << " still has a listener";
+    }
+    EXPECT_EQ(director.scheduler().updateCount(), updatesBefore);
+    EXPECT_EQ(director.scheduler().timerCount(), timersBefore);
+    EXPECT_EQ(director.actionManager().totalActions(), 0u);
+}
+
+TEST_F(BattleTest, APausedBattleStandsStillAndGoesOnWhereItStoodOnResume) {
+    std::unique_ptr<Battle> battle = open(1);
+    ASSERT_TRUE(battle);
+    for (int f = 0; f < 300 && !battle->canFire(); ++f) {
+        frame(*battle);
+    }
+    ASSERT_TRUE(battle->fire(std::numbers::pi / 2));
+    frame(*battle);
+    ASSERT_EQ(battle->launcher()._runningBullet.size(), 1u);
+    const platform::RefPtr<Bullet> bullet = battle->launcher()._runningBullet.snapshot().front();
+    const platform::Vec2 before = bullet->_currentPos;
+
+    battle->scene().pauseBattle();
+    for (int f = 0; f < 30; ++f) {
+        frame(*battle);
+    }
+    EXPECT_EQ(bullet->_currentPos, before) << "no flight while paused";
+    EXPECT_EQ(battle->launcher()._runningBullet.size(), 1u);
+
+    battle->scene().resumeBattle();
+    frame(*battle);
+    EXPECT_GT(bullet->_currentPos.y, before.y) << "the flight goes on upwards";
+    for (int f = 0; f < 600 && !battle->isSettled(); ++f) {
+        frame(*battle);
+    }
+    EXPECT_TRUE(battle->isSettled());
+    EXPECT_TRUE(battle->shotRecord().landing.has_value()) << "the shot landed";
+}
+
+}  // namespace

@@ -51,7 +51,20 @@ constexpr NetRoute kGateRoutes[] = {
 constexpr NetRoute kPlayRoutes[] = {
     {"gsNotifyItemList_R", &LoginDataManager::notifyItemList_CallBack},
     {"gsNotifyMoney_R", &LoginDataManager::notifyMoney_CallBack},
+    {"gsNotifyFriendModify_R", &LoginDataManager::NotifyFriendModify_CallBack},
+    {"gsMailNotify_R", &LoginDataManager::MailNotify_CallBack},
+    {"gsRfriend_SendSpriteAddFriend", &LoginDataManager::gsRfriend_SendSpriteAddFriendRsp_CallBack},
+    {"gsUpdataTask_R", &LoginDataManager::UpdataTask_R_CallBack},
+    {"gsErrEndlessLwAwardAutoGivenNotify_R", &LoginDataManager::eventLisNet_NotifyEndlessLwAwardAutoGiven_R},
+    {"gsErrEndlessLwAwardTagNotify_R", &LoginDataManager::eventLisNet_NotifyEndlessLwAwardTag_R},
+    {"gsErrEndlessTicketUnlockNtf_R", &LoginDataManager::eventLisNet_NotifyEndlessTicketUnlockNtf_R},
+};
+constexpr NetRoute kLateRoutes[] = {
     {"gsSetNewerTasksTime_R", &LoginDataManager::eventLisNet_SetNewerTasksTime_R},
+    {"gsGetInviteInfo_R", &LoginDataManager::eventLisNet_gsGetInviteInfo_R},
+    {"gsNoticeBoardMsg_R", &LoginDataManager::eventLisNet_NoticeBoardMsg_R},
+    {"gsErrNotifyElSpiritTime_R", &LoginDataManager::eventLisNet_NotifyElSpiritTime_R},
+    {"gsErrNotifyAdFlag_R", &LoginDataManager::eventLisNet_NotifyAdFlag_R},
 };
 
 }  // namespace
@@ -114,12 +127,8 @@ void ListenerManager::registerAll() {
     for (const NetRoute& r : kPlayRoutes) {
         route(r);
     }
-    for (std::string_view key :
-         {"gsNotifyFriendModify_R", "gsMailNotify_R", "gsRfriend_SendSpriteAddFriend", "gsUpdataTask_R",
-          "gsErrEndlessLwAwardAutoGivenNotify_R", "gsErrEndlessLwAwardTagNotify_R",
-          "gsErrEndlessTicketUnlockNtf_R", "gsGetInviteInfo_R", "gsNoticeBoardMsg_R",
-          "gsErrNotifyElSpiritTime_R", "gsErrNotifyAdFlag_R"}) {
-        route({key, &LoginDataManager::notifyOther_CallBack});
+    for (const NetRoute& r : kLateRoutes) {
+        route(r);
     }
 }
 

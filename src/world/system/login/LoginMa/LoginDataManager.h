@@ -84,7 +84,18 @@ class LoginDataManager {
     void notifyErrElmScore_CallBack(const platform::Value& frame);
     void notifyItemList_CallBack(const platform::Value& frame);
     void notifyMoney_CallBack(const platform::Value& frame);
-    void notifyOther_CallBack(const platform::Value& frame);
+    void eventLisNet_NotifyElSpiritTime_R(const platform::Value& frame);
+    void NotifyFriendModify_CallBack(const platform::Value& frame);
+    void gsRfriend_SendSpriteAddFriendRsp_CallBack(const platform::Value& frame);
+    void MailNotify_CallBack(const platform::Value& frame);
+    void eventLisNet_NoticeBoardMsg_R(const platform::Value& frame);
+    void UpdataTask_R_CallBack(const platform::Value& frame);
+    void eventLisNet_NotifyEndlessTicketUnlockNtf_R(const platform::Value& frame);
+    void eventLisNet_NotifyEndlessLwAwardAutoGiven_R(const platform::Value& frame);
+    void eventLisNet_NotifyEndlessLwAwardTag_R(const platform::Value& frame);
+    void eventLisNet_NotifyAdFlag_R(const platform::Value& frame);
+    // The invitation reply changes nothing.
+    void eventLisNet_gsGetInviteInfo_R(const platform::Value&) {}
 
     // ---- Sync gate close and entries ----
 

@@ -256,6 +256,12 @@ TEST_F(LoginRoadTest, OfflineProgressIsUploadedInOrderAndOnlyOnce) {
     EXPECT_GE(d.curMaxStage_t.value, 3) << "the server's lower figure never lowers the player's";
     EXPECT_TRUE(d.stageScoresInfo_t_Change.value.empty());
     EXPECT_EQ(game->save().getInteger(d.stageScoresInfo_t_Change_S), 0);
+    // The save holds the same as memory.
+    game->save().readUserDefault();
+    game->save().readStageScoresInfo();
+    EXPECT_EQ(*d.stageScoresInfo_t.value.find(1), (StageScoreEntry{1, 5200, 2}));
+    EXPECT_EQ(*d.stageScoresInfo_t.value.find(2), (StageScoreEntry{2, 3100, 1}));
+    EXPECT_GE(game->save().getInteger(d.curMaxStage_t), 3);
 
     // A second login sends nothing of it again.
     game->g().network->stop();

@@ -479,4 +479,112 @@ TEST_F(SyncMergeTest, FriendsUnlockingTheTicketKeepTheTicketsHeld) {
     EXPECT_EQ(save().getInteger(d.curTicket_t), 3);
 }
 
+TEST_F(SyncMergeTest, TheChapterLockStateGivesOneCountdown) {
+    struct Case {
+        const char* what;
+        int chapter;
+        bool lock;
+        std::int64_t endsIn;
+        std::int64_t chapterAfter;
+        std::int64_t lockStatus;
+        std::int64_t secondsLeft;
+        std::int64_t switchLock;
+    };
+    const std::int64_t twelveHours = 12 * 3600;
+    const Case cases[] = {
+        {"a running countdown", 2, true, 3600, 2, 1, 3600, 0},
+        {"an end further away than the countdown is cut to it", 2, true, twelveHours + 900, 2, 1, twelveHours,
+         0},
+        {"an end in the past stays locked for the clock to finish", 2, true, -60, 2, 1, -60, 0},
+        {"the last chapter counts as the one before, unlocked", 6, true, 3600, 5, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        GameDataInfo& d = GAME_DATA_INFO;
+        d.switchLock_t.value = 0;
+        d.unLockSaveTime.value = 0;
+        rankproto::SChapterLockState push;
+        push.set_chapter_id(static_cast<std::uint32_t>(c.chapter));
+        push.set_lock(c.lock);
+        push.set_timestamp(static_cast<std::uint64_t>(serverTimeCount + c.endsIn));
+        road().notifyRankSChapterLockState_CallBack(frame(push));
+        EXPECT_EQ(d.unLockChapter.value, c.chapterAfter) << c.what;
+        EXPECT_EQ(d.lockStatus.value, c.lockStatus) << c.what;
+        EXPECT_EQ(d.switchLock_t.value, c.switchLock) << c.what;
+        if (c.lockStatus == 1) {
+            EXPECT_EQ(d.unLockTime.value, c.secondsLeft) << c.what;
+            EXPECT_EQ(d.unLockSaveTime.value, twelveHours) << c.what;
+            EXPECT_EQ(d.unLockSaveServerTime.value + d.unLockSaveTime.value, serverTimeCount + c.secondsLeft)
+                << c.what;
+            EXPECT_EQ(save().getInteger(d.unLockTime), c.secondsLeft) << c.what;
+        }
+    }
+}
+
+TEST_F(SyncMergeTest, TheLoginReplyFillsGiftSlotsFreeItemsAndLimitedPurchases) {
+    GameDataInfo& d = GAME_DATA_INFO;
+    d.account_t.value = "device-1";
+    save().setString_Value(d.account_t, "device-1");
+    struct Case {
+        const char* what;
+        int gifts;
+        bool ticketFirst;
+        std::size_t limited;
+        bool receipt;
+    };
+    const Case cases[] = {
+        {"no gift list leaves slots and free items alone", 0, false, 1, false},
+        {"a short gift list fills its own slots", 2, false, 1, true},
+        {"a long gift list fills every slot and ignores the rest", 7, false, 1, true},
+        {"a free ticket first still gives the later items their free numbers", 1, true, 1, true},
+    };
+    for (const Case& c : cases) {
+        sent.clear();
+        for (std::int64_t slot = 1; slot <= count_limit_itemlist_gift_on_stage; ++slot) {
+            save().setRowField(d.giftInfos_t.name, slot, 1, 99);
+            save().setRowField(d.giftInfos_t.name, slot, 2, 1);
+        }
+        gsproto::LoginRsp rsp;
+        rsp.set_server_time(static_cast<std::uint64_t>(serverTimeCount));
+        auto* info = rsp.mutable_info();
+        info->set_account("device-1");
+        info->set_name("Tester");
+        info->set_level(1);
+        info->set_exp(0);
+        for (const auto& [id, num] : {std::pair{1, 1}, std::pair{2, 3}, std::pair{1, 0}}) {
+            auto* charge = info->mutable_chargelist()->add_chargeitems();
+            charge->set_id(static_cast<std::uint32_t>(id));
+            charge->set_num(static_cast<std::uint32_t>(num));
+        }
+        auto* gift = info->mutable_extattri()->mutable_itemlist_gift();
+        gift->set_timestamp(12345);
+        for (int i = 0; i < c.gifts; ++i) {
+            auto* g1 = gift->mutable_itemlist()->add_items();
+            g1->set_id(static_cast<std::uint32_t>(500 + i));
+            g1->set_num(1);
+        }
+        auto* free = info->mutable_extattri()->mutable_itemlist_dayfree()->mutable_itemlist();
+        if (c.ticketFirst) {
+            auto* t = free->add_items();
+            t->set_id(ticket_item_id);
+            t->set_num(2);
+        }
+        auto* f = free->add_items();
+        f->set_id(static_cast<std::uint32_t>(d.propInfos_t.value[0].propType));
+        f->set_num(4);
+        road().notifyLoginData(frame(rsp));
+
+        EXPECT_EQ(d.chargelist_t.value.size(), c.limited) << c.what << ": only limited products bought";
+        EXPECT_EQ(lastSent("gsNtfDataDone") != nullptr, c.receipt) << c.what;
+        const int filled = std::min(c.gifts, count_limit_itemlist_gift_on_stage);
+        for (int slot = 1; slot <= count_limit_itemlist_gift_on_stage; ++slot) {
+            const std::int64_t id = save().getRowField(d.giftInfos_t.name, slot, 1, -1);
+            EXPECT_EQ(id, slot <= filled ? 500 + slot - 1 : 99) << c.what << ", slot " << slot;
+        }
+        EXPECT_EQ(d.propInfos_t.value[0].freeNum, c.gifts > 0 ? 4 : 0) << c.what;
+        if (c.ticketFirst) {
+            EXPECT_EQ(save().getInteger(d.curTicket_freeNum_t), 2) << c.what;
+        }
+    }
+}
+
 }  // namespace

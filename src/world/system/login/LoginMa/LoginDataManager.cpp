@@ -331,6 +331,15 @@ void LoginDataManager::logonLogin_Connect() {
 void LoginDataManager::loginEvent(const platform::Value& frame) {
     const int code = frameRetcode(frame);
     const auto* rsp = dynamic_cast<const PbLogin::LogonRsp*>(frameMessage(frame));
+    // A game server without an address or with a port no socket can have is no way on: it counts as a
+    // refused log-on, so the road plays offline instead of connecting nowhere.
+    const bool reachable =
+        rsp != nullptr && !rsp->gs_ip().empty() && rsp->gs_port() > 0 && rsp->gs_port() <= 65535;
+    if (code == 0 && rsp != nullptr && !reachable) {
+        logStep("log-on names no reachable game server");
+        loginStartGame(T.LOGIN_DJ);
+        return;
+    }
     if (code == 0 && rsp != nullptr) {
         GAME_DATA_INFO.token_t.value = rsp->key();
         logStep(fmt::format("logged on; game server {}:{}", rsp->gs_ip(), rsp->gs_port()));

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "login.pb.h"
+
 #include "tests/unit/world/system/login/LoginFixture.h"
 
 namespace {
@@ -129,6 +131,29 @@ TEST_F(SyncGateTest, ThePingReplyKeepsTheLinkAndAnEmptyOneChangesNothing) {
     EXPECT_EQ(g_connetNet_timeout, 0);
     EXPECT_EQ(announced, std::vector<bool>{true}) << "the reply announces the link as up";
     EXPECT_FALSE(g_connetNetStatus) << "but the flag follows the transport, which has no connection here";
+}
+
+TEST_F(SyncGateTest, ALogOnThatNamesNoGameServerPlaysOffline) {
+    struct Case {
+        const char* what;
+        std::string ip;
+        int port;
+    };
+    const Case cases[] = {
+        {"no address", "", 21501}, {"port 0", "127.0.0.1", 0}, {"port too high", "127.0.0.1", 70000}};
+    for (const Case& c : cases) {
+        g_LDType = g_LoginDemoType.LOGIN_YK;
+        g_GameModel_Type = g_GameModelType_t.GameServer_Model;
+        g_LoginChannel.LOGINC_STATUS = 0;
+        PbLogin::LogonRsp rsp;
+        rsp.set_gs_ip(c.ip);
+        rsp.set_gs_port(c.port);
+        rsp.set_gs_id(1);
+        rsp.set_key("k");
+        road().loginEvent(frame(rsp));
+        EXPECT_EQ(g_GameModel_Type, g_GameModelType_t.GameSingle_Model) << c.what;
+        EXPECT_FALSE(GAME_DATA_INFO.gsLoginStatus_t.value) << c.what << ": no game-server login";
+    }
 }
 
 }  // namespace

@@ -222,6 +222,12 @@ void LoginDataManager::connectServer_verifyLogin() {
         logStep("no verify for an account-SDK login type");
         return;
     }
+    if (GAME_DATA_INFO.uuid_t.value.empty()) {
+        // Without a device id every such device would share one guest account: play offline instead.
+        logStep("no device id; playing offline");
+        loginStartGame(g_LoginDemoType.LOGIN_DJ_Y);
+        return;
+    }
     logStep(fmt::format("verify sent (attempt {})", loginCount));
     send("verifyLogin", platform::Value::record({{"platform", "pyvzva"},
                                                  {"username", GAME_DATA_INFO.uuid_t.value},

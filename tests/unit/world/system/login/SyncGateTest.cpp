@@ -156,4 +156,17 @@ TEST_F(SyncGateTest, ALogOnThatNamesNoGameServerPlaysOffline) {
     }
 }
 
+TEST_F(SyncGateTest, WithoutADeviceIdTheGuestRoadPlaysOffline) {
+    std::vector<std::string> sent;
+    g.requestSink = [&](std::string_view key, const platform::Value&) { sent.emplace_back(key); };
+    road().deviceId = [] { return std::string(); };
+    g_LoginChannel.LOGINC_STATUS = 0;
+    road().loginStartGame(g_LoginDemoType.LOGIN_YK);
+    EXPECT_TRUE(sent.empty()) << "no verify under an empty account";
+    EXPECT_EQ(g_GameModel_Type, g_GameModelType_t.GameSingle_Model);
+    road().deviceId = [] { return std::string("device-9"); };
+    road().loginStartGame(g_LoginDemoType.LOGIN_YK);
+    EXPECT_EQ(sent, std::vector<std::string>{"verifyLogin"});
+}
+
 }  // namespace

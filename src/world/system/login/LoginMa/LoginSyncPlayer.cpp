@@ -62,15 +62,23 @@ void LoginDataManager::notifyAchieve_CallBack(const platform::Value& frame) {
         }
         local.id = s.id();
         local.starCount = stars;
-        std::int64_t type = 0;
-        if (g_mdata_c_achievement != nullptr) {
-            if (auto row = g_mdata_c_achievement->getById(static_cast<std::int64_t>(i + 1))) {
-                type = static_cast<std::int64_t>(row->getType());
-            }
+        const auto row = g_mdata_c_achievement != nullptr
+                             ? g_mdata_c_achievement->getById(static_cast<std::int64_t>(i + 1))
+                             : std::nullopt;
+        const bool best = !row || row->getType() == 0;
+        local.num = best ? std::max(pending, value) : value + pending;
+        // The star level is the highest threshold the progress reaches.
+        local.level = 0;
+        if (row) {
+            const double n = static_cast<double>(local.num);
+            local.level = n >= row->getLevel3()   ? 3
+                          : n >= row->getLevel2() ? 2
+                          : n >= row->getLevel1() ? 1
+                                                  : 0;
         }
-        local.num = type == 0 ? std::max(pending, value) : value + pending;
-        // A star level reached stays reached: the claimed stars never exceed it.
-        local.level = std::max(local.level, local.starCount);
+        if (local.level > local.starCount) {
+            dispatch(g_name_event_ui_achieve, platform::Value::record({{"value", 1}}));
+        }
         const auto r = static_cast<std::int64_t>(i + 1);
         ud->setRowField(d.achieveInfos_t.name, r, 1, local.id);
         ud->setRowField(d.achieveInfos_t.name, r, 2, local.starCount);

@@ -364,6 +364,9 @@ TEST_F(SyncMergeTest, AchievementsMergeWithThePendingIncrements) {
         EXPECT_EQ(save().getRowField(GAME_DATA_INFO.achieveInfos_t.name, c.id, 4, -1), c.expectedNum)
             << c.what;
         EXPECT_EQ(save().getRowField(GAME_DATA_INFO.achieveUpdate_t.name, c.id, 2, -1), 0) << c.what;
+        // Achievement 1 reaches its third star at 5, achievement 2 its first only at 100000.
+        const std::int64_t level = c.id == 1 ? 3 : 0;
+        EXPECT_EQ(GAME_DATA_INFO.achieveInfos_t.value[index].level, level) << c.what;
         const Sent* upload = lastSent("gsAchieveValueUpdateReq");
         ASSERT_NE(upload, nullptr) << c.what;
         const auto& values = upload->fields.get("achievevaluelist").get("achievevalues");

@@ -531,3 +531,14 @@ bool dumpNewSave(std::ostream& out, const std::string& directory) {
     }
     return save.failedWrites() == 0;
 }
+
+void userDefaultData::setRowField(std::string_view pattern, std::int64_t index, std::int64_t field,
+                                  std::int64_t value) {
+    putInteger(fieldKey(pattern, index, field), value);
+    flush();
+}
+
+std::int64_t userDefaultData::getRowField(std::string_view pattern, std::int64_t index, std::int64_t field,
+                                          std::int64_t fallback) const {
+    return readInteger(fieldKey(pattern, index, field), fallback);
+}

@@ -150,6 +150,12 @@ class userDefaultData {
         }
     }
 
+    // One integer field of row `index` of a list record stored under `pattern` (a pattern of two %d: the
+    // row, then the field number); the read gives `fallback` when the key is absent. The write flushes.
+    void setRowField(std::string_view pattern, std::int64_t index, std::int64_t field, std::int64_t value);
+    std::int64_t getRowField(std::string_view pattern, std::int64_t index, std::int64_t field,
+                             std::int64_t fallback) const;
+
     // ---- Batches of a game ----
 
     // Before a battle: energy, tickets, the regeneration start and the chapter-unlock countdown; one flush.

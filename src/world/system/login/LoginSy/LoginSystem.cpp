@@ -8,6 +8,7 @@
 #include "platform/scene/Director.h"
 #include "world/protocol/loginProtocol.h"
 #include "world/system/PlaceholderScene.h"
+#include "world/system/login/LoginMa/ListenerManager.h"
 
 LoginSystem::LoginSystem() {
     init();
@@ -26,6 +27,10 @@ void LoginSystem::run(const platform::Value&) {
                  : makePlaceholderScene(std::string(g_name_system_loginSystem));
     fw.sceneManager->display(scene_);
     g_GCStatusSystem = g_gameStatusSystem.StatusSystem_Login;
+    // The road's replies and the server's pushes reach their handlers from the first entry on.
+    if (g_gi != nullptr) {
+        ListenerManager::getInstance();
+    }
 }
 
 void LoginSystem::stop() {

@@ -1,0 +1,56 @@
+#pragma once
+// Small helpers of the sync handlers: the typed message of a received frame, event dispatch, the save,
+// role ids received as text, helper friends, and the stars of a score from the stage table.
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common.pb.h"
+#include "game.h"
+#include "world/mdata/mdataManager.h"
+#include "world/protocol/ProtocolMessage.h"
+#include "world/utils/GAME_DATA_INFO.h"
+#include "world/utils/userDefaultData.h"
+
+namespace loginSync {
+
+template <typename T>
+inline const T* pushOf(const platform::Value& frame) {
+    return dynamic_cast<const T*>(messageOf(frame.get("data")));
+}
+
+inline void dispatch(std::string_view name, platform::Value fields = platform::Value::record()) {
+    if (g_gi != nullptr && g_gi->eventCenter != nullptr) {
+        fields.set("name", std::string(name));
+        g_gi->eventCenter->dispatchEvent(fields);
+    }
+}
+
+inline userDefaultData* save() {
+    return g_gi != nullptr ? g_gi->_ud.get() : nullptr;
+}
+
+// The stars of a score come from the stage table's three thresholds.
+inline void useStageTableStars(userDefaultData& ud) {
+    ud.setStarThresholds([](std::int64_t stageid) -> std::optional<StarThresholds> {
+        if (g_mdata_c_stage == nullptr) {
+            return std::nullopt;
+        }
+        const auto row = g_mdata_c_stage->getById(stageid);
+        if (!row) {
+            return std::nullopt;
+        }
+        return StarThresholds{row->getScore1(), row->getScore2(), row->getScore3()};
+    });
+}
+
+inline std::int64_t roleNumber(const std::string& text) {
+    return std::atoll(text.c_str());
+}
+
+inline FriendHelpEntry helperOf(const PbCommon::FriendCliInfo& f) {
+    return {roleNumber(f.roleid()), f.name(), f.level(), f.score(), f.account(), f.iconid()};
+}
+
+}  // namespace loginSync

@@ -1,0 +1,378 @@
+// The sync of tasks, endless tickets and rewards, items, leaves, mail counts and notices: the replies to
+// the upload and the pushes of the game server during the login and during play.
+#include <algorithm>
+
+#include "config/config.h"
+#include "config/constName.h"
+#include "config/gameConfig.h"
+#include "game.h"
+#include "gs.pb.h"
+#include "gs_err.pb.h"
+#include "platform/base/Log.h"
+#include "rank.pb.h"
+#include "world/system/login/LoginMa/LoginDataManager.h"
+#include "world/system/login/LoginMa/LoginSyncHelpers.h"
+#include "world/utils/GAME_DATA_INFO.h"
+#include "world/utils/UIUtil.h"
+#include "world/utils/userDefaultData.h"
+
+using loginSync::dispatch;
+using loginSync::helperOf;
+using loginSync::pushOf;
+using loginSync::roleNumber;
+using loginSync::save;
+
+void LoginDataManager::notifyTasks_CallBack(const platform::Value& frame) {
+    const auto* push = pushOf<rankproto::NTFTasksRsp>(frame);
+    userDefaultData* ud = save();
+    if (push == nullptr || ud == nullptr) {
+        return;
+    }
+    GameDataInfo& d = GAME_DATA_INFO;
+    ud->setFreshManTaskStartTime(static_cast<std::int64_t>(push->newertask_starttime()));
+    d.taskStatusList_t.value.clear();
+    for (const auto& t : push->tasklist().tasks()) {
+        if (t.taskid() == 0 || t.tasktype() != 1) {
+            continue;
+        }
+        SquirrelTaskEntry e;
+        e.taskid = t.taskid();
+        e.activetime = static_cast<std::int64_t>(t.activetime());
+        e.durationtime = static_cast<std::int64_t>(t.durationtime());
+        e.tasktype = t.tasktype();
+        e.collecttype = t.collecttype();
+        e.curschedule = t.curschedule();
+        e.totalschedule = t.totalschedule();
+        e.activestatus = t.activestatus();
+        e.succstatus = t.succstatus();
+        e.finishstatus = t.finishstatus();
+        e.settype = t.settype();
+        e.isawarded = t.isawarded();
+        e.tasktimestatus = e.activetime + e.durationtime - serverTimeCount <= 0 ? 1 : 0;
+        d.taskStatusList_t.value.push_back(e);
+    }
+    d.taskStatusListSize_t.value = static_cast<std::int64_t>(d.taskStatusList_t.value.size());
+    ud->setSaveTaskStageInfo();
+    dispatch(g_name_event_freshmanTask_refreshAllData);
+    setGateFlag(7);
+}
+
+void LoginDataManager::eventLisNet_SetNewerTasksTime_R(const platform::Value& frame) {
+    if (const auto* rsp = pushOf<rankproto::SetNewerTaskSTimeRsp>(frame);
+        rsp != nullptr && save() != nullptr) {
+        if (rsp->ntstime() != 0) {
+            save()->setFreshManTaskStartTime(static_cast<std::int64_t>(rsp->ntstime()));
+        } else {
+            save()->setFreshManTaskCleared();
+        }
+    }
+    dispatch(g_name_event_freshmanTask_refreshAllData);
+}
+
+void LoginDataManager::notifyTicketInfo_CallBack(const platform::Value& frame) {
+    const auto* push = pushOf<gserrproto::SEndlessTicketState>(frame);
+    userDefaultData* ud = save();
+    if (push == nullptr || ud == nullptr) {
+        return;
+    }
+    GameDataInfo& d = GAME_DATA_INFO;
+    std::int64_t due = static_cast<std::int64_t>(push->timestamp()) + d.replyTicketSumTime_t.value;
+    d.curTicket_t.value = push->ticketnum();
+    d.replyTicketTime_t.value = due - serverTimeCount;
+    if (d.replyTicketTime_t.value > d.replyTicketSumTime_t.value) {
+        due -= d.replyTicketTime_t.value - d.replyTicketSumTime_t.value;
+        d.replyTicketTime_t.value = d.replyTicketSumTime_t.value;
+    }
+    d.replyTicketSaveServerTime.value = due - d.replyTicketSumTime_t.value;
+    d.replyTicketRole_t.value.clear();
+    for (const auto& f : push->rolelist()) {
+        d.replyTicketRole_t.value.push_back(helperOf(f));
+    }
+    if (d.replyTicketRole_t.value.size() >= 3) {
+        // Friends' help gives a ticket; tickets already held are kept.
+        d.curTicket_t.value = std::max<std::int64_t>(1, d.curTicket_t.value);
+        d.replyTicketTime_t.value = 0;
+    }
+    dispatch(g_name_event_ticketStatus, platform::Value::record({{"value", d.curTicket_t.value > 0}}));
+    ud->setIntegerValues({{&d.curTicket_t, d.curTicket_t.value},
+                          {&d.replyTicketSaveServerTime, d.replyTicketSaveServerTime.value},
+                          {&d.replyTicketTime_t, d.replyTicketTime_t.value}});
+    setGateFlag(8);
+}
+
+void LoginDataManager::eventLisNet_NotifyDailyAwardStatus_R(const platform::Value& frame) {
+    if (const auto* push = pushOf<gserrproto::DailyAwardStatus>(frame)) {
+        GAME_DATA_INFO.dayelmaward_t.value.clear();
+        for (const auto& a : push->dailyelmaward()) {
+            GAME_DATA_INFO.dayelmaward_t.value.push_back({a.level(), a.status(), a.count()});
+        }
+    }
+    setGateFlag(9);
+}
+
+void LoginDataManager::eventLisNet_NotifyDailyMaxStageid_R(const platform::Value& frame) {
+    if (const auto* push = pushOf<gserrproto::NotifyDailyMaxStageid>(frame);
+        push != nullptr && save() != nullptr) {
+        GameDataInfo& d = GAME_DATA_INFO;
+        save()->setInteger_Array_ud(
+            d.endlessDayMaxStageS,
+            {{1, push->dailymaxstageid()}, {2, static_cast<std::int64_t>(push->timestamp())}});
+    }
+    setGateFlag(10);
+}
+
+void LoginDataManager::notifyErrElmScore_CallBack(const platform::Value& frame) {
+    const auto* rsp = pushOf<gserrproto::SetElmScoreRsp>(frame);
+    userDefaultData* ud = save();
+    if (rsp == nullptr || ud == nullptr) {
+        return;
+    }
+    GameDataInfo& d = GAME_DATA_INFO;
+    ud->setIntegerValues({{&d.endlessMaxScroe_t, rsp->maxelmscore()},
+                          {&d.endlessMaxLevel_t, rsp->maxstageid()},
+                          {&d.endlessDayMaxScore, 0},
+                          {&d.endlessDayMaxLevel, 0}});
+    d.firstawardflag_t.value = rsp->firstawardflag() ? 1 : 0;
+}
+
+// ---- Items and leaves ----
+
+void LoginDataManager::notifyItemList_CallBack(const platform::Value& frame) {
+    const auto* push = pushOf<gsproto::NotifyItemList>(frame);
+    userDefaultData* ud = save();
+    if (push == nullptr || ud == nullptr) {
+        return;
+    }
+    GameDataInfo& d = GAME_DATA_INFO;
+    initPropStatus();
+    if (IsOpenAllProp) {
+        for (PropInfo& prop : d.propInfos_t.value) {
+            prop.propSum = 100;
+            prop.propActive = 1;
+        }
+        unLockPropStage.fill(1);
+        return;
+    }
+    std::vector<PropInfoUpdate> changes;
+    for (PropInfo& prop : d.propInfos_t.value) {
+        const std::int64_t oldSum = prop.propSum;
+        const std::int64_t oldUse = prop.useCount;
+        prop.SelStatus = 0;
+        prop.useCount = 0;
+        prop.propSum = 0;
+        for (const auto& item : push->itemlist().items()) {
+            if (item.id() != prop.propType) {
+                continue;
+            }
+            prop.propSum = item.num();
+            if (prop.propType == spirit_bottle_item_id) {
+                dispatch(g_name_event_data_spirit_bottle, platform::Value::record({{"value", prop.propSum}}));
+            } else if (prop.propType == ticket_item_id) {
+                ud->setInteger_Value(d.curTicket_t, item.num());
+                dispatch(g_name_event_ticketStatus,
+                         platform::Value::record({{"value", d.curTicket_t.value > 0}}));
+            } else {
+                dispatch(g_name_event_ui_refreshPropUi,
+                         platform::Value::record({{"id", prop.propType}, {"num", prop.propSum}}));
+            }
+        }
+        PropInfoUpdate change;
+        change.id = prop.id;
+        if (prop.useCount != oldUse) {
+            change.useCount = prop.useCount;
+        }
+        if (prop.propSum != oldSum) {
+            change.propSum = prop.propSum;
+        }
+        if (change.useCount || change.propSum) {
+            changes.push_back(change);
+        }
+    }
+    if (!changes.empty()) {
+        ud->setSavePropInfosTable(changes);
+    }
+}
+
+void LoginDataManager::notifyMoney_CallBack(const platform::Value& frame) {
+    if (const auto* push = pushOf<gsproto::NotifyMoney>(frame); push != nullptr && save() != nullptr) {
+        save()->setInteger_Value(GAME_DATA_INFO.money_t, push->money());
+        dispatch(g_name_event_data_money, platform::Value::record({{"value", GAME_DATA_INFO.money_t.value}}));
+    }
+}
+
+void LoginDataManager::eventLisNet_NotifyElSpiritTime_R(const platform::Value& frame) {
+    const auto* push = pushOf<gserrproto::NotifyElSpiritTime>(frame);
+    userDefaultData* ud = save();
+    if (push == nullptr || ud == nullptr) {
+        return;
+    }
+    GameDataInfo& d = GAME_DATA_INFO;
+    if (push->elspiritstamp() > 0) {
+        d.infiniteSpriteEndTime.value = push->elspiritstamp();
+        d.curEnergy_t.value = max_spirit;
+        d.infiniteSpriteStatus.value = 1;
+        d.infiniteSpriteSumTime.value = d.infiniteSpriteEndTime.value - serverTimeCount;
+        d.infiniteSpriteInitTime.value = serverTimeCount;
+        d.infiniteSpriteCountTime.value = d.infiniteSpriteSumTime.value;
+        d.restoreER_Time_t.value = 0;
+        d.curEnergyTime_t.value = 0;
+        d.isRestoreEnergy_t.value = 0;
+        d.restoreEnergy_Time_t.value = 0;
+        ud->setIntegerValues({{&d.infiniteSpriteEndTime, d.infiniteSpriteEndTime.value},
+                              {&d.curEnergy_t, d.curEnergy_t.value},
+                              {&d.infiniteSpriteStatus, 1},
+                              {&d.infiniteSpriteSumTime, d.infiniteSpriteSumTime.value},
+                              {&d.infiniteSpriteInitTime, d.infiniteSpriteInitTime.value},
+                              {&d.restoreEnergy_Time_t, 0}});
+        if (push->flag() == 1) {
+            send("gsCommitSprite", platform::Value::record({{"roleid", std::to_string(d.roleid_t.value)},
+                                                            {"spirit", d.curEnergy_t.value}}));
+        }
+        dispatch(g_name_event_data_energyt,
+                 platform::Value::record({{"value", d.infiniteSpriteCountTime.value}}));
+    } else {
+        // Switched off in memory only: the saved end time still counts at the next offline start.
+        d.infiniteSpriteStatus.value = 0;
+        const std::int64_t period = d.energy_Time_t.value > 0 ? d.energy_Time_t.value : 1;
+        dispatch(g_name_event_data_energyt,
+                 platform::Value::record({{"value", d.restoreER_Time_t.value % period}}));
+    }
+    dispatch(g_name_event_data_energyc, platform::Value::record({{"value", d.curEnergy_t.value}}));
+}
+
+void LoginDataManager::NotifyFriendModify_CallBack(const platform::Value& frame) {
+    if (g_gi != nullptr && g_gi->uiUtil != nullptr) {
+        g_gi->uiUtil->removeLoadingUI();
+    }
+    const auto* push = pushOf<gsproto::NotifyFriendModify>(frame);
+    if (push == nullptr) {
+        return;
+    }
+    GameDataInfo& d = GAME_DATA_INFO;
+    const auto& info = push->info();
+    const std::int64_t roleid = roleNumber(info.roleid());
+    auto& friends = d.friendList_t.value;
+    const auto same = [roleid](const auto& e) { return e.roleid == roleid; };
+    if (push->flag()) {
+        if (std::none_of(friends.begin(), friends.end(), same)) {
+            FriendEntry e;
+            e.orderId = static_cast<std::int64_t>(friends.size()) + 1;
+            e.roleid = roleid;
+            e.iconid = std::max<std::int64_t>(1, info.iconid());
+            e.headIcon = e.iconid;
+            e.name = info.name();
+            e.stageLevel = info.level();
+            e.starSum = info.score();
+            e.account = info.account();
+            e.unlock_chapter = 3;
+            friends.push_back(e);
+        }
+        return;
+    }
+    std::erase_if(friends, same);
+    std::erase_if(d.friendList_rS_t.value, same);
+    std::erase_if(d.friendList_rCS_t.value, same);
+    std::erase_if(d.friendList_rT_t.value, same);
+}
+
+void LoginDataManager::gsRfriend_SendSpriteAddFriendRsp_CallBack(const platform::Value& frame) {
+    const auto* push = pushOf<gsproto::RfriendRsp>(frame);
+    if (push == nullptr) {
+        return;
+    }
+    auto& strangers = GAME_DATA_INFO.getStranger_t.value;
+    strangers.clear();
+    for (const auto& f : push->rfriends()) {
+        StrangerEntry e;
+        e.roleid = roleNumber(f.roleid());
+        e.iconid = std::max<std::int64_t>(1, f.iconid());
+        e.sel = 1;
+        e.headIcon = e.iconid;
+        e.name = f.name();
+        e.stageLevel = f.level();
+        e.starNum = f.score();
+        e.Account = f.account();
+        strangers.push_back(e);
+    }
+}
+
+void LoginDataManager::MailNotify_CallBack(const platform::Value& frame) {
+    const auto* mail = pushOf<gsproto::MailRecverNotify>(frame);
+    if (mail == nullptr) {
+        return;
+    }
+    GameDataInfo& d = GAME_DATA_INFO;
+    const std::int64_t old = d.mail_count_t.value;
+    d.mailsys_count_t.value = mail->sysmail();
+    d.mail_count_t.value = mail->mail_count();
+    d.mailtype_t.value = mail->mailtype();
+    dispatch(g_name_event_data_mailcount,
+             platform::Value::record({{"old", old}, {"value", d.mail_count_t.value}}));
+    dispatch(g_name_event_ui_newMail, platform::Value::record({{"state", d.mailtype_t.value != 0}}));
+    dispatch(g_name_event_data_sysmail, platform::Value::record({{"value", d.mailsys_count_t.value}}));
+}
+
+void LoginDataManager::eventLisNet_NoticeBoardMsg_R(const platform::Value& frame) {
+    if (const auto* notice = pushOf<gserrproto::NoticeBoardMsg>(frame)) {
+        GAME_DATA_INFO.congGao_text.value = notice->msg();
+        GAME_DATA_INFO.congGao_text.textId = notice->id();
+    }
+}
+
+void LoginDataManager::UpdataTask_R_CallBack(const platform::Value& frame) {
+    if (pushOf<rankproto::UpdateTaskRsp>(frame) == nullptr || save() == nullptr) {
+        return;
+    }
+    for (SquirrelTaskEntry& t : GAME_DATA_INFO.taskStatusList_t.value) {
+        t.numschedule = 0;
+    }
+    save()->setSaveTaskStageInfo();
+}
+
+void LoginDataManager::eventLisNet_NotifyEndlessTicketUnlockNtf_R(const platform::Value& frame) {
+    const auto* push = pushOf<gserrproto::EndlessTicketUnlockNtf>(frame);
+    if (push == nullptr || push->ticketnum() != 1 || save() == nullptr) {
+        return;
+    }
+    GameDataInfo& d = GAME_DATA_INFO;
+    // Friends' help gives a ticket; tickets already held are kept.
+    d.curTicket_t.value = std::max<std::int64_t>(1, d.curTicket_t.value);
+    d.replyTicketTime_t.value = 0;
+    d.replyTicketRole_t.value.clear();
+    dispatch(g_name_event_ticketStatus, platform::Value::record({{"value", true}}));
+    save()->setIntegerValues({{&d.curTicket_t, d.curTicket_t.value},
+                              {&d.replyTicketSaveServerTime, d.replyTicketSaveServerTime.value},
+                              {&d.replyTicketTime_t, 0}});
+}
+
+void LoginDataManager::eventLisNet_NotifyEndlessLwAwardAutoGiven_R(const platform::Value& frame) {
+    if (const auto* push = pushOf<gserrproto::EndlessLwAwardAutoGivenNotify>(frame);
+        push != nullptr && save()) {
+        save()->setInteger_Value(GAME_DATA_INFO.endlessBeforeRewards, push->autogiven() ? 1 : 0);
+    }
+}
+
+void LoginDataManager::eventLisNet_NotifyEndlessLwAwardTag_R(const platform::Value& frame) {
+    const auto* push = pushOf<gserrproto::EndlessLwAwardTagNotify>(frame);
+    if (push == nullptr || save() == nullptr) {
+        return;
+    }
+    GameDataInfo& d = GAME_DATA_INFO;
+    save()->setInteger_Array_ud(d.endlessRewardS_t, {{0, push->lastweekaward()}});
+    save()->setInteger_Value(d.endlessNativeRank, push->lastweekrank());
+    dispatch(g_name_event_endlessReward_refreshUI);
+}
+
+void LoginDataManager::eventLisNet_NotifyAdFlag_R(const platform::Value& frame) {
+    const auto* push = pushOf<gserrproto::NotifyAdFlag>(frame);
+    if (push == nullptr) {
+        return;
+    }
+    if (push->adisshow() == 0 || push->adisshow() == 1) {
+        IsShowAdSDK = push->adisshow() == 1;
+    }
+    if (save() != nullptr) {
+        save()->setInteger_Array_ud(GAME_DATA_INFO.AdTimes_t, {{501, push->chargeadcount()}});
+    }
+    dispatch(g_name_event_ui_Qvadgv_showstatus);
+}

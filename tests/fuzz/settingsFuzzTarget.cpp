@@ -85,9 +85,14 @@ void checkApplied(const GameSettingsReport& report, const Json& document) {
     require(IsOpenAllProp == (applied(report, "IsOpenAllProp") && document["IsOpenAllProp"].get<bool>()));
     require(IsTestQvAdSdk == (applied(report, "IsTestQvAdSdk") && document["IsTestQvAdSdk"].get<bool>()));
 
-    // A guest key long enough not to occur in the messages by chance must not be in any log line.
+    // A guest key long enough not to occur in the messages by chance must not be in any log line. The
+    // line naming the applied keys is the reader's own text: a key that is part of it proves nothing.
+    std::string appliedLine = "applied ";
+    for (std::size_t i = 0; i < report.appliedKeys.size(); ++i) {
+        appliedLine += (i == 0 ? "" : ", ") + report.appliedKeys[i];
+    }
     if (applied(report, "guestKey") && g_guestKey.size() >= 12 &&
-        kPath.find(g_guestKey) == std::string::npos) {
+        kPath.find(g_guestKey) == std::string::npos && appliedLine.find(g_guestKey) == std::string::npos) {
         std::vector<std::string> keys;
         collectKeys(document, keys);
         const bool inKeys = std::any_of(keys.begin(), keys.end(), [](const std::string& k) {

@@ -11,18 +11,6 @@
 
 namespace {
 
-// The thresholds of a stage's row in the loaded stage table.
-std::optional<StarThresholds> stageTableThresholds(std::int64_t stageid) {
-    if (g_mdata_c_stage == nullptr) {
-        return std::nullopt;
-    }
-    const auto row = g_mdata_c_stage->getById(stageid);
-    if (!row) {
-        return std::nullopt;
-    }
-    return StarThresholds{row->getScore1(), row->getScore2(), row->getScore3()};
-}
-
 // Whether `key` is one of the keys that the key pattern produces: `%d` stands for a whole number, `%s` for
 // any non-empty text.
 bool matchesKeyPattern(std::string_view pattern, std::string_view key) {
@@ -54,6 +42,17 @@ bool matchesKeyPattern(std::string_view pattern, std::string_view key) {
 }
 
 }  // namespace
+
+std::optional<StarThresholds> stageTableThresholds(std::int64_t stageid) {
+    if (g_mdata_c_stage == nullptr) {
+        return std::nullopt;
+    }
+    const auto row = g_mdata_c_stage->getById(stageid);
+    if (!row) {
+        return std::nullopt;
+    }
+    return StarThresholds{row->getScore1(), row->getScore2(), row->getScore3()};
+}
 
 userDefaultData::userDefaultData() : userDefaultData(GAME_DATA_INFO) {}
 

@@ -24,6 +24,10 @@ struct StarThresholds {
     double score3 = 0;
 };
 
+// The thresholds of a stage's row in the loaded stage table; none without the table or the row. The save
+// scores stars with these unless it is handed another lookup.
+std::optional<StarThresholds> stageTableThresholds(std::int64_t stageid);
+
 // The one object that moves GAME_DATA_INFO records to and from the key-value store: single records write
 // through (memory and store, then a flush), lists take one key per entry and field plus a count, arrays one
 // key per index. A refused write or flush is logged and counted, and the record keeps its value in memory.

@@ -10,6 +10,7 @@
 #include "platform/base/Log.h"
 #include "world/mdata/mdataManager.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
+#include "world/system/login/LoginMa/LoginSyncHelpers.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/userDefaultData.h"
 
@@ -91,21 +92,7 @@ void LoginDataManager::initSingLoginData() {
     d.curMaxStage_t.value = std::max<std::int64_t>(1, ud->getInteger(d.curMaxStage_t));
 
     if (d.infiniteSpriteEndTime.value > 0) {
-        d.curEnergy_t.value = max_spirit;
-        d.infiniteSpriteStatus.value = 1;
-        d.infiniteSpriteSumTime.value = d.infiniteSpriteEndTime.value - serverTimeCount;
-        d.infiniteSpriteInitTime.value = serverTimeCount;
-        d.infiniteSpriteCountTime.value = d.infiniteSpriteSumTime.value;
-        d.restoreER_Time_t.value = 0;
-        d.curEnergyTime_t.value = 0;
-        d.isRestoreEnergy_t.value = 0;
-        d.restoreEnergy_Time_t.value = 0;
-        ud->setIntegerValues({{&d.infiniteSpriteEndTime, d.infiniteSpriteEndTime.value},
-                              {&d.curEnergy_t, d.curEnergy_t.value},
-                              {&d.infiniteSpriteStatus, 1},
-                              {&d.infiniteSpriteSumTime, d.infiniteSpriteSumTime.value},
-                              {&d.infiniteSpriteInitTime, d.infiniteSpriteInitTime.value},
-                              {&d.restoreEnergy_Time_t, 0}});
+        loginSync::startInfiniteEnergy(d, *ud, d.infiniteSpriteEndTime.value);
         if (g_gi->eventCenter != nullptr) {
             g_gi->eventCenter->dispatchEvent(platform::Value::record(
                 {{"name", std::string(g_name_event_data_energyc)}, {"value", d.curEnergy_t.value}}));

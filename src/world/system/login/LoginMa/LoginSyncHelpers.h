@@ -33,16 +33,7 @@ inline userDefaultData* save() {
 
 // The stars of a score come from the stage table's three thresholds.
 inline void useStageTableStars(userDefaultData& ud) {
-    ud.setStarThresholds([](std::int64_t stageid) -> std::optional<StarThresholds> {
-        if (g_mdata_c_stage == nullptr) {
-            return std::nullopt;
-        }
-        const auto row = g_mdata_c_stage->getById(stageid);
-        if (!row) {
-            return std::nullopt;
-        }
-        return StarThresholds{row->getScore1(), row->getScore2(), row->getScore3()};
-    });
+    ud.setStarThresholds(stageTableThresholds);
 }
 
 inline std::int64_t roleNumber(const std::string& text) {
@@ -51,6 +42,27 @@ inline std::int64_t roleNumber(const std::string& text) {
 
 inline FriendHelpEntry helperOf(const PbCommon::FriendCliInfo& f) {
     return {roleNumber(f.roleid()), f.name(), f.level(), f.score(), f.account(), f.iconid()};
+}
+
+// Unlimited energy running until `endTime` (server seconds): energy full, the countdown set from the server
+// time, the energy refill stopped; saved together.
+inline void startInfiniteEnergy(GameDataInfo& d, userDefaultData& ud, std::int64_t endTime) {
+    d.infiniteSpriteEndTime.value = endTime;
+    d.curEnergy_t.value = max_spirit;
+    d.infiniteSpriteStatus.value = 1;
+    d.infiniteSpriteSumTime.value = d.infiniteSpriteEndTime.value - serverTimeCount;
+    d.infiniteSpriteInitTime.value = serverTimeCount;
+    d.infiniteSpriteCountTime.value = d.infiniteSpriteSumTime.value;
+    d.restoreER_Time_t.value = 0;
+    d.curEnergyTime_t.value = 0;
+    d.isRestoreEnergy_t.value = 0;
+    d.restoreEnergy_Time_t.value = 0;
+    ud.setIntegerValues({{&d.infiniteSpriteEndTime, d.infiniteSpriteEndTime.value},
+                         {&d.curEnergy_t, d.curEnergy_t.value},
+                         {&d.infiniteSpriteStatus, 1},
+                         {&d.infiniteSpriteSumTime, d.infiniteSpriteSumTime.value},
+                         {&d.infiniteSpriteInitTime, d.infiniteSpriteInitTime.value},
+                         {&d.restoreEnergy_Time_t, 0}});
 }
 
 }  // namespace loginSync

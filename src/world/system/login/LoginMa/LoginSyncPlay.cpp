@@ -208,22 +208,7 @@ void LoginDataManager::eventLisNet_NotifyElSpiritTime_R(const platform::Value& f
     }
     GameDataInfo& d = GAME_DATA_INFO;
     if (push->elspiritstamp() > 0) {
-        d.infiniteSpriteEndTime.value = push->elspiritstamp();
-        d.curEnergy_t.value = max_spirit;
-        d.infiniteSpriteStatus.value = 1;
-        d.infiniteSpriteSumTime.value = d.infiniteSpriteEndTime.value - serverTimeCount;
-        d.infiniteSpriteInitTime.value = serverTimeCount;
-        d.infiniteSpriteCountTime.value = d.infiniteSpriteSumTime.value;
-        d.restoreER_Time_t.value = 0;
-        d.curEnergyTime_t.value = 0;
-        d.isRestoreEnergy_t.value = 0;
-        d.restoreEnergy_Time_t.value = 0;
-        ud->setIntegerValues({{&d.infiniteSpriteEndTime, d.infiniteSpriteEndTime.value},
-                              {&d.curEnergy_t, d.curEnergy_t.value},
-                              {&d.infiniteSpriteStatus, 1},
-                              {&d.infiniteSpriteSumTime, d.infiniteSpriteSumTime.value},
-                              {&d.infiniteSpriteInitTime, d.infiniteSpriteInitTime.value},
-                              {&d.restoreEnergy_Time_t, 0}});
+        loginSync::startInfiniteEnergy(d, *ud, push->elspiritstamp());
         if (push->flag() == 1) {
             send("gsCommitSprite", platform::Value::record({{"roleid", std::to_string(d.roleid_t.value)},
                                                             {"spirit", d.curEnergy_t.value}}));

@@ -326,6 +326,7 @@ void Armature::cleanup() {
 }
 
 void Armature::stepAnimation(float dt) {
+    markChanged();
     animation_->advance(dt);
 }
 

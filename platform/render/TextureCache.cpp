@@ -114,6 +114,8 @@ struct TextureCache::Impl {
             entry.info.size = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
         }
         entry.surface = std::move(surface);
+        // Sprites naming the file draw its picture from now on.
+        markSceneChanged();
         Entry& stored = entries.insert_or_assign(file, std::move(entry)).first->second;
         for (SDL_Renderer* renderer : renderers) {
             textureOf(stored, renderer);
@@ -228,10 +230,12 @@ void TextureCache::deliverFinished() {
 
 void TextureCache::removeTexture(const std::string& file) {
     impl_->entries.erase(file);
+    markSceneChanged();
 }
 
 void TextureCache::removeAllTextures() {
     impl_->entries.clear();
+    markSceneChanged();
 }
 
 std::size_t TextureCache::size() const {

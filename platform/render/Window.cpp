@@ -22,8 +22,7 @@ namespace {
 // frames that draw nothing.
 constexpr Uint64 kFrameMilliseconds = 16;
 
-// True when the GL behind the renderer rasterises on the processor (Mesa's llvmpipe, softpipe, swrast):
-// SDL's own software renderer then costs less for the same picture.
+// True when the GL behind the renderer rasterises on the processor (Mesa's llvmpipe, softpipe, swrast).
 bool glIsSoftware(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
@@ -44,6 +43,17 @@ bool glIsSoftware(SDL_Renderer* renderer) {
         }
     }
     return false;
+}
+
+// The index of SDL's renderer driver of that name, or -1.
+int rendererDriver(std::string_view name) {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name != nullptr && name == info.name) {
+            return i;
+        }
+    }
+    return -1;
 }
 
 KeyCode keyFor(SDL_Keycode key) {
@@ -323,12 +333,17 @@ bool Window::open(const WindowOptions& options) {
     Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
                            (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     impl_->sdlRenderer = SDL_CreateRenderer(impl_->window, -1, rendererFlags);
-    // Where only a software GL exists, SDL's software renderer draws the same for less; a driver named
-    // in SDL_RENDER_DRIVER is kept as asked.
-    if (impl_->sdlRenderer && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr &&
-        glIsSoftware(impl_->sdlRenderer)) {
+    // Where only a GL that rasterises on the processor exists, the GLES2 renderer draws the same frame for
+    // less than the GL one (SDL's software renderer costs as much and fails on some textured shapes). A
+    // driver named in SDL_RENDER_DRIVER is kept as asked.
+    if (const int gles2 = rendererDriver("opengles2"); impl_->sdlRenderer && gles2 >= 0 &&
+                                                       SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr &&
+                                                       glIsSoftware(impl_->sdlRenderer)) {
         SDL_DestroyRenderer(impl_->sdlRenderer);
-        impl_->sdlRenderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
+        impl_->sdlRenderer = SDL_CreateRenderer(impl_->window, gles2, rendererFlags);
+        if (!impl_->sdlRenderer) {
+            impl_->sdlRenderer = SDL_CreateRenderer(impl_->window, -1, rendererFlags);
+        }
     }
     if (!impl_->sdlRenderer) {
         impl_->sdlRenderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);

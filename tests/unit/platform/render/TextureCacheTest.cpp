@@ -50,6 +50,8 @@ TEST_F(TextureCacheTest, AsyncLoadsCallBackOnLaterFramesInRequestOrder) {
     EXPECT_TRUE(done.empty());
     EXPECT_EQ(cache.pendingCount(), 5u);
 
+    // Decodes that finish before the next frame begins are still answered in a later frame than the request.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     for (int i = 0; i < 500 && done.size() < 5; ++i) {
         frames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -188,6 +188,11 @@ struct Window::Impl {
                 case SDL_QUIT:
                     Director::instance().end();
                     break;
+                case SDL_RENDER_TARGETS_RESET:
+                case SDL_RENDER_DEVICE_RESET:
+                    // The driver lost what was drawn: the next frame draws it again.
+                    Director::instance().markSceneChanged();
+                    break;
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                         Director::instance().end();

@@ -57,26 +57,30 @@ ticks_of() {
     awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0
 }
 
+# Starts an Xvfb on a free display number; sets display and xvfb_pid.
+display=""
 start_display() {
-    local display
-    for display in $(seq 90 140); do
-        [[ -e "/tmp/.X11-unix/X$display" || -e "/tmp/.X$display-lock" ]] && continue
-        Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    local n
+    for n in $(seq 90 140); do
+        [[ -e "/tmp/.X11-unix/X$n" || -e "/tmp/.X$n-lock" ]] && continue
+        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
         xvfb_pid=$!
         sleep 1
         if kill -0 "$xvfb_pid" 2>/dev/null; then
-            echo ":$display"
+            display=":$n"
             return 0
         fi
+        xvfb_pid=""
     done
     echo "no free display for Xvfb" >&2
     return 1
 }
 
-# Runs the command in a fresh Xvfb; prints "cpu_percent peak_kib".
+# Runs the command in a fresh Xvfb; writes "cpu_percent peak_kib" to the file named first.
 measure() {
-    local display
-    display="$(start_display)"
+    local out="$1"
+    shift
+    start_display
     DISPLAY="$display" SDL_AUDIODRIVER=dummy "$@" >"$work/app.log" 2>&1 &
     app_pid=$!
     sleep "$settle"
@@ -97,33 +101,36 @@ measure() {
     wait "$xvfb_pid" 2>/dev/null || true
     xvfb_pid=""
     awk -v t=$((after - before)) -v hz="$clock_ticks" -v s="$seconds" -v p="$peak" \
-        'BEGIN {printf "%.1f %d\n", 100 * t / hz / s, p}'
+        'BEGIN {printf "%.1f %d\n", 100 * t / hz / s, p}' >"$out"
 }
 
+# Each case writes "cpu_percent peak_kib" to the file it is given.
 run_still() {
-    HEXPOP_WRITABLE_DIR="$work/hexpop.data" measure "$hexpop"
+    HEXPOP_WRITABLE_DIR="$work/hexpop.data" measure "$1" "$hexpop"
 }
 
-# The battle in play: fill in once the game can start a battle with a scripted aim moving back and forth.
+# The battle in play: fill in once the game can start a battle with a scripted aim moving back and forth
+# (measure "$1" "$hexpop" <its options>); until then it reports nothing.
 run_battle() {
     return 1
 }
 
 run_peer() {
-    install_peer
-    # Windowed, silent, straight to the menu.
-    HOME="$work/peer-home" measure /usr/games/frozen-bubble --no-sound --no-fullscreen
+    # Windowed, silent, on its menu.
+    HOME="$work/peer-home" measure "$1" /usr/games/frozen-bubble --no-sound --no-fullscreen
 }
 
 mkdir -p "$work/peer-home"
-read -r still_cpu still_mem < <(run_still)
-peer_line="$(run_peer)"
-read -r peer_cpu peer_mem <<<"$peer_line"
+install_peer
+run_still "$work/still"
+read -r still_cpu still_mem <"$work/still"
+run_peer "$work/peer"
+read -r peer_cpu peer_mem <"$work/peer"
 
 printf '%-24s %10s %14s\n' "case" "cpu %core" "peak MiB"
 printf '%-24s %10s %14.1f\n' "hexpop still screen" "$still_cpu" "$(awk -v k="$still_mem" 'BEGIN{print k/1024}')"
-if battle_line="$(run_battle 2>/dev/null)"; then
-    read -r battle_cpu battle_mem <<<"$battle_line"
+if run_battle "$work/battle"; then
+    read -r battle_cpu battle_mem <"$work/battle"
     printf '%-24s %10s %14.1f\n' "hexpop battle" "$battle_cpu" "$(awk -v k="$battle_mem" 'BEGIN{print k/1024}')"
 else
     battle_cpu=""

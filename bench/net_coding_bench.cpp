@@ -2,6 +2,8 @@
 // becomes the LoginRsp message (as a server would build it), is framed, read back in reads of 1460 bytes and
 // decoded into the reply class of its receiving entry. Every field is filled, each list holds 30 elements.
 // Runs on the game's own schema; without it, on a stand-in schema of the same shape built at run time.
+// The bare protobuf calls on the same message (SerializeToString of the built message, ParseFromString
+// into a new one) run alongside as the yardsticks of encoding and decoding.
 #include <benchmark/benchmark.h>
 #include <google/protobuf/descriptor.pb.h>
 #include <google/protobuf/dynamic_message.h>
@@ -133,9 +135,18 @@ class LoginReplySetup {
 
     // The serialised reply, built from the plain record as the request walker builds requests.
     std::string encodeReply() const {
-        auto message = protocolManager.newMessage(entry_->module_name, entry_->response.class_name);
-        commonParser::request(*message, fields_, entry_->response.class_name);
+        auto message = builtReply();
         return message->SerializeAsString();
+    }
+
+    std::unique_ptr<google::protobuf::Message> builtReply() const {
+        auto message = newReply();
+        commonParser::request(*message, fields_, entry_->response.class_name);
+        return message;
+    }
+
+    std::unique_ptr<google::protobuf::Message> newReply() const {
+        return protocolManager.newMessage(entry_->module_name, entry_->response.class_name);
     }
 
     const ProtocolRegistry& registry() const { return registry_; }
@@ -177,6 +188,41 @@ void BM_EncodeLoginReply(benchmark::State& state) {
     state.counters["payload_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_EncodeLoginReply);
+
+void BM_SerializeLoginReplyBare(benchmark::State& state) {
+    LoginReplySetup setup;
+    const auto message = setup.builtReply();
+    for (auto _ : state) {
+        std::string payload;
+        message->SerializeToString(&payload);
+        benchmark::DoNotOptimize(payload.data());
+    }
+}
+BENCHMARK(BM_SerializeLoginReplyBare);
+
+// The reply's receiving entry decodes one whole frame's payload into a new message.
+void BM_DecodeLoginReply(benchmark::State& state) {
+    LoginReplySetup setup;
+    const Value frame = Value::record({{"cmd", setup.command()},
+                                       {"retcode", 0},
+                                       {"protocolType", std::to_string(setup.command())},
+                                       {"data", setup.encodeReply()}});
+    coder_protobuf messages;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(messages.decode(frame, setup.registry()));
+    }
+}
+BENCHMARK(BM_DecodeLoginReply);
+
+void BM_ParseLoginReplyBare(benchmark::State& state) {
+    LoginReplySetup setup;
+    const std::string payload = setup.encodeReply();
+    for (auto _ : state) {
+        auto message = setup.newReply();
+        benchmark::DoNotOptimize(message->ParseFromString(payload));
+    }
+}
+BENCHMARK(BM_ParseLoginReplyBare);
 
 void BM_FrameAndDecodeLoginReply(benchmark::State& state) {
     LoginReplySetup setup;

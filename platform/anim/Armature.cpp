@@ -357,6 +357,7 @@ void Armature::cleanup() {
 }
 
 void Armature::stepAnimation(float dt) {
+    markChanged();
     animation_->advance(dt);
 }
 

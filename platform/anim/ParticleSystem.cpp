@@ -224,6 +224,7 @@ void ParticleSystem::emit() {
 }
 
 void ParticleSystem::stepAnimation(float dt) {
+    markChanged();
     for (Particle& p : particles_) {
         p.age += dt;
         p.velocity += p.gravity * dt;

@@ -739,6 +739,7 @@ void SdlRenderer::drawTree(Node* node) {
 
 void SdlRenderer::setViewMapping(std::optional<ViewMapping> mapping) {
     impl_->mapping = mapping;
+    markSceneChanged();
 }
 
 ViewMapping SdlRenderer::viewMapping() const {
@@ -747,6 +748,7 @@ ViewMapping SdlRenderer::viewMapping() const {
 
 void SdlRenderer::setClearColor(Color4B color) {
     impl_->clearColour = color;
+    markSceneChanged();
 }
 
 void SdlRenderer::setTextCacheCapacity(std::size_t capacity) {

@@ -114,6 +114,8 @@ struct TextureCache::Impl {
             entry.info.size = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
         }
         entry.surface = std::move(surface);
+        // Sprites naming the file draw its picture from now on.
+        markSceneChanged();
         Entry& stored = entries.insert_or_assign(file, std::move(entry)).first->second;
         for (SDL_Renderer* renderer : renderers) {
             textureOf(stored, renderer);
@@ -135,19 +137,53 @@ struct TextureCache::Impl {
         return install(file, std::move(converted), unreadable);
     }
 
+    // The picture again, for a renderer that attached after the decoded pixels were let go.
+    static sdl::SurfacePtr reread(const Texture& info) {
+        if (!info.placeholder) {
+            const std::string path = FileUtils::instance().fullPathForFilename(info.file);
+            sdl::SurfacePtr decoded(path.empty() ? nullptr : IMG_Load(path.c_str()));
+            if (sdl::SurfacePtr converted = decoded ? sdl::toRgba32(decoded.get()) : nullptr) {
+                return converted;
+            }
+        }
+        return placeholderFor(info.file, !info.placeholder);
+    }
+
     SDL_Texture* textureOf(Entry& entry, SDL_Renderer* renderer) {
-        if (!renderer || !entry.surface) {
+        if (!renderer) {
             return nullptr;
         }
         auto& slot = entry.textures[renderer];
         if (!slot) {
+            if (!entry.surface) {
+                entry.surface = reread(entry.info);
+            }
+            if (!entry.surface) {
+                return nullptr;
+            }
             slot = sdl::textureFromSurface(renderer, entry.surface.get());
             if (!slot) {
                 logOnce(LogLevel::Warning,
                         fmt::format("cannot make a texture of {}: {}", entry.info.file, SDL_GetError()));
             }
+            dropPixelsOnceEveryRendererHasTheTexture(entry);
         }
         return slot.get();
+    }
+
+    // Decoded pixels are let go once every attached renderer holds the texture (the window's backdrop
+    // alone is 8 MB); a renderer that attaches later has them read again.
+    void dropPixelsOnceEveryRendererHasTheTexture(Entry& entry) {
+        if (renderers.empty()) {
+            return;
+        }
+        for (SDL_Renderer* r : renderers) {
+            auto it = entry.textures.find(r);
+            if (it == entry.textures.end() || !it->second) {
+                return;
+            }
+        }
+        entry.surface.reset();
     }
 };
 
@@ -228,10 +264,12 @@ void TextureCache::deliverFinished() {
 
 void TextureCache::removeTexture(const std::string& file) {
     impl_->entries.erase(file);
+    markSceneChanged();
 }
 
 void TextureCache::removeAllTextures() {
     impl_->entries.clear();
+    markSceneChanged();
 }
 
 std::size_t TextureCache::size() const {

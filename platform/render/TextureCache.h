@@ -1,7 +1,8 @@
 #pragma once
 // The one store of decoded images and their GPU textures. Files are found through FileUtils and decoded
 // with SDL2_image, at once or on a worker thread; a file that does not exist gets generated placeholder
-// art. Images are kept in memory so each renderer (window, offscreen) makes its own texture from them.
+// art. Each renderer (window, offscreen) makes its own texture from an image; once all attached renderers
+// have theirs the decoded pixels are let go, and read again if another renderer needs them.
 #include <cstddef>
 #include <functional>
 #include <memory>

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
+#include <string_view>
 
 #include "platform/base/Clock.h"
 #include "platform/base/ErrorGuard.h"
@@ -16,8 +18,43 @@
 namespace platform::render {
 namespace {
 
-// Frame time kept when the renderer cannot wait for the screen's refresh (Xvfb, software drivers).
+// Frame time kept when the renderer cannot wait for the screen's refresh (Xvfb, software drivers) and on
+// frames that draw nothing.
 constexpr Uint64 kFrameMilliseconds = 16;
+
+// True when the GL behind the renderer rasterises on the processor (Mesa's llvmpipe, softpipe, swrast).
+bool glIsSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
+        std::string_view(info.name).rfind("opengl", 0) != 0) {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
+    if (name == nullptr) {
+        return false;
+    }
+    const std::string_view rasteriser(reinterpret_cast<const char*>(name));
+    for (std::string_view software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+        if (rasteriser.find(software) != std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The index of SDL's renderer driver of that name, or -1.
+int rendererDriver(std::string_view name) {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name != nullptr && name == info.name) {
+            return i;
+        }
+    }
+    return -1;
+}
 
 KeyCode keyFor(SDL_Keycode key) {
     switch (key) {
@@ -56,22 +93,21 @@ KeyCode keyFor(SDL_Keycode key) {
 }  // namespace
 
 struct Window::Impl {
-    // What the director calls each frame: draw into the frame texture, show it, keep it for screenshots.
+    // What the director calls each frame: draw and show the scene when it changed, else wait the frame out.
     struct Presenter : Renderer {
         Impl* owner = nullptr;
         void render(Scene* scene) override { owner->present(scene); }
+        void idle() override { owner->idle(); }
     };
 
     SDL_Window* window = nullptr;
     SDL_Renderer* sdlRenderer = nullptr;
-    sdl::TexturePtr frame;  // the last frame, drawn off screen then copied to the window
     std::unique_ptr<SdlRenderer> renderer;
     Presenter presenter;
     bool videoStarted = false;
     bool vsync = false;
-    bool hasFrame = false;
     bool mouseDown = false;
-    Uint64 lastPresent = 0;
+    Uint64 lastTick = 0;
     Size drawable;
     TextInputHandler textInput;
     VisibilityHandler visibility;
@@ -98,39 +134,36 @@ struct Window::Impl {
             return;
         }
         Size size{static_cast<float>(w), static_cast<float>(h)};
-        if (size == drawable && frame) {
-            return;
-        }
         drawable = size;
         Director::instance().setFrameSize(size);
-        frame.reset(SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
-        if (!frame) {
-            logOnce(LogLevel::Warning,
-                    fmt::format("no frame texture ({}): screenshots redraw the scene", SDL_GetError()));
-        }
-        hasFrame = false;
+        Director::instance().markSceneChanged();
     }
 
+    // The scene is drawn straight into the window's back buffer and shown.
     void present(Scene* scene) {
         ensureHook();
-        if (frame) {
-            SDL_SetRenderTarget(sdlRenderer, frame.get());
-            renderer->render(scene);
-            SDL_SetRenderTarget(sdlRenderer, nullptr);
-            SDL_RenderSetClipRect(sdlRenderer, nullptr);
-            SDL_RenderCopy(sdlRenderer, frame.get(), nullptr, nullptr);
-        } else {
-            renderer->render(scene);
-        }
+        renderer->render(scene);
         SDL_RenderPresent(sdlRenderer);
-        hasFrame = true;
-        if (!vsync) {
-            Uint64 now = SDL_GetTicks64();
-            if (lastPresent != 0 && now - lastPresent < kFrameMilliseconds) {
-                SDL_Delay(static_cast<Uint32>(kFrameMilliseconds - (now - lastPresent)));
-            }
-            lastPresent = SDL_GetTicks64();
+        if (vsync) {
+            lastTick = SDL_GetTicks64();
+        } else {
+            waitForNextTick();
         }
+    }
+
+    void idle() {
+        ensureHook();
+        waitForNextTick();
+    }
+
+    // Sleeps until a frame time has passed since the last tick, or until input arrives (it stays queued
+    // for the next frame's input phase).
+    void waitForNextTick() {
+        const Uint64 now = SDL_GetTicks64();
+        if (lastTick != 0 && now < lastTick + kFrameMilliseconds) {
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(lastTick + kFrameMilliseconds - now));
+        }
+        lastTick = SDL_GetTicks64();
     }
 
     Vec2 scenePoint(int x, int y) const {
@@ -146,17 +179,28 @@ struct Window::Impl {
             return;
         }
         InputDispatcher& input = Director::instance().input();
+        // Everything queued now, read past the marker a wait leaves in the queue (SDL_PollEvent would stop
+        // there and keep later events for the next frame).
+        SDL_PumpEvents();
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
             switch (e.type) {
                 case SDL_QUIT:
                     Director::instance().end();
+                    break;
+                case SDL_RENDER_TARGETS_RESET:
+                case SDL_RENDER_DEVICE_RESET:
+                    // The driver lost what was drawn: the next frame draws it again.
+                    Director::instance().markSceneChanged();
                     break;
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                         Director::instance().end();
                     } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                         updateDrawable();
+                    } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                               e.window.event == SDL_WINDOWEVENT_SHOWN) {
+                        Director::instance().markSceneChanged();
                     } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimized) {
                         minimized = true;
                         if (visibility) {
@@ -164,6 +208,7 @@ struct Window::Impl {
                         }
                     } else if (e.window.event == SDL_WINDOWEVENT_RESTORED && minimized) {
                         minimized = false;
+                        Director::instance().markSceneChanged();
                         if (visibility) {
                             guardedCall([&] { visibility(true); });
                         }
@@ -232,7 +277,6 @@ struct Window::Impl {
             director.setRenderer(nullptr);
         }
         renderer.reset();
-        frame.reset();
         if (sdlRenderer) {
             SDL_DestroyRenderer(sdlRenderer);
             sdlRenderer = nullptr;
@@ -245,8 +289,8 @@ struct Window::Impl {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             videoStarted = false;
         }
-        hasFrame = false;
         mouseDown = false;
+        lastTick = 0;
         drawable = {};
     }
 
@@ -294,6 +338,18 @@ bool Window::open(const WindowOptions& options) {
     Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
                            (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     impl_->sdlRenderer = SDL_CreateRenderer(impl_->window, -1, rendererFlags);
+    // Where only a GL that rasterises on the processor exists, the GLES2 renderer draws the same frame for
+    // less than the GL one (SDL's software renderer costs as much and fails on some textured shapes). A
+    // driver named in SDL_RENDER_DRIVER is kept as asked.
+    if (const int gles2 = rendererDriver("opengles2"); impl_->sdlRenderer && gles2 >= 0 &&
+                                                       SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr &&
+                                                       glIsSoftware(impl_->sdlRenderer)) {
+        SDL_DestroyRenderer(impl_->sdlRenderer);
+        impl_->sdlRenderer = SDL_CreateRenderer(impl_->window, gles2, rendererFlags);
+        if (!impl_->sdlRenderer) {
+            impl_->sdlRenderer = SDL_CreateRenderer(impl_->window, -1, rendererFlags);
+        }
+    }
     if (!impl_->sdlRenderer) {
         impl_->sdlRenderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
     }
@@ -343,22 +399,18 @@ void Window::pumpEvents() {
 }
 
 bool Window::saveScreenshot(const std::string& path) {
-    if (!impl_->window || !impl_->hasFrame) {
-        logf(LogLevel::Warning, "no frame to save as {}", path);
+    Scene* scene = Director::instance().getRunningScene();
+    if (!impl_->window || scene == nullptr) {
+        logf(LogLevel::Warning, "no scene to save as {}", path);
         return false;
     }
     const int w = static_cast<int>(impl_->drawable.width), h = static_cast<int>(impl_->drawable.height);
     Image image(w, h);
-    SDL_Texture* previous = SDL_GetRenderTarget(impl_->sdlRenderer);
-    if (impl_->frame) {
-        SDL_SetRenderTarget(impl_->sdlRenderer, impl_->frame.get());
-    } else if (Scene* scene = Director::instance().getRunningScene()) {
-        // Without a frame texture the back buffer is redrawn (and not shown) to read it.
-        impl_->renderer->render(scene);
-    }
+    // A shown back buffer holds nothing defined: the scene is drawn again to be read, then shown.
+    impl_->renderer->render(scene);
     int result =
         SDL_RenderReadPixels(impl_->sdlRenderer, nullptr, sdl::kPixelFormat, image.pixels.data(), w * 4);
-    SDL_SetRenderTarget(impl_->sdlRenderer, previous);
+    SDL_RenderPresent(impl_->sdlRenderer);
     if (result != 0) {
         logf(LogLevel::Warning, "cannot read the frame for {}: {}", path, SDL_GetError());
         return false;

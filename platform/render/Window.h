@@ -1,7 +1,7 @@
 #pragma once
 // The desktop window the game plays in: an SDL2 window of the design aspect scaled to fit the screen,
-// drawing the director's scene each frame and turning the mouse into the one finger, Escape into the
-// back key and closing the window into Director::end().
+// drawing the director's scene on frames where it changed and turning the mouse into the one finger, Escape
+// into the back key and closing the window into Director::end().
 #include <functional>
 #include <memory>
 #include <string>
@@ -61,7 +61,7 @@ class Window {
     // closing the window ends the director.
     void pumpEvents();
 
-    // Writes the last drawn frame as PNG; false (logged) before the first frame or on failure.
+    // Draws the running scene now and writes it as PNG; false (logged) without a scene or on failure.
     bool saveScreenshot(const std::string& path);
 
     void setTextInputHandler(TextInputHandler handler);

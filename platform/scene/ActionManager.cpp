@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "platform/base/ErrorGuard.h"
+#include "platform/scene/Director.h"
 
 #include "platform/scene/Node.h"
 
@@ -141,6 +142,7 @@ void ActionManager::update(float dt) {
         // The step may remove the node (RemoveSelf) or stop this action; keep both alive through it.
         RefPtr<Node> holdTarget(target);
         RefPtr<Action> holdAction(a);
+        markSceneChanged();
         if (!guardedCall([a, dt] { a->step(dt); })) {
             finish(a);  // an action that failed is abandoned
             continue;

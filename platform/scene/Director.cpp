@@ -16,6 +16,10 @@ Director& Director::instance() {
     return *director;
 }
 
+void markSceneChanged() {
+    Director::instance().markSceneChanged();
+}
+
 Director::Director()
     : input_(std::make_unique<InputDispatcher>()), clock_(std::make_unique<FixedFrameClock>()) {
     updateViewport();
@@ -35,6 +39,7 @@ void Director::reset() {
     totalTime_ = 0;
     frameCount_ = 0;
     lastDelta_ = 0;
+    sceneChanged_ = true;
 }
 
 void Director::endScene() {
@@ -64,12 +69,14 @@ void Director::swapScene() {
         return;
     }
     endScene();
+    sceneChanged_ = true;
     running_ = incoming;
     running_->onEnter();
     running_->onEnterTransitionDidFinish();
 }
 
 void Director::setFrameSize(Size size) {
+    sceneChanged_ = sceneChanged_ || size != frameSize_;
     frameSize_ = size;
     updateViewport();
 }
@@ -77,6 +84,7 @@ void Director::setFrameSize(Size size) {
 void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     designSize_ = {width, height};
     policy_ = policy;
+    sceneChanged_ = true;
     updateViewport();
 }
 
@@ -166,6 +174,8 @@ void Director::stepFrame(float dt) {
     if (dt < 0) {
         dt = 0;
     }
+    // The count moves at the frame's start, so everything a frame runs sees that frame's own number.
+    ++frameCount_;
     swapScene();
     lastDelta_ = dt;
     runHooks(FramePhase::Input, dt);
@@ -177,10 +187,16 @@ void Director::stepFrame(float dt) {
     }
     runHooks(FramePhase::Render, dt);
     if (renderer_ && running_) {
-        guardedCall([this] { renderer_->render(running_.get()); });
+        // Cleared before drawing: a change made while drawing shows on the next frame.
+        const bool changed = sceneChanged_;
+        sceneChanged_ = false;
+        if (changed) {
+            guardedCall([this] { renderer_->render(running_.get()); });
+        } else {
+            guardedCall([this] { renderer_->idle(); });
+        }
     }
     totalTime_ += dt;
-    ++frameCount_;
     if (endRequested_) {
         endScene();
     }

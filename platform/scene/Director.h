@@ -25,12 +25,18 @@ enum class ResolutionPolicy {
     FixedWidth = 4,   // keep the design width; the visible height follows the frame's aspect
 };
 
-// Draws the running scene once per frame. The headless renderer draws nothing.
+// Draws the running scene on frames where something visible changed. The headless renderer draws nothing.
 class Renderer {
   public:
     virtual ~Renderer() = default;
     virtual void render(Scene* scene) = 0;
+    // Called instead of render on a frame where nothing visible changed; a window waits out the frame.
+    virtual void idle() {}
 };
+
+// Tells the director that something the running scene draws has changed (a node's property, its
+// children, an animation step, a texture), so the next frame is drawn. Main thread only.
+void markSceneChanged();
 
 // Frame phases at which other modules hook in, in frame order.
 enum class FramePhase { Input, Animation, Render };
@@ -89,7 +95,10 @@ class Director {
     Vec2 sceneToFrame(Vec2 scenePoint) const;
 
     void setFrameClock(std::unique_ptr<FrameClock> clock);
-    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    void setRenderer(Renderer* renderer) {
+        renderer_ = renderer;
+        sceneChanged_ = true;
+    }
     Renderer* getRenderer() const { return renderer_; }
 
     // Hooks run every frame in their phase (Animation hooks are skipped while paused). Returns an id.
@@ -99,10 +108,15 @@ class Director {
     // One frame of the clock's dt, or of the given dt.
     void stepFrame();
     void stepFrame(float dt);
+    // Something visible changed since the last frame was drawn; the renderer draws only then.
+    void markSceneChanged() { sceneChanged_ = true; }
+    bool isSceneChanged() const { return sceneChanged_; }
+
     // Steps frames until end() or the count runs out (0: no limit). Returns the frames stepped.
     std::uint64_t runFrames(std::uint64_t count);
 
-    // Seconds of frame time since the start (or reset), the frames stepped, the last dt.
+    // Seconds of frame time since the start (or reset), the frames begun (inside a frame, its own number
+    // counted from 1), the last dt.
     double getTotalTime() const { return totalTime_; }
     std::uint64_t getFrameCount() const { return frameCount_; }
     float getDeltaTime() const { return lastDelta_; }
@@ -138,6 +152,7 @@ class Director {
 
     std::unique_ptr<FrameClock> clock_;
     Renderer* renderer_ = nullptr;
+    bool sceneChanged_ = true;
     std::vector<Hook> hooks_;
     std::uint64_t nextHookId_ = 1;
 

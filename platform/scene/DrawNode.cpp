@@ -33,6 +33,7 @@ DrawItem& DrawNode::add(DrawKind kind, std::vector<Vec2> points, Color4F color) 
     item.points = std::move(points);
     item.color = color;
     item.lineWidth = lineWidth_;
+    markChanged();
     return item;
 }
 

@@ -54,7 +54,10 @@ class DrawNode : public Node {
     void setLineWidth(float width) { lineWidth_ = width; }
     float getLineWidth() const { return lineWidth_; }
 
-    void clear() { items_.clear(); }
+    void clear() {
+        items_.clear();
+        markChanged();
+    }
     // The shapes in the order they were drawn.
     const std::vector<DrawItem>& getItems() const { return items_; }
 

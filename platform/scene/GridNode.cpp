@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/scene/Director.h"
+
 namespace platform {
 
 Grid::Grid(int columns, int rows, Rect area)
@@ -35,10 +37,13 @@ void Grid::setVertex(int i, int j, Vec2 position) {
         return;
     }
     current_[index(i, j)] = position;
+    // A grid does not know its node: any displaced vertex redraws the frame.
+    markSceneChanged();
 }
 
 void Grid::reset() {
     current_ = original_;
+    markSceneChanged();
 }
 
 bool Grid::isDisplaced() const {

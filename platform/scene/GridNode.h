@@ -51,8 +51,14 @@ class GridNode : public Node {
     // The grid the children are drawn through, or null.
     Grid* getGrid() { return grid_ ? &*grid_ : nullptr; }
     const Grid* getGrid() const { return grid_ ? &*grid_ : nullptr; }
-    void setGrid(Grid grid) { grid_ = std::move(grid); }
-    void clearGrid() { grid_.reset(); }
+    void setGrid(Grid grid) {
+        grid_ = std::move(grid);
+        markChanged();
+    }
+    void clearGrid() {
+        grid_.reset();
+        markChanged();
+    }
     // True when the children are drawn through a grid that displaces something.
     bool isGridActive() const { return grid_ && grid_->isDisplaced(); }
 

@@ -127,6 +127,7 @@ void Label::setDimensions(float width, float height) {
 }
 
 void Label::updateContentSize() {
+    markChanged();
     if (kind_ == Kind::CharMap) {
         setContentSize({static_cast<float>(getStringLength() * itemWidth_), static_cast<float>(itemHeight_)});
     } else {

@@ -73,18 +73,31 @@ class Label : public Node {
     void setWidth(float width) { setDimensions(width, dimensions_.height); }
     void setHeight(float height) { setDimensions(dimensions_.width, height); }
 
-    void setAlignment(TextHAlignment h) { hAlignment_ = h; }
+    void setAlignment(TextHAlignment h) {
+        hAlignment_ = h;
+        markChanged();
+    }
     void setAlignment(TextHAlignment h, TextVAlignment v) {
         hAlignment_ = h;
         vAlignment_ = v;
+        markChanged();
     }
-    void setHorizontalAlignment(TextHAlignment h) { hAlignment_ = h; }
-    void setVerticalAlignment(TextVAlignment v) { vAlignment_ = v; }
+    void setHorizontalAlignment(TextHAlignment h) {
+        hAlignment_ = h;
+        markChanged();
+    }
+    void setVerticalAlignment(TextVAlignment v) {
+        vAlignment_ = v;
+        markChanged();
+    }
     TextHAlignment getHorizontalAlignment() const { return hAlignment_; }
     TextVAlignment getVerticalAlignment() const { return vAlignment_; }
 
     // The glyph colour of system and bitmap fonts; the node colour still tints on top of it.
-    void setTextColor(Color4B color) { textColor_ = color; }
+    void setTextColor(Color4B color) {
+        textColor_ = color;
+        markChanged();
+    }
     Color4B getTextColor() const { return textColor_; }
 
   private:

@@ -66,6 +66,7 @@ void Node::insertChild(const RefPtr<Node>& child, int localZ) {
     child->parent_ = this;
     children_.push_back(child);
     childrenDirty_ = true;
+    markChanged();
     if (running_) {
         RefPtr<Node> hold = child;
         child->onEnter();
@@ -87,6 +88,7 @@ void Node::detachChild(std::size_t index, bool cleanup) {
     if (it != children_.end()) {
         (*it)->parent_ = nullptr;
         children_.erase(it);
+        markChanged();
     }
 }
 
@@ -168,6 +170,7 @@ void Node::reorderChild(Node* child, int localZ) {
     child->localZ_ = localZ;
     child->arrival_ = g_nextArrival++;
     childrenDirty_ = true;
+    markChanged();
 }
 
 void Node::setLocalZOrder(int z) {
@@ -179,13 +182,19 @@ void Node::setLocalZOrder(int z) {
 }
 
 void Node::setPosition(Vec2 p) {
+    if (p == position_) {
+        return;
+    }
     position_ = p;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setAnchorPoint(Vec2 anchor) {
+    if (anchor == anchor_) {
+        return;
+    }
     anchor_ = anchor;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setAnchorPointInPlace(Vec2 anchor) {
@@ -198,12 +207,15 @@ void Node::setAnchorPointInPlace(Vec2 anchor) {
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     ignoreAnchor_ = ignore;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setContentSize(Size size) {
+    if (size == size_) {
+        return;
+    }
     size_ = size;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setScale(float s) {
@@ -211,9 +223,12 @@ void Node::setScale(float s) {
 }
 
 void Node::setScale(float sx, float sy) {
+    if (sx == scaleX_ && sy == scaleY_) {
+        return;
+    }
     scaleX_ = sx;
     scaleY_ = sy;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setScaleX(float sx) {
@@ -224,8 +239,53 @@ void Node::setScaleY(float sy) {
 }
 
 void Node::setRotation(float degrees) {
+    if (degrees == rotation_) {
+        return;
+    }
     rotation_ = degrees;
+    transformChanged();
+}
+
+void Node::setVisible(bool visible) {
+    if (visible != visible_) {
+        visible_ = visible;
+        markChanged();
+    }
+}
+
+void Node::setOpacity(std::uint8_t opacity) {
+    if (opacity != opacity_) {
+        opacity_ = opacity;
+        markChanged();
+    }
+}
+
+void Node::setCascadeOpacityEnabled(bool enabled) {
+    cascadeOpacity_ = enabled;
+    markChanged();
+}
+
+void Node::setColor(Color3B color) {
+    if (color != color_) {
+        color_ = color;
+        markChanged();
+    }
+}
+
+void Node::setCascadeColorEnabled(bool enabled) {
+    cascadeColor_ = enabled;
+    markChanged();
+}
+
+void Node::markChanged() const {
+    if (running_) {
+        markSceneChanged();
+    }
+}
+
+void Node::transformChanged() {
     transformDirty_ = true;
+    markChanged();
 }
 
 std::uint8_t Node::getDisplayedOpacity() const {

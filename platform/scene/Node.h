@@ -92,17 +92,17 @@ class Node : public Ref {
     void setRotation(float degrees);
 
     bool isVisible() const { return visible_; }
-    virtual void setVisible(bool visible) { visible_ = visible; }
+    virtual void setVisible(bool visible);
     // Opacity 0-255. A parent with cascade enabled scales the displayed opacity of its subtree.
     std::uint8_t getOpacity() const { return opacity_; }
-    virtual void setOpacity(std::uint8_t opacity) { opacity_ = opacity; }
+    virtual void setOpacity(std::uint8_t opacity);
     std::uint8_t getDisplayedOpacity() const;
-    void setCascadeOpacityEnabled(bool enabled) { cascadeOpacity_ = enabled; }
+    void setCascadeOpacityEnabled(bool enabled);
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
     Color3B getColor() const { return color_; }
-    virtual void setColor(Color3B color) { color_ = color; }
+    virtual void setColor(Color3B color);
     Color3B getDisplayedColor() const;
-    void setCascadeColorEnabled(bool enabled) { cascadeColor_ = enabled; }
+    void setCascadeColorEnabled(bool enabled);
 
     // Transforms and conversions (parent space, world space = the scene's space).
     const AffineTransform& getNodeToParentTransform() const;
@@ -169,13 +169,17 @@ class Node : public Ref {
     // Drawn content is in getContentSize(); subclasses that size themselves call this.
     void setContentSizeRaw(Size size) {
         size_ = size;
-        transformDirty_ = true;
+        transformChanged();
     }
+    // Tells the director that what this node draws changed; nothing happens while it is off the
+    // running scene (joining it counts as a change).
+    void markChanged() const;
 
   private:
     friend class ActionManager;
     friend class Scheduler;
 
+    void transformChanged();
     void insertChild(const RefPtr<Node>& child, int localZ);
     void detachChild(std::size_t index, bool cleanup);
     void sortChildren() const;

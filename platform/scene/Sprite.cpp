@@ -42,6 +42,7 @@ void Sprite::setTexture(const std::string& file) {
     texture_ = file;
     frameName_.clear();
     frameMissing_ = false;
+    markChanged();
     Size size = TextureRegistry::resolveSize(file).value_or(getContentSize());
     setTextureRect(Rect({}, size));
 }
@@ -55,6 +56,7 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, Size untrimmedSize) 
     rotated_ = rotated;
     untrimmed_ = untrimmedSize;
     offset_ = {};
+    markChanged();
     setContentSize(untrimmedSize);
 }
 
@@ -76,6 +78,7 @@ void Sprite::setSpriteFrame(const SpriteFrame& frame) {
     Size untrimmed = frame.originalSize == Size{} ? frame.rect.size : frame.originalSize;
     setTextureRect(frame.rect, frame.rotated, untrimmed);
     offset_ = frame.offset;
+    markChanged();
 }
 
 void Sprite::showMissingFrame(const std::string& name) {

@@ -53,13 +53,22 @@ class Sprite : public Node {
     // stretches the whole box.
     Rect getQuadRect() const;
 
-    void setFlippedX(bool flipped) { flippedX_ = flipped; }
-    void setFlippedY(bool flipped) { flippedY_ = flipped; }
+    void setFlippedX(bool flipped) {
+        flippedX_ = flipped;
+        markChanged();
+    }
+    void setFlippedY(bool flipped) {
+        flippedY_ = flipped;
+        markChanged();
+    }
     bool isFlippedX() const { return flippedX_; }
     bool isFlippedY() const { return flippedY_; }
 
     // Additive blending (glows, sparks) instead of normal alpha blending.
-    void setBlendAdditive(bool additive) { additive_ = additive; }
+    void setBlendAdditive(bool additive) {
+        additive_ = additive;
+        markChanged();
+    }
     bool isBlendAdditive() const { return additive_; }
 
   private:

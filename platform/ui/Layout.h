@@ -47,7 +47,10 @@ class Layout : public Widget, public render::ClipProvider {
 
     // The renderer shows this panel's subtree only inside getClippingRect(); touches outside it do not
     // reach the widgets inside.
-    virtual void setClippingEnabled(bool enabled) { clipping_ = enabled; }
+    virtual void setClippingEnabled(bool enabled) {
+        clipping_ = enabled;
+        markChanged();
+    }
     bool isClippingEnabled() const { return clipping_; }
     // The panel's rectangle in world space, cut down by every clipping ancestor's.
     Rect getClippingRect() const;

@@ -731,10 +731,11 @@ TEST_F(InputTest, TouchScriptFeedsStepsAsFrameTimePasses) {
     script.start();
     frames(40);
     EXPECT_TRUE(script.finished());
-    // The i-th frame after start() (from 0) has counted (i + 1)/60 s; a step at t arrives in the first
-    // frame whose count reaches t.
+    // Frame start + n (from 1) has counted n/60 s; a step at t arrives in the first frame whose count
+    // reaches t.
     using Step = std::pair<std::uint64_t, std::string>;
-    EXPECT_THAT(at, ElementsAre(Step{start, "began"}, Step{start + 5, "moved"}, Step{start + 29, "ended"}));
+    EXPECT_THAT(at,
+                ElementsAre(Step{start + 1, "began"}, Step{start + 6, "moved"}, Step{start + 30, "ended"}));
 }
 
 TEST_F(InputTest, TouchScriptFeedsByTheCallersClockAndStops) {

@@ -2,20 +2,28 @@
 
 #include <fmt/format.h>
 #include <google/protobuf/descriptor.h>
+#include <google/protobuf/reflection.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
 
 #include "config/gameConfig.h"
 #include "platform/base/Log.h"
 
 namespace {
 
+using google::protobuf::Descriptor;
 using google::protobuf::FieldDescriptor;
 using google::protobuf::Message;
 using google::protobuf::Reflection;
 using platform::Value;
+using platform::ValueRecord;
 
 std::string_view kindOf(const Value& v) {
     switch (v.type()) {
@@ -60,55 +68,156 @@ struct Path {
     }
 };
 
+struct MessagePlan;
+
+// What the walk needs of one field, read from its descriptor once.
+struct FieldPlan {
+    const FieldDescriptor* field;
+    std::string_view name;
+    FieldDescriptor::CppType type;
+    bool repeated;
+    bool required;
+    const MessagePlan* sub;  // the plan of a record field's class
+};
+
+// The fields of one message class in declaration order, and their positions in name order so a record's
+// values are matched to fields in one pass over both.
+struct MessagePlan {
+    std::vector<FieldPlan> fields;
+    std::vector<std::uint32_t> byName;
+};
+
+using PlanMap = std::unordered_map<const Descriptor*, std::unique_ptr<MessagePlan>>;
+
+// Builds the plan of `type` and of every class it reaches into `plans` (a class that contains itself is
+// planned once).
+const MessagePlan* planOf(const Descriptor* type, PlanMap& plans) {
+    auto found = plans.find(type);
+    if (found != plans.end()) {
+        return found->second.get();
+    }
+    MessagePlan* plan = plans.emplace(type, std::make_unique<MessagePlan>()).first->second.get();
+    const int count = type->field_count();
+    plan->fields.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const FieldDescriptor* field = type->field(i);
+        plan->fields.push_back(
+            {field, field->name(), field->cpp_type(), field->is_repeated(), field->is_required(), nullptr});
+        plan->byName.push_back(static_cast<std::uint32_t>(i));
+    }
+    std::sort(plan->byName.begin(), plan->byName.end(), [plan](std::uint32_t a, std::uint32_t b) {
+        return plan->fields[a].name < plan->fields[b].name;
+    });
+    for (FieldPlan& f : plan->fields) {
+        if (f.type == FieldDescriptor::CPPTYPE_MESSAGE) {
+            f.sub = planOf(f.field->message_type(), plans);
+        }
+    }
+    return plan;
+}
+
+// Plans of the compiled-in classes live as long as the process, as their descriptors do. Classes of
+// pools built at run time are planned per request: their descriptors may be freed and the addresses
+// reused.
+const MessagePlan* generatedPlanOf(const Descriptor* type) {
+    static std::mutex mutex;
+    static PlanMap plans;
+    std::lock_guard lock(mutex);
+    return planOf(type, plans);
+}
+
 // Walks one message of the class named `className`.
 class Walker {
   public:
     explicit Walker(std::string_view className) : className_(className) {}
 
     void walk(Message& message, const Value& fields, const Path& where) {
-        const auto* type = message.GetDescriptor();
+        const Descriptor* type = message.GetDescriptor();
+        const MessagePlan* plan = type->file()->pool() == google::protobuf::DescriptorPool::generated_pool()
+                                      ? generatedPlanOf(type)
+                                      : planOf(type, localPlans_);
+        walk(message, *plan, fields, where);
+    }
+
+  private:
+    // Fills the message; true when anything in it is set afterwards.
+    bool walk(Message& message, const MessagePlan& plan, const Value& fields, const Path& where) {
         const Reflection* refl = message.GetReflection();
-        for (int i = 0; i < type->field_count(); ++i) {
-            const FieldDescriptor* field = type->field(i);
-            const Value& value = fields.get(field->name());
-            const Path path{&where, field->name(), 0};
-            if (field->is_repeated()) {
+        const std::size_t base = values_.size();
+        matchValues(plan, fields);
+        bool wrote = false;
+        for (std::size_t i = 0; i < plan.fields.size(); ++i) {
+            const FieldPlan& f = plan.fields[i];
+            const Value& value = values_[base + i] != nullptr ? *values_[base + i] : nil_;
+            const Path path{&where, f.name, 0};
+            if (f.repeated) {
                 if (!isListLike(value)) {
                     fault(path, "a list", value);
                 }
                 if (!value.isList()) {
                     continue;
                 }
+                if (value.size() == 0) {
+                    continue;
+                }
+                wrote = true;
+                if (f.type != FieldDescriptor::CPPTYPE_MESSAGE) {
+                    appendScalars(refl, message, f, value.items(), where);
+                    continue;
+                }
                 std::size_t n = 0;
                 for (const Value& element : value.items()) {
                     ++n;
-                    const Path at{&where, field->name(), n};
-                    if (field->cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE) {
-                        if (!isRecordLike(element)) {
-                            fault(at, "a record", element);
-                        }
-                        walk(*refl->AddMessage(&message, field), element, at);
-                    } else {
-                        addScalar(message, field, element, at);
+                    const Path at{&where, f.name, n};
+                    if (!isRecordLike(element)) {
+                        fault(at, "a record", element);
                     }
+                    walk(*refl->AddMessage(&message, f.field), *f.sub, element, at);
                 }
-            } else if (field->cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE) {
+            } else if (f.type == FieldDescriptor::CPPTYPE_MESSAGE) {
                 if (!isRecordLike(value)) {
                     fault(path, "a record", value);
                 }
-                Message* sub = refl->MutableMessage(&message, field);
-                walk(*sub, value, path);
+                Message* sub = refl->MutableMessage(&message, f.field);
                 // A record that received nothing is not written, so an empty record never travels.
-                if (!field->is_required() && sub->ByteSizeLong() == 0) {
-                    refl->ClearField(&message, field);
+                if (walk(*sub, *f.sub, value, path) || f.required || sub->ByteSizeLong() != 0) {
+                    wrote = true;
+                } else {
+                    refl->ClearField(&message, f.field);
                 }
             } else {
-                setScalar(message, field, value, path);
+                storeScalar(refl, message, f, value, path, false);
+                wrote = true;
+            }
+        }
+        values_.resize(base);
+        return wrote;
+    }
+
+    // Appends to values_ the record's value of each field in declaration order (null where it has none),
+    // walking the record's keys and the fields in name order together.
+    void matchValues(const MessagePlan& plan, const Value& fields) {
+        const std::size_t base = values_.size();
+        values_.resize(base + plan.fields.size(), nullptr);
+        if (!fields.isRecord()) {
+            return;
+        }
+        const ValueRecord& record = fields.fields();
+        auto it = record.begin();
+        for (std::uint32_t index : plan.byName) {
+            const std::string_view name = plan.fields[index].name;
+            while (it != record.end() && std::string_view(it->first) < name) {
+                ++it;
+            }
+            if (it == record.end()) {
+                break;
+            }
+            if (it->first == name) {
+                values_[base + index] = &it->second;
             }
         }
     }
 
-  private:
     [[noreturn]] void fault(const Path& path, std::string_view wanted, const Value& got) const {
         throw ProtocolEncodeError(fmt::format("request {}: field {} needs {}, got {}", className_,
                                               path.text(), wanted, kindOf(got)));
@@ -189,22 +298,75 @@ class Walker {
         return v.asBool();
     }
 
-    void setScalar(Message& m, const FieldDescriptor* f, const Value& v, const Path& path) const {
-        storeScalar(m, f, v, path, false);
-    }
-
-    void addScalar(Message& m, const FieldDescriptor* f, const Value& v, const Path& path) const {
-        storeScalar(m, f, v, path, true);
-    }
-
-    // Converts the value to the field's type and sets it, or appends it to a repeated field.
-    void storeScalar(Message& m, const FieldDescriptor* f, const Value& v, const Path& path,
-                     bool append) const {
-        const Reflection* r = m.GetReflection();
+    // Appends every element of the list to the repeated scalar field, through one handle on the field.
+    void appendScalars(const Reflection* r, Message& m, const FieldPlan& f, const platform::ValueList& items,
+                       const Path& where) const {
         constexpr auto i32min = std::numeric_limits<std::int32_t>::min();
         constexpr auto i32max = std::numeric_limits<std::int32_t>::max();
         constexpr auto u32max = static_cast<std::int64_t>(std::numeric_limits<std::uint32_t>::max());
-        switch (f->cpp_type()) {
+        switch (f.type) {
+            case FieldDescriptor::CPPTYPE_INT32:
+                return appendEach<std::int32_t>(
+                    r, m, f, items, where, [this](const Value& v, const Path& at) {
+                        return static_cast<std::int32_t>(whole(v, i32min, i32max, at));
+                    });
+            case FieldDescriptor::CPPTYPE_INT64:
+                return appendEach<std::int64_t>(
+                    r, m, f, items, where, [this](const Value& v, const Path& at) {
+                        return whole(v, std::numeric_limits<std::int64_t>::min(),
+                                     std::numeric_limits<std::int64_t>::max(), at);
+                    });
+            case FieldDescriptor::CPPTYPE_UINT32:
+                return appendEach<std::uint32_t>(
+                    r, m, f, items, where, [this](const Value& v, const Path& at) {
+                        return static_cast<std::uint32_t>(whole(v, 0, u32max, at));
+                    });
+            case FieldDescriptor::CPPTYPE_UINT64:
+                return appendEach<std::uint64_t>(
+                    r, m, f, items, where,
+                    [this](const Value& v, const Path& at) { return unsigned64(v, at); });
+            case FieldDescriptor::CPPTYPE_DOUBLE:
+                return appendEach<double>(r, m, f, items, where,
+                                          [this](const Value& v, const Path& at) { return real(v, at); });
+            case FieldDescriptor::CPPTYPE_FLOAT:
+                return appendEach<float>(r, m, f, items, where, [this](const Value& v, const Path& at) {
+                    return static_cast<float>(real(v, at));
+                });
+            case FieldDescriptor::CPPTYPE_BOOL:
+                return appendEach<bool>(r, m, f, items, where,
+                                        [this](const Value& v, const Path& at) { return flag(v, at); });
+            case FieldDescriptor::CPPTYPE_STRING:
+                return appendEach<std::string>(
+                    r, m, f, items, where,
+                    [this](const Value& v, const Path& at) -> const std::string& { return text(v, at); });
+            case FieldDescriptor::CPPTYPE_ENUM:
+            case FieldDescriptor::CPPTYPE_MESSAGE:
+                break;
+        }
+        std::size_t n = 0;
+        for (const Value& element : items) {
+            storeScalar(r, m, f, element, Path{&where, f.name, ++n}, true);
+        }
+    }
+
+    template <typename T, typename Convert>
+    static void appendEach(const Reflection* r, Message& m, const FieldPlan& f,
+                           const platform::ValueList& items, const Path& where, Convert convert) {
+        auto field = r->GetMutableRepeatedFieldRef<T>(&m, f.field);
+        std::size_t n = 0;
+        for (const Value& element : items) {
+            field.Add(convert(element, Path{&where, f.name, ++n}));
+        }
+    }
+
+    // Converts the value to the field's type and sets it, or appends it to a repeated field.
+    void storeScalar(const Reflection* r, Message& m, const FieldPlan& plan, const Value& v, const Path& path,
+                     bool append) const {
+        const FieldDescriptor* f = plan.field;
+        constexpr auto i32min = std::numeric_limits<std::int32_t>::min();
+        constexpr auto i32max = std::numeric_limits<std::int32_t>::max();
+        constexpr auto u32max = static_cast<std::int64_t>(std::numeric_limits<std::uint32_t>::max());
+        switch (plan.type) {
             case FieldDescriptor::CPPTYPE_INT32: {
                 const auto x = static_cast<std::int32_t>(whole(v, i32min, i32max, path));
                 append ? r->AddInt32(&m, f, x) : r->SetInt32(&m, f, x);
@@ -257,6 +419,9 @@ class Walker {
     }
 
     std::string_view className_;
+    PlanMap localPlans_;
+    std::vector<const Value*> values_;  // the matched values of the messages being walked, outermost first
+    const Value nil_;
 };
 
 }  // namespace

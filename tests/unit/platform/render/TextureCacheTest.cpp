@@ -50,6 +50,8 @@ TEST_F(TextureCacheTest, AsyncLoadsCallBackOnLaterFramesInRequestOrder) {
     EXPECT_TRUE(done.empty());
     EXPECT_EQ(cache.pendingCount(), 5u);
 
+    // Decodes that finish before the next frame begins are still answered in a later frame than the request.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     for (int i = 0; i < 500 && done.size() < 5; ++i) {
         frames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -68,6 +70,34 @@ TEST_F(TextureCacheTest, AsyncLoadsCallBackOnLaterFramesInRequestOrder) {
     }
     EXPECT_EQ(cache.pendingCount(), 0u);
     EXPECT_TRUE(cache.hasTexture(files[1]));
+}
+
+// Once every renderer holds its texture the decoded pixels are let go; a renderer made later still gets the
+// same picture, read again from the file or drawn again as placeholder art.
+TEST_F(TextureCacheTest, ARendererMadeLaterDrawsTheSamePicture) {
+    const std::string file = writePng(
+        "later.png",
+        quarters(40, 40, {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}}));
+    for (const std::string& name : {file, uniqueName("later_missing_green_bubble")}) {
+        SCOPED_TRACE(name);
+        scene->removeAllChildren();
+        auto sprite = Sprite::create(name);
+        sprite->setPosition(100, 100);
+        scene->addChild(sprite);
+        const Image first = draw();
+        OffscreenRenderer later(Size{kSize, kSize});
+        ASSERT_TRUE(later.isValid());
+        later.setViewMapping(ViewMapping::pixels(kSize));
+        later.setClearColor(kBackground);
+        later.render(scene.get());
+        const Image second = later.image();
+        for (int y = 85; y <= 115; y += 10) {
+            for (int x = 85; x <= 115; x += 10) {
+                EXPECT_EQ(second.at(x, y), first.at(x, y)) << x << "," << y;
+                EXPECT_NE(first.at(x, y), kBackground) << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST_F(TextureCacheTest, CachedImageStillAnswersOnALaterFrame) {

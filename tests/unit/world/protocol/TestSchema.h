@@ -127,6 +127,16 @@ class TestSchema {
           field { name: "s" number: 10 label: LABEL_OPTIONAL type: TYPE_STRING }
           field { name: "raw" number: 11 label: LABEL_OPTIONAL type: TYPE_BYTES }
         }
+        message_type {
+          name: "Lists"
+          field { name: "i32" number: 1 label: LABEL_REPEATED type: TYPE_INT32 }
+          field { name: "s64" number: 2 label: LABEL_REPEATED type: TYPE_SINT64 }
+          field { name: "u64" number: 3 label: LABEL_REPEATED type: TYPE_UINT64 }
+          field { name: "f" number: 4 label: LABEL_REPEATED type: TYPE_FLOAT }
+          field { name: "d" number: 5 label: LABEL_REPEATED type: TYPE_DOUBLE }
+          field { name: "b" number: 6 label: LABEL_REPEATED type: TYPE_BOOL }
+          field { name: "s" number: 7 label: LABEL_REPEATED type: TYPE_STRING }
+        }
     )pb";
 
     google::protobuf::DescriptorPool pool_;

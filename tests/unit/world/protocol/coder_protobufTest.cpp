@@ -90,6 +90,41 @@ TEST_F(coder_protobufTest, PlainRecordsBecomeExactBytes) {
                      "\x2A\x04\x08\x09\x10\x01"
                      "\x3A\x02\x08\x06",
                      30)},
+        {"keys sorting before, between and after the field names are ignored", "Order",
+         Value::record({{"a", 1},
+                        {"bes", 4},
+                        {"best", Value::record({{"count", 0}, {"id", 1}, {"idx", 2}})},
+                        {"holder", Value::record({{"num", 1}, {"nums", Value::list()}, {"numsx", 2}})},
+                        {"iconi", 5},
+                        {"iconid", 2},
+                        {"ids", Value::list({3})},
+                        {"ids0", 9},
+                        {"items", Value::list()},
+                        {"none", Value::record()},
+                        {"roleid", "x"},
+                        {"zz", 0}}),
+         std::string("\x0A\x01x"
+                     "\x10\x02"
+                     "\x20\x03"
+                     "\x2A\x04\x08\x01\x10\x00",
+                     13)},
+        {"lists of every scalar kind", "Lists",
+         Value::record({{"i32", Value::list({-1, 2})},
+                        {"s64", Value::list({-2})},
+                        {"u64", Value::list({7})},
+                        {"f", Value::list({1.5})},
+                        {"d", Value::list({0.5})},
+                        {"b", Value::list({true, false})},
+                        {"s", Value::list({"hi"})}}),
+         std::string("\x08\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x01"
+                     "\x08\x02"
+                     "\x10\x03"
+                     "\x18\x07"
+                     "\x25\x00\x00\xC0\x3F"
+                     "\x29\x00\x00\x00\x00\x00\x00\xE0\x3F"
+                     "\x30\x01\x30\x00"
+                     "\x3A\x02hi",
+                     39)},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(encode(c.requestClass, c.fields), c.bytes) << c.what;
@@ -183,6 +218,24 @@ TEST_F(coder_protobufTest, RecordsThatDoNotFitTheClassAreRefused) {
                         {"none", Value::record()},
                         {"holder", Value::record({{"nums", Value::list()}})}}),
          "Order.best.count needs a number"},
+        {"list element of the wrong kind", "Lists",
+         Value::record({{"i32", Value::list({1, 2.5})},
+                        {"s64", Value::list()},
+                        {"u64", Value::list()},
+                        {"f", Value::list()},
+                        {"d", Value::list()},
+                        {"b", Value::list()},
+                        {"s", Value::list()}}),
+         "Lists.i32[2] cannot hold 2.5"},
+        {"text list holding a number", "Lists",
+         Value::record({{"i32", Value::list()},
+                        {"s64", Value::list()},
+                        {"u64", Value::list()},
+                        {"f", Value::list()},
+                        {"d", Value::list()},
+                        {"b", Value::list()},
+                        {"s", Value::list({"a", 3})}}),
+         "Lists.s[2] needs a text, got a number"},
     };
     for (const Case& c : cases) {
         try {

@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# What the game costs in a window, against Frozen Bubble (Debian's frozen-bubble, another open-source
+# bubble game, used only as a peer): each program runs under its own Xvfb, is left to settle, then its
+# processor time (percent of one core) and peak resident memory are read over the measured window.
+#
+#   bench/window_cost.sh [--seconds N] [--settle N] [--hexpop PATH]
+#
+# Cases: "still" is the game on its first (loading) screen; "peer" is Frozen Bubble on its animated menu.
+# A case for a battle in play goes in run_battle (below) once a battle can be scripted from the command
+# line; until then it is reported as not measured.
+set -euo pipefail
+
+seconds=30
+settle=5
+hexpop=""
+while [[ $# -gt 0 ]]; do
+    case "$1" in
+        --seconds) seconds="$2"; shift 2 ;;
+        --settle) settle="$2"; shift 2 ;;
+        --hexpop) hexpop="$2"; shift 2 ;;
+        *) echo "usage: $0 [--seconds N] [--settle N] [--hexpop PATH]" >&2; exit 2 ;;
+    esac
+done
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+if [[ -z "$hexpop" ]]; then
+    hexpop="$(find "$root/build" -type f -name hexpop -perm -u+x 2>/dev/null | head -n 1 || true)"
+fi
+if [[ -z "$hexpop" || ! -x "$hexpop" ]]; then
+    echo "no hexpop binary: build first (cmake --build --preset default) or pass --hexpop" >&2
+    exit 1
+fi
+command -v Xvfb >/dev/null || { echo "Xvfb is needed (apt-get install xvfb)" >&2; exit 1; }
+
+install_peer() {
+    [[ -x /usr/games/frozen-bubble ]] && return 0
+    echo "installing frozen-bubble (the peer) ..." >&2
+    local sudo=""
+    [[ $(id -u) -ne 0 ]] && sudo="sudo"
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends frozen-bubble >&2
+}
+
+work="$(mktemp -d /tmp/window-cost-XXXXXX)"
+xvfb_pid=""
+app_pid=""
+cleanup() {
+    [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null || true
+    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+clock_ticks="$(getconf CLK_TCK)"
+
+# Processor ticks (user + system) of the process, all its threads included.
+ticks_of() {
+    awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0
+}
+
+# Starts an Xvfb on a free display number; sets display and xvfb_pid.
+display=""
+start_display() {
+    local n
+    for n in $(seq 90 140); do
+        [[ -e "/tmp/.X11-unix/X$n" || -e "/tmp/.X$n-lock" ]] && continue
+        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+        xvfb_pid=$!
+        sleep 1
+        if kill -0 "$xvfb_pid" 2>/dev/null; then
+            display=":$n"
+            return 0
+        fi
+        xvfb_pid=""
+    done
+    echo "no free display for Xvfb" >&2
+    return 1
+}
+
+# Runs the command in a fresh Xvfb; writes "cpu_percent peak_kib" to the file named first.
+measure() {
+    local out="$1"
+    shift
+    start_display
+    DISPLAY="$display" SDL_AUDIODRIVER=dummy "$@" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    sleep "$settle"
+    if ! kill -0 "$app_pid" 2>/dev/null; then
+        echo "the program stopped before it was measured: $*" >&2
+        tail -n 20 "$work/app.log" >&2
+        return 1
+    fi
+    local before after peak
+    before="$(ticks_of "$app_pid")"
+    sleep "$seconds"
+    after="$(ticks_of "$app_pid")"
+    peak="$(awk '/^VmHWM:/ {print $2}' "/proc/$app_pid/status")"
+    kill "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=""
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+    awk -v t=$((after - before)) -v hz="$clock_ticks" -v s="$seconds" -v p="$peak" \
+        'BEGIN {printf "%.1f %d\n", 100 * t / hz / s, p}' >"$out"
+}
+
+# Each case writes "cpu_percent peak_kib" to the file it is given.
+run_still() {
+    HEXPOP_WRITABLE_DIR="$work/hexpop.data" measure "$1" "$hexpop"
+}
+
+# The battle in play: fill in once the game can start a battle with a scripted aim moving back and forth
+# (measure "$1" "$hexpop" <its options>); until then it reports nothing.
+run_battle() {
+    return 1
+}
+
+run_peer() {
+    # Windowed, silent, on its menu.
+    HOME="$work/peer-home" measure "$1" /usr/games/frozen-bubble --no-sound --no-fullscreen
+}
+
+mkdir -p "$work/peer-home"
+install_peer
+run_still "$work/still"
+read -r still_cpu still_mem <"$work/still"
+run_peer "$work/peer"
+read -r peer_cpu peer_mem <"$work/peer"
+
+printf '%-24s %10s %14s\n' "case" "cpu %core" "peak MiB"
+printf '%-24s %10s %14.1f\n' "hexpop still screen" "$still_cpu" "$(awk -v k="$still_mem" 'BEGIN{print k/1024}')"
+if run_battle "$work/battle"; then
+    read -r battle_cpu battle_mem <"$work/battle"
+    printf '%-24s %10s %14.1f\n' "hexpop battle" "$battle_cpu" "$(awk -v k="$battle_mem" 'BEGIN{print k/1024}')"
+else
+    battle_cpu=""
+    printf '%-24s %10s %14s\n' "hexpop battle" "-" "not measured"
+fi
+printf '%-24s %10s %14.1f\n' "frozen-bubble menu" "$peer_cpu" "$(awk -v k="$peer_mem" 'BEGIN{print k/1024}')"
+echo
+awk -v a="$still_cpu" -v b="$peer_cpu" 'BEGIN {printf "still cpu / peer cpu   %.3f (target <= 0.2)\n", (b > 0 ? a / b : 0)}'
+if [[ -n "$battle_cpu" ]]; then
+    awk -v a="$battle_cpu" -v b="$peer_cpu" 'BEGIN {printf "battle cpu / peer cpu  %.3f (target <= 0.7)\n", (b > 0 ? a / b : 0)}'
+fi
+awk -v a="$still_mem" -v b="$peer_mem" 'BEGIN {printf "still peak / peer peak %.3f (target <= 1.2)\n", (b > 0 ? a / b : 0)}'

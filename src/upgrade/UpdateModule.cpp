@@ -7,6 +7,7 @@
 #include "platform/native/HttpClient.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Scene.h"
+#include "upgrade/EntranceLayer.h"
 #include "upgrade/VersionIndex.h"
 #include "world/native/native.h"
 
@@ -274,6 +275,7 @@ void UpdateModule::enterGame() {
         screen_->onOver();
     }
     EnterGamePausedByUpdate = false;
+    ENTRANCE_LAYER_HAS_RUN = false;
     gameStarted_ = true;
     if (PLATFORM_ANDROID) {
         native.callAndroid("crashreport/CrashReport", "setAppVersion", {config_.currentVersion},

@@ -7,6 +7,7 @@
 
 #include "platform/files/FileUtils.h"
 #include "platform/native/PackageArchive.h"
+#include "upgrade/EntranceLayer.h"
 #include "upgrade/UpdateConfig.h"
 #include "upgrade/UpdateUI.h"
 #include "upgrade/VersionIndex.h"
@@ -124,6 +125,22 @@ TEST_F(UpdateUITest, TheBarRunsOverEveryVersionOfTheRun) {
     screen.onProgress(100);
     screen.onPreOver();
     EXPECT_EQ(screen.status(), "Update Completed");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EntranceLayerTest, ATabletScreenGetsItsOwnPictureAndASecondRunShowsNothing) {
+    EXPECT_EQ(EntranceLayer::lookFor(1536, 2048).picture, "Login/Image/Login_pic_loading_01.png");
+    EXPECT_EQ(EntranceLayer::lookFor(1080, 1920).picture, "Login/Image/Login_pic_loading_00.png");
+    EXPECT_FLOAT_EQ(EntranceLayer::lookFor(1080, 1920).offsetY, 100);
+    EXPECT_FLOAT_EQ(EntranceLayer::lookFor(768, 1024).offsetY, -10);
+    ENTRANCE_LAYER_HAS_RUN = true;
+    int calls = 0;
+    EntranceLayer::run([&] { ++calls; });
+    EXPECT_EQ(calls, 1);
+    ENTRANCE_LAYER_HAS_RUN = false;
 }
 
 }  // namespace

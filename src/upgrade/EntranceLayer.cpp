@@ -2,17 +2,17 @@
 
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
-#include "platform/scene/LayerColor.h"
 #include "platform/scene/Scene.h"
-#include "platform/scene/Sprite.h"
+#include "platform/ui/Helper.h"
+#include "platform/ui/LayoutLoader.h"
 
 EntranceLayer::Look EntranceLayer::lookFor(float visibleWidth, float visibleHeight) {
     if (visibleHeight > 0 && visibleWidth / visibleHeight == 0.75f) {
         const float r = visibleWidth / 1536;
-        return {1536, r, 0, -20 * r, "Login/Image/Login_pic_loading_01.png"};
+        return {1536, r, 0, -20 * r, "00RK_Loading01image"};
     }
     const float r = visibleWidth / 1080;
-    return {1080, r, 24 * r, 100 * r, "Login/Image/Login_pic_loading_00.png"};
+    return {1080, r, 24 * r, 100 * r, "00RK_Loading00image"};
 }
 
 void EntranceLayer::run(std::function<void()> callback) {
@@ -34,16 +34,33 @@ void EntranceLayer::run(std::function<void()> callback) {
         return;
     }
     const Look look = lookFor(visible.width, visible.height);
-    platform::RefPtr<platform::LayerColor> layer =
-        platform::LayerColor::create({255, 255, 255, 255}, visible.width, visible.height);
+    platform::ui::LayoutFile file = platform::ui::LayoutLoader::load("Login/00_RuKou.json");
+    if (!file.ok()) {
+        if (callback) {
+            callback();
+        }
+        return;
+    }
+    platform::RefPtr<platform::ui::Widget> layer = file.root;
+    layer->setContentSize(visible);
     layer->setPosition(origin);
-    platform::RefPtr<platform::Sprite> picture = platform::Sprite::create(look.picture);
-    picture->setPosition(visible.width / 2 + look.offsetX, visible.height / 2 + look.offsetY);
-    picture->setScale(look.scale);
-    layer->addChild(picture);
+    platform::ui::Widget* picture = nullptr;
+    for (const char* name : {"00RK_Loading00image", "00RK_Loading01image"}) {
+        platform::ui::Widget* image = platform::ui::Helper::seekWidgetByName(layer.get(), name);
+        if (image) {
+            image->setVisible(look.picture == name);
+            if (look.picture == name) {
+                picture = image;
+            }
+        }
+    }
+    if (picture) {
+        picture->setPosition({visible.width / 2 + look.offsetX, visible.height / 2 + look.offsetY});
+        picture->setScale(look.scale);
+        picture->runAction(
+            platform::Sequence::create(platform::DelayTime::create(1), platform::FadeOut::create(0.4f)));
+    }
     scene->addChild(layer);
-    picture->runAction(
-        platform::Sequence::create(platform::DelayTime::create(1), platform::FadeOut::create(0.4f)));
     layer->runAction(platform::Sequence::create(platform::DelayTime::create(1),
                                                 platform::FadeOut::create(0.4f),
                                                 platform::CallFunc::create([callback](platform::Node* node) {

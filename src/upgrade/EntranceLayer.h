@@ -1,6 +1,6 @@
 #pragma once
-// The entrance splash: the loading picture on a white layer, which fades out after a second. It runs
-// at most once until the updater starts the game and clears its flag.
+// The entrance splash: the loading picture on a white layer (its own layout), which fades out after a
+// second. It runs at most once until the updater starts the game and clears its flag.
 #include <functional>
 #include <string>
 
@@ -13,7 +13,7 @@ class EntranceLayer {
         float designWidth;
         float scale;
         float offsetX, offsetY;
-        std::string picture;
+        std::string picture;  // the image widget of the splash layout that shows
     };
     static Look lookFor(float visibleWidth, float visibleHeight);
 

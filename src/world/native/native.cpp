@@ -57,9 +57,9 @@ void NativeBridge::load(std::unique_ptr<platform::Phone> phone) {
             OS_NAME = "unknown";
             break;
     }
-    // Callbacks and globals of the old parts go with them.
+    // Callbacks handed to the old phone go with it. Globals stay: the parts define theirs again, and
+    // one defined by the game (the updater's showUpdateDialog) outlives a new bridge.
     callbacks_.clear();
-    globals_.clear();
     personalData = PersonalData(this);
     share = NativeShare(this);
     analytics = NativeAnalytics(this);

@@ -51,7 +51,8 @@ class NativeBridge : public platform::PhoneHost {
     NativeBridge(const NativeBridge&) = delete;
     NativeBridge& operator=(const NativeBridge&) = delete;
 
-    // Sets the platform flags from the phone and creates the seven parts anew, dropping the old ones.
+    // Sets the platform flags from the phone and creates the seven parts anew, dropping the old ones and
+    // the callbacks handed to the old phone; the game's globals stay defined.
     // Without a phone, the desktop stand-in driven by the settings' "phone" section serves.
     void load(std::unique_ptr<platform::Phone> phone = nullptr);
 

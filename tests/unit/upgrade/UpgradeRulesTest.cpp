@@ -7,6 +7,8 @@
 
 #include "platform/files/FileUtils.h"
 #include "platform/native/PackageArchive.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Scene.h"
 #include "upgrade/EntranceLayer.h"
 #include "upgrade/UpdateConfig.h"
 #include "upgrade/UpdateUI.h"
@@ -131,16 +133,34 @@ TEST_F(UpdateUITest, TheBarRunsOverEveryVersionOfTheRun) {
 
 namespace {
 
-TEST(EntranceLayerTest, ATabletScreenGetsItsOwnPictureAndASecondRunShowsNothing) {
-    EXPECT_EQ(EntranceLayer::lookFor(1536, 2048).picture, "Login/Image/Login_pic_loading_01.png");
-    EXPECT_EQ(EntranceLayer::lookFor(1080, 1920).picture, "Login/Image/Login_pic_loading_00.png");
+TEST_F(UpdateUITest, TheSplashFitsItsScreenFadesOutAndRunsOnce) {
+    EXPECT_EQ(EntranceLayer::lookFor(1536, 2048).picture, "00RK_Loading01image");
+    EXPECT_EQ(EntranceLayer::lookFor(1080, 1920).picture, "00RK_Loading00image");
     EXPECT_FLOAT_EQ(EntranceLayer::lookFor(1080, 1920).offsetY, 100);
     EXPECT_FLOAT_EQ(EntranceLayer::lookFor(768, 1024).offsetY, -10);
-    ENTRANCE_LAYER_HAS_RUN = true;
+
+    auto& director = platform::Director::instance();
+    director.reset();
+    director.runWithScene(platform::Scene::create());
+    director.stepFrame(1.0f / 60);
+    ENTRANCE_LAYER_HAS_RUN = false;
     int calls = 0;
     EntranceLayer::run([&] { ++calls; });
+    const std::size_t shown = director.getRunningScene()->getChildren().size();
+    for (int i = 0; i < 60; ++i) {
+        director.stepFrame(1.0f / 60);
+    }
+    EXPECT_EQ(calls, 0);  // still on screen after 1 s
+    for (int i = 0; i < 40; ++i) {
+        director.stepFrame(1.0f / 60);
+    }
     EXPECT_EQ(calls, 1);
+    EXPECT_EQ(director.getRunningScene()->getChildren().size(), shown - 1);
+    EntranceLayer::run([&] { ++calls; });  // the flag is still set: at once, nothing shown
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(director.getRunningScene()->getChildren().size(), shown - 1);
     ENTRANCE_LAYER_HAS_RUN = false;
+    director.reset();
 }
 
 }  // namespace

@@ -100,16 +100,23 @@ TEST_F(NativeBridgeTest, CallbacksRunOnceUnlessKeptForRepeatedAnswers) {
     EXPECT_EQ(heard, (std::vector<std::string>{"a", "kept c", "kept d"}));
 }
 
-TEST_F(NativeBridgeTest, LoadingAgainGivesNewPartsAndForgetsTheOldAnswers) {
-    int runs = 0;
-    const int handle = bridge.keepCallback([&](const platform::ValueList&) { ++runs; }, true);
-    bridge.defineGlobal("someAnswer", [&](const std::optional<std::string>&) { ++runs; });
+TEST_F(NativeBridgeTest, LoadingAgainGivesNewPartsAndForgetsTheOldPhonesCallbacks) {
+    int callbacks = 0;
+    int globals = 0;
+    const int handle = bridge.keepCallback([&](const platform::ValueList&) { ++callbacks; }, true);
+    bridge.defineGlobal("showUpdateDialog", [&](const std::optional<std::string>&) { ++globals; });
+    phone->answer("nativeutils/HTTPUtil", "post", PhoneAnswer::success(true));
     bridge.http.post("u", "b");
+    ASSERT_EQ(bridge.http.posts().size(), 1u);
+    bridge.ad.curAdId = 503;
     loadOn(PhoneOs::Android);
     bridge.runCallback(handle, {});
-    bridge.callGlobal("someAnswer", std::nullopt);
-    EXPECT_EQ(runs, 0);
+    bridge.callGlobal("showUpdateDialog", std::nullopt);
+    EXPECT_EQ(callbacks, 0);
+    EXPECT_EQ(globals, 1);
     EXPECT_TRUE(bridge.http.posts().empty());
+    EXPECT_EQ(bridge.ad.curAdId, std::nullopt);
+    EXPECT_TRUE(bridge.hasGlobal("notifyisAdPlayableVungleResult"));
     EXPECT_TRUE(PLATFORM_ANDROID);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <optional>
 #include <sstream>
 #include <string_view>
@@ -28,6 +29,9 @@ constexpr std::string_view kForum = "g_contect_website";
 constexpr std::string_view kGameMaster = "IsGameMaster";
 constexpr std::string_view kOpenAllProp = "IsOpenAllProp";
 constexpr std::string_view kTestAdSdk = "IsTestQvAdSdk";
+constexpr std::string_view kPhone = "phone";
+constexpr std::string_view kUpdateIndex = "updateIndexUrl";
+constexpr std::string_view kUpdateKey = "updatePublicKey";
 
 // One group as the file gives it; a group without a host takes the file's serverHost.
 struct GroupEntry {
@@ -45,7 +49,39 @@ struct Requested {
     std::optional<bool> gameMaster;
     std::optional<bool> openAllProp;
     std::optional<bool> testAdSdk;
+    std::optional<platform::DesktopPhoneSettings> phone;
+    std::optional<std::string> updateIndex;
+    std::optional<std::string> updateKey;
 };
+
+// A text field of the phone section that must be one of `names`; gives its position in the list.
+std::optional<int> pick(const Json& value, std::initializer_list<std::string_view> names) {
+    if (!value.is_string()) {
+        return std::nullopt;
+    }
+    int index = 0;
+    for (std::string_view name : names) {
+        if (value.get<std::string>() == name) {
+            return index;
+        }
+        ++index;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> wholeIn(const Json& value, int lowest, int highest) {
+    if (!value.is_number_integer() || value.get<long long>() < lowest || value.get<long long>() > highest) {
+        return std::nullopt;
+    }
+    return static_cast<int>(value.get<long long>());
+}
+
+std::optional<float> numberIn(const Json& value, double lowest, double highest) {
+    if (!value.is_number() || value.get<double>() < lowest || value.get<double>() > highest) {
+        return std::nullopt;
+    }
+    return static_cast<float>(value.get<double>());
+}
 
 // Reads one file into a report; warnings go to the log as they are found.
 class SettingsReader {
@@ -79,6 +115,12 @@ class SettingsReader {
                 valid = readSwitch(key, value, requested.testAdSdk);
             } else if (key == kServerGroups) {
                 valid = readGroups(value, requested.groups);
+            } else if (key == kPhone) {
+                valid = readPhone(value, requested.phone);
+            } else if (key == kUpdateIndex) {
+                valid = readText(key, value, true, requested.updateIndex);
+            } else if (key == kUpdateKey) {
+                valid = readText(key, value, true, requested.updateKey);
             } else {
                 warn(fmt::format("settings: unknown key '{}' ignored", key));
                 continue;
@@ -130,6 +172,68 @@ class SettingsReader {
             return std::nullopt;
         }
         return static_cast<int>(it->get<long long>());
+    }
+
+    // The phone section: every field optional, each checked; one bad field rejects the whole section.
+    bool readPhone(const Json& value, std::optional<platform::DesktopPhoneSettings>& out) {
+        using Settings = platform::DesktopPhoneSettings;
+        if (!value.is_object()) {
+            warnKey(kPhone, "expected an object");
+            return false;
+        }
+        Settings phone;
+        for (const auto& [field, v] : value.items()) {
+            bool ok = true;
+            if (field == "platform") {
+                const std::optional<int> os = pick(v, {"android", "ios", "none"});
+                ok = os.has_value();
+                phone.os = static_cast<platform::PhoneOs>(os.value_or(0));
+            } else if (field == "adReady") {
+                ok = v.is_boolean() && ((phone.adReady = v.get<bool>()), true);
+            } else if (field == "adResult") {
+                const std::optional<int> outcome = pick(v, {"finished", "skipped", "failed"});
+                ok = outcome.has_value();
+                phone.adOutcome = static_cast<Settings::AdOutcome>(outcome.value_or(0));
+            } else if (field == "adSeconds") {
+                const std::optional<float> seconds = numberIn(v, 0.5, 60);
+                ok = seconds.has_value();
+                phone.adSeconds = seconds.value_or(phone.adSeconds);
+            } else if (field == "purchaseResult") {
+                const std::optional<int> outcome = pick(v, {"paid", "cancelled", "refused"});
+                ok = outcome.has_value();
+                phone.purchase = static_cast<Settings::PurchaseOutcome>(outcome.value_or(0));
+            } else if (field == "purchaseRepeat") {
+                ok = v.is_boolean() && ((phone.purchaseRepeat = v.get<bool>()), true);
+            } else if (field == "shareStatus") {
+                const std::optional<int> status = wholeIn(v, 0, 4);
+                ok = status.has_value();
+                phone.shareStatus = status.value_or(0);
+            } else if (field == "carrierType") {
+                const std::optional<int> carrier = wholeIn(v, 0, 3);
+                ok = carrier.has_value();
+                phone.carrierType = carrier.value_or(0);
+            } else if (field == "httpPosts") {
+                ok = v.is_boolean() && ((phone.httpPosts = v.get<bool>()), true);
+            } else if (field == "carrierPays") {
+                ok = v.is_boolean() && ((phone.carrierPays = v.get<bool>()), true);
+            } else if (field == "location") {
+                ok = v.is_string() && ((phone.location = v.get<std::string>()), true);
+            } else if (field == "country") {
+                ok = v.is_string() && ((phone.country = v.get<std::string>()), true);
+            } else if (field == "answerDelay") {
+                const std::optional<float> delay = numberIn(v, 0, 10);
+                ok = delay.has_value();
+                phone.answerDelay = delay.value_or(phone.answerDelay);
+            } else {
+                warn(fmt::format("settings: key '{}': unknown field '{}' ignored", kPhone, field));
+            }
+            if (!ok) {
+                warnKey(kPhone, fmt::format("field '{}' has a value of the wrong form", field));
+                return false;
+            }
+        }
+        out = phone;
+        return true;
     }
 
     bool readGroups(const Json& value, std::optional<std::vector<GroupEntry>>& out) {
@@ -205,6 +309,15 @@ void apply(const Requested& requested) {
     }
     if (requested.testAdSdk) {
         IsTestQvAdSdk = *requested.testAdSdk;
+    }
+    if (requested.phone) {
+        g_phoneSettings = *requested.phone;
+    }
+    if (requested.updateIndex) {
+        g_updateIndexUrl = *requested.updateIndex;
+    }
+    if (requested.updateKey) {
+        g_updatePublicKey = *requested.updateKey;
     }
 }
 
@@ -312,4 +425,7 @@ void resetGameSettings() {
     IsGameMaster = false;
     IsOpenAllProp = false;
     IsTestQvAdSdk = false;
+    g_phoneSettings = {};
+    g_updateIndexUrl.clear();
+    g_updatePublicKey.clear();
 }

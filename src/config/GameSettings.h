@@ -7,6 +7,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/native/DesktopPhone.h"
+
+// How the desktop's phone stand-in answers: the "phone" section of the settings file.
+inline platform::DesktopPhoneSettings g_phoneSettings;
+// Where the hot updater finds its version index ("" for no hot update), and the public key that signs
+// the index and the packages (an Ed25519 key in PEM); without either the game starts on what it has.
+inline std::string g_updateIndexUrl;
+inline std::string g_updatePublicKey;
+
 // What one load did, for the caller's log and for tests.
 struct GameSettingsReport {
     std::string path;

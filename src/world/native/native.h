@@ -1,105 +1,105 @@
 #pragma once
-// The single bridge to the phone's native layer. On the desktop the phone is a stand-in: device facts
-// that Linux has are real, every phone service answers as "nothing" for now, and crash reports go to a
-// log file in the writable directory.
-#include <cstddef>
+// The single bridge `native` from the game to the phone's native layer. It knows once, when it is
+// loaded, on which platform the game runs (the platform flags), reaches the phone through the two
+// static-call conventions, holds the seven parts that group the phone's services, and receives the
+// phone's answers: calls of the game's named global functions and callbacks handed over by handle.
+// A phone operation that fails, or that the platform lacks, gives a fixed value and shows nothing.
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
-#include "platform/base/Clock.h"
+#include "platform/base/Value.h"
+#include "platform/native/Phone.h"
+#include "world/native/NativeAd.h"
+#include "world/native/NativeCharge.h"
+#include "world/native/NativeGameServices.h"
+#include "world/native/NativeServices.h"
+#include "world/native/PersonalData.h"
 
-// The platform flags, set once when the bridge loads.
+// The platform flags, set when the bridge loads and never changed afterwards.
 inline bool PLATFORM_IOS = false;
 inline bool PLATFORM_ANDROID = false;
 inline std::string OS_NAME = "unknown";
 
-class NativeBridge {
+class NativeBridge : public platform::PhoneHost {
   public:
-    // The device and account facts of the phone.
-    struct PersonalData {
-        // The device's country name; "" when the phone does not say.
-        std::string getCountry() const { return {}; }
-        void onInitChannelId(const std::string&) {}
-        void registerIOSCallback() {}
-        // Notes the moment the game goes to the background (on the desktop: the monotonic clock).
-        void initGameTime() { backgroundSince = platform::Clocks::monotonic().seconds(); }
-        // The whole seconds spent in the background since the last note (0 without one); uses the note up.
-        std::int64_t getServiceBackGroundTime() {
-            if (!backgroundSince) {
-                return 0;
-            }
-            const double away = platform::Clocks::monotonic().seconds() - *backgroundSince;
-            backgroundSince.reset();
-            return away > 0 ? static_cast<std::int64_t>(away) : 0;
-        }
-        std::optional<double> backgroundSince;
-        std::string getUuid() const { return {}; }
+    using PersonalData = ::PersonalData;
+    using Http = NativeHttpUtil;
+    // A global function of the game that the phone calls, with no argument or one text.
+    using GlobalFunction = std::function<void(const std::optional<std::string>&)>;
+    using Callback = std::function<void(const platform::ValueList&)>;
 
-        // Device facts for the channel SDK's analytics: a text on Android ("" where the desktop has no
-        // such fact), nothing on other platforms. The OS version and the total memory are this
-        // machine's; the SDK's app id, the SDK version, brand, model, address and network state are "".
-        std::optional<std::string> getDorvikSDKAppId() const;
-        std::optional<std::string> getOSVersion() const;
-        std::optional<std::string> getMemTotal() const;
-        std::optional<std::string> getSDKVersion() const;
-        std::optional<std::string> getDeviceBrand() const;
-        std::optional<std::string> getDeviceModel() const;
-        std::optional<std::string> getDeviceIp() const;
-        std::optional<std::string> getNetworkState() const;
-    };
-    // The phone's HTTP post. On the desktop nothing leaves the machine: on Android a post is kept in a
-    // short queue of what would have been sent, which tests read back; other platforms ignore it.
-    struct Http {
-        struct Post {
-            std::string url;
-            std::string body;
-        };
-        // The most posts kept; the oldest is dropped beyond it.
-        static constexpr std::size_t kMaxKept = 64;
-
-        // Hands the URL and the body to the phone. Android: whether the phone accepted the request
-        // (see setAccepting); other platforms: nothing.
-        std::optional<bool> post(const std::string& url, const std::string& body);
-        // Whether the stand-in phone accepts posts (true at start); a refused post is not kept.
-        void setAccepting(bool accept) { accepting_ = accept; }
-        // The accepted posts, oldest first, and the queue emptied.
-        std::deque<Post> takePosts();
-        const std::deque<Post>& posts() const { return posts_; }
-
-      private:
-        std::deque<Post> posts_;
-        bool accepting_ = true;
-    };
-    // The rewarded-video network.
-    struct Ad {
-        void initAdSDK() {}
-        // Asks whether a rewarded video is ready; none is while video ads are off.
-        void triAdPlayStatus() { videoReady = false; }
-        bool videoReady = false;
+  private:
+    // Before the parts: their constructors define globals.
+    struct Kept {
+        Callback callback;
+        bool repeated = false;
     };
 
-    // Sets the platform flags; called once by the entry. The desktop poses as an Android phone.
-    void load();
+    std::unique_ptr<platform::Phone> phone_;
+    std::map<std::string, GlobalFunction> globals_;
+    std::map<int, Kept> callbacks_;
+    int nextHandle_ = 1;
+    std::uint64_t gameClock_ = 0;
 
-    // Passes a script error's title and trace to the crash-report service: appended to crash.log in
-    // the writable directory.
-    void logException(const std::string& title, const std::string& trace);
+  public:
+    NativeBridge();
+    ~NativeBridge() override;
+    NativeBridge(const NativeBridge&) = delete;
+    NativeBridge& operator=(const NativeBridge&) = delete;
+
+    // Sets the platform flags from the phone and creates the seven parts anew, dropping the old ones and
+    // the callbacks handed to the old phone; the game's globals stay defined.
+    // Without a phone, the desktop stand-in driven by the settings' "phone" section serves.
+    void load(std::unique_ptr<platform::Phone> phone = nullptr);
+
+    // Asks the engine to end its main loop, tells the Android phone, then runs `callback` once.
+    void exitGame(const std::function<void()>& callback = nullptr);
+    // Passes a script error's title and stack trace to the crash-report service.
+    void logException(const std::string& title, const std::string& exception);
+    void openWebURL(const std::string& url);
+    // The app's version code (0 when the call fails) and name ("" then); absent off Android.
+    std::optional<int> getVersionCode();
+    std::optional<std::string> getVersionName();
 
     // The per-second game clock of the native side: calls `tick` once a second of frame time (between
     // frames, on the main thread) until stopped. Starting again replaces the callback.
     void startGameClock(std::function<void(float)> tick);
     void stopGameClock();
 
-    PersonalData personalData;
-    Ad ad;
-    Http http;
+    // Static calls under the wrapper rule: a failed call is logged and answered with ok false.
+    platform::PhoneAnswer callAndroid(const std::string& classPath, const std::string& method,
+                                      const platform::ValueList& arguments, const std::string& signature);
+    platform::PhoneAnswer callIos(const std::string& className, const std::string& method,
+                                  const platform::Value& arguments = {});
 
-  private:
-    std::uint64_t gameClock_ = 0;
+    // Hands a callback to the phone: the handle to pass in its integer position (or field `callback`).
+    // A callback kept for repeated answers stays until dropped; otherwise it runs at most once.
+    int keepCallback(Callback callback, bool repeated = false);
+    void dropCallback(int handle);
+
+    // The game's global functions the phone may call; defining one again replaces it.
+    void defineGlobal(const std::string& name, GlobalFunction function);
+    bool hasGlobal(const std::string& name) const { return globals_.count(name) != 0; }
+    void callGlobal(const std::string& name, const std::optional<std::string>& argument) override;
+    void runCallback(int handle, const platform::ValueList& values) override;
+
+    platform::Phone& phone() { return *phone_; }
+
+    // What the bridge needs of the game, set by the game at start (tests set their own).
+    NativeGameServices services;
+
+    PersonalData personalData;
+    NativeShare share;
+    NativeAnalytics analytics;
+    NativeHttpUtil http;
+    NativeUpdate update;
+    NativeCharge charge;
+    NativeAd ad;
 };
 
-// The one bridge, created when the entry loads.
+// The one bridge, loaded by the entry (or by the hot updater before it).
 extern NativeBridge native;

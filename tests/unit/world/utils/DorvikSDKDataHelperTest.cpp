@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/base/Clock.h"
+#include "platform/native/Phone.h"
 
 namespace {
 
@@ -34,6 +35,11 @@ class DorvikSDKDataHelperTest : public ::testing::Test {
         data_.curMaxStage_t.value = 17;
         data_.money_t.value = 350;
         data_.recode_LoginType_t.value = 1;
+        // A phone without a device id that accepts every post.
+        auto phone = std::make_unique<platform::RecordingPhone>(platform::PhoneOs::Android);
+        phone->answer("nativeutils/HTTPUtil", "post", platform::PhoneAnswer::success(true));
+        bridge_.load(std::move(phone));
+        PLATFORM_ANDROID = true;
         helper_ = std::make_unique<DorvikSDKDataHelperModule>(data_, bridge_);
     }
     void TearDown() override {

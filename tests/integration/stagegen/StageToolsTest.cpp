@@ -10,13 +10,14 @@
 #include <string>
 
 #include "tests/support/DeepJson.h"
-
+#include "tools/stagegen/BattlePlayer.h"
 #include "tools/stagegen/Catalogue.h"
 #include "tools/stagegen/HexGrid.h"
 #include "tools/stagegen/Playout.h"
 #include "tools/stagegen/StageLayout.h"
 #include "tools/stagegen/Tables.h"
 #include "tools/stagegen/Validator.h"
+#include "tools/stagegen/Workers.h"
 
 namespace {
 
@@ -250,6 +251,68 @@ TEST(PlayOutModel, StonesHungFromRowOneAloneNeverClear) {
     setup.mark = 11;
     const PlayRun run = playOut(board(11, 3, cells, 2), sourceTables(), setup, 1, 30);
     EXPECT_FALSE(run.won);
+}
+
+// The model player through the game's battle: small boards of each played stage type are won in a
+// few shots, and a board the rules cannot clear is never won.
+TEST(PlayOutThroughTheBattle, WinsSmallBoardsOfEachPlayedStageType) {
+    std::vector<std::pair<CellPos, int>> rowOne;
+    for (int col = 1; col <= 11; ++col) {
+        rowOne.push_back({{1, col}, plainId(1)});
+    }
+    // A mouse hanging under row 1 on a single plain bubble.
+    auto mouse = rowOne;
+    mouse.push_back({{2, 5}, plainId(1)});
+    mouse.push_back({{3, 5}, kIdMouse});
+    // The ghost with its ring in one colour.
+    std::vector<std::pair<CellPos, int>> ghost = {{{kGhostRow, kGhostCol}, kIdGhost}};
+    for (CellPos n : neighbours({kGhostRow, kGhostCol})) {
+        ghost.push_back({n, plainId(1)});
+    }
+    struct Case {
+        const char* name;
+        StageLayout layout;
+        battle::PlaySetup setup;
+        int maxShots;
+    };
+    const std::vector<Case> cases = {
+        {"classic row 1 of one colour", board(11, 4, rowOne), {1, Group::Classic, 11}, 1},
+        {"save a mouse", board(11, 5, mouse), {10, Group::Save, 1}, 2},
+        {"release the ghost", board(17, 17, ghost), {5, Group::Release, 6}, 3},
+    };
+    for (const auto& c : cases) {
+        const battle::PlayRun run = battle::playOut(c.layout, c.setup, 1, 20);
+        EXPECT_TRUE(run.won) << c.name;
+        EXPECT_LE(run.budgetNeeded, c.maxShots) << c.name;
+    }
+}
+
+TEST(PlayOutThroughTheBattle, StonesHungFromRowOneAloneNeverClear) {
+    std::vector<std::pair<CellPos, int>> cells;
+    for (int col = 1; col <= 11; ++col) {
+        cells.push_back({{1, col}, kIdStone});
+    }
+    const battle::PlayRun run = battle::playOut(board(11, 3, cells, 2), {1, Group::Classic, 11}, 1, 30);
+    EXPECT_FALSE(run.won);
+}
+
+TEST(PlayOutThroughTheBattle, SameSeedPlaysTheSameRunInAnyProcess) {
+    std::vector<std::pair<CellPos, int>> cells;
+    for (int row = 1; row <= 5; row += 2) {
+        for (int col = 1; col <= 11; ++col) {
+            cells.push_back({{row, col}, kIdPlainRandom});
+        }
+    }
+    const StageLayout layout = board(11, 5, cells, 3);
+    const battle::PlaySetup setup{2, Group::Classic, 11};
+    const battle::PlayStats here = battle::playOutMany(layout, setup, 77, 2, 60);
+    const auto there = runInWorkers(
+        2, 2, [&](std::size_t) { return battle::playOutMany(layout, setup, 77, 2, 60).toText(); });
+    for (const auto& text : there) {
+        ASSERT_TRUE(text.has_value());
+        EXPECT_EQ(*text, here.toText());
+    }
+    EXPECT_EQ(battle::PlayStats::fromText(here.toText()).toText(), here.toText());
 }
 
 // The validator against the shipped set and against copies of it with one fault each.

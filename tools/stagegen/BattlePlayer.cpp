@@ -580,6 +580,11 @@ bool battlePlays(Group mode) {
     return mode != Group::Defeat;
 }
 
+bool prepareProcess() {
+    HeadlessGame::get();
+    return g_mdata_c_stage != nullptr;
+}
+
 PlayRun playOut(const StageLayout& layout, const PlaySetup& setup, std::uint64_t seed, int shotCap) {
     if (!battlePlays(setup.mode)) {
         return {};

@@ -38,6 +38,10 @@ struct PlayRun {
 // does not have yet, so it is not played.
 bool battlePlays(Group mode);
 
+// Makes this process's headless game (tables, game object) now rather than at the first play-out, so
+// worker processes forked afterwards start with it; false when the game's tables do not load.
+bool prepareProcess();
+
 // One play-out with a seed for the game's generator (the random fill and the launcher); `shotCap`
 // bounds a run that does not reach the goal and is the moves the battle starts with.
 PlayRun playOut(const StageLayout& layout, const PlaySetup& setup, std::uint64_t seed, int shotCap = 150);

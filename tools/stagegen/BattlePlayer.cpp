@@ -59,6 +59,15 @@ constexpr double kAimStep = 0.5;
 // it folds at one wall at most, as the hit test expects.
 constexpr int kPredictFrames = 6;
 
+// The look-ahead: how many of the best shots are weighed again with the following bullet's best
+// landing after them, and what that landing is worth beside the shot's own value.
+constexpr std::size_t kLookAheadChoices = 12;
+constexpr double kLookAheadWeight = 0.2;
+// A step of goal progress is worth more than anything else a shot does; in the look-ahead, whose open
+// cells are a guess, it counts only a little more than the bubbles it takes off.
+constexpr double kProgressWeight = 1000;
+constexpr double kFollowUpProgressWeight = 4;
+
 // Bubble types the player weighs.
 constexpr int kNormalType = 1;
 constexpr int kLineClearType = 3;
@@ -198,6 +207,85 @@ class TrialBoard {
         return out;
     }
 
+    // A landing played out on the board, kept until undone: the shot stays where it completes no
+    // group, and what it takes off is gone.
+    struct Applied {
+        Outcome outcome;
+        platform::RefPtr<Bubble> shot;
+        int rowsBefore = 0;
+    };
+    Applied apply(MapPos cell, int colour) {
+        Applied applied;
+        applied.rowsBefore = map_._total_row;
+        applied.outcome = land(cell, colour);
+        if (applied.outcome.eliminated.empty()) {
+            applied.shot = Bubble::create(kNormalType, colour);
+            applied.shot->_row = cell.row;
+            applied.shot->_col = cell.col;
+            map_.setDataAt(cell.row, cell.col, applied.shot);
+        }
+        for (const auto* list : {&applied.outcome.eliminated, &applied.outcome.fallen}) {
+            for (const auto& bubble : *list) {
+                map_.setDataAt(bubble->_row, bubble->_col, nullptr);
+            }
+        }
+        return applied;
+    }
+    void undo(const Applied& applied) {
+        if (applied.shot) {
+            map_.setDataAt(applied.shot->_row, applied.shot->_col, nullptr);
+        }
+        for (const auto* list : {&applied.outcome.eliminated, &applied.outcome.fallen}) {
+            for (const auto& bubble : *list) {
+                map_.setDataAt(bubble->_row, bubble->_col, bubble);
+            }
+        }
+        map_._total_row = applied.rowsBefore;
+    }
+
+    // The free cells a shot from below can reach and stay in: those joined to the open space under
+    // the board by free cells, next to a bubble or in row 1. Straight flights reach fewer; this is
+    // the look-ahead's cheap stand-in for sweeping the aims again.
+    std::vector<MapPos> openLandings() const {
+        const int lastRow = rows_ + 1;
+        std::vector<std::vector<char>> seen(static_cast<std::size_t>(lastRow + 1));
+        for (int row = 1; row <= lastRow; ++row) {
+            seen[static_cast<std::size_t>(row)].assign(static_cast<std::size_t>(columnsAt(row) + 1), 0);
+        }
+        std::vector<MapPos> todo;
+        for (int col = 1; col <= columnsAt(lastRow); ++col) {
+            seen[static_cast<std::size_t>(lastRow)][static_cast<std::size_t>(col)] = 1;
+            todo.push_back({lastRow, col});
+        }
+        std::vector<MapPos> landings;
+        while (!todo.empty()) {
+            const MapPos cell = todo.back();
+            todo.pop_back();
+            bool touches = cell.row == 1;
+            for (int direction = 0; direction < 6; ++direction) {
+                const auto step = HexagonMapHelper::getRelativeCoordinate(
+                    direction, HexagonMapHelper::lineFlagOf(cell.row, MapData::getRootLineFlag()));
+                const MapPos near{cell.row + step->row, cell.col + step->col};
+                if (near.row < 1 || near.row > lastRow || near.col < 1 || near.col > columnsAt(near.row)) {
+                    continue;
+                }
+                if (at(near.row, near.col)) {
+                    touches = true;
+                    continue;
+                }
+                char& mark = seen[static_cast<std::size_t>(near.row)][static_cast<std::size_t>(near.col)];
+                if (mark == 0) {
+                    mark = 1;
+                    todo.push_back(near);
+                }
+            }
+            if (touches) {
+                landings.push_back(cell);
+            }
+        }
+        return landings;
+    }
+
     platform::RefPtr<Bubble> at(int row, int col) const { return map_.getDataAt(row, col); }
     int rows() const { return rows_; }
     int columnsAt(int row) const { return map_.getColumnNumAt(row); }
@@ -239,6 +327,8 @@ class PlayedBattle {
     std::vector<Aim> sweepAims() const;
     std::optional<Aim> predict(double degrees) const;
     double weigh(const Aim& aim, int colour);
+    double weighLanding(MapPos cell, int colour, double progressWeight = kProgressWeight);
+    double bestFollowUp(MapPos cell, int colour, int following);
     std::optional<MapPos> focus() const;
     int progressOf(const TrialBoard::Outcome* outcome) const;
     bool shootOnce();
@@ -455,12 +545,16 @@ double PlayedBattle::weigh(const Aim& aim, int colour) {
     if (aim.contactType == kBlackHoleType) {
         return 0.3;
     }
+    return weighLanding(aim.cell, colour);
+}
+
+double PlayedBattle::weighLanding(MapPos cell, int colour, double progressWeight) {
     const int before = progressOf(nullptr);
-    const TrialBoard::Outcome outcome = trial_.land(aim.cell, colour);
+    const TrialBoard::Outcome outcome = trial_.land(cell, colour);
     const int after = progressOf(&outcome);
     const std::optional<MapPos> goal = focus();
     const int rows = std::max(1, trial_.rows());
-    double value = 1000.0 * (after - before);
+    double value = progressWeight * (after - before);
     int lowestLeft = 0;
     for (const auto* list : {&outcome.eliminated, &outcome.fallen}) {
         for (const auto& bubble : *list) {
@@ -477,8 +571,8 @@ double PlayedBattle::weigh(const Aim& aim, int colour) {
     int same = 0;
     for (int direction = 0; direction < 6; ++direction) {
         const auto step = HexagonMapHelper::getRelativeCoordinate(
-            direction, HexagonMapHelper::lineFlagOf(aim.cell.row, MapData::getRootLineFlag()));
-        const platform::RefPtr<Bubble> near = trial_.at(aim.cell.row + step->row, aim.cell.col + step->col);
+            direction, HexagonMapHelper::lineFlagOf(cell.row, MapData::getRootLineFlag()));
+        const platform::RefPtr<Bubble> near = trial_.at(cell.row + step->row, cell.col + step->col);
         if (!near) {
             continue;
         }
@@ -489,13 +583,26 @@ double PlayedBattle::weigh(const Aim& aim, int colour) {
     value += 2.0 * specials;
     if (outcome.eliminated.empty()) {
         value += 0.6 * same;
-        if (aim.cell.row > trial_.rows()) {
+        if (cell.row > trial_.rows()) {
             value -= 0.8;
         }
     } else if (setup_.mode == Group::Classic && lowestLeft >= trial_.rows()) {
         value += 1.5;
     }
     return value;
+}
+
+// The best the following bullet can do once a bullet of the colour has landed in the cell, over the
+// cells open to it then: a shot that clears the way to a group, or drops what hides one, is worth
+// what it makes possible.
+double PlayedBattle::bestFollowUp(MapPos cell, int colour, int following) {
+    const TrialBoard::Applied applied = trial_.apply(cell, colour);
+    double best = 0;
+    for (const MapPos landing : trial_.openLandings()) {
+        best = std::max(best, weighLanding(landing, following, kFollowUpProgressWeight));
+    }
+    trial_.undo(applied);
+    return best;
 }
 
 // Chooses and fires one shot, then steps frames until the battle is still; false when the launcher
@@ -509,25 +616,39 @@ bool PlayedBattle::shootOnce() {
     }
     const int current = launcher._currentBullet->_color;
     const int next = launcher._nextBullet ? launcher._nextBullet->_color : current;
-    double best = -1e18;
-    const Aim* chosen = nullptr;
-    bool swap = false;
+    // Every landing with either bullet, weighed alone; on classic and save boards the best few then
+    // also by what the other bullet can do next.
+    struct Choice {
+        const Aim* aim;
+        bool swap;
+        double value;
+    };
+    std::vector<Choice> choices;
     for (const Aim& aim : aims) {
-        const double v1 = weigh(aim, current);
-        if (v1 > best) {
-            best = v1;
-            chosen = &aim;
-            swap = false;
-        }
+        choices.push_back({&aim, false, weigh(aim, current)});
         if (next != current && aim.contactType != kBlackHoleType) {
-            const double v2 = weigh(aim, next);
-            if (v2 > best) {
-                best = v2;
-                chosen = &aim;
-                swap = true;
-            }
+            choices.push_back({&aim, true, weigh(aim, next)});
         }
     }
+    // Stable, so equal values keep the sweep's order and a run never depends on the sort.
+    std::stable_sort(choices.begin(), choices.end(),
+                     [](const Choice& a, const Choice& b) { return a.value > b.value; });
+    if (setup_.mode == Group::Classic || setup_.mode == Group::Save) {
+        const std::size_t ahead = std::min(choices.size(), kLookAheadChoices);
+        for (std::size_t i = 0; i < ahead; ++i) {
+            Choice& choice = choices[i];
+            if (choice.aim->contactType == kBlackHoleType) {
+                continue;
+            }
+            const int fired = choice.swap ? next : current;
+            const int following = choice.swap ? current : next;
+            choice.value += kLookAheadWeight * bestFollowUp(choice.aim->cell, fired, following);
+        }
+        std::stable_sort(choices.begin(), choices.begin() + static_cast<std::ptrdiff_t>(ahead),
+                         [](const Choice& a, const Choice& b) { return a.value > b.value; });
+    }
+    const Aim* chosen = choices.front().aim;
+    const bool swap = choices.front().swap;
     if (swap) {
         battle_->launcher().exchangeBullet();
         for (int i = 0; i < kLoadFrames && !battle_->canFire(); ++i) {

@@ -543,4 +543,31 @@ TEST_F(ValidatorFaults, TooFewShotsToWinIsReported) {
     EXPECT_TRUE(result.hasFault("playable")) << result.report;
 }
 
+// The battle report plays the stages the battle judges and reports them without changing the verdict.
+TEST_F(ValidatorFaults, BattleReportShowsEachPlayedStageAndAddsNoFault) {
+    std::map<std::string, std::string> files = shipped();
+    StageLayout l = layout(files, "Stage_068");
+    l.bulletNum = 9;
+    put(files, l);
+    ValidateOptions options;
+    options.play = false;
+    options.threads = 4;
+    const auto plain = validateSet(files, sourceTables(), options);
+    options.battleReport = true;
+    options.battleRuns = 1;
+    const auto reported = validateSet(files, sourceTables(), options);
+    EXPECT_EQ(reported.faults.size(), plain.faults.size()) << reported.report;
+    const std::size_t section = reported.report.find("== Battle report");
+    ASSERT_NE(section, std::string::npos) << reported.report;
+    const std::string table =
+        reported.report.substr(section, reported.report.find("== Rules", section) - section);
+    EXPECT_NE(table.find("Stage_068 classic 0/1"), std::string::npos) << table;
+    EXPECT_NE(table.find("too hard for it"), std::string::npos) << table;
+    EXPECT_NE(table.find("Stage_005 release"), std::string::npos) << table;
+    EXPECT_EQ(table.find("defeat"), std::string::npos) << table;
+    for (const char* group : {"classic ", "release ", "save    "}) {
+        EXPECT_NE(table.find(std::string("\n") + group), std::string::npos) << group << table;
+    }
+}
+
 }  // namespace

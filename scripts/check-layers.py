@@ -26,6 +26,10 @@ LAYERS = [
      ["engine", "config", "framework", "proto", "world"]),
     ("world", ["src/world/"], ["engine", "config", "framework", "proto"]),
     ("entry", ["src/"], ["engine", "config", "framework", "proto", "world", "systems"]),
+    # The stage tools' battle player plays layouts through the game's battle, so its source (not its
+    # header) may use the systems; the rest of the tools reach it only through its header.
+    ("battle player", ["tools/stagegen/BattlePlayer.cpp"],
+     ["engine", "config", "framework", "proto", "world", "systems", "tools"]),
     ("tools", ["tools/"], ["engine", "config", "framework", "proto", "world"]),
 ]
 SCANNED = ("platform", "src", "tools")

@@ -14,12 +14,14 @@
 #include <thread>
 
 #include "platform/base/JsonText.h"
+#include "tools/stagegen/BattlePlayer.h"
 #include "tools/stagegen/Catalogue.h"
 #include "tools/stagegen/Draw.h"
 #include "tools/stagegen/Generator.h"
 #include "tools/stagegen/HexGrid.h"
 #include "tools/stagegen/Playout.h"
 #include "tools/stagegen/StageLayout.h"
+#include "tools/stagegen/Workers.h"
 
 namespace stagegen {
 
@@ -95,6 +97,9 @@ class Checker {
         checkEndless();
         if (options_.play) {
             checkPlay();
+        }
+        if (options_.battleReport) {
+            reportBattle();
         }
         writeReport();
         return std::move(result_);
@@ -794,6 +799,83 @@ class Checker {
         }
     }
 
+    // ------------------------------------------------------------------ battle report
+
+    // The battle player on every stage whose type the battle judges: per stage the runs won with the
+    // stage's shots, the median shots needed (a lost run counts as the cap) and the shots given; per
+    // group the same summed. It reports only; the model player above decides playability.
+    void reportBattle() {
+        std::string& out = battleTable_;
+        std::vector<const Loaded*> stages;
+        for (const auto& loaded : layouts_) {
+            if (loaded.stage >= 1 && loaded.stage <= 75 && !loaded.faulty &&
+                battle::battlePlays(loaded.group)) {
+                stages.push_back(&loaded);
+            }
+        }
+        std::sort(stages.begin(), stages.end(),
+                  [](const Loaded* a, const Loaded* b) { return a->stage < b->stage; });
+        if (!battle::prepareProcess()) {
+            out += "the game's tables do not load: no battle played\n";
+            return;
+        }
+        const int runs = std::max(1, options_.battleRuns);
+        const auto texts = runInWorkers(stages.size(), options_.threads, [&](std::size_t i) {
+            const Loaded& loaded = *stages[i];
+            const StageRow* row = tables_.stage(loaded.stage);
+            const battle::PlaySetup setup{loaded.stage, loaded.group, row ? row->mark : 0};
+            return battle::playOutMany(loaded.layout, setup, hashName(loaded.layout.name, kValidationSeed),
+                                       runs, kShotCap)
+                .toText();
+        });
+        struct Sum {
+            int stages = 0;
+            int runs = 0;
+            int won = 0;
+            int wonAtAll = 0;
+            int stagesHalfWon = 0;
+            double tightness = 0;
+        };
+        std::map<Group, Sum> groups;
+        out += format("%-9s %-7s %-7s %-9s %-6s %-5s %s\n", "stage", "group", "won", "won(cap)", "median",
+                      "shots", "");
+        for (std::size_t i = 0; i < stages.size(); ++i) {
+            const Loaded& loaded = *stages[i];
+            const std::string name = loaded.layout.name;
+            if (!texts[i]) {
+                out += format("%-9s %-7s the battle player's worker failed\n", name.c_str(),
+                              std::string(groupName(loaded.group)).c_str());
+                continue;
+            }
+            const battle::PlayStats stats = battle::PlayStats::fromText(*texts[i]);
+            const int shots = loaded.layout.bulletNum;
+            const int won = stats.wonWithin(shots);
+            const int wonAtAll = stats.wonWithin(kShotCap);
+            const int median = stats.budgetForShare(0.5, kShotCap);
+            const int played = static_cast<int>(stats.runs.size());
+            Sum& sum = groups[loaded.group];
+            ++sum.stages;
+            sum.runs += played;
+            sum.won += won;
+            sum.wonAtAll += wonAtAll;
+            sum.stagesHalfWon += 2 * won >= played ? 1 : 0;
+            sum.tightness += static_cast<double>(median) / std::max(1, shots);
+            out += format("%-9s %-7s %-7s %-9s %-6d %-5d %s\n", name.c_str(),
+                          std::string(groupName(loaded.group)).c_str(), format("%d/%d", won, played).c_str(),
+                          format("%d/%d", wonAtAll, played).c_str(), median, shots,
+                          2 * won >= played ? "" : "too hard for it");
+        }
+        out += format("\n%-7s %-7s %-9s %-9s %-11s %s\n", "group", "stages", "won", "won(cap)", "half won",
+                      "mean tightness");
+        for (const auto& [group, sum] : groups) {
+            out += format("%-7s %-7d %-9s %-9s %-11s %.3f\n", std::string(groupName(group)).c_str(),
+                          sum.stages, format("%d/%d", sum.won, sum.runs).c_str(),
+                          format("%d/%d", sum.wonAtAll, sum.runs).c_str(),
+                          format("%d/%d", sum.stagesHalfWon, sum.stages).c_str(),
+                          sum.tightness / std::max(1, sum.stages));
+        }
+    }
+
     // ------------------------------------------------------------------ report
 
     void writeReport() {
@@ -806,6 +888,10 @@ class Checker {
         }
         if (!playTable_.empty()) {
             r += "\n== Play-out: the model player with each stage's shots ==\n" + playTable_;
+        }
+        if (!battleTable_.empty()) {
+            r += "\n== Battle report: the battle player with each stage's shots (not checked) ==\n" +
+                 battleTable_;
         }
         r += "\n== Rules checked ==\n";
         for (const auto& rule : checked_) {
@@ -834,6 +920,7 @@ class Checker {
     std::string ruleTable_;
     std::string endlessTable_;
     std::string playTable_;
+    std::string battleTable_;
 };
 
 }  // namespace

@@ -18,6 +18,10 @@ struct ValidateOptions {
     bool play = true;   // run the model player
     int playRuns = 12;  // runs per stage
     int threads = 1;
+    // Also play every stage the game's battle can judge with the battle player (battleRuns runs each,
+    // in `threads` worker processes) and print what it achieved; never a fault.
+    bool battleReport = false;
+    int battleRuns = 2;
 };
 
 // One broken rule.

@@ -12,11 +12,15 @@ namespace {
 void usage() {
     std::puts(
         "usage: stagevalidate [--data DIR] [--layouts DIR] [--runs N] [--no-play] [--threads N]\n"
+        "                     [--battle-report [--battle-runs N]]\n"
         "  --data DIR     config tables (default: the source tree's data/)\n"
         "  --layouts DIR  the layout folder (default: res/iphone5/Stage/Data of the source tree)\n"
         "  --runs N       model-player runs per stage (default 12)\n"
         "  --no-play      skip the model player\n"
-        "  --threads N    worker threads (default: all cores)");
+        "  --threads N    worker threads (default: all cores)\n"
+        "  --battle-report  also play the stages the game's battle judges with the battle player\n"
+        "                   and print its results (they do not change the exit code)\n"
+        "  --battle-runs N  battle-player runs per stage (default 2)");
 }
 
 }  // namespace
@@ -36,6 +40,10 @@ int main(int argc, char** argv) {
             options.playRuns = std::max(1, std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "--no-play") == 0) {
             options.play = false;
+        } else if (std::strcmp(argv[i], "--battle-report") == 0) {
+            options.battleReport = true;
+        } else if (std::strcmp(argv[i], "--battle-runs") == 0 && hasValue) {
+            options.battleRuns = std::max(1, std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "--threads") == 0 && hasValue) {
             options.threads = std::max(1, std::atoi(argv[++i]));
         } else {

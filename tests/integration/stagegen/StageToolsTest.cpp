@@ -10,13 +10,14 @@
 #include <string>
 
 #include "tests/support/DeepJson.h"
-
+#include "tools/stagegen/BattlePlayer.h"
 #include "tools/stagegen/Catalogue.h"
 #include "tools/stagegen/HexGrid.h"
 #include "tools/stagegen/Playout.h"
 #include "tools/stagegen/StageLayout.h"
 #include "tools/stagegen/Tables.h"
 #include "tools/stagegen/Validator.h"
+#include "tools/stagegen/Workers.h"
 
 namespace {
 
@@ -252,6 +253,68 @@ TEST(PlayOutModel, StonesHungFromRowOneAloneNeverClear) {
     EXPECT_FALSE(run.won);
 }
 
+// The model player through the game's battle: small boards of each played stage type are won in a
+// few shots, and a board the rules cannot clear is never won.
+TEST(PlayOutThroughTheBattle, WinsSmallBoardsOfEachPlayedStageType) {
+    std::vector<std::pair<CellPos, int>> rowOne;
+    for (int col = 1; col <= 11; ++col) {
+        rowOne.push_back({{1, col}, plainId(1)});
+    }
+    // A mouse hanging under row 1 on a single plain bubble.
+    auto mouse = rowOne;
+    mouse.push_back({{2, 5}, plainId(1)});
+    mouse.push_back({{3, 5}, kIdMouse});
+    // The ghost with its ring in one colour.
+    std::vector<std::pair<CellPos, int>> ghost = {{{kGhostRow, kGhostCol}, kIdGhost}};
+    for (CellPos n : neighbours({kGhostRow, kGhostCol})) {
+        ghost.push_back({n, plainId(1)});
+    }
+    struct Case {
+        const char* name;
+        StageLayout layout;
+        battle::PlaySetup setup;
+        int maxShots;
+    };
+    const std::vector<Case> cases = {
+        {"classic row 1 of one colour", board(11, 4, rowOne), {1, Group::Classic, 11}, 1},
+        {"save a mouse", board(11, 5, mouse), {10, Group::Save, 1}, 2},
+        {"release the ghost", board(17, 17, ghost), {5, Group::Release, 6}, 3},
+    };
+    for (const auto& c : cases) {
+        const battle::PlayRun run = battle::playOut(c.layout, c.setup, 1, 20);
+        EXPECT_TRUE(run.won) << c.name;
+        EXPECT_LE(run.budgetNeeded, c.maxShots) << c.name;
+    }
+}
+
+TEST(PlayOutThroughTheBattle, StonesHungFromRowOneAloneNeverClear) {
+    std::vector<std::pair<CellPos, int>> cells;
+    for (int col = 1; col <= 11; ++col) {
+        cells.push_back({{1, col}, kIdStone});
+    }
+    const battle::PlayRun run = battle::playOut(board(11, 3, cells, 2), {1, Group::Classic, 11}, 1, 30);
+    EXPECT_FALSE(run.won);
+}
+
+TEST(PlayOutThroughTheBattle, SameSeedPlaysTheSameRunInAnyProcess) {
+    std::vector<std::pair<CellPos, int>> cells;
+    for (int row = 1; row <= 5; row += 2) {
+        for (int col = 1; col <= 11; ++col) {
+            cells.push_back({{row, col}, kIdPlainRandom});
+        }
+    }
+    const StageLayout layout = board(11, 5, cells, 3);
+    const battle::PlaySetup setup{2, Group::Classic, 11};
+    const battle::PlayStats here = battle::playOutMany(layout, setup, 77, 2, 60);
+    const auto there = runInWorkers(
+        2, 2, [&](std::size_t) { return battle::playOutMany(layout, setup, 77, 2, 60).toText(); });
+    for (const auto& text : there) {
+        ASSERT_TRUE(text.has_value());
+        EXPECT_EQ(*text, here.toText());
+    }
+    EXPECT_EQ(battle::PlayStats::fromText(here.toText()).toText(), here.toText());
+}
+
 // The validator against the shipped set and against copies of it with one fault each.
 class ValidatorFaults : public ::testing::Test {
   protected:
@@ -478,6 +541,33 @@ TEST_F(ValidatorFaults, TooFewShotsToWinIsReported) {
     options.playRuns = 4;
     const auto result = validateSet(files, sourceTables(), options);
     EXPECT_TRUE(result.hasFault("playable")) << result.report;
+}
+
+// The battle report plays the stages the battle judges and reports them without changing the verdict.
+TEST_F(ValidatorFaults, BattleReportShowsEachPlayedStageAndAddsNoFault) {
+    std::map<std::string, std::string> files = shipped();
+    StageLayout l = layout(files, "Stage_068");
+    l.bulletNum = 9;
+    put(files, l);
+    ValidateOptions options;
+    options.play = false;
+    options.threads = 4;
+    const auto plain = validateSet(files, sourceTables(), options);
+    options.battleReport = true;
+    options.battleRuns = 1;
+    const auto reported = validateSet(files, sourceTables(), options);
+    EXPECT_EQ(reported.faults.size(), plain.faults.size()) << reported.report;
+    const std::size_t section = reported.report.find("== Battle report");
+    ASSERT_NE(section, std::string::npos) << reported.report;
+    const std::string table =
+        reported.report.substr(section, reported.report.find("== Rules", section) - section);
+    EXPECT_NE(table.find("Stage_068 classic 0/1"), std::string::npos) << table;
+    EXPECT_NE(table.find("too hard for it"), std::string::npos) << table;
+    EXPECT_NE(table.find("Stage_005 release"), std::string::npos) << table;
+    EXPECT_EQ(table.find("defeat"), std::string::npos) << table;
+    for (const char* group : {"classic ", "release ", "save    "}) {
+        EXPECT_NE(table.find(std::string("\n") + group), std::string::npos) << group << table;
+    }
 }
 
 }  // namespace

@@ -201,7 +201,7 @@ void InputScript::advance(float dt) {
     if (hooks_.sceneName) {
         const std::string scene = hooks_.sceneName();
         if (!sceneKnown_ || scene != lastScene_) {
-            out_ << "scene " << scene << "\n";
+            out_ << "scene " << scene << std::endl;
             lastScene_ = scene;
             sceneKnown_ = true;
         }
@@ -214,7 +214,7 @@ void InputScript::advance(float dt) {
                                step.kind == ScriptStep::Kind::ExpectScene ||
                                step.kind == ScriptStep::Kind::ExpectVisible;
         if (!stepStarted_) {
-            out_ << "step " << step.line << ": " << step.source << "\n";
+            out_ << "step " << step.line << ": " << step.source << std::endl;
         }
         const bool wasStarted = stepStarted_;
         const bool stepDone = runStep(step, wasStarted ? dt : 0.0f);
@@ -291,7 +291,7 @@ bool InputScript::runStep(const ScriptStep& step, float dt) {
                 finish(true, "line " + std::to_string(step.line) + ": no screenshot written to " + step.text);
                 return false;
             }
-            out_ << "shot " << step.text << "\n";
+            out_ << "shot " << step.text << std::endl;
             return true;
         case ScriptStep::Kind::ExpectScene: {
             const std::string name = hooks_.sceneName ? hooks_.sceneName() : std::string();

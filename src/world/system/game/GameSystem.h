@@ -1,14 +1,41 @@
 #pragma once
-// The system named by its constant; shows its scene in run and releases it in stop.
+// The battle's system ("game"): its run opens a battle on the stage row the start panel stored and
+// shows its scene; the mouse (the one touch) aims while held and fires on release. Its stop closes the
+// battle, so nothing of it outlives a system switch.
+#include <cstdint>
+#include <memory>
+
 #include "framwork/mvc/systemBase.h"
+#include "platform/base/Ref.h"
+#include "platform/input/EventListener.h"
 #include "platform/scene/Scene.h"
+
+class Battle;
 
 class GameSystem : public systemBase {
   public:
+    // The steepest aims from the horizontal that a release fires; a release below them is not a shot.
+    static constexpr double kMinAimDegrees = 8;
+
     GameSystem();
+    ~GameSystem() override;
     void run(const platform::Value& args) override;
     void stop() override;
 
+    // The battle the last run opened; null before, after stop, or when the stage did not load.
+    Battle* battle() const { return battle_.get(); }
+
   private:
+    // Logs each settled shot and the outcome once.
+    void report();
+    void aimAt(platform::Vec2 worldPoint);
+    void fireAt(platform::Vec2 worldPoint);
+
     platform::RefPtr<platform::Scene> scene_;
+    std::unique_ptr<Battle> battle_;
+    platform::RefPtr<platform::TouchListener> touches_;
+    std::uint64_t frameHook_ = 0;
+    int shots_ = 0;
+    bool shotInFlight_ = false;
+    bool outcomeReported_ = false;
 };

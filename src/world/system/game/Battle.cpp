@@ -11,6 +11,7 @@
 #include "world/system/game/judge/JudgeManager.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/Ruler.h"
+#include "world/system/game/logic/Subline.h"
 #include "world/system/game/scene/BattleScene.h"
 #include "world/system/game/scene/SceneManager.h"
 #include "world/system/game/trigger/RuleServices.h"
@@ -203,8 +204,87 @@ bool Battle::fire(double radian) {
     return true;
 }
 
+namespace {
+
+// The aiming line's colour for the loaded bullet: its own, or for the colourless special balls the
+// rainbow ball's 6, the fire ball's 1, the lava ball's 3, else 2.
+int aimColour(const Bullet& bullet) {
+    if (bullet._color != 0) {
+        return bullet._color;
+    }
+    switch (bullet._type) {
+        case 21:
+            return 6;
+        case 22:
+            return 1;
+        case 24:
+            return 3;
+        default:
+            return 2;
+    }
+}
+
+double aimAngle(platform::Vec2 from, platform::Vec2 to) {
+    return std::atan2(to.y - from.y, to.x - from.x);
+}
+
+}  // namespace
+
+void Battle::startAim(platform::Vec2 panelPoint) {
+    if (!opened_ || panelPoint.y < kAimMinY || panelPoint.y > kAimMaxY || scene_->_isWin ||
+        !launcher_._currentBullet) {
+        return;
+    }
+    scene_->removeSubline();
+    if (!launcher_._enableShoot) {
+        return;
+    }
+    const Bullet& bullet = *launcher_._currentBullet;
+    const double reach = bullet._type == 22 ? 0 : 160;
+    scene_->subline = Subline::create(&board_, aimColour(bullet), reach, scene_.get());
+    if (const auto& view = scene_->subline->getView()) {
+        scene_->_bulletView->addChild(view, -1);
+        view->setPosition(launcher_._currentPos);
+    }
+    scene_->subline->startDraw(aimAngle(launcher_._currentPos, panelPoint), panelPoint);
+    if (events_) {
+        events_->dispatchEvent(platform::Value::record(
+            {{"name", std::string(g_name_event_bulletController_setLaunchArrowTurnAnimationState)},
+             {"isStop", true}}));
+    }
+}
+
+void Battle::moveAim(platform::Vec2 panelPoint) {
+    if (opened_ && scene_->subline) {
+        scene_->subline->setRadian(aimAngle(launcher_._currentPos, panelPoint), panelPoint);
+    }
+}
+
+bool Battle::endAim(platform::Vec2 panelPoint) {
+    if (!opened_ || !scene_->subline) {
+        return false;
+    }
+    bool fired = false;
+    if (scene_->subline->checkLegal() && scene_->_pauseCount == 0) {
+        fired = fire(scene_->subline->getRadian());
+    } else if (panelPoint.x > 20 && panelPoint.x < 1060 && panelPoint.y > kAimMinY &&
+               panelPoint.y < kAimMaxY && events_) {
+        events_->dispatchEvent(platform::Value::record(
+            {{"name", std::string(g_name_event_bulletController_setLaunchArrowTurnAnimationState)},
+             {"isContinue", true}}));
+    }
+    scene_->removeSubline();
+    return fired;
+}
+
 void Battle::update(float dt) {
-    if (!opened_ || scene_->_pauseCount != 0) {
+    if (!opened_) {
+        return;
+    }
+    if (scene_->subline) {
+        scene_->subline->updateDraw(dt);
+    }
+    if (scene_->_pauseCount != 0) {
         return;
     }
     launcher_.step(dt);

@@ -66,6 +66,17 @@ class Battle {
     // Fires the loaded bullet at the angle (radians) and starts a new shot record; false when the
     // launcher was not ready to fire.
     bool fire(double radian);
+    // The player's aim, from touches in the board panel's coordinates. A start inside the aiming band
+    // (above the prop bar, below the top limit) with a loaded bullet that may fire shows the aiming line
+    // from the launcher; a move turns it; the end fires at the line's angle when the line says the aim
+    // is legal and the battle is not paused, and removes the line in every case. True when it fired.
+    void startAim(platform::Vec2 panelPoint);
+    void moveAim(platform::Vec2 panelPoint);
+    bool endAim(platform::Vec2 panelPoint);
+    // The playfield band a touch must lie in to aim.
+    static constexpr float kAimMinY = 204;
+    static constexpr float kAimMaxY = 1750;
+
     // Releases everything the battle put into the game: listeners, the scene manager's scene, the
     // bodies and the board. The destructor closes a battle still open.
     void close();

@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <cmath>
-#include <numbers>
 #include <string>
 
 #include "config/config.h"
@@ -22,19 +20,6 @@
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/game/scene/BattleScene.h"
 #include "world/system/game/scene/SceneManager.h"
-
-namespace {
-
-// The launcher's aim from a world point: radians from the horizontal, 0 when the point is not above
-// the launcher.
-double aimRadian(const BulletControllerModule& launcher, const BattleScene& scene,
-                 platform::Vec2 worldPoint) {
-    const platform::Vec2 at = scene._bulletView->convertToNodeSpace(worldPoint);
-    const platform::Vec2 d = at - launcher._currentPos;
-    return d.y <= 0 ? 0.0 : std::atan2(d.y, d.x);
-}
-
-}  // namespace
 
 GameSystem::GameSystem() {
     init();
@@ -77,12 +62,33 @@ void GameSystem::run(const platform::Value&) {
         }
     });
     touches_ = platform::TouchListener::create();
-    touches_->onTouchBegan = [this](platform::Touch& t, platform::TouchEvent&) {
-        aimAt(t.getLocation());
+    // The touch in the board panel's coordinates, where the aim is worked out.
+    auto panel = [this](const platform::Touch& t) {
+        return battle_->scene()._boardPanel->convertToNodeSpace(t.getLocation());
+    };
+    touches_->onTouchBegan = [this, panel](platform::Touch& t, platform::TouchEvent&) {
+        if (battle_) {
+            battle_->startAim(panel(t));
+        }
         return true;
     };
-    touches_->onTouchMoved = [this](platform::Touch& t, platform::TouchEvent&) { aimAt(t.getLocation()); };
-    touches_->onTouchEnded = [this](platform::Touch& t, platform::TouchEvent&) { fireAt(t.getLocation()); };
+    touches_->onTouchMoved = [this, panel](platform::Touch& t, platform::TouchEvent&) {
+        if (battle_) {
+            battle_->moveAim(panel(t));
+        }
+    };
+    auto release = [this, panel](platform::Touch& t, platform::TouchEvent&) {
+        if (battle_ && battle_->endAim(panel(t))) {
+            ++shots_;
+            shotInFlight_ = true;
+        }
+    };
+    touches_->onTouchEnded = release;
+    touches_->onTouchCancelled = [this](platform::Touch&, platform::TouchEvent&) {
+        if (battle_) {
+            battle_->scene().removeSubline();
+        }
+    };
     director.input().addTouchListener(touches_, &scene);
     platform::logf(platform::LogLevel::Info, "battle: stage {} type {} opened", row->getId(), row->getType());
 }
@@ -103,25 +109,6 @@ void GameSystem::report() {
         platform::logf(platform::LogLevel::Info, "battle: stage {} {} after {} shots, score {}",
                        battle_->scene().stageId(), battle_->isWon() ? "won" : "lost", shots_,
                        figures.getScore());
-    }
-}
-
-void GameSystem::aimAt(platform::Vec2) {
-    // The aiming line follows the held touch; the launcher only turns on release.
-}
-
-void GameSystem::fireAt(platform::Vec2 worldPoint) {
-    if (!battle_ || !battle_->canFire()) {
-        return;
-    }
-    const double radian = aimRadian(battle_->launcher(), battle_->scene(), worldPoint);
-    const double minRadian = kMinAimDegrees * std::numbers::pi / 180;
-    if (radian < minRadian || radian > std::numbers::pi - minRadian) {
-        return;
-    }
-    if (battle_->fire(radian)) {
-        ++shots_;
-        shotInFlight_ = true;
     }
 }
 

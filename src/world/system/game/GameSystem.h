@@ -1,7 +1,7 @@
 #pragma once
 // The battle's system ("game"): its run opens a battle on the stage row the start panel stored and
-// shows its scene; the mouse (the one touch) aims while held and fires on release. Its stop closes the
-// battle, so nothing of it outlives a system switch.
+// shows its scene; the mouse (the one touch) shows the aiming line while held and fires on release. Its stop
+// closes the battle, so nothing of it outlives a system switch.
 #include <cstdint>
 #include <memory>
 
@@ -14,9 +14,6 @@ class Battle;
 
 class GameSystem : public systemBase {
   public:
-    // The steepest aims from the horizontal that a release fires; a release below them is not a shot.
-    static constexpr double kMinAimDegrees = 8;
-
     GameSystem();
     ~GameSystem() override;
     void run(const platform::Value& args) override;
@@ -28,8 +25,6 @@ class GameSystem : public systemBase {
   private:
     // Logs each settled shot and the outcome once.
     void report();
-    void aimAt(platform::Vec2 worldPoint);
-    void fireAt(platform::Vec2 worldPoint);
 
     platform::RefPtr<platform::Scene> scene_;
     std::unique_ptr<Battle> battle_;

@@ -190,4 +190,42 @@ TEST_F(BattleTest, APausedBattleStandsStillAndGoesOnWhereItStoodOnResume) {
     EXPECT_TRUE(battle->shotRecord().landing.has_value()) << "the shot landed";
 }
 
+// The player's aim from touches in the board panel: where a touch starts and ends decides whether a line
+// shows and whether the release fires; the line is gone after every release.
+TEST_F(BattleTest, AnAimFiresOnlyFromTheBandAboveTheLauncherAndNeverWhilePaused) {
+    struct Case {
+        const char* what;
+        platform::Vec2 start, end;
+        bool paused;
+        bool line;   // an aiming line shows after the start
+        bool fires;  // the release fires
+    };
+    const Case cases[] = {
+        {"up and left from above the launcher", {534, 800}, {420, 1200}, false, true, true},
+        {"straight up", {534, 900}, {534, 1500}, false, true, true},
+        {"below the prop bar", {534, 150}, {420, 1200}, false, false, false},
+        {"above the top limit", {534, 1800}, {420, 1200}, false, false, false},
+        {"started below the launcher", {700, 600}, {420, 1200}, false, true, false},
+        {"released while paused", {534, 800}, {420, 1200}, true, true, false},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<Battle> battle = open(1);
+        ASSERT_TRUE(battle);
+        for (int f = 0; f < 300 && !battle->canFire(); ++f) {
+            frame(*battle);
+        }
+        ASSERT_TRUE(battle->canFire()) << c.what;
+        if (c.paused) {
+            battle->scene().pauseBattle();
+        }
+        battle->startAim(c.start);
+        EXPECT_EQ(battle->scene().subline != nullptr, c.line) << c.what;
+        battle->moveAim(c.end);
+        EXPECT_EQ(battle->endAim(c.end), c.fires) << c.what;
+        EXPECT_EQ(battle->launcher()._runningBullet.size(), c.fires ? 1u : 0u) << c.what;
+        EXPECT_EQ(battle->scene().subline, nullptr) << c.what << ": the line is removed";
+        battle->close();
+    }
+}
+
 }  // namespace

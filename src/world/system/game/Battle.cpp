@@ -13,6 +13,7 @@
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/game/logic/Subline.h"
 #include "world/system/game/scene/BattleScene.h"
+#include "world/system/game/scene/ClassicModeScene.h"
 #include "world/system/game/scene/SceneManager.h"
 #include "world/system/game/trigger/RuleServices.h"
 #include "world/system/game/trigger/TriggerManager.h"
@@ -72,7 +73,10 @@ bool Battle::start(std::string& error) {
     figures_.reset();
     figures_.setSceneInfo(row_);
 
-    scene_ = BattleScene::create(stageType, stageId, &board_);
+    // The classic type has its own scene; the other types show on the base scene until theirs exist.
+    scene_ = stageType == BattleScene::kClassicType
+                 ? platform::RefPtr<BattleScene>(ClassicModeScene::create(stageId, &board_))
+                 : BattleScene::create(stageType, stageId, &board_);
     scene_->setBubbleHooks(bubbleHooks_);
     std::weak_ptr<Battle> self = self_;
     scene_->clearTriggers = [self] {
@@ -98,11 +102,21 @@ bool Battle::start(std::string& error) {
         board_._currentRow = 0;
     }
     scene_->checkTotalRow(0);
+    scene_->onBoardPlaced();
 
     world_ = std::make_unique<platform::PhysicsWorld>(platform::Vec2{0, kGravityY});
     world_->bindNode(scene_.get());
     potScore_ = std::make_unique<PotScoreLogic>(figures_);
     frame_ = walls::create(*scene_, *world_, *potScore_, figures_);
+    std::weak_ptr<AddScoreEffect> scores = scoreEffect_;
+    frame_->createScoreLabel = [scores](int score, float scale) -> platform::RefPtr<platform::Node> {
+        const std::shared_ptr<AddScoreEffect> effect = scores.lock();
+        return effect ? effect->create(score, scale) : nullptr;
+    };
+    bubbleHooks_->createBubbleScore = [scores](int score, float scale) -> platform::RefPtr<platform::Node> {
+        const std::shared_ptr<AddScoreEffect> effect = scores.lock();
+        return effect ? effect->createBubbleScore(score, scale) : nullptr;
+    };
     contactListener_ = platform::EventListenerPhysicsContact::create();
     contactListener_->onContactBegin = [self](platform::PhysicsContact& contact) {
         const std::shared_ptr<Battle> battle = self.lock();
@@ -156,6 +170,7 @@ void Battle::close() {
     }
     launcher_.clear();
     launcher_.setHooks({});
+    scoreEffect_->resetScorePool();
     driver_->clear();
     figures_.reset();
     if (sceneManager_ != nullptr) {

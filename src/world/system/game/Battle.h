@@ -18,6 +18,7 @@
 #include "world/system/game/bubble/Bubble.h"
 #include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/bullet/BulletController.h"
+#include "world/system/game/effect/AddScoreEffect.h"
 #include "world/system/game/judge/PotScoreLogic.h"
 #include "world/system/game/logic/GameController.h"
 #include "world/system/game/logic/HexagonMapHelper.h"
@@ -102,6 +103,7 @@ class Battle {
     const BulletControllerModule& launcher() const { return launcher_; }
     platform::PhysicsWorld& world() { return *world_; }
     Bubble::Hooks& bubbleHooks() { return *bubbleHooks_; }
+    AddScoreEffect& scoreEffect() { return *scoreEffect_; }
 
     // Battles that exist now, for the leak checks.
     static int liveCount() { return liveCount_; }
@@ -130,6 +132,8 @@ class Battle {
     std::unique_ptr<platform::PhysicsWorld> world_;
     std::unique_ptr<PotScoreLogic> potScore_;
     std::unique_ptr<walls> frame_;
+    // The score numbers of this battle's bursts and pots.
+    std::shared_ptr<AddScoreEffect> scoreEffect_ = std::make_shared<AddScoreEffect>();
     BulletControllerModule launcher_;
     std::unique_ptr<GameController> driver_;
     platform::RefPtr<platform::EventListenerPhysicsContact> contactListener_;

@@ -131,6 +131,10 @@ class BattleScene : public BattleView, public AtomDisplay {
     void pauseBattle() { ++_pauseCount; }
     void resumeBattle();
 
+    // Called once the board's bubbles are placed and the opening row check is scheduled; the mode scenes
+    // draw what depends on the loaded board.
+    virtual void onBoardPlaced() {}
+
     void onEnter() override;
     void onExit() override;
 

@@ -18,6 +18,7 @@
 #include "world/system/game/bullet/BulletFactory.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/MapData.h"
+#include "world/system/game/scene/ClassicModeScene.h"
 #include "world/system/game/scene/SceneManager.h"
 #include "world/utils/GAME_DATA_INFO.h"
 
@@ -71,6 +72,55 @@ class NamedAtom : public Atom {
   public:
     explicit NamedAtom(std::string name) : Atom(std::move(name)) { _view = Node::create(); }
 };
+
+// The classic scene's markers over the empty cells of row 1: drawn at build time without flying stars,
+// redrawn on each progress announcement, one per cell, and a flying star only while the top is in view
+// once the launcher is ready.
+TEST_F(BattleSceneTest, ClassicMarkersFollowTheEmptyTopCells) {
+    LayoutCells cells(11, 3);
+    for (int col = 1; col <= 11; ++col) {
+        cells.set(1, col, col == 2 || col == 5 ? 0 : 101);
+        cells.set(2, col, 101);
+    }
+    ASSERT_TRUE(board.loadMapInfo(writeLayout("Top", cells)));
+    board._currentRow = 0;  // as the battle's board set-up leaves it
+    auto scene = ClassicModeScene::create(1, &board);
+    Director::instance().runWithScene(scene);
+    Director::instance().stepFrame(kFrame);
+    scene->onBoardPlaced();
+    const auto columns = [&] {
+        std::vector<int> cols;
+        for (const auto& [col, marker] : scene->_starAniList) {
+            EXPECT_EQ(marker->getParent(), scene->_mapView.get()) << "column " << col;
+            cols.push_back(col);
+        }
+        return cols;
+    };
+    EXPECT_EQ(columns(), (std::vector<int>{2, 5}));
+    EXPECT_EQ(scene->flyingStarsSent, 0) << "no star flies before the launcher is ready";
+    EXPECT_EQ(scene->_roof->getView()->getParent(), scene->_mapView.get())
+        << "the roof scrolls with the board";
+
+    g.eventCenter->dispatchEvent(Value::record({{"name", std::string(g_name_event_controller_bullet_init)}}));
+    const auto progress = [&] {
+        g.eventCenter->dispatchEvent(Value::record({{"name", std::string(g_name_event_data_progress)}}));
+    };
+    progress();
+    EXPECT_EQ(columns(), (std::vector<int>{2, 5}));
+    EXPECT_EQ(scene->flyingStarsSent, 0) << "a refresh without a change makes nothing new";
+
+    board.setDataAt(1, 7, nullptr);
+    board.setDataAt(1, 2, board.getDataAt(2, 1));
+    progress();
+    EXPECT_EQ(columns(), (std::vector<int>{5, 7})) << "a filled cell loses its marker, a freed one gets one";
+    EXPECT_EQ(scene->flyingStarsSent, 1);
+
+    board._currentRow = 2;
+    board.setDataAt(1, 8, nullptr);
+    progress();
+    EXPECT_EQ(columns(), (std::vector<int>{5, 7, 8}));
+    EXPECT_EQ(scene->flyingStarsSent, 1) << "no star flies while the top is scrolled away";
+}
 
 }  // namespace
 

@@ -101,14 +101,24 @@ void GameSystem::report() {
         const std::string landing = record.landing
                                         ? fmt::format("({},{})", record.landing->row, record.landing->col)
                                         : std::string("-");
-        platform::logf(platform::LogLevel::Info, "battle: shot {} landed {} score {} moves {}", shots_,
-                       landing, figures.getScore(), figures.getMoves());
+        platform::logf(platform::LogLevel::Info, "battle: shot {} landed {} score {} moves {} goal {}/{}",
+                       shots_, landing, figures.getScore(), figures.getMoves(), figures.getProgress(),
+                       figures.getTarget());
     }
-    if (!outcomeReported_ && (battle_->isWon() || battle_->isLost())) {
+    // The outcome counts once nothing falls any more: the last balls score in their pots first.
+    if (!outcomeReported_ && (battle_->isWon() || battle_->isLost()) && battle_->fallingCount() == 0) {
         outcomeReported_ = true;
         platform::logf(platform::LogLevel::Info, "battle: stage {} {} after {} shots, score {}",
                        battle_->scene().stageId(), battle_->isWon() ? "won" : "lost", shots_,
                        figures.getScore());
+        // The result screens send the stage log when they show; until they exist it goes with the outcome.
+        const bool online = g_connetNetStatus;
+        const StageLog log = battle_->scene().sendLogsvrStageLogInfo(battle_->isWon(), false);
+        platform::logf(
+            platform::LogLevel::Info,
+            "battle: stage log stageid {} scores {} succ {} lastball {} begintime_ {} endtime_ {}: {}",
+            log.stageid, log.scores, log.succ, log.lastball, log.begintime_, log.endtime_,
+            online ? "sent" : "kept offline");
     }
 }
 

@@ -2,15 +2,18 @@
 
 #include <cmath>
 
+#include "config/config.h"
 #include "config/constName.h"
 #include "framwork/components/EventProtocol.h"
 #include "game.h"
 #include "platform/scene/Actions.h"
+#include "world/protocol/protoData/StageLogMessages.h"
 #include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/logic/Ruler.h"
 #include "world/utils/GAME_DATA_INFO.h"
+#include "world/utils/userDefaultData.h"
 
 namespace {
 
@@ -88,12 +91,19 @@ void BattleScene::onEnter() {
                                                                       scene->moveTotalRow(event);
                                                                   }
                                                               });
+        stageLogHandle_ = g_gi->eventCenter->addEventListener(
+            g_name_event_scene_sendLogsvrStageLogInfo, [self](const platform::Value& event) {
+                if (BattleScene* scene = self.get()) {
+                    scene->sendLogsvrStageLogInfo(event.get("isWin").asBool(),
+                                                  event.get("isClosed").asBool());
+                }
+            });
     }
 }
 
 void BattleScene::onExit() {
     if (g_gi != nullptr && g_gi->eventCenter) {
-        for (const std::string* handle : {&effectHandle_, &checkRowHandle_}) {
+        for (const std::string* handle : {&effectHandle_, &checkRowHandle_, &stageLogHandle_}) {
             if (!handle->empty()) {
                 g_gi->eventCenter->removeEventListener(*handle);
             }
@@ -101,6 +111,7 @@ void BattleScene::onExit() {
     }
     effectHandle_.clear();
     checkRowHandle_.clear();
+    stageLogHandle_.clear();
     platform::Scene::onExit();
 }
 
@@ -249,6 +260,36 @@ std::optional<int> BattleScene::isUseProp(int propId) const {
         return std::nullopt;
     }
     return g_gi->gameData->getLastingProp(propId);
+}
+
+StageLog BattleScene::sendLogsvrStageLogInfo(bool isWin, bool isClosed) {
+    const GameData* figures = g_gi != nullptr && g_gi->gameData ? g_gi->gameData.get() : nullptr;
+    if (isClosed && figures != nullptr) {
+        _battleStatistics.set("lastball", figures->getMoves());
+    }
+    StageLog log;
+    log.roleid = std::to_string(_battleStatistics.get("roleid").asInt());
+    log.stageid = _battleStatistics.get("stageid").asInt();
+    log.begintime_ = _battleStatistics.get("begintime_").asInt();
+    log.lastball = _battleStatistics.get("lastball").asInt();
+    log.succ = isWin ? 1 : 0;
+    log.scores = figures != nullptr ? figures->getScore() : 0;
+    log.endtime_ = serverTimeCount;
+    const platform::Value& items = _battleStatistics.get("itemlist");
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        log.itemlist.push_back({items.at(i).get("id").asInt(), items.at(i).get("num").asInt()});
+    }
+    if (g_gi == nullptr) {
+        return log;
+    }
+    if (g_connetNetStatus) {
+        const protoData::OutgoingMessage message =
+            protoData::stageLogInfo(static_cast<std::uint64_t>(GAME_DATA_INFO.roleid_t.value), log);
+        g_gi->sendRequest(message.key, message.fields);
+    } else if (g_gi->_ud) {
+        g_gi->_ud->setStageLogInfo(log);
+    }
+    return log;
 }
 
 void BattleScene::removeSubline() {

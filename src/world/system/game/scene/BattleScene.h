@@ -21,6 +21,7 @@
 #include "world/system/game/logic/BubblePosLogic.h"
 #include "world/system/game/logic/HexagonMapHelper.h"
 #include "world/system/game/logic/Subline.h"
+#include "world/utils/GameDataRows.h"
 
 class MapData;
 
@@ -122,6 +123,11 @@ class BattleScene : public BattleView, public AtomDisplay {
     void setIsWin(bool win, bool allFallen) override;
     // Fail state, once per battle.
     void setIsFail() override;
+    // Sends the stage log record of the finished battle: over the game-server link when it is up, else
+    // kept in the save to go after the next login. `isClosed` (the player left) first takes the moves
+    // left. Returns the log as sent or kept. Also the handler of g_name_event_scene_sendLogsvrStageLogInfo
+    // {isWin, isClosed}.
+    StageLog sendLogsvrStageLogInfo(bool isWin, bool isClosed);
     // Stops, removes and forgets the aiming line when one is shown.
     void removeSubline();
     // The lasting-prop value of the game figures for the id (none while the prop is not in effect).
@@ -177,4 +183,5 @@ class BattleScene : public BattleView, public AtomDisplay {
     ReleaseBubblePosLogic releasePosLogic_;
     std::string effectHandle_;
     std::string checkRowHandle_;
+    std::string stageLogHandle_;
 };

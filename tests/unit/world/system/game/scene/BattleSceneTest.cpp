@@ -5,9 +5,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "config/config.h"
 #include "config/constName.h"
 #include "framwork/components/EventProtocol.h"
 #include "game.h"
@@ -21,6 +24,7 @@
 #include "world/system/game/scene/ClassicModeScene.h"
 #include "world/system/game/scene/SceneManager.h"
 #include "world/utils/GAME_DATA_INFO.h"
+#include "world/utils/userDefaultData.h"
 
 using platform::Director;
 using platform::Node;
@@ -120,6 +124,55 @@ TEST_F(BattleSceneTest, ClassicMarkersFollowTheEmptyTopCells) {
     progress();
     EXPECT_EQ(columns(), (std::vector<int>{5, 7, 8}));
     EXPECT_EQ(scene->flyingStarsSent, 1) << "no star flies while the top is scrolled away";
+}
+
+// The finished battle's stage log: sent once over the link when it is up; kept in the save when it is not,
+// and sent once from there after the next login.
+TEST_F(BattleSceneTest, TheStageLogIsSentOnlineOrKeptAndSentOnceLater) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "hexpop-stagelog-test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    g._ud = std::make_unique<userDefaultData>();
+    ASSERT_TRUE(g._ud->open((dir / "save.sqlite").string()));
+    GAME_DATA_INFO.roleid_t.value = 77;
+    std::vector<std::pair<std::string, Value>> sent;
+    g.requestSink = [&](std::string_view key, const Value& fields) {
+        sent.emplace_back(std::string(key), fields);
+    };
+    const bool wasUp = g_connetNetStatus;
+    ASSERT_TRUE(board.loadMapInfo(writeLayout("Log", LayoutCells(11, 2))));
+    RefPtr<BattleScene> scene = run(1, 3);
+    g.gameData->setMoves(4);
+
+    g_connetNetStatus = true;
+    const StageLog won = scene->sendLogsvrStageLogInfo(true, true);
+    EXPECT_EQ(won.succ, 1);
+    EXPECT_EQ(won.stageid, 3);
+    EXPECT_EQ(won.lastball, 4) << "leaving takes the moves left";
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].first, "logsvrStageLogInfo");
+    EXPECT_EQ(sent[0].second.get("roleid").asText(), "77");
+    EXPECT_TRUE(g._ud->storedStageLogs().empty());
+
+    g_connetNetStatus = false;
+    g.eventCenter->dispatchEvent(
+        Value::record({{"name", std::string(g_name_event_scene_sendLogsvrStageLogInfo)},
+                       {"isWin", false},
+                       {"isClosed", false}}));
+    EXPECT_EQ(sent.size(), 1u) << "nothing goes out without the link";
+    ASSERT_EQ(g._ud->storedStageLogs().size(), 1u);
+    EXPECT_EQ(g._ud->storedStageLogs()[0].succ, 0);
+
+    int uploads = 0;
+    const auto up = [] { return true; };
+    EXPECT_EQ(g._ud->getAndSendStageLogInfo([&](const Value&) { ++uploads; }, up), 1u);
+    EXPECT_EQ(g._ud->getAndSendStageLogInfo([&](const Value&) { ++uploads; }, up), 0u);
+    EXPECT_EQ(uploads, 1) << "the kept log goes once";
+
+    g_connetNetStatus = wasUp;
+    g.requestSink = nullptr;
+    g._ud.reset();
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

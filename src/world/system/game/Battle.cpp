@@ -85,6 +85,7 @@ bool Battle::start(std::string& error) {
         }
     };
     scene_->initPosLogic();
+    scene_->showPlayfieldArt(row_.getPic());
     platform::Director::instance().replaceScene(scene_);
     platform::Director::instance().stepFrame(kEntryFrame);
     if (sceneManager_ != nullptr) {

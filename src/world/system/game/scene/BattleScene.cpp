@@ -7,11 +7,13 @@
 #include "framwork/components/EventProtocol.h"
 #include "game.h"
 #include "platform/scene/Actions.h"
+#include "platform/scene/Sprite.h"
 #include "world/protocol/protoData/StageLogMessages.h"
 #include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/logic/Ruler.h"
+#include "world/system/game/logic/walls.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/userDefaultData.h"
 
@@ -290,6 +292,31 @@ StageLog BattleScene::sendLogsvrStageLogInfo(bool isWin, bool isClosed) {
         g_gi->_ud->setStageLogInfo(log);
     }
     return log;
+}
+
+void BattleScene::showPlayfieldArt(const std::string& backdrop) {
+    const platform::Vec2 centre{kBoardPanelWidth / 2, 960};
+    const std::string back =
+        backdrop.empty() ? std::string("Battle/Image/Battle_pic_beijing_01.png") : backdrop;
+    for (const std::string& file : {back, std::string("Battle/Image/Battle_pic_frame.png")}) {
+        auto picture = platform::Sprite::create(file);
+        picture->setPosition(centre);
+        _bgView->addChild(picture);
+    }
+    const platform::Vec2 launcher = g_gi != nullptr && g_gi->ruler
+                                        ? g_gi->ruler->getCurrentBulletBornPosition()
+                                        : platform::Vec2{534, 621};
+    auto base = platform::Sprite::create("Battle/Image/Battle_pic_launcher.png");
+    base->setPosition(launcher.x, launcher.y - 24);
+    _bulletView->addChild(base, -2);
+    constexpr int kPotPicture[] = {1, 2, 3, 2, 1};
+    for (std::size_t i = 0; i < walls::kPots.size(); ++i) {
+        auto pot = platform::Sprite::create("Battle/Image/Battle_pic_pot_" + std::to_string(kPotPicture[i]) +
+                                            ".png");
+        pot->setScale(walls::kPots[i].width / 200);
+        pot->setPosition(walls::kPots[i].centre);
+        _boardPanel->addChild(pot, kBulletLayerZ - 1);
+    }
 }
 
 void BattleScene::removeSubline() {

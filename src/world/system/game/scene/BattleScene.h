@@ -137,6 +137,10 @@ class BattleScene : public BattleView, public AtomDisplay {
     void pauseBattle() { ++_pauseCount; }
     void resumeBattle();
 
+    // The playfield's pictures until the battle HUD exists: the stage's backdrop and the frame behind the
+    // board, the launcher base under the loaded bullet and the five pots (low, middle, high, middle, low)
+    // over the pot walls. An empty backdrop name keeps the first chapter's.
+    void showPlayfieldArt(const std::string& backdrop);
     // Called once the board's bubbles are placed and the opening row check is scheduled; the mode scenes
     // draw what depends on the loaded board.
     virtual void onBoardPlaced() {}

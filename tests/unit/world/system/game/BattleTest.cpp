@@ -1,6 +1,9 @@
 // A battle on shipped stages, opened and closed headless: what it leaves behind once it is gone.
 #include "world/system/game/Battle.h"
 
+#include "platform/input/InputDispatcher.h"
+#include "world/system/game/GameSystem.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -29,7 +32,10 @@ namespace {
 constexpr float kDt = 1.0f / 60;
 
 // Every event that a battle's parts listen to.
-constexpr std::string_view kBattleEvents[] = {g_name_event_bulletController_exchangeBullet,
+constexpr std::string_view kBattleEvents[] = {g_name_event_data_progress,
+                                              g_name_event_controller_bullet_init,
+                                              g_name_event_scene_sendLogsvrStageLogInfo,
+                                              g_name_event_bulletController_exchangeBullet,
                                               g_name_event_bulletController_removeBullet,
                                               g_name_event_bulletController_setAssistantPause,
                                               g_name_event_bulletController_setAssistantResume,
@@ -226,6 +232,72 @@ TEST_F(BattleTest, AnAimFiresOnlyFromTheBandAboveTheLauncherAndNeverWhilePaused)
         EXPECT_EQ(battle->scene().subline, nullptr) << c.what << ": the line is removed";
         battle->close();
     }
+}
+
+// Fifty battles run by the battle system and left through its stop (as a system switch or the back key
+// does) at every moment: at once, while the launcher comes out, with the aiming line held, with a shot in
+// flight, with bubbles falling. Nothing of them stays: no battle, scene, listener, timed step or action.
+TEST_F(BattleTest, FiftyBattlesOfTheSystemLeftMidFlightLeaveNothingBehind) {
+    platform::Director& director = platform::Director::instance();
+    director.replaceScene(platform::Scene::create());
+    director.stepFrame(kDt);
+    const std::size_t updatesBefore = director.scheduler().updateCount();
+    const std::size_t timersBefore = director.scheduler().timerCount();
+    struct Moment {
+        const char* what;
+        int framesBeforeAim;
+        bool release;
+        int framesAfter;
+    };
+    const Moment moments[] = {{"at once", 0, false, 0},
+                              {"while the launcher comes out", 12, false, 0},
+                              {"aiming", 200, false, 5},
+                              {"a shot in flight", 200, true, 10},
+                              {"bubbles falling", 200, true, 90}};
+    GameSystem system;
+    std::vector<platform::WeakRef<platform::Scene>> scenes;
+    for (int i = 0; i < 50; ++i) {
+        const Moment& m = moments[static_cast<std::size_t>(i) % std::size(moments)];
+        // The start panel stores the stage row before each battle; a battle's end clears it.
+        g_.gameData->setSceneInfo(g_mdata_c_stage->getById(1));
+        system.run({});
+        ASSERT_NE(system.battle(), nullptr) << m.what;
+        ASSERT_EQ(Battle::liveCount(), 1);
+        scenes.emplace_back(director.getRunningScene());
+        for (int f = 0; f < m.framesBeforeAim; ++f) {
+            director.stepFrame(kDt);
+        }
+        if (m.framesAfter > 0) {
+            director.input().queueTouchBegan(0, {534, 800});
+            director.input().queueTouchMoved(0, {420, 1200});
+            if (m.release) {
+                director.input().queueTouchEnded(0, {420, 1200});
+            }
+            for (int f = 0; f < m.framesAfter; ++f) {
+                director.stepFrame(kDt);
+            }
+            if (m.release) {
+                EXPECT_EQ(g_.gameData->getMoves(), 7) << m.what << ": the release fired";
+            }
+        }
+        system.stop();
+        EXPECT_EQ(system.battle(), nullptr);
+        EXPECT_EQ(Battle::liveCount(), 0) << m.what;
+        director.input().queueTouchCancelled(0);
+    }
+    director.replaceScene(platform::Scene::create());
+    for (int f = 0; f < 120; ++f) {
+        director.stepFrame(kDt);
+    }
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+        EXPECT_TRUE(scenes[i].expired()) << "the scene of battle " << i << " is still alive";
+    }
+    for (const std::string_view name : kBattleEvents) {
+        EXPECT_FALSE(g_.eventCenter->hasEventListener(name)) << name << " still has a listener";
+    }
+    EXPECT_EQ(director.scheduler().updateCount(), updatesBefore);
+    EXPECT_EQ(director.scheduler().timerCount(), timersBefore);
+    EXPECT_EQ(director.actionManager().totalActions(), 0u);
 }
 
 }  // namespace

@@ -25,6 +25,18 @@ void ClassicModeScene::onBoardPlaced() {
     onProgress();
 }
 
+void ClassicModeScene::setIsWin(bool win, bool allFallen) {
+    const bool wasWon = _isWin;
+    BattleScene::setIsWin(win, allFallen);
+    if (_isWin && !wasWon) {
+        for (auto& [col, marker] : _starAniList) {
+            marker->stopAllActions();
+            marker->removeFromParent();
+        }
+        _starAniList.clear();
+    }
+}
+
 void ClassicModeScene::onEnter() {
     BattleScene::onEnter();
     if (g_gi == nullptr || !g_gi->eventCenter || !progressHandle_.empty()) {
@@ -78,6 +90,7 @@ void ClassicModeScene::showStar(int col) {
     }
     auto star = platform::Sprite::create(kStarPicture);
     star->setPosition(getBubblePositionAt(1, col));
+    star->setScale(kStarScale);
     star->runAction(platform::RepeatForever::create(platform::RotateBy::create(kStarTurnSeconds, 360)));
     _mapView->addChild(star, -1);
     _starAniList.emplace(col, star);
@@ -104,6 +117,7 @@ void ClassicModeScene::showFlyStar(int col) {
     ++flyingStarsSent;
     auto star = platform::Sprite::create(kStarPicture);
     star->setPosition(_mapView->convertToWorldSpace(getBubblePositionAt(1, col)));
+    star->setScale(kStarScale);
     addChild(star);
     const platform::Size visible = platform::Director::instance().getVisibleSize();
     platform::Vec2 goal =

@@ -22,7 +22,12 @@ class ClassicModeScene : public BattleScene {
     static platform::RefPtr<ClassicModeScene> create(int stageId, MapData* mapData);
     ClassicModeScene(int stageId, MapData* mapData);
 
+    // The marker's scale: the star picture is drawn larger than a cell.
+    static constexpr float kStarScale = 0.7f;
+
     void onBoardPlaced() override;
+    // The base win, then every marker goes (flying stars finish their flight).
+    void setIsWin(bool win, bool allFallen) override;
     void onEnter() override;
     void onExit() override;
 

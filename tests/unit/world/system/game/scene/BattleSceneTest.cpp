@@ -124,6 +124,11 @@ TEST_F(BattleSceneTest, ClassicMarkersFollowTheEmptyTopCells) {
     progress();
     EXPECT_EQ(columns(), (std::vector<int>{5, 7, 8}));
     EXPECT_EQ(scene->flyingStarsSent, 1) << "no star flies while the top is scrolled away";
+
+    const platform::WeakRef<Node> marker(scene->_starAniList.begin()->second.get());
+    scene->setIsWin(true, false);
+    EXPECT_TRUE(scene->_starAniList.empty()) << "the win takes every marker away";
+    EXPECT_TRUE(marker.expired());
 }
 
 // The finished battle's stage log: sent once over the link when it is up; kept in the save when it is not,

@@ -70,7 +70,8 @@ bool Battle::start(std::string& error) {
     }
     const int stageType = static_cast<int>(row_.getType());
     const int stageId = static_cast<int>(row_.getId());
-    figures_.reset();
+    // The figures were reset when the last battle closed (and at game start); what was set for this battle
+    // before it opened (a free play, the props chosen before play) stays.
     figures_.setSceneInfo(row_);
 
     // The classic type has its own scene; the other types show on the base scene until theirs exist.

@@ -20,6 +20,7 @@
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/game/scene/BattleScene.h"
 #include "world/system/game/scene/SceneManager.h"
+#include "world/system/game/scene/middleScene.h"
 
 GameSystem::GameSystem() {
     init();
@@ -29,11 +30,17 @@ GameSystem::~GameSystem() {
     stop();
 }
 
-void GameSystem::run(const platform::Value&) {
+void GameSystem::run(const platform::Value& args) {
     stop();
     auto& director = platform::Director::instance();
     director.setDesignResolutionSize(g_game_resolutionSize.width, g_game_resolutionSize.height, 3);
     g_GCStatusSystem = g_gameStatusSystem.StatusSystem_Game;
+    // The restart road: the transit scene runs this system again with no arguments.
+    if (args.at(0).asBool()) {
+        scene_ = middleScene::create(static_cast<int>(args.at(1).asInt()), args.at(2));
+        director.replaceScene(scene_);
+        return;
+    }
     const auto& row = g_gi != nullptr && g_gi->gameData ? g_gi->gameData->getSceneInfo() : std::nullopt;
     std::string error = "no stage was chosen";
     if (row) {

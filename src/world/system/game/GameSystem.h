@@ -16,6 +16,8 @@ class GameSystem : public systemBase {
   public:
     GameSystem();
     ~GameSystem() override;
+    // With no arguments, a battle on the stored stage row; with {true, type, {stageid, propList}}, the
+    // restart transit, which comes back here with none.
     void run(const platform::Value& args) override;
     void stop() override;
 

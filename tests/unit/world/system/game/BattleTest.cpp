@@ -3,6 +3,7 @@
 
 #include "platform/input/InputDispatcher.h"
 #include "world/system/game/GameSystem.h"
+#include "world/system/game/scene/middleScene.h"
 
 #include <gtest/gtest.h>
 
@@ -298,6 +299,43 @@ TEST_F(BattleTest, FiftyBattlesOfTheSystemLeftMidFlightLeaveNothingBehind) {
     EXPECT_EQ(director.scheduler().updateCount(), updatesBefore);
     EXPECT_EQ(director.scheduler().timerCount(), timersBefore);
     EXPECT_EQ(director.actionManager().totalActions(), 0u);
+}
+
+// The restart after a rewarded video: the transit scene stands 0.1 s, marks a free play with the video's
+// prop, and the battle system runs the stage again with the prop still set when the battle opens.
+TEST_F(BattleTest, TheRestartTransitRunsTheStageAgainAsAFreePlayWithItsProps) {
+    platform::Director& director = platform::Director::instance();
+    // The transit runs the system through the game object, as the game does.
+    g_.system.emplace(std::string(g_name_system_game), std::make_unique<GameSystem>());
+    auto& system = static_cast<GameSystem&>(*g_.getSystem(g_name_system_game));
+    struct Case {
+        int prop;
+        bool appliedBeforePlay;
+    };
+    for (const Case c : {Case{149, true}, Case{148, false}, Case{145, false}}) {
+        g_.gameData->reset();
+        const platform::Value order = platform::Value::record(
+            {{"stageid", 5},
+             {"propList", platform::Value::list({platform::Value::record({{"propType", c.prop}})})}});
+        system.run(platform::Value::list({true, 0, order}));
+        EXPECT_NE(dynamic_cast<middleScene*>(director.getNextScene() ? director.getNextScene()
+                                                                     : director.getRunningScene()),
+                  nullptr);
+        EXPECT_EQ(system.battle(), nullptr) << "no battle before the transit's delay";
+        for (int f = 0; f < 8 && system.battle() == nullptr; ++f) {
+            director.stepFrame(kDt);
+        }
+        ASSERT_NE(system.battle(), nullptr) << c.prop;
+        EXPECT_EQ(system.battle()->scene().stageId(), 5);
+        EXPECT_EQ(GAME_DATA_INFO.curSelStage_t.value, 5);
+        EXPECT_EQ(g_.gameData->getIsUsedProp(), c.appliedBeforePlay) << c.prop;
+        EXPECT_EQ(g_.gameData->isFreeProp(c.prop), !c.appliedBeforePlay) << c.prop << ": spent when applied";
+        const std::vector<int> chosen = c.appliedBeforePlay ? std::vector<int>{c.prop} : std::vector<int>{};
+        EXPECT_EQ(g_.gameData->getPropList(), chosen) << c.prop;
+        system.stop();
+    }
+    EXPECT_EQ(Battle::liveCount(), 0);
+    g_.system.clear();
 }
 
 }  // namespace

@@ -93,6 +93,18 @@ void BattleScene::onEnter() {
                                                                       scene->moveTotalRow(event);
                                                                   }
                                                               });
+        pauseHandle_ =
+            g_gi->eventCenter->addEventListener(g_name_event_scene_pause, [self](const platform::Value&) {
+                if (BattleScene* scene = self.get()) {
+                    scene->pauseBattle();
+                }
+            });
+        resumeHandle_ =
+            g_gi->eventCenter->addEventListener(g_name_event_scene_resume, [self](const platform::Value&) {
+                if (BattleScene* scene = self.get()) {
+                    scene->resumeBattle();
+                }
+            });
         stageLogHandle_ = g_gi->eventCenter->addEventListener(
             g_name_event_scene_sendLogsvrStageLogInfo, [self](const platform::Value& event) {
                 if (BattleScene* scene = self.get()) {
@@ -105,7 +117,8 @@ void BattleScene::onEnter() {
 
 void BattleScene::onExit() {
     if (g_gi != nullptr && g_gi->eventCenter) {
-        for (const std::string* handle : {&effectHandle_, &checkRowHandle_, &stageLogHandle_}) {
+        for (const std::string* handle :
+             {&effectHandle_, &checkRowHandle_, &stageLogHandle_, &pauseHandle_, &resumeHandle_}) {
             if (!handle->empty()) {
                 g_gi->eventCenter->removeEventListener(*handle);
             }
@@ -114,6 +127,8 @@ void BattleScene::onExit() {
     effectHandle_.clear();
     checkRowHandle_.clear();
     stageLogHandle_.clear();
+    pauseHandle_.clear();
+    resumeHandle_.clear();
     platform::Scene::onExit();
 }
 

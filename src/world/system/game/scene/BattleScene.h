@@ -132,7 +132,8 @@ class BattleScene : public BattleView, public AtomDisplay {
     void removeSubline();
     // The lasting-prop value of the game figures for the id (none while the prop is not in effect).
     std::optional<int> isUseProp(int propId) const;
-    // The pause counter; while above 0 the battle's per-frame work stands still. The resume that brings
+    // The pause counter (also g_name_event_scene_pause / g_name_event_scene_resume, sent by the dialogs
+    // that hold the battle); while above 0 the battle's per-frame work stands still. The resume that brings
     // it back to 0 checks the rows (code 2), which were left alone while paused.
     void pauseBattle() { ++_pauseCount; }
     void resumeBattle();
@@ -188,4 +189,6 @@ class BattleScene : public BattleView, public AtomDisplay {
     std::string effectHandle_;
     std::string checkRowHandle_;
     std::string stageLogHandle_;
+    std::string pauseHandle_;
+    std::string resumeHandle_;
 };

@@ -34,6 +34,8 @@ constexpr float kDt = 1.0f / 60;
 
 // Every event that a battle's parts listen to.
 constexpr std::string_view kBattleEvents[] = {g_name_event_data_progress,
+                                              g_name_event_scene_pause,
+                                              g_name_event_scene_resume,
                                               g_name_event_controller_bullet_init,
                                               g_name_event_scene_sendLogsvrStageLogInfo,
                                               g_name_event_bulletController_exchangeBullet,
@@ -180,6 +182,8 @@ TEST_F(BattleTest, APausedBattleStandsStillAndGoesOnWhereItStoodOnResume) {
     const platform::RefPtr<Bullet> bullet = battle->launcher()._runningBullet.snapshot().front();
     const platform::Vec2 before = bullet->_currentPos;
 
+    // Two dialogs hold the battle; it goes on only when both have let go.
+    g_.eventCenter->dispatchEvent(platform::Value::record({{"name", std::string(g_name_event_scene_pause)}}));
     battle->scene().pauseBattle();
     for (int f = 0; f < 30; ++f) {
         frame(*battle);
@@ -187,6 +191,10 @@ TEST_F(BattleTest, APausedBattleStandsStillAndGoesOnWhereItStoodOnResume) {
     EXPECT_EQ(bullet->_currentPos, before) << "no flight while paused";
     EXPECT_EQ(battle->launcher()._runningBullet.size(), 1u);
 
+    g_.eventCenter->dispatchEvent(
+        platform::Value::record({{"name", std::string(g_name_event_scene_resume)}}));
+    frame(*battle);
+    EXPECT_EQ(bullet->_currentPos, before) << "one pause is still in force";
     battle->scene().resumeBattle();
     frame(*battle);
     EXPECT_GT(bullet->_currentPos.y, before.y) << "the flight goes on upwards";

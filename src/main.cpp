@@ -236,8 +236,9 @@ int runScript(const std::string& path, platform::render::Window* window,
         if (offscreen == nullptr || !offscreen->isValid()) {
             return false;
         }
-        offscreen->render(platform::Director::instance().getRunningScene());
-        return offscreen->savePng(file);
+        platform::render::OffscreenRenderer shot(platform::Size{540, 960});
+        shot.render(platform::Director::instance().getRunningScene());
+        return shot.savePng(file);
     };
     platform::InputScript script(std::move(*steps), hooks, std::cout);
     script.start();

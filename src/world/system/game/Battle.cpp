@@ -313,6 +313,7 @@ void Battle::update(float dt) {
     world_->step(dt);
     collectFallen();
     driver_->iceController().update(dt);
+    scene_->updateDropBubble(fallingCount(), figures_.getCombol(), potScore_->_scoreTable);
 }
 
 void Battle::collectFallen() {

@@ -1,5 +1,6 @@
 #include "world/system/game/scene/BattleScene.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "config/config.h"
@@ -7,9 +8,11 @@
 #include "framwork/components/EventProtocol.h"
 #include "game.h"
 #include "platform/scene/Actions.h"
+#include "platform/scene/Label.h"
 #include "platform/scene/Sprite.h"
 #include "world/protocol/protoData/StageLogMessages.h"
 #include "world/system/game/bullet/Bullet.h"
+#include "world/system/game/judge/PotScoreLogic.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/logic/Ruler.h"
@@ -314,9 +317,19 @@ void BattleScene::showPlayfieldArt(const std::string& backdrop) {
     const std::string back =
         backdrop.empty() ? std::string("Battle/Image/Battle_pic_beijing_01.png") : backdrop;
     for (const std::string& file : {back, std::string("Battle/Image/Battle_pic_frame.png")}) {
-        auto picture = platform::Sprite::create(file);
-        picture->setPosition(centre);
-        _bgView->addChild(picture);
+        // Only the board panel's width shows, so the picture is cut to it; and it is drawn in two halves,
+        // since the software renderer of the off-screen shots fails on a single quad of this size.
+        const platform::Size size = platform::Sprite::create(file)->getContentSize();
+        const float width = std::min(size.width, kBoardPanelWidth);
+        const float half = size.height / 2;
+        for (int part = 0; part < 2; ++part) {
+            auto picture = platform::Sprite::create(file);
+            if (size.width > 0 && size.height > 0) {
+                picture->setTextureRect({(size.width - width) / 2, part * half, width, half});
+            }
+            picture->setPosition(centre.x, centre.y + (part == 0 ? half / 2 : -half / 2));
+            _bgView->addChild(picture);
+        }
     }
     const platform::Vec2 launcher = g_gi != nullptr && g_gi->ruler
                                         ? g_gi->ruler->getCurrentBulletBornPosition()
@@ -332,6 +345,47 @@ void BattleScene::showPlayfieldArt(const std::string& backdrop) {
         pot->setPosition(walls::kPots[i].centre);
         _boardPanel->addChild(pot, kBulletLayerZ - 1);
     }
+}
+
+void BattleScene::showPotText(const std::array<int, 5>& values, int multiplier) {
+    if (potLabels_.empty()) {
+        for (const walls::Pot& pot : walls::kPots) {
+            auto label = platform::Label::createWithSystemFont("", "DejaVu Sans", 44);
+            label->setPosition(pot.centre.x, pot.centre.y + kPotTextAbove);
+            _boardPanel->addChild(label, kDisplayLayerZ + 1);
+            potLabels_.push_back(label);
+        }
+    }
+    potTextShown_ = true;
+    if (multiplier == potMultiplier_) {
+        for (const auto& label : potLabels_) {
+            label->setVisible(true);
+        }
+        return;
+    }
+    potMultiplier_ = multiplier;
+    for (std::size_t i = 0; i < potLabels_.size(); ++i) {
+        auto* label = static_cast<platform::Label*>(potLabels_[i].get());
+        label->setString(std::to_string(values[i] * multiplier));
+        label->setVisible(true);
+    }
+}
+
+void BattleScene::hidePotText() {
+    potTextShown_ = false;
+    for (const auto& label : potLabels_) {
+        label->setVisible(false);
+    }
+}
+
+void BattleScene::updateDropBubble(int falling, int combo, const std::array<int, 5>& values) {
+    const int multiplier = combo >= PotScoreLogic::kComboBonusFrom ? 2 : 1;
+    if (falling > 0 && (!potTextShown_ || multiplier != potMultiplier_)) {
+        showPotText(values, multiplier);
+    } else if (falling == 0 && _lastDropCount > 0) {
+        hidePotText();
+    }
+    _lastDropCount = falling;
 }
 
 void BattleScene::removeSubline() {

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "game.h"
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
+#include "platform/scene/Label.h"
 #include "tests/unit/world/system/game/logic/BoardFixture.h"
 #include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/bullet/BulletFactory.h"
@@ -178,6 +180,39 @@ TEST_F(BattleSceneTest, TheStageLogIsSentOnlineOrKeptAndSentOnceLater) {
     g.requestSink = nullptr;
     g._ud.reset();
     std::filesystem::remove_all(dir);
+}
+
+// The pot values above the pots: shown while anything falls, doubled from a combo of 6, hidden when the
+// last ball has landed.
+TEST_F(BattleSceneTest, PotValuesShowWhileBallsFall) {
+    ASSERT_TRUE(board.loadMapInfo(writeLayout("Pots", LayoutCells(11, 2))));
+    RefPtr<BattleScene> scene = run(1);
+    const std::array<int, 5> table{100, 500, 1000, 500, 100};
+    const auto texts = [&] {
+        std::vector<std::string> shown;
+        for (const RefPtr<Node>& child : scene->_boardPanel->getChildren()) {
+            if (auto* label = dynamic_cast<platform::Label*>(child.get());
+                label != nullptr && label->isVisible()) {
+                shown.push_back(label->getString());
+            }
+        }
+        return shown;
+    };
+    const struct {
+        int falling;
+        int combo;
+        std::vector<std::string> shown;
+    } steps[] = {
+        {0, 0, {}},
+        {3, 0, {"100", "500", "1000", "500", "100"}},
+        {2, 6, {"200", "1000", "2000", "1000", "200"}},
+        {2, 3, {"100", "500", "1000", "500", "100"}},
+        {0, 3, {}},
+    };
+    for (const auto& step : steps) {
+        scene->updateDropBubble(step.falling, step.combo, table);
+        EXPECT_EQ(texts(), step.shown) << step.falling << " falling, combo " << step.combo;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The game's executable. Headless runs step a fixed frame clock and need no display.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
@@ -14,14 +16,19 @@
 #include "gameClockSim.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/base/Log.h"
+#include "platform/input/InputScript.h"
 #include "platform/render/Image.h"
+#include "platform/render/OffscreenRenderer.h"
 #include "platform/render/Window.h"
 #include "platform/scene/Director.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/TextField.h"
 #include "world/mdata/mdataManager.h"
 #include "world/protocol/protobuf/ProtoCatalogue.h"
 #include "world/system/game/ShotSim.h"
 #include "world/system/game/logic/BoardDump.h"
+#include "world/system/game/logic/GameData.h"
+#include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/userDefaultData.h"
 
 namespace {
@@ -41,6 +48,8 @@ struct Options {
     bool framesGiven = false;
     std::optional<std::int64_t> clockSimSeconds;  // run the game clock headless for this many seconds
     std::optional<ShotSimOptions> shotSim;        // shots to play headless on one stage
+    std::optional<std::string> script;            // a file of scripted input steps
+    std::optional<int> battle;                    // a stage to play at once
 };
 
 const char* kUsage =
@@ -58,6 +67,9 @@ const char* kUsage =
     "  --board-dump NAME load a stage layout (e.g. Stage_001) and print the board\n"
     "  --screenshot PNG with a window: save the last frame as PNG and stop (after --frames, default 120)\n"
     "  --clock-sim --seconds N run the game clock N s on a new save; print what it sent, saved, dispatched\n"
+    "  --battle N       choose stage N and run the battle system at once\n"
+    "  --script FILE    play the input steps of FILE (tap, drag, key back, wait, shot, expect) and stop;\n"
+    "                   exits non-zero when a step fails\n"
     "  --shot-sim --stage N --seed S --angles a,b,c play shots on stage N headless, aims in degrees (90 is\n"
     "                   straight up); print each shot's cells, counts, pot scores, score, combo and census\n";
 
@@ -76,6 +88,16 @@ bool parse(int argc, char** argv, Options& opt) {
             opt.dumpSave = (i + 1 < argc && argv[i + 1][0] != '-') ? std::string(argv[++i]) : std::string();
         } else if (a == "--screenshot" && i + 1 < argc) {
             opt.screenshot = std::string(argv[++i]);
+        } else if (a == "--battle" && i + 1 < argc) {
+            char* end = nullptr;
+            const long stage = std::strtol(argv[++i], &end, 10);
+            if (end == nullptr || *end != '\0' || stage <= 0) {
+                std::cerr << "hexpop: --battle takes a stage id\n";
+                return false;
+            }
+            opt.battle = static_cast<int>(stage);
+        } else if (a == "--script" && i + 1 < argc) {
+            opt.script = std::string(argv[++i]);
         } else if (a == "--board-dump" && i + 1 < argc) {
             opt.boardDump = std::string(argv[++i]);
         } else if (a == "--proto-catalogue") {
@@ -154,7 +176,7 @@ void switchTo(const std::string& name) {
         running->stop();
     }
     g_gi->runSystem(name);
-    std::cout << "running system " << name << "\n";
+    std::cout << "running system " << name << std::endl;
 }
 
 // Saves the window's last frame and reads it back: a picture of one colour means nothing was drawn.
@@ -178,6 +200,53 @@ int saveCheckedScreenshot(platform::render::Window* window, const std::string& p
     std::cout << "screenshot " << path << ": " << image->width << "x" << image->height << ", "
               << (colours.size() > 64 ? "more than 64" : std::to_string(colours.size())) << " colours\n";
     return colours.size() > 1 ? 0 : 1;
+}
+
+// The running scene's name, or the running system's when the scene has none.
+std::string runningSceneName() {
+    platform::Scene* scene = platform::Director::instance().getRunningScene();
+    if (scene != nullptr && !scene->getName().empty()) {
+        return scene->getName();
+    }
+    return g_gi != nullptr ? g_gi->_last_run_system : std::string();
+}
+
+// Plays a script of input steps on the running game until it ends; 1 when a step fails or the file
+// cannot be read.
+int runScript(const std::string& path, platform::render::Window* window,
+              platform::render::OffscreenRenderer* offscreen) {
+    std::ifstream in(path);
+    if (!in) {
+        std::cerr << "hexpop: cannot read the script " << path << "\n";
+        return 1;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    auto steps = platform::parseInputScript(text, error);
+    if (!steps) {
+        std::cerr << "hexpop: " << path << ": " << error << "\n";
+        return 1;
+    }
+    platform::InputScript::Hooks hooks;
+    hooks.sceneName = runningSceneName;
+    hooks.screenshot = [window, offscreen](const std::string& file) {
+        if (window != nullptr) {
+            return window->saveScreenshot(file);
+        }
+        if (offscreen == nullptr || !offscreen->isValid()) {
+            return false;
+        }
+        platform::render::OffscreenRenderer shot(platform::Size{540, 960});
+        shot.render(platform::Director::instance().getRunningScene());
+        return shot.savePng(file);
+    };
+    platform::InputScript script(std::move(*steps), hooks, std::cout);
+    script.start();
+    auto& director = platform::Director::instance();
+    director.runFrames(0);
+    std::cout << "hexpop stopped after " << director.getFrameCount() << " frames in system "
+              << g_gi->_last_run_system << "\n";
+    return script.finished() ? script.exitCode() : 1;
 }
 
 }  // namespace
@@ -260,6 +329,12 @@ int main(int argc, char** argv) {
     } else {
         platform::audio::AudioEngine::instance().setBackend(platform::audio::createSilentBackend());
     }
+    // A headless script draws its screenshots off-screen; the renderer is made before any scene so that
+    // pictures and labels get their sizes as they would in the window.
+    std::unique_ptr<platform::render::OffscreenRenderer> offscreen;
+    if (opt.script && !window) {
+        offscreen = std::make_unique<platform::render::OffscreenRenderer>(platform::Size{540, 960});
+    }
 
     runEntry();
     if (g_gi == nullptr) {
@@ -286,6 +361,22 @@ int main(int argc, char** argv) {
     }
     auto& director = platform::Director::instance();
     std::cout << "running system " << g_gi->_last_run_system << "\n";
+    if (opt.battle) {
+        const auto row = g_mdata_c_stage != nullptr ? g_mdata_c_stage->getById(*opt.battle) : std::nullopt;
+        if (!row) {
+            std::cerr << "hexpop: no stage " << *opt.battle << "\n";
+            shutdownGame();
+            return 1;
+        }
+        GAME_DATA_INFO.curSelStage_t.value = *opt.battle;
+        g_gi->gameData->setSceneInfo(row);
+        switchTo("game");
+    }
+    if (opt.script) {
+        const int status = runScript(*opt.script, window.get(), offscreen.get());
+        shutdownGame();
+        return status;
+    }
     director.runFrames(30);
     std::vector<std::string> plan = opt.systems;
     if (opt.swapSystems) {

@@ -11,7 +11,9 @@
 #include "world/system/game/judge/JudgeManager.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/Ruler.h"
+#include "world/system/game/logic/Subline.h"
 #include "world/system/game/scene/BattleScene.h"
+#include "world/system/game/scene/ClassicModeScene.h"
 #include "world/system/game/scene/SceneManager.h"
 #include "world/system/game/trigger/RuleServices.h"
 #include "world/system/game/trigger/TriggerManager.h"
@@ -68,10 +70,14 @@ bool Battle::start(std::string& error) {
     }
     const int stageType = static_cast<int>(row_.getType());
     const int stageId = static_cast<int>(row_.getId());
-    figures_.reset();
+    // The figures were reset when the last battle closed (and at game start); what was set for this battle
+    // before it opened (a free play, the props chosen before play) stays.
     figures_.setSceneInfo(row_);
 
-    scene_ = BattleScene::create(stageType, stageId, &board_);
+    // The classic type has its own scene; the other types show on the base scene until theirs exist.
+    scene_ = stageType == BattleScene::kClassicType
+                 ? platform::RefPtr<BattleScene>(ClassicModeScene::create(stageId, &board_))
+                 : BattleScene::create(stageType, stageId, &board_);
     scene_->setBubbleHooks(bubbleHooks_);
     std::weak_ptr<Battle> self = self_;
     scene_->clearTriggers = [self] {
@@ -80,6 +86,7 @@ bool Battle::start(std::string& error) {
         }
     };
     scene_->initPosLogic();
+    scene_->showPlayfieldArt(row_.getPic());
     platform::Director::instance().replaceScene(scene_);
     platform::Director::instance().stepFrame(kEntryFrame);
     if (sceneManager_ != nullptr) {
@@ -97,11 +104,21 @@ bool Battle::start(std::string& error) {
         board_._currentRow = 0;
     }
     scene_->checkTotalRow(0);
+    scene_->onBoardPlaced();
 
     world_ = std::make_unique<platform::PhysicsWorld>(platform::Vec2{0, kGravityY});
     world_->bindNode(scene_.get());
     potScore_ = std::make_unique<PotScoreLogic>(figures_);
     frame_ = walls::create(*scene_, *world_, *potScore_, figures_);
+    std::weak_ptr<AddScoreEffect> scores = scoreEffect_;
+    frame_->createScoreLabel = [scores](int score, float scale) -> platform::RefPtr<platform::Node> {
+        const std::shared_ptr<AddScoreEffect> effect = scores.lock();
+        return effect ? effect->create(score, scale) : nullptr;
+    };
+    bubbleHooks_->createBubbleScore = [scores](int score, float scale) -> platform::RefPtr<platform::Node> {
+        const std::shared_ptr<AddScoreEffect> effect = scores.lock();
+        return effect ? effect->createBubbleScore(score, scale) : nullptr;
+    };
     contactListener_ = platform::EventListenerPhysicsContact::create();
     contactListener_->onContactBegin = [self](platform::PhysicsContact& contact) {
         const std::shared_ptr<Battle> battle = self.lock();
@@ -155,6 +172,7 @@ void Battle::close() {
     }
     launcher_.clear();
     launcher_.setHooks({});
+    scoreEffect_->resetScorePool();
     driver_->clear();
     figures_.reset();
     if (sceneManager_ != nullptr) {
@@ -203,8 +221,87 @@ bool Battle::fire(double radian) {
     return true;
 }
 
+namespace {
+
+// The aiming line's colour for the loaded bullet: its own, or for the colourless special balls the
+// rainbow ball's 6, the fire ball's 1, the lava ball's 3, else 2.
+int aimColour(const Bullet& bullet) {
+    if (bullet._color != 0) {
+        return bullet._color;
+    }
+    switch (bullet._type) {
+        case 21:
+            return 6;
+        case 22:
+            return 1;
+        case 24:
+            return 3;
+        default:
+            return 2;
+    }
+}
+
+double aimAngle(platform::Vec2 from, platform::Vec2 to) {
+    return std::atan2(to.y - from.y, to.x - from.x);
+}
+
+}  // namespace
+
+void Battle::startAim(platform::Vec2 panelPoint) {
+    if (!opened_ || panelPoint.y < kAimMinY || panelPoint.y > kAimMaxY || scene_->_isWin ||
+        !launcher_._currentBullet) {
+        return;
+    }
+    scene_->removeSubline();
+    if (!launcher_._enableShoot) {
+        return;
+    }
+    const Bullet& bullet = *launcher_._currentBullet;
+    const double reach = bullet._type == 22 ? 0 : 160;
+    scene_->subline = Subline::create(&board_, aimColour(bullet), reach, scene_.get());
+    if (const auto& view = scene_->subline->getView()) {
+        scene_->_bulletView->addChild(view, -1);
+        view->setPosition(launcher_._currentPos);
+    }
+    scene_->subline->startDraw(aimAngle(launcher_._currentPos, panelPoint), panelPoint);
+    if (events_) {
+        events_->dispatchEvent(platform::Value::record(
+            {{"name", std::string(g_name_event_bulletController_setLaunchArrowTurnAnimationState)},
+             {"isStop", true}}));
+    }
+}
+
+void Battle::moveAim(platform::Vec2 panelPoint) {
+    if (opened_ && scene_->subline) {
+        scene_->subline->setRadian(aimAngle(launcher_._currentPos, panelPoint), panelPoint);
+    }
+}
+
+bool Battle::endAim(platform::Vec2 panelPoint) {
+    if (!opened_ || !scene_->subline) {
+        return false;
+    }
+    bool fired = false;
+    if (scene_->subline->checkLegal() && scene_->_pauseCount == 0) {
+        fired = fire(scene_->subline->getRadian());
+    } else if (panelPoint.x > 20 && panelPoint.x < 1060 && panelPoint.y > kAimMinY &&
+               panelPoint.y < kAimMaxY && events_) {
+        events_->dispatchEvent(platform::Value::record(
+            {{"name", std::string(g_name_event_bulletController_setLaunchArrowTurnAnimationState)},
+             {"isContinue", true}}));
+    }
+    scene_->removeSubline();
+    return fired;
+}
+
 void Battle::update(float dt) {
-    if (!opened_ || scene_->_pauseCount != 0) {
+    if (!opened_) {
+        return;
+    }
+    if (scene_->subline) {
+        scene_->subline->updateDraw(dt);
+    }
+    if (scene_->_pauseCount != 0) {
         return;
     }
     launcher_.step(dt);
@@ -216,6 +313,7 @@ void Battle::update(float dt) {
     world_->step(dt);
     collectFallen();
     driver_->iceController().update(dt);
+    scene_->updateDropBubble(fallingCount(), figures_.getCombol(), potScore_->_scoreTable);
 }
 
 void Battle::collectFallen() {

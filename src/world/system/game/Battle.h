@@ -18,6 +18,7 @@
 #include "world/system/game/bubble/Bubble.h"
 #include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/bullet/BulletController.h"
+#include "world/system/game/effect/AddScoreEffect.h"
 #include "world/system/game/judge/PotScoreLogic.h"
 #include "world/system/game/logic/GameController.h"
 #include "world/system/game/logic/HexagonMapHelper.h"
@@ -66,6 +67,17 @@ class Battle {
     // Fires the loaded bullet at the angle (radians) and starts a new shot record; false when the
     // launcher was not ready to fire.
     bool fire(double radian);
+    // The player's aim, from touches in the board panel's coordinates. A start inside the aiming band
+    // (above the prop bar, below the top limit) with a loaded bullet that may fire shows the aiming line
+    // from the launcher; a move turns it; the end fires at the line's angle when the line says the aim
+    // is legal and the battle is not paused, and removes the line in every case. True when it fired.
+    void startAim(platform::Vec2 panelPoint);
+    void moveAim(platform::Vec2 panelPoint);
+    bool endAim(platform::Vec2 panelPoint);
+    // The playfield band a touch must lie in to aim.
+    static constexpr float kAimMinY = 204;
+    static constexpr float kAimMaxY = 1750;
+
     // Releases everything the battle put into the game: listeners, the scene manager's scene, the
     // bodies and the board. The destructor closes a battle still open.
     void close();
@@ -91,6 +103,7 @@ class Battle {
     const BulletControllerModule& launcher() const { return launcher_; }
     platform::PhysicsWorld& world() { return *world_; }
     Bubble::Hooks& bubbleHooks() { return *bubbleHooks_; }
+    AddScoreEffect& scoreEffect() { return *scoreEffect_; }
 
     // Battles that exist now, for the leak checks.
     static int liveCount() { return liveCount_; }
@@ -119,6 +132,8 @@ class Battle {
     std::unique_ptr<platform::PhysicsWorld> world_;
     std::unique_ptr<PotScoreLogic> potScore_;
     std::unique_ptr<walls> frame_;
+    // The score numbers of this battle's bursts and pots.
+    std::shared_ptr<AddScoreEffect> scoreEffect_ = std::make_shared<AddScoreEffect>();
     BulletControllerModule launcher_;
     std::unique_ptr<GameController> driver_;
     platform::RefPtr<platform::EventListenerPhysicsContact> contactListener_;

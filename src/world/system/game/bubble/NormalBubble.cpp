@@ -39,6 +39,10 @@ std::string_view NormalBubble::dropMovement(int color) {
 }
 
 void NormalBubble::init() {
+    // The ball's own picture of its colour; the armature's shimmer and burst play over it.
+    if (!_picpath.empty()) {
+        addPicture();
+    }
     _defaultAni = platform::ArmaturePool::instance().get(kArmature);
     _view->addChild(_defaultAni);
     playIfAny(_defaultAni.get(), idleMovement(_color));
@@ -87,6 +91,9 @@ void NormalBubble::_eliminate() {
         breakIce();
     }
     Bubble::_eliminate();
+    if (_image) {
+        _image->setVisible(false);
+    }
     runLater(*_view, kIdleRemoveDelay, [](Bubble& bubble) {
         auto& self = static_cast<NormalBubble&>(bubble);
         if (self._defaultAni) {
@@ -104,6 +111,11 @@ void NormalBubble::_eliminate() {
 void NormalBubble::changeColor(int color) {
     _color = color;
     readTableRow();
+    if (_image) {
+        _image->removeFromParent();
+        _image.reset();
+        addPicture();
+    }
     playIfAny(_defaultAni.get(), idleMovement(color));
 }
 

@@ -1,16 +1,24 @@
 #include "world/system/game/scene/BattleScene.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "config/config.h"
 #include "config/constName.h"
 #include "framwork/components/EventProtocol.h"
 #include "game.h"
 #include "platform/scene/Actions.h"
+#include "platform/scene/Label.h"
+#include "platform/scene/Sprite.h"
+#include "world/protocol/protoData/StageLogMessages.h"
 #include "world/system/game/bullet/Bullet.h"
+#include "world/system/game/judge/PotScoreLogic.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/logic/Ruler.h"
+#include "world/system/game/logic/walls.h"
 #include "world/utils/GAME_DATA_INFO.h"
+#include "world/utils/userDefaultData.h"
 
 namespace {
 
@@ -88,12 +96,32 @@ void BattleScene::onEnter() {
                                                                       scene->moveTotalRow(event);
                                                                   }
                                                               });
+        pauseHandle_ =
+            g_gi->eventCenter->addEventListener(g_name_event_scene_pause, [self](const platform::Value&) {
+                if (BattleScene* scene = self.get()) {
+                    scene->pauseBattle();
+                }
+            });
+        resumeHandle_ =
+            g_gi->eventCenter->addEventListener(g_name_event_scene_resume, [self](const platform::Value&) {
+                if (BattleScene* scene = self.get()) {
+                    scene->resumeBattle();
+                }
+            });
+        stageLogHandle_ = g_gi->eventCenter->addEventListener(
+            g_name_event_scene_sendLogsvrStageLogInfo, [self](const platform::Value& event) {
+                if (BattleScene* scene = self.get()) {
+                    scene->sendLogsvrStageLogInfo(event.get("isWin").asBool(),
+                                                  event.get("isClosed").asBool());
+                }
+            });
     }
 }
 
 void BattleScene::onExit() {
     if (g_gi != nullptr && g_gi->eventCenter) {
-        for (const std::string* handle : {&effectHandle_, &checkRowHandle_}) {
+        for (const std::string* handle :
+             {&effectHandle_, &checkRowHandle_, &stageLogHandle_, &pauseHandle_, &resumeHandle_}) {
             if (!handle->empty()) {
                 g_gi->eventCenter->removeEventListener(*handle);
             }
@@ -101,6 +129,9 @@ void BattleScene::onExit() {
     }
     effectHandle_.clear();
     checkRowHandle_.clear();
+    stageLogHandle_.clear();
+    pauseHandle_.clear();
+    resumeHandle_.clear();
     platform::Scene::onExit();
 }
 
@@ -249,6 +280,112 @@ std::optional<int> BattleScene::isUseProp(int propId) const {
         return std::nullopt;
     }
     return g_gi->gameData->getLastingProp(propId);
+}
+
+StageLog BattleScene::sendLogsvrStageLogInfo(bool isWin, bool isClosed) {
+    const GameData* figures = g_gi != nullptr && g_gi->gameData ? g_gi->gameData.get() : nullptr;
+    if (isClosed && figures != nullptr) {
+        _battleStatistics.set("lastball", figures->getMoves());
+    }
+    StageLog log;
+    log.roleid = std::to_string(_battleStatistics.get("roleid").asInt());
+    log.stageid = _battleStatistics.get("stageid").asInt();
+    log.begintime_ = _battleStatistics.get("begintime_").asInt();
+    log.lastball = _battleStatistics.get("lastball").asInt();
+    log.succ = isWin ? 1 : 0;
+    log.scores = figures != nullptr ? figures->getScore() : 0;
+    log.endtime_ = serverTimeCount;
+    const platform::Value& items = _battleStatistics.get("itemlist");
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        log.itemlist.push_back({items.at(i).get("id").asInt(), items.at(i).get("num").asInt()});
+    }
+    if (g_gi == nullptr) {
+        return log;
+    }
+    if (g_connetNetStatus) {
+        const protoData::OutgoingMessage message =
+            protoData::stageLogInfo(static_cast<std::uint64_t>(GAME_DATA_INFO.roleid_t.value), log);
+        g_gi->sendRequest(message.key, message.fields);
+    } else if (g_gi->_ud) {
+        g_gi->_ud->setStageLogInfo(log);
+    }
+    return log;
+}
+
+void BattleScene::showPlayfieldArt(const std::string& backdrop) {
+    const platform::Vec2 centre{kBoardPanelWidth / 2, 960};
+    const std::string back =
+        backdrop.empty() ? std::string("Battle/Image/Battle_pic_beijing_01.png") : backdrop;
+    for (const std::string& file : {back, std::string("Battle/Image/Battle_pic_frame.png")}) {
+        // Only the board panel's width shows, so the picture is cut to it; and it is drawn in two halves,
+        // since the software renderer of the off-screen shots fails on a single quad of this size.
+        const platform::Size size = platform::Sprite::create(file)->getContentSize();
+        const float width = std::min(size.width, kBoardPanelWidth);
+        const float half = size.height / 2;
+        for (int part = 0; part < 2; ++part) {
+            auto picture = platform::Sprite::create(file);
+            if (size.width > 0 && size.height > 0) {
+                picture->setTextureRect({(size.width - width) / 2, part * half, width, half});
+            }
+            picture->setPosition(centre.x, centre.y + (part == 0 ? half / 2 : -half / 2));
+            _bgView->addChild(picture);
+        }
+    }
+    const platform::Vec2 launcher = g_gi != nullptr && g_gi->ruler
+                                        ? g_gi->ruler->getCurrentBulletBornPosition()
+                                        : platform::Vec2{534, 621};
+    auto base = platform::Sprite::create("Battle/Image/Battle_pic_launcher.png");
+    base->setPosition(launcher.x, launcher.y - 24);
+    _bulletView->addChild(base, -2);
+    constexpr int kPotPicture[] = {1, 2, 3, 2, 1};
+    for (std::size_t i = 0; i < walls::kPots.size(); ++i) {
+        auto pot = platform::Sprite::create("Battle/Image/Battle_pic_pot_" + std::to_string(kPotPicture[i]) +
+                                            ".png");
+        pot->setScale(walls::kPots[i].width / 200);
+        pot->setPosition(walls::kPots[i].centre);
+        _boardPanel->addChild(pot, kBulletLayerZ - 1);
+    }
+}
+
+void BattleScene::showPotText(const std::array<int, 5>& values, int multiplier) {
+    if (potLabels_.empty()) {
+        for (const walls::Pot& pot : walls::kPots) {
+            auto label = platform::Label::createWithSystemFont("", "DejaVu Sans", 44);
+            label->setPosition(pot.centre.x, pot.centre.y + kPotTextAbove);
+            _boardPanel->addChild(label, kDisplayLayerZ + 1);
+            potLabels_.push_back(label);
+        }
+    }
+    potTextShown_ = true;
+    if (multiplier == potMultiplier_) {
+        for (const auto& label : potLabels_) {
+            label->setVisible(true);
+        }
+        return;
+    }
+    potMultiplier_ = multiplier;
+    for (std::size_t i = 0; i < potLabels_.size(); ++i) {
+        auto* label = static_cast<platform::Label*>(potLabels_[i].get());
+        label->setString(std::to_string(values[i] * multiplier));
+        label->setVisible(true);
+    }
+}
+
+void BattleScene::hidePotText() {
+    potTextShown_ = false;
+    for (const auto& label : potLabels_) {
+        label->setVisible(false);
+    }
+}
+
+void BattleScene::updateDropBubble(int falling, int combo, const std::array<int, 5>& values) {
+    const int multiplier = combo >= PotScoreLogic::kComboBonusFrom ? 2 : 1;
+    if (falling > 0 && (!potTextShown_ || multiplier != potMultiplier_)) {
+        showPotText(values, multiplier);
+    } else if (falling == 0 && _lastDropCount > 0) {
+        hidePotText();
+    }
+    _lastDropCount = falling;
 }
 
 void BattleScene::removeSubline() {

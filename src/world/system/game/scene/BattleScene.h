@@ -3,11 +3,13 @@
 // shown on, the cell positions of the board, the stage's type and id, the win, fail and pause state, the
 // stage log record and the handler that adds effect nodes to a layer. It runs headless: the HUD is a bare
 // node that carries the turn driver's timed actions, and the mode scenes of the stage types derive from it.
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/base/Geometry.h"
 #include "platform/base/Ref.h"
@@ -21,6 +23,7 @@
 #include "world/system/game/logic/BubblePosLogic.h"
 #include "world/system/game/logic/HexagonMapHelper.h"
 #include "world/system/game/logic/Subline.h"
+#include "world/utils/GameDataRows.h"
 
 class MapData;
 
@@ -45,6 +48,8 @@ class BattleScene : public BattleView, public AtomDisplay {
     // which has none.
     static constexpr int kRowCheckResume = 2;
     static constexpr int kRowCheckNone = -1;
+    // The pot values stand this far above a pot's centre.
+    static constexpr float kPotTextAbove = 150;
 
     // A scene of the stage type (1 to 5) and stage id (0 in endless mode) over a board store; the scene
     // keeps a weak handle to the board and does without it once it is gone. The layers exist at once; the
@@ -122,14 +127,37 @@ class BattleScene : public BattleView, public AtomDisplay {
     void setIsWin(bool win, bool allFallen) override;
     // Fail state, once per battle.
     void setIsFail() override;
+    // Sends the stage log record of the finished battle: over the game-server link when it is up, else
+    // kept in the save to go after the next login. `isClosed` (the player left) first takes the moves
+    // left. Returns the log as sent or kept. Also the handler of g_name_event_scene_sendLogsvrStageLogInfo
+    // {isWin, isClosed}.
+    StageLog sendLogsvrStageLogInfo(bool isWin, bool isClosed);
     // Stops, removes and forgets the aiming line when one is shown.
     void removeSubline();
     // The lasting-prop value of the game figures for the id (none while the prop is not in effect).
     std::optional<int> isUseProp(int propId) const;
-    // The pause counter; while above 0 the battle's per-frame work stands still. The resume that brings
+    // The pause counter (also g_name_event_scene_pause / g_name_event_scene_resume, sent by the dialogs
+    // that hold the battle); while above 0 the battle's per-frame work stands still. The resume that brings
     // it back to 0 checks the rows (code 2), which were left alone while paused.
     void pauseBattle() { ++_pauseCount; }
     void resumeBattle();
+
+    // The playfield's pictures until the battle HUD exists: the stage's backdrop and the frame behind the
+    // board, the launcher base under the loaded bullet and the five pots (low, middle, high, middle, low)
+    // over the pot walls. An empty backdrop name keeps the first chapter's.
+    void showPlayfieldArt(const std::string& backdrop);
+    // The pot values above the pots while balls fall (until the HUD shows its own): `values` times the
+    // multiplier (2 from a combo of 6). A label already showing the same text is left alone.
+    void showPotText(const std::array<int, 5>& values, int multiplier);
+    void hidePotText();
+    bool potTextShown() const { return potTextShown_; }
+    // The falling-ball bookkeeping of one frame: labels shown while anything falls, with the combo's
+    // multiplier, and hidden when the last ball has landed.
+    void updateDropBubble(int falling, int combo, const std::array<int, 5>& values);
+    int _lastDropCount = 0;
+    // Called once the board's bubbles are placed and the opening row check is scheduled; the mode scenes
+    // draw what depends on the loaded board.
+    virtual void onBoardPlaced() {}
 
     void onEnter() override;
     void onExit() override;
@@ -173,4 +201,10 @@ class BattleScene : public BattleView, public AtomDisplay {
     ReleaseBubblePosLogic releasePosLogic_;
     std::string effectHandle_;
     std::string checkRowHandle_;
+    std::string stageLogHandle_;
+    std::string pauseHandle_;
+    std::vector<platform::RefPtr<platform::Node>> potLabels_;
+    bool potTextShown_ = false;
+    int potMultiplier_ = 0;
+    std::string resumeHandle_;
 };

@@ -2,6 +2,8 @@
 
 #include "framwork/utils/assert.h"
 #include "game.h"
+#include "platform/anim/ArmatureDataManager.h"
+#include "resList.h"
 
 void SceneManager::setCurrentScene(platform::RefPtr<BattleScene> scene) {
     if (scene) {
@@ -30,4 +32,28 @@ float SceneManager::getMapViewRotation() const {
 
 BattleView* runningBattleView() {
     return g_gi != nullptr && g_gi->sceneManager ? g_gi->sceneManager->getCurrentScene() : nullptr;
+}
+
+namespace {
+
+// The battle's own armatures that the shared resource list does not name: the bubbles', the ice
+// ball's, the vine's and the fire ball's.
+constexpr std::string_view kBattleArmatureFiles[] = {
+    "Battle/Animation/02_PuTongQiu_Animation.ExportJson",
+    "Battle/Animation/Element_FrozenBall_Ani.ExportJson",
+    "Battle/Animation/Element_Vine_Ani.ExportJson",
+    "Battle/Animation/Item_FireBall_Animation.ExportJson",
+    "Battle/Animation/Item_IceBall_Animation.ExportJson",
+};
+
+}  // namespace
+
+void SceneManager::loadBattleArmatures() {
+    auto& armatures = platform::ArmatureDataManager::instance();
+    for (std::string_view file : g_name_list_animation) {
+        armatures.addArmatureFileInfo(std::string(file));
+    }
+    for (std::string_view file : kBattleArmatureFiles) {
+        armatures.addArmatureFileInfo(std::string(file));
+    }
 }

@@ -14,6 +14,9 @@ class SceneManager {
     // Makes the scene the running battle: its stage type and id become sceneType and currentStage.
     // A null scene only forgets the one kept.
     void setCurrentScene(platform::RefPtr<BattleScene> scene);
+    // Registers every skeletal-animation file of the resource list with the armature store, so that the
+    // battle creates its animations by name. Files already registered are read once.
+    static void loadBattleArmatures();
     // The running battle scene; null before the first battle.
     BattleScene* getCurrentScene() const { return _currentScene.get(); }
 

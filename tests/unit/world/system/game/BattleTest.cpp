@@ -1,6 +1,10 @@
 // A battle on shipped stages, opened and closed headless: what it leaves behind once it is gone.
 #include "world/system/game/Battle.h"
 
+#include "platform/input/InputDispatcher.h"
+#include "world/system/game/GameSystem.h"
+#include "world/system/game/scene/middleScene.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -29,7 +33,12 @@ namespace {
 constexpr float kDt = 1.0f / 60;
 
 // Every event that a battle's parts listen to.
-constexpr std::string_view kBattleEvents[] = {g_name_event_bulletController_exchangeBullet,
+constexpr std::string_view kBattleEvents[] = {g_name_event_data_progress,
+                                              g_name_event_scene_pause,
+                                              g_name_event_scene_resume,
+                                              g_name_event_controller_bullet_init,
+                                              g_name_event_scene_sendLogsvrStageLogInfo,
+                                              g_name_event_bulletController_exchangeBullet,
                                               g_name_event_bulletController_removeBullet,
                                               g_name_event_bulletController_setAssistantPause,
                                               g_name_event_bulletController_setAssistantResume,
@@ -173,6 +182,8 @@ TEST_F(BattleTest, APausedBattleStandsStillAndGoesOnWhereItStoodOnResume) {
     const platform::RefPtr<Bullet> bullet = battle->launcher()._runningBullet.snapshot().front();
     const platform::Vec2 before = bullet->_currentPos;
 
+    // Two dialogs hold the battle; it goes on only when both have let go.
+    g_.eventCenter->dispatchEvent(platform::Value::record({{"name", std::string(g_name_event_scene_pause)}}));
     battle->scene().pauseBattle();
     for (int f = 0; f < 30; ++f) {
         frame(*battle);
@@ -180,6 +191,10 @@ TEST_F(BattleTest, APausedBattleStandsStillAndGoesOnWhereItStoodOnResume) {
     EXPECT_EQ(bullet->_currentPos, before) << "no flight while paused";
     EXPECT_EQ(battle->launcher()._runningBullet.size(), 1u);
 
+    g_.eventCenter->dispatchEvent(
+        platform::Value::record({{"name", std::string(g_name_event_scene_resume)}}));
+    frame(*battle);
+    EXPECT_EQ(bullet->_currentPos, before) << "one pause is still in force";
     battle->scene().resumeBattle();
     frame(*battle);
     EXPECT_GT(bullet->_currentPos.y, before.y) << "the flight goes on upwards";
@@ -188,6 +203,147 @@ TEST_F(BattleTest, APausedBattleStandsStillAndGoesOnWhereItStoodOnResume) {
     }
     EXPECT_TRUE(battle->isSettled());
     EXPECT_TRUE(battle->shotRecord().landing.has_value()) << "the shot landed";
+}
+
+// The player's aim from touches in the board panel: where a touch starts and ends decides whether a line
+// shows and whether the release fires; the line is gone after every release.
+TEST_F(BattleTest, AnAimFiresOnlyFromTheBandAboveTheLauncherAndNeverWhilePaused) {
+    struct Case {
+        const char* what;
+        platform::Vec2 start, end;
+        bool paused;
+        bool line;   // an aiming line shows after the start
+        bool fires;  // the release fires
+    };
+    const Case cases[] = {
+        {"up and left from above the launcher", {534, 800}, {420, 1200}, false, true, true},
+        {"straight up", {534, 900}, {534, 1500}, false, true, true},
+        {"below the prop bar", {534, 150}, {420, 1200}, false, false, false},
+        {"above the top limit", {534, 1800}, {420, 1200}, false, false, false},
+        {"started below the launcher", {700, 600}, {420, 1200}, false, true, false},
+        {"released while paused", {534, 800}, {420, 1200}, true, true, false},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<Battle> battle = open(1);
+        ASSERT_TRUE(battle);
+        for (int f = 0; f < 300 && !battle->canFire(); ++f) {
+            frame(*battle);
+        }
+        ASSERT_TRUE(battle->canFire()) << c.what;
+        if (c.paused) {
+            battle->scene().pauseBattle();
+        }
+        battle->startAim(c.start);
+        EXPECT_EQ(battle->scene().subline != nullptr, c.line) << c.what;
+        battle->moveAim(c.end);
+        EXPECT_EQ(battle->endAim(c.end), c.fires) << c.what;
+        EXPECT_EQ(battle->launcher()._runningBullet.size(), c.fires ? 1u : 0u) << c.what;
+        EXPECT_EQ(battle->scene().subline, nullptr) << c.what << ": the line is removed";
+        battle->close();
+    }
+}
+
+// Fifty battles run by the battle system and left through its stop (as a system switch or the back key
+// does) at every moment: at once, while the launcher comes out, with the aiming line held, with a shot in
+// flight, with bubbles falling. Nothing of them stays: no battle, scene, listener, timed step or action.
+TEST_F(BattleTest, FiftyBattlesOfTheSystemLeftMidFlightLeaveNothingBehind) {
+    platform::Director& director = platform::Director::instance();
+    director.replaceScene(platform::Scene::create());
+    director.stepFrame(kDt);
+    const std::size_t updatesBefore = director.scheduler().updateCount();
+    const std::size_t timersBefore = director.scheduler().timerCount();
+    struct Moment {
+        const char* what;
+        int framesBeforeAim;
+        bool release;
+        int framesAfter;
+    };
+    const Moment moments[] = {{"at once", 0, false, 0},
+                              {"while the launcher comes out", 12, false, 0},
+                              {"aiming", 200, false, 5},
+                              {"a shot in flight", 200, true, 10},
+                              {"bubbles falling", 200, true, 90}};
+    GameSystem system;
+    std::vector<platform::WeakRef<platform::Scene>> scenes;
+    for (int i = 0; i < 50; ++i) {
+        const Moment& m = moments[static_cast<std::size_t>(i) % std::size(moments)];
+        // The start panel stores the stage row before each battle; a battle's end clears it.
+        g_.gameData->setSceneInfo(g_mdata_c_stage->getById(1));
+        system.run({});
+        ASSERT_NE(system.battle(), nullptr) << m.what;
+        ASSERT_EQ(Battle::liveCount(), 1);
+        scenes.emplace_back(director.getRunningScene());
+        for (int f = 0; f < m.framesBeforeAim; ++f) {
+            director.stepFrame(kDt);
+        }
+        if (m.framesAfter > 0) {
+            director.input().queueTouchBegan(0, {534, 800});
+            director.input().queueTouchMoved(0, {420, 1200});
+            if (m.release) {
+                director.input().queueTouchEnded(0, {420, 1200});
+            }
+            for (int f = 0; f < m.framesAfter; ++f) {
+                director.stepFrame(kDt);
+            }
+            if (m.release) {
+                EXPECT_EQ(g_.gameData->getMoves(), 7) << m.what << ": the release fired";
+            }
+        }
+        system.stop();
+        EXPECT_EQ(system.battle(), nullptr);
+        EXPECT_EQ(Battle::liveCount(), 0) << m.what;
+        director.input().queueTouchCancelled(0);
+    }
+    director.replaceScene(platform::Scene::create());
+    for (int f = 0; f < 120; ++f) {
+        director.stepFrame(kDt);
+    }
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+        EXPECT_TRUE(scenes[i].expired()) << "the scene of battle " << i << " is still alive";
+    }
+    for (const std::string_view name : kBattleEvents) {
+        EXPECT_FALSE(g_.eventCenter->hasEventListener(name)) << name << " still has a listener";
+    }
+    EXPECT_EQ(director.scheduler().updateCount(), updatesBefore);
+    EXPECT_EQ(director.scheduler().timerCount(), timersBefore);
+    EXPECT_EQ(director.actionManager().totalActions(), 0u);
+}
+
+// The restart after a rewarded video: the transit scene stands 0.1 s, marks a free play with the video's
+// prop, and the battle system runs the stage again with the prop still set when the battle opens.
+TEST_F(BattleTest, TheRestartTransitRunsTheStageAgainAsAFreePlayWithItsProps) {
+    platform::Director& director = platform::Director::instance();
+    // The transit runs the system through the game object, as the game does.
+    g_.system.emplace(std::string(g_name_system_game), std::make_unique<GameSystem>());
+    auto& system = static_cast<GameSystem&>(*g_.getSystem(g_name_system_game));
+    struct Case {
+        int prop;
+        bool appliedBeforePlay;
+    };
+    for (const Case c : {Case{149, true}, Case{148, false}, Case{145, false}}) {
+        g_.gameData->reset();
+        const platform::Value order = platform::Value::record(
+            {{"stageid", 5},
+             {"propList", platform::Value::list({platform::Value::record({{"propType", c.prop}})})}});
+        system.run(platform::Value::list({true, 0, order}));
+        EXPECT_NE(dynamic_cast<middleScene*>(director.getNextScene() ? director.getNextScene()
+                                                                     : director.getRunningScene()),
+                  nullptr);
+        EXPECT_EQ(system.battle(), nullptr) << "no battle before the transit's delay";
+        for (int f = 0; f < 8 && system.battle() == nullptr; ++f) {
+            director.stepFrame(kDt);
+        }
+        ASSERT_NE(system.battle(), nullptr) << c.prop;
+        EXPECT_EQ(system.battle()->scene().stageId(), 5);
+        EXPECT_EQ(GAME_DATA_INFO.curSelStage_t.value, 5);
+        EXPECT_EQ(g_.gameData->getIsUsedProp(), c.appliedBeforePlay) << c.prop;
+        EXPECT_EQ(g_.gameData->isFreeProp(c.prop), !c.appliedBeforePlay) << c.prop << ": spent when applied";
+        const std::vector<int> chosen = c.appliedBeforePlay ? std::vector<int>{c.prop} : std::vector<int>{};
+        EXPECT_EQ(g_.gameData->getPropList(), chosen) << c.prop;
+        system.stop();
+    }
+    EXPECT_EQ(Battle::liveCount(), 0);
+    g_.system.clear();
 }
 
 }  // namespace

@@ -5,21 +5,28 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "config/config.h"
 #include "config/constName.h"
 #include "framwork/components/EventProtocol.h"
 #include "game.h"
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
+#include "platform/scene/Label.h"
 #include "tests/unit/world/system/game/logic/BoardFixture.h"
 #include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/bullet/BulletFactory.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/MapData.h"
+#include "world/system/game/scene/ClassicModeScene.h"
 #include "world/system/game/scene/SceneManager.h"
 #include "world/utils/GAME_DATA_INFO.h"
+#include "world/utils/userDefaultData.h"
 
 using platform::Director;
 using platform::Node;
@@ -71,6 +78,142 @@ class NamedAtom : public Atom {
   public:
     explicit NamedAtom(std::string name) : Atom(std::move(name)) { _view = Node::create(); }
 };
+
+// The classic scene's markers over the empty cells of row 1: drawn at build time without flying stars,
+// redrawn on each progress announcement, one per cell, and a flying star only while the top is in view
+// once the launcher is ready.
+TEST_F(BattleSceneTest, ClassicMarkersFollowTheEmptyTopCells) {
+    LayoutCells cells(11, 3);
+    for (int col = 1; col <= 11; ++col) {
+        cells.set(1, col, col == 2 || col == 5 ? 0 : 101);
+        cells.set(2, col, 101);
+    }
+    ASSERT_TRUE(board.loadMapInfo(writeLayout("Top", cells)));
+    board._currentRow = 0;  // as the battle's board set-up leaves it
+    auto scene = ClassicModeScene::create(1, &board);
+    Director::instance().runWithScene(scene);
+    Director::instance().stepFrame(kFrame);
+    scene->onBoardPlaced();
+    const auto columns = [&] {
+        std::vector<int> cols;
+        for (const auto& [col, marker] : scene->_starAniList) {
+            EXPECT_EQ(marker->getParent(), scene->_mapView.get()) << "column " << col;
+            cols.push_back(col);
+        }
+        return cols;
+    };
+    EXPECT_EQ(columns(), (std::vector<int>{2, 5}));
+    EXPECT_EQ(scene->flyingStarsSent, 0) << "no star flies before the launcher is ready";
+    EXPECT_EQ(scene->_roof->getView()->getParent(), scene->_mapView.get())
+        << "the roof scrolls with the board";
+
+    g.eventCenter->dispatchEvent(Value::record({{"name", std::string(g_name_event_controller_bullet_init)}}));
+    const auto progress = [&] {
+        g.eventCenter->dispatchEvent(Value::record({{"name", std::string(g_name_event_data_progress)}}));
+    };
+    progress();
+    EXPECT_EQ(columns(), (std::vector<int>{2, 5}));
+    EXPECT_EQ(scene->flyingStarsSent, 0) << "a refresh without a change makes nothing new";
+
+    board.setDataAt(1, 7, nullptr);
+    board.setDataAt(1, 2, board.getDataAt(2, 1));
+    progress();
+    EXPECT_EQ(columns(), (std::vector<int>{5, 7})) << "a filled cell loses its marker, a freed one gets one";
+    EXPECT_EQ(scene->flyingStarsSent, 1);
+
+    board._currentRow = 2;
+    board.setDataAt(1, 8, nullptr);
+    progress();
+    EXPECT_EQ(columns(), (std::vector<int>{5, 7, 8}));
+    EXPECT_EQ(scene->flyingStarsSent, 1) << "no star flies while the top is scrolled away";
+
+    const platform::WeakRef<Node> marker(scene->_starAniList.begin()->second.get());
+    scene->setIsWin(true, false);
+    EXPECT_TRUE(scene->_starAniList.empty()) << "the win takes every marker away";
+    EXPECT_TRUE(marker.expired());
+}
+
+// The finished battle's stage log: sent once over the link when it is up; kept in the save when it is not,
+// and sent once from there after the next login.
+TEST_F(BattleSceneTest, TheStageLogIsSentOnlineOrKeptAndSentOnceLater) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "hexpop-stagelog-test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    g._ud = std::make_unique<userDefaultData>();
+    ASSERT_TRUE(g._ud->open((dir / "save.sqlite").string()));
+    GAME_DATA_INFO.roleid_t.value = 77;
+    std::vector<std::pair<std::string, Value>> sent;
+    g.requestSink = [&](std::string_view key, const Value& fields) {
+        sent.emplace_back(std::string(key), fields);
+    };
+    const bool wasUp = g_connetNetStatus;
+    ASSERT_TRUE(board.loadMapInfo(writeLayout("Log", LayoutCells(11, 2))));
+    RefPtr<BattleScene> scene = run(1, 3);
+    g.gameData->setMoves(4);
+
+    g_connetNetStatus = true;
+    const StageLog won = scene->sendLogsvrStageLogInfo(true, true);
+    EXPECT_EQ(won.succ, 1);
+    EXPECT_EQ(won.stageid, 3);
+    EXPECT_EQ(won.lastball, 4) << "leaving takes the moves left";
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].first, "logsvrStageLogInfo");
+    EXPECT_EQ(sent[0].second.get("roleid").asText(), "77");
+    EXPECT_TRUE(g._ud->storedStageLogs().empty());
+
+    g_connetNetStatus = false;
+    g.eventCenter->dispatchEvent(
+        Value::record({{"name", std::string(g_name_event_scene_sendLogsvrStageLogInfo)},
+                       {"isWin", false},
+                       {"isClosed", false}}));
+    EXPECT_EQ(sent.size(), 1u) << "nothing goes out without the link";
+    ASSERT_EQ(g._ud->storedStageLogs().size(), 1u);
+    EXPECT_EQ(g._ud->storedStageLogs()[0].succ, 0);
+
+    int uploads = 0;
+    const auto up = [] { return true; };
+    EXPECT_EQ(g._ud->getAndSendStageLogInfo([&](const Value&) { ++uploads; }, up), 1u);
+    EXPECT_EQ(g._ud->getAndSendStageLogInfo([&](const Value&) { ++uploads; }, up), 0u);
+    EXPECT_EQ(uploads, 1) << "the kept log goes once";
+
+    g_connetNetStatus = wasUp;
+    g.requestSink = nullptr;
+    g._ud.reset();
+    std::filesystem::remove_all(dir);
+}
+
+// The pot values above the pots: shown while anything falls, doubled from a combo of 6, hidden when the
+// last ball has landed.
+TEST_F(BattleSceneTest, PotValuesShowWhileBallsFall) {
+    ASSERT_TRUE(board.loadMapInfo(writeLayout("Pots", LayoutCells(11, 2))));
+    RefPtr<BattleScene> scene = run(1);
+    const std::array<int, 5> table{100, 500, 1000, 500, 100};
+    const auto texts = [&] {
+        std::vector<std::string> shown;
+        for (const RefPtr<Node>& child : scene->_boardPanel->getChildren()) {
+            if (auto* label = dynamic_cast<platform::Label*>(child.get());
+                label != nullptr && label->isVisible()) {
+                shown.push_back(label->getString());
+            }
+        }
+        return shown;
+    };
+    const struct {
+        int falling;
+        int combo;
+        std::vector<std::string> shown;
+    } steps[] = {
+        {0, 0, {}},
+        {3, 0, {"100", "500", "1000", "500", "100"}},
+        {2, 6, {"200", "1000", "2000", "1000", "200"}},
+        {2, 3, {"100", "500", "1000", "500", "100"}},
+        {0, 3, {}},
+    };
+    for (const auto& step : steps) {
+        scene->updateDropBubble(step.falling, step.combo, table);
+        EXPECT_EQ(texts(), step.shown) << step.falling << " falling, combo " << step.combo;
+    }
+}
 
 }  // namespace
 

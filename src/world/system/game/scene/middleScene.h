@@ -1,0 +1,31 @@
+#pragma once
+// The transit scene of a restart after a rewarded video: it stands under a still curtain for 0.1 s,
+// marks the coming battle as a free play with the video's props, stores the stage row and runs the
+// battle system again on its normal road.
+#include <set>
+
+#include "platform/base/Ref.h"
+#include "platform/base/Value.h"
+#include "platform/scene/Scene.h"
+
+class middleScene : public platform::Scene {
+  public:
+    // The props the transit applies before play (besides marking them free); 148, the lava ball, is only
+    // marked free.
+    static inline const std::set<int> outPropType{148, 149, 150, 161, 164, 165, 166};
+    static constexpr float kDelay = 0.1f;
+
+    // `type` 0 after a stage of types 1 to 4, 1 after an endless run; `order` {stageid, propList =
+    // [{propType}]}.
+    static platform::RefPtr<middleScene> create(int type, platform::Value order);
+    middleScene(int type, platform::Value order);
+
+    void init();
+    void beforeAction() {}
+    void toAction();
+    // Sets the chosen stage, the free play and its props, saves, stores the stage row and runs "game".
+    void toRestartGame();
+
+    int _type;
+    platform::Value _paraT;
+};

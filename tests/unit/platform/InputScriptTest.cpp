@@ -1,0 +1,173 @@
+// The scripted player: what it reads, and what a scene receives when it runs.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "SceneFixture.h"
+#include "platform/input/EventListener.h"
+#include "platform/input/InputDispatcher.h"
+#include "platform/input/InputScript.h"
+#include "platform/scene/Node.h"
+
+using platform::InputScript;
+using platform::ScriptStep;
+
+TEST(InputScriptParse, ReadsEveryStepKind) {
+    std::string error;
+    const auto steps = platform::parseInputScript(
+        "# a comment\n\n  tap start_button\ntap 10 20.5\ndrag 1 2 3 4 0.5\nkey back\nwait 1.25\n"
+        "shot out.png\nexpect scene game\nexpect visible roof\n",
+        error);
+    ASSERT_TRUE(steps) << error;
+    using K = ScriptStep::Kind;
+    const std::vector<K> kinds{K::TapName, K::TapPoint, K::Drag,        K::KeyBack,
+                               K::Wait,    K::Shot,     K::ExpectScene, K::ExpectVisible};
+    ASSERT_EQ(steps->size(), kinds.size());
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        EXPECT_EQ((*steps)[i].kind, kinds[i]) << (*steps)[i].source;
+    }
+    EXPECT_EQ((*steps)[0].text, "start_button");
+    EXPECT_EQ((*steps)[0].line, 3);
+    EXPECT_FLOAT_EQ((*steps)[1].from.y, 20.5f);
+    EXPECT_FLOAT_EQ((*steps)[2].to.x, 3);
+    EXPECT_DOUBLE_EQ((*steps)[2].seconds, 0.5);
+    EXPECT_DOUBLE_EQ((*steps)[4].seconds, 1.25);
+    EXPECT_EQ((*steps)[5].text, "out.png");
+    EXPECT_EQ((*steps)[7].text, "roof");
+}
+
+TEST(InputScriptParse, RefusesBadLinesNamingTheLine) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"fly away", "line 1: unknown step 'fly'"},
+        {"wait 1\ntap", "line 2: tap takes"},
+        {"tap 1 2 3", "line 1: tap takes"},
+        {"drag 1 2 3 4", "line 1: drag takes"},
+        {"drag 1 2 3 4 -1", "line 1: drag takes"},
+        {"drag 1 2 x 4 1", "line 1: drag takes"},
+        {"wait soon", "line 1: wait takes"},
+        {"wait -2", "line 1: wait takes"},
+        {"wait 1 2", "line 1: wait takes"},
+        {"key home", "line 1: key takes back"},
+        {"shot picture.jpg", "line 1: shot takes FILE.png"},
+        {"expect colour red", "line 1: expect takes"},
+        {"expect scene", "line 1: expect scene takes one NAME"},
+        {"expect visible a b", "line 1: expect visible takes one NAME"},
+    };
+    for (const auto& [text, message] : cases) {
+        std::string error;
+        EXPECT_FALSE(platform::parseInputScript(text, error)) << text;
+        EXPECT_EQ(error.rfind(message, 0), 0u) << text << " gave: " << error;
+    }
+}
+
+class InputScriptRun : public SceneFixture {
+  protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        button = platform::Node::create();
+        button->setName("ok");
+        button->setContentSize({100, 50});
+        button->setPosition(200, 300);
+        scene->addChild(button);
+        auto touches = platform::TouchListener::create();
+        touches->onTouchBegan = [this](platform::Touch& t, platform::TouchEvent&) {
+            log.push_back("began " + at(t));
+            return true;
+        };
+        touches->onTouchMoved = [this](platform::Touch& t, platform::TouchEvent&) {
+            log.push_back("moved " + at(t));
+        };
+        touches->onTouchEnded = [this](platform::Touch& t, platform::TouchEvent&) {
+            log.push_back("ended " + at(t));
+        };
+        director().input().addTouchListener(touches, scene.get());
+        auto keys = platform::KeyListener::create();
+        keys->onKeyReleased = [this](platform::KeyCode k, platform::KeyEvent&) {
+            if (k == platform::KeyCode::Back) {
+                log.push_back("back");
+            }
+        };
+        director().input().addKeyListener(keys, scene.get());
+    }
+
+    static std::string at(const platform::Touch& t) {
+        return std::to_string(static_cast<int>(t.getLocation().x)) + "," +
+               std::to_string(static_cast<int>(t.getLocation().y));
+    }
+
+    // Runs the script to its end (or 600 frames) and returns the exit code.
+    int run(const std::string& text) {
+        std::string error;
+        auto steps = platform::parseInputScript(text, error);
+        EXPECT_TRUE(steps) << error;
+        InputScript::Hooks hooks;
+        hooks.sceneName = [this] { return sceneName; };
+        hooks.screenshot = [this](const std::string& path) {
+            shots.push_back(path);
+            return path != "fail.png";
+        };
+        InputScript script(steps.value_or(std::vector<ScriptStep>{}), hooks, out);
+        script.start();
+        for (int i = 0; i < 600 && !script.finished(); ++i) {
+            director().stepFrame(kDt);
+        }
+        EXPECT_TRUE(script.finished());
+        return script.exitCode();
+    }
+
+    platform::RefPtr<platform::Node> button;
+    std::vector<std::string> log;
+    std::vector<std::string> shots;
+    std::string sceneName = "menu";
+    std::ostringstream out;
+};
+
+TEST_F(InputScriptRun, TapsDragsAndKeysReachTheScene) {
+    EXPECT_EQ(run("tap ok\ntap 5 6\ndrag 0 0 60 30 0.05\nkey back\n"), 0);
+    // The named node is pressed at its centre; the drag moves along its line each frame and ends there.
+    const std::vector<std::string> want{"began 250,325", "ended 250,325", "began 5,6",   "ended 5,6",
+                                        "began 0,0",     "moved 20,10",   "moved 40,20", "moved 60,30",
+                                        "ended 60,30",   "back"};
+    EXPECT_EQ(log, want);
+    EXPECT_NE(out.str().find("step 1: tap ok\n"), std::string::npos);
+    EXPECT_NE(out.str().find("script finished: 4 steps"), std::string::npos);
+}
+
+TEST_F(InputScriptRun, WaitRunsOnTheFrameClock) {
+    const double before = director().getTotalTime();
+    EXPECT_EQ(run("wait 0.5\nshot a.png\n"), 0);
+    EXPECT_NEAR(director().getTotalTime() - before, 0.5, 2.5 / 60);
+    EXPECT_EQ(shots, std::vector<std::string>{"a.png"});
+}
+
+TEST_F(InputScriptRun, FailingStepsStopTheRunWithAReason) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"expect scene game", "line 1: expected scene game, running menu"},
+        {"expect visible nothing", "line 1: expected nothing visible, no node has that name"},
+        {"tap nothing", "line 1: no visible widget named nothing"},
+        {"wait 0\nshot fail.png\ntap ok", "line 2: no screenshot written to fail.png"},
+    };
+    for (const auto& [text, message] : cases) {
+        out.str({});
+        log.clear();
+        EXPECT_EQ(run(text), 1) << text;
+        EXPECT_NE(out.str().find("script failed: " + message), std::string::npos) << out.str();
+        EXPECT_TRUE(log.empty()) << text;
+        director().reset();
+        SetUp();
+    }
+}
+
+TEST_F(InputScriptRun, HiddenNodesAndSceneChangesAreReported) {
+    button->setVisible(false);
+    EXPECT_EQ(run("expect visible ok"), 1);
+    EXPECT_NE(out.str().find("it is hidden"), std::string::npos);
+    // The run ended the director; a fresh scene for the second script.
+    director().reset();
+    SetUp();
+    out.str({});
+    EXPECT_EQ(run("expect scene menu\nexpect visible ok\nwait 0.1\n"), 0);
+    EXPECT_NE(out.str().find("scene menu\n"), std::string::npos);
+}

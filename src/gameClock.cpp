@@ -17,6 +17,7 @@
 #include "world/protocol/protoData/EndlessMessages.h"
 #include "world/protocol/protoData/ItemMessages.h"
 #include "world/protocol/protoData/LoginMessages.h"
+#include "world/system/task/freshManTaskLogic.h"
 #include "world/utils/ERROE_SERVER_CODE.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/errorParser.h"
@@ -25,18 +26,6 @@
 namespace {
 
 using platform::Value;
-
-constexpr std::int64_t kDaySeconds = 24 * 3600;
-// The newcomer task's days end at midnight UTC+8.
-constexpr std::int64_t kTaskDayOffset = 8 * 3600;
-
-// Seconds left of the newcomer task's day at server time `now`: 23:59:59 just after midnight UTC+8,
-// 0:00:00 in its last second.
-std::int64_t taskDaySecondsLeft(std::int64_t now) {
-    const std::int64_t local = now + kTaskDayOffset;
-    const std::int64_t intoDay = ((local % kDaySeconds) + kDaySeconds) % kDaySeconds;
-    return kDaySeconds - 1 - intoDay;
-}
 
 std::uint64_t roleOf(const GameDataInfo& d) {
     return d.roleid_t.value > 0 ? static_cast<std::uint64_t>(d.roleid_t.value) : 0u;
@@ -140,11 +129,12 @@ void game::updateFreshmanTask() {
     if (!GAME_DATA_INFO.freshManTasksList_t.value.taskIsRunning) {
         return;
     }
-    const std::int64_t left = taskDaySecondsLeft(serverTimeCount);
+    // The first tick after midnight UTC+8 rolls the task's calendar over inside getCountDown.
+    const FreshManCountDown left = freshManTaskLogic::getCountDown();
     Value countDown = event(g_name_event_freshmanTask_UpdateCountDown);
-    countDown.set("hour", left / 3600);
-    countDown.set("minute", left % 3600 / 60);
-    countDown.set("second", left % 60);
+    countDown.set("hour", left.hour);
+    countDown.set("minute", left.minute);
+    countDown.set("second", left.second);
     dispatch(*this, countDown);
 }
 

@@ -457,19 +457,25 @@ TEST_F(GameClockTest, TheNewcomerCountdownRunsToTheEndOfTheDayAtUtcPlus8) {
     const std::int64_t midnight = 1'700'006'400 + 16 * 3600 - 24 * 3600;
     ASSERT_EQ((midnight + 8 * 3600) % 86400, 0);
     d.freshManTasksList_t.value.taskIsRunning = true;
+    d.freshManTasksList_t.value.todayEndTime = midnight;
+    // Stands in for the task data: a refresh moves the day's end to the next midnight.
+    g.eventCenter->addEventListener(g_name_event_freshmanTask_refreshAllData, [this, midnight](const Value&) {
+        d.freshManTasksList_t.value.todayEndTime = midnight + 86400;
+    });
     serverTimeCount = midnight - 3;
-    ticks(4);
+    ticks(5);
     std::vector<std::string> shown;
     for (const Dispatched& e : events) {
         shown.push_back(std::to_string(e.event.get("hour").asInt()) + ":" +
                         std::to_string(e.event.get("minute").asInt()) + ":" +
                         std::to_string(e.event.get("second").asInt()));
     }
-    EXPECT_EQ(shown, (std::vector<std::string>{"0:0:1", "0:0:0", "23:59:59", "23:59:58"}));
+    // The last second of the day shows 0:0:0; the first tick after it rolls the day over.
+    EXPECT_EQ(shown, (std::vector<std::string>{"0:0:2", "0:0:1", "0:0:0", "23:59:59", "23:59:58"}));
 
     d.freshManTasksList_t.value.taskIsRunning = false;
     ticks(2);
-    EXPECT_EQ(count(g_name_event_freshmanTask_UpdateCountDown), 4);
+    EXPECT_EQ(count(g_name_event_freshmanTask_UpdateCountDown), 5);
 }
 
 // ---- Background ----

@@ -206,6 +206,9 @@ void addFixedPictures(Catalogue& cat, std::set<std::string>& seen) {
         add({"Battle/Image/Battle_spot_0" + std::to_string(c) + ".png", 18, 18, false,
              [c](cairo_t* cr) { drawAimDot(cr, 18, c); }, "battle"});
     }
+    // The achievement row's icon once all three stars are claimed.
+    add({"Achievement/Image/Achievement_pic_yiwancheng_00.png", 90, 90, false,
+         [](cairo_t* cr) { drawIcon(cr, "star", 90); }, "icon"});
     // The engine demo's two sprites.
     add({"bubble_red.png", 90, 90, false, [](cairo_t* cr) { drawBubble(cr, "normal", 1, 90); }, "battle"});
     add({"launcher.png", 240, 240, false, [](cairo_t* cr) { drawLauncher(cr, 240, 240); }, "battle"});

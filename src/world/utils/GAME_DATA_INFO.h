@@ -88,9 +88,17 @@ struct PropInfosRecord {
 // Memory-only flags of the newcomer task.
 struct FreshManTaskFlags {
     bool taskIsRunning = false;
-    bool isGuide = false;
+    // 1: the start was just requested and the intro is due; 2 to 6: steps of the intro; 0: none.
+    int isGuide = 0;
     bool guideIsRegister = false;
     bool hasAvailable = false;
+    // The next midnight UTC+8 as of the last refresh.
+    std::int64_t todayEndTime = 0;
+    // The running days (not claimed, not run out), in day order.
+    std::vector<int> activeTasks{};
+    // Days claimed among days 1 to today.
+    int ReceivedNum = 0;
+    bool rewardAvailable = false;
 };
 
 // The seven-day newcomer task, stored per day and field: `keyNames` are the day-record fields,

@@ -13,6 +13,7 @@
 #include "world/network/network.h"
 #include "world/protocol/ProtocolMessage.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
+#include "world/system/task/freshmanTask/FreshmanTaskData.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
 
@@ -130,6 +131,8 @@ void ListenerManager::registerAll() {
     for (const NetRoute& r : kLateRoutes) {
         route(r);
     }
+    // The newcomer task's data refreshes and row updates live as long as the run.
+    FreshmanTaskData::addListener();
 }
 
 void ListenerManager::onStartGame(const platform::Value& event) {

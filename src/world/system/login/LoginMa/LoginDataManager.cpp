@@ -17,6 +17,7 @@
 #include "world/network/network.h"
 #include "world/protocol/ProtocolMessage.h"
 #include "world/protocol/parser/commonParser.h"
+#include "world/system/achievement/AchieveLogic.h"
 #include "world/utils/ERROE_SERVER_CODE.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
@@ -442,7 +443,9 @@ void LoginDataManager::startEnterGame() {
         }
     }
     if (_isFirstLogin) {
+        // The day's first online login counts one more day played.
         _isFirstLogin = false;
+        AchieveLogic::updateAchieveById(kAchieveDaysPlayed, 1);
     }
     if (g_gi != nullptr && g_gi->_ud != nullptr) {
         g_gi->_ud->setInteger_Value(GAME_DATA_INFO.recode_LoginType_t, g_LDType);

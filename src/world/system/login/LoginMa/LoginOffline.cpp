@@ -9,6 +9,7 @@
 #include "game.h"
 #include "platform/base/Log.h"
 #include "world/mdata/mdataManager.h"
+#include "world/system/achievement/AchieveLogic.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
 #include "world/system/login/LoginMa/LoginSyncHelpers.h"
 #include "world/utils/GAME_DATA_INFO.h"
@@ -132,6 +133,8 @@ void LoginDataManager::initTwoAchieveTable() {
         d.achieveUpdate_t.value.push_back({ud->getRowField(d.achieveUpdate_t.name, r, 1, r),
                                            ud->getRowField(d.achieveUpdate_t.name, r, 2, 0)});
     }
+    // Reports can come once the lists are loaded.
+    AchieveLogic::attach();
 }
 
 void LoginDataManager::initGiftTable() {

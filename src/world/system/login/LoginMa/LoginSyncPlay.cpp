@@ -12,6 +12,7 @@
 #include "rank.pb.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
 #include "world/system/login/LoginMa/LoginSyncHelpers.h"
+#include "world/system/task/freshManTaskLogic.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
 #include "world/utils/userDefaultData.h"
@@ -29,9 +30,20 @@ void LoginDataManager::notifyTasks_CallBack(const platform::Value& frame) {
         return;
     }
     GameDataInfo& d = GAME_DATA_INFO;
-    ud->setFreshManTaskStartTime(static_cast<std::int64_t>(push->newertask_starttime()));
+    const auto startTime = static_cast<std::int64_t>(push->newertask_starttime());
+    ud->setFreshManTaskStartTime(startTime);
     d.taskStatusList_t.value.clear();
     for (const auto& t : push->tasklist().tasks()) {
+        if (t.taskid() != 0 && t.tasktype() == 0) {
+            // The server's newcomer rows replace the local days once the local gains were sent.
+            const int day = freshManTaskLogic::TaskidToDay(static_cast<int>(t.taskid()));
+            if (day >= 1 && day <= freshManTaskLogic::totalTask + 1) {
+                ud->clearFMUpdateschedule(day);
+                ud->setFreshManTaskItem(day, {t.taskid(), static_cast<std::int64_t>(t.activetime()),
+                                              t.curschedule(), t.isawarded()});
+            }
+            continue;
+        }
         if (t.taskid() == 0 || t.tasktype() != 1) {
             continue;
         }
@@ -54,7 +66,10 @@ void LoginDataManager::notifyTasks_CallBack(const platform::Value& frame) {
     d.taskStatusListSize_t.value = static_cast<std::int64_t>(d.taskStatusList_t.value.size());
     ud->setSaveTaskStageInfo();
     dispatch(g_name_event_freshmanTask_refreshAllData);
-    setGateFlag(7);
+    // A task due to start keeps the gate's task step open until the start-time reply.
+    if (!freshManTaskLogic::needStartTask(startTime)) {
+        setGateFlag(7);
+    }
 }
 
 void LoginDataManager::eventLisNet_SetNewerTasksTime_R(const platform::Value& frame) {
@@ -67,6 +82,7 @@ void LoginDataManager::eventLisNet_SetNewerTasksTime_R(const platform::Value& fr
         }
     }
     dispatch(g_name_event_freshmanTask_refreshAllData);
+    setGateFlag(7);
 }
 
 void LoginDataManager::notifyTicketInfo_CallBack(const platform::Value& frame) {
@@ -305,8 +321,14 @@ void LoginDataManager::eventLisNet_NoticeBoardMsg_R(const platform::Value& frame
 }
 
 void LoginDataManager::UpdataTask_R_CallBack(const platform::Value& frame) {
-    if (pushOf<rankproto::UpdateTaskRsp>(frame) == nullptr || save() == nullptr) {
+    const auto* rsp = pushOf<rankproto::UpdateTaskRsp>(frame);
+    if (rsp == nullptr || save() == nullptr) {
         return;
+    }
+    // The acknowledged newcomer day has nothing pending any more.
+    if (const int day = freshManTaskLogic::TaskidToDay(static_cast<int>(rsp->taskid()));
+        rsp->taskid() != 0 && day >= 1 && day <= freshManTaskLogic::totalTask + 1) {
+        save()->clearFMUpdateschedule(day);
     }
     for (SquirrelTaskEntry& t : GAME_DATA_INFO.taskStatusList_t.value) {
         t.numschedule = 0;

@@ -11,6 +11,7 @@
 #include "world/network/network.h"
 #include "world/protocol/ProtocolMessage.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
+#include "world/system/task/freshmanTask/FreshmanTaskData.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/userDefaultData.h"
 
@@ -176,7 +177,8 @@ void LoginDataManager::sendServerStageScore() {
 
 void LoginDataManager::sendServerTask() {
     GameDataInfo& d = GAME_DATA_INFO;
-    platform::Value tasks = platform::Value::list();
+    // The newcomer days still pending go first, then the squirrel tasks.
+    platform::Value tasks = FreshmanTaskData::synFreshManTask();
     for (const SquirrelTaskEntry& t : d.taskStatusList_t.value) {
         tasks.push(platform::Value::record({{"taskid", t.taskid},
                                             {"activetime", t.activetime},
@@ -191,7 +193,7 @@ void LoginDataManager::sendServerTask() {
                                             {"settype", t.settype},
                                             {"isawarded", t.isawarded}}));
     }
-    if (d.taskStatusList_t.value.empty()) {
+    if (tasks.size() == 0) {
         platform::Value zero = platform::Value::record();
         for (const char* f :
              {"taskid", "activetime", "durationtime", "tasktype", "collecttype", "curschedule",

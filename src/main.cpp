@@ -1,10 +1,12 @@
 // The game's executable. Headless runs step a fixed frame clock and need no display.
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PlatformDemo.h"
@@ -18,6 +20,7 @@
 #include "platform/render/Window.h"
 #include "platform/scene/Director.h"
 #include "platform/ui/TextField.h"
+#include "upgrade/UpdateModule.h"
 #include "world/mdata/mdataManager.h"
 #include "world/protocol/protobuf/ProtoCatalogue.h"
 #include "world/system/game/ShotSim.h"
@@ -180,6 +183,20 @@ int saveCheckedScreenshot(platform::render::Window* window, const std::string& p
     return colours.size() > 1 ? 0 : 1;
 }
 
+// Steps frames while the hot updater downloads; it starts the game when it is done, or fails and starts
+// it on what is installed. A closed window ends the wait.
+void waitForUpdate(bool windowed) {
+    auto& director = platform::Director::instance();
+    while (g_gi == nullptr && updater() != nullptr && !updater()->gameStarted()) {
+        if (director.runFrames(1) == 0) {
+            break;
+        }
+        if (!windowed) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -261,7 +278,8 @@ int main(int argc, char** argv) {
         platform::audio::AudioEngine::instance().setBackend(platform::audio::createSilentBackend());
     }
 
-    runEntry();
+    runUpdaterThenEntry();
+    waitForUpdate(window != nullptr);
     if (g_gi == nullptr) {
         std::cerr << "hexpop: the game did not start\n";
         return 1;

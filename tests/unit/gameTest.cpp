@@ -335,3 +335,34 @@ TEST_F(GameTest, TheUpdaterLogsUncaughtErrorsWithItsOwnHandler) {
     EXPECT_EQ(crashLog().find("a fault before the game"), std::string::npos) << "the updater reports nothing";
     resetUpdateRun();
 }
+
+// A video's restart: once the curtain has closed, the game system runs again with the restart's mode, the
+// prop drawn (none is an empty list) and the stage.
+TEST_F(GameTest, ARewardedRestartRunsTheGameSystemWithItsPropAndStage) {
+    struct Case {
+        int mode;
+        std::optional<int> prop;
+        int stage;
+        std::size_t props;
+    };
+    for (const Case& c : {Case{0, 148, 31, 1}, Case{1, std::nullopt, 5, 0}}) {
+        auto probe = std::make_unique<ProbeSystem>();
+        ProbeSystem* p = probe.get();
+        g_gi->system["game"] = std::move(probe);
+        g_gi->runSystem("loginSystem");
+        platform::Director::instance().stepFrame(1.0f / 60);
+        native.services.restartWithProp(c.mode, c.prop, c.stage);
+        for (int i = 0; i < 240 && g_gi->_last_run_system != "game"; ++i) {
+            platform::Director::instance().stepFrame(1.0f / 60);
+        }
+        ASSERT_EQ(g_gi->_last_run_system, "game") << "mode " << c.mode;
+        const platform::Value& args = p->seenArgs;
+        EXPECT_TRUE(args.at(0).asBool());
+        EXPECT_EQ(args.at(1).asInt(-1), c.mode);
+        EXPECT_EQ(args.at(2).get("stageid").asInt(), c.stage);
+        ASSERT_EQ(args.at(2).get("propList").size(), c.props);
+        if (c.prop) {
+            EXPECT_EQ(args.at(2).get("propList").at(0).get("propType").asInt(), *c.prop);
+        }
+    }
+}

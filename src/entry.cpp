@@ -10,6 +10,7 @@
 #include "platform/base/ErrorGuard.h"
 #include "platform/files/FileUtils.h"
 #include "platform/scene/Director.h"
+#include "upgrade/UpdateModule.h"
 #include "world/native/native.h"
 #include "world/utils/GAME_DATA_INFO.h"
 
@@ -20,11 +21,21 @@
 namespace {
 
 std::unique_ptr<game> g_game;
+// The hot updater of this run; it stays after starting the game, for the phone's update dialog.
+std::unique_ptr<UpdateModule> g_updater;
 
 // Where the shipped data lives: $HEXPOP_RESOURCE_DIR, else the source tree the game was built from.
 std::string resourceRoot() {
     const char* env = std::getenv("HEXPOP_RESOURCE_DIR");
     return (env && *env) ? env : HEXPOP_RESOURCE_DIR;
+}
+
+// The shipped content's root and search paths. The updater puts its installed content in front of them
+// later, so the entry sets them only when no updater ran.
+void setShippedSearchPaths() {
+    auto& files = platform::FileUtils::instance();
+    files.setResourceRoot(resourceRoot());
+    files.setSearchPaths({"src", "res/", ""});
 }
 
 }  // namespace
@@ -36,9 +47,9 @@ void runEntry() {
 
     platform::guardedCall([] {
         platform::Director::instance().setDesignResolutionSize(1080, 1920, 2);
-        auto& files = platform::FileUtils::instance();
-        files.setResourceRoot(resourceRoot());
-        files.setSearchPaths({"src", "res/", ""});
+        if (!g_updater) {
+            setShippedSearchPaths();
+        }
         loadGameSettings();
         // The player record table's defaults read the configuration and the settings just loaded.
         initGameDataInfo();
@@ -48,6 +59,24 @@ void runEntry() {
         g_gi = g_game.get();
         g_gi->start();
     });
+}
+
+void runUpdaterThenEntry() {
+    setShippedSearchPaths();
+    loadGameSettings();
+    UpdateModule::Options options;
+    options.indexUrl = g_updateIndexUrl;
+    options.publicKeyPem = g_updatePublicKey;
+    options.root = platform::FileUtils::instance().writablePath();
+    options.connectTimeoutSeconds = 3;
+    options.startGame = [] { runEntry(); };
+    options.gameShowedUpdate = [] { return g_gi != nullptr && g_gi->_hasShowUpdate; };
+    g_updater = std::make_unique<UpdateModule>(std::move(options));
+    g_updater->run();
+}
+
+UpdateModule* updater() {
+    return g_updater.get();
 }
 
 void shutdownGame() {

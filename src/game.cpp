@@ -10,9 +10,13 @@
 #include "framwork/logger/logger.h"
 #include "framwork/utils/assert.h"
 #include "framwork/utils/timer.h"
+#include "platform/audio/AudioEngine.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
+#include "platform/scene/Actions.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Scene.h"
 #include "world/mdata/mdataManager.h"
 #include "world/native/native.h"
 #include "world/network/network.h"
@@ -54,6 +58,7 @@ std::string __G__TRACKBACK__(const std::string& msg) {
 game::game() = default;
 
 game::~game() {
+    native.services = {};
     native.stopGameClock();
     if (timer) {
         timer->stop();
@@ -114,6 +119,8 @@ void game::start() {
     created("freshmanTaskLogic");
     dataMana = std::make_unique<LoginDataManager>();
     created("dataMana");
+    fillNativeServices();
+    created("native services");
 
     gameData->reset();
     pingTimeCount = 0;
@@ -179,4 +186,68 @@ void game::initCountry() {
     const std::string code(countryCodeFor(native.personalData.getCountry()));
     native.personalData.onInitChannelId(code);
     platform::logf(platform::LogLevel::Debug, "analytics {}: CountryCode={}", g_name_analytics_country, code);
+}
+
+void game::fillNativeServices() {
+    using platform::Value;
+    NativeGameServices& s = native.services;
+    s.serverTime = [] { return serverTimeCount; };
+    s.addServerTime = [](std::int64_t seconds) { serverTimeCount += seconds; };
+    s.linkUp = [] { return g_connetNetStatus; };
+    s.showLoading = [this](double outTime, bool withoutAnimation) {
+        uiUtil->addLoadingUI(outTime, withoutAnimation);
+    };
+    s.removeLoading = [this] { uiUtil->removeLoadingUI(); };
+    s.alert = [this](int code) { errorParser->parse(code); };
+    s.dispatch = [this](const std::string& name, const Value& payload) {
+        Value event = payload.isRecord() ? payload.clone() : Value::record();
+        event.set("name", name);
+        eventCenter->dispatchEvent(event);
+    };
+    s.send = [this](const std::string& key, const Value& fields) { sendRequest(key, fields); };
+    s.delayed = [](float seconds, std::function<void()> what) {
+        platform::Scene* scene = platform::Director::instance().getRunningScene();
+        if (scene == nullptr) {
+            // No scene to carry the wait: an answer of the phone is not dropped for that.
+            what();
+            return;
+        }
+        scene->runAction(platform::Sequence::create(platform::DelayTime::create(seconds),
+                                                    platform::CallFunc::create(std::move(what))));
+    };
+    s.userDefault = [this] { return _ud.get(); };
+    s.errorText = [this](int row) { return errorParser->idToStr(row); };
+
+    // The stage HUD's energy give-back is built with the stage screens; until then the reward only logs.
+    s.addWinSpirit = [] {
+        platform::logLine(platform::LogLevel::Warning, "ad reward: no energy give-back yet; nothing added");
+    };
+    s.isFreeBattle = [this] { return gameData->_isFree; };
+    s.statStageFailed = [this](int stage) { uiUtil->stat_gameEnd(stage, true); };
+    // The transit restart: the curtain closes, the last system stops with the music, and the game
+    // system runs again as a free battle of the same stage, with the prop drawn for it.
+    s.restartWithProp = [this](int mode, std::optional<int> prop, int stage) {
+        Value propList = Value::list();
+        if (prop) {
+            propList.push(Value::record({{"propType", *prop}}));
+        }
+        const Value args =
+            Value::list({true, mode, Value::record({{"propList", propList}, {"stageid", stage}})});
+        uiUtil->addTransitingUI(
+            0,
+            [this](const Value& restart) {
+                if (systemBase* running = getSystem(_last_run_system)) {
+                    running->stop();
+                }
+                platform::audio::AudioEngine::instance().stopMusic();
+                runSystem(g_name_system_game, restart);
+            },
+            args);
+    };
+
+    // The shop screen, which reports a completed charge, comes with the shop; until then it only logs.
+    s.logChargeSuccess = [] { platform::logLine(platform::LogLevel::Info, "store: charge completed"); };
+    s.afterShopLogin = [this](std::function<void()> credit) {
+        dataMana->gamingloginShopCB = std::move(credit);
+    };
 }

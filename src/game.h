@@ -101,8 +101,13 @@ class game {
     int pingTimeOutMax = 5;
     std::map<std::string, std::unique_ptr<systemBase>, std::less<>> system;
     std::string _last_run_system;
+    // Set once the game's own update alert has been shown; the phone's update dialog then stays away.
+    bool _hasShowUpdate = false;
 
   private:
+    // Hands the phone bridge what it needs of this object (native.services); the destructor takes it back.
+    void fillNativeServices();
+
     std::uint64_t clockSchedule_ = 0;
 };
 

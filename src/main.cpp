@@ -1,4 +1,5 @@
 // The game's executable. Headless runs step a fixed frame clock and need no display.
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PlatformDemo.h"
@@ -23,6 +25,7 @@
 #include "platform/scene/Director.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/TextField.h"
+#include "upgrade/UpdateModule.h"
 #include "world/mdata/mdataManager.h"
 #include "world/protocol/protobuf/ProtoCatalogue.h"
 #include "world/system/game/ShotSim.h"
@@ -249,6 +252,20 @@ int runScript(const std::string& path, platform::render::Window* window,
     return script.finished() ? script.exitCode() : 1;
 }
 
+// Steps frames while the hot updater downloads; it starts the game when it is done, or fails and starts
+// it on what is installed. A closed window ends the wait.
+void waitForUpdate(bool windowed) {
+    auto& director = platform::Director::instance();
+    while (g_gi == nullptr && updater() != nullptr && !updater()->gameStarted()) {
+        if (director.runFrames(1) == 0) {
+            break;
+        }
+        if (!windowed) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -336,7 +353,8 @@ int main(int argc, char** argv) {
         offscreen = std::make_unique<platform::render::OffscreenRenderer>(platform::Size{540, 960});
     }
 
-    runEntry();
+    runUpdaterThenEntry();
+    waitForUpdate(window != nullptr);
     if (g_gi == nullptr) {
         std::cerr << "hexpop: the game did not start\n";
         return 1;

@@ -1,7 +1,10 @@
 #include "upgrade/UpdateModule.h"
 
 #include <cmath>
+#include <exception>
 
+#include "framwork/logger/logger.h"
+#include "platform/base/ErrorGuard.h"
 #include "platform/base/Log.h"
 #include "platform/files/FileUtils.h"
 #include "platform/native/HttpClient.h"
@@ -19,6 +22,25 @@ using platform::HttpClient;
 constexpr std::size_t kIndexLimit = 1u << 20;
 constexpr std::size_t kPackageLimit = 128u << 20;
 constexpr int kDialogZOrder = 99999;
+
+// The updater's error handler: the message and the stack trace go to the log, nothing is reported.
+void logUpdaterError(const std::string& message) {
+    platform::logf(platform::LogLevel::Error, "update: uncaught error: {}\n{}",
+                   message.empty() ? "No Tittle" : message, logger::stackTrace(1));
+}
+
+// Runs `fn`; an exception escaping it is logged by the updater's handler. Returns false when it threw.
+bool underUpdaterHandler(const std::function<void()>& fn) {
+    try {
+        fn();
+        return true;
+    } catch (const std::exception& e) {
+        logUpdaterError(e.what());
+    } catch (...) {
+        logUpdaterError({});
+    }
+    return false;
+}
 
 // Fetches `url` and then `url`.sig; `done` gets both bodies, or the reason of the first failure.
 void fetchSigned(const std::string& url, std::size_t limit, long connectTimeout,
@@ -59,16 +81,52 @@ void fetchSigned(const std::string& url, std::size_t limit, long connectTimeout,
 }  // namespace
 
 UpdateModule::UpdateModule(Options options)
-    : options_(std::move(options)), content_(options_.root + "/update") {}
+    : options_(std::move(options)),
+      content_(options_.root + "/update"),
+      self_(std::make_shared<UpdateModule*>(this)) {}
 
 void UpdateModule::run() {
+    platform::setUncaughtErrorHandler(logUpdaterError);
     // The update screens are laid out at the login screens' design size.
     platform::Director::instance().setDesignResolutionSize(1440, 1920, 3);
+    // The global outlives this module in the bridge: once the module is gone it does nothing.
     native.defineGlobal("showUpdateDialog",
-                        [this](const std::optional<std::string>&) { showUpdateDialog(); });
-    content_.sweep();
-    first_load_module = true;
-    load();
+                        [self = std::weak_ptr<UpdateModule*>(self_)](const std::optional<std::string>&) {
+                            if (const auto module = self.lock()) {
+                                (*module)->showUpdateDialog();
+                            } else {
+                                platform::logLine(platform::LogLevel::Warning,
+                                                  "update: the phone's update dialog came after the updater");
+                            }
+                        });
+    guarded([this] {
+        content_.sweep();
+        first_load_module = true;
+        platform::Director& director = platform::Director::instance();
+        scene_ = director.getRunningScene();
+        if (!scene_) {
+            scene_ = platform::Scene::create();
+            director.runWithScene(scene_);
+        }
+        load();
+    });
+}
+
+void UpdateModule::guarded(const std::function<void()>& step) {
+    std::string error;
+    try {
+        step();
+        return;
+    } catch (const std::exception& e) {
+        error = e.what();
+    } catch (...) {
+    }
+    logUpdaterError(error);
+    fail("an error in the update: " + (error.empty() ? std::string("No Tittle") : error));
+}
+
+bool UpdateModule::nothingToFetch() const {
+    return config_.versionDataAddr.empty() || config_.versionDataAddr == "/" || options_.publicKeyPem.empty();
 }
 
 void UpdateModule::applySearchPaths() {
@@ -104,15 +162,19 @@ void UpdateModule::load() {
         // The versions already installed in this run.
         screen_->onProgress(0);
     }
-    if (platform::Scene* scene = platform::Director::instance().getRunningScene();
-        scene && !screen_->root()->getParent()) {
-        scene->addChild(screen_->root());
+    if (scene_ && !screen_->root()->getParent()) {
+        scene_->addChild(screen_->root());
     }
-    platform::Director::instance().scheduler().scheduleOnce([this](float) { pass(); }, nullptr, 0.1f);
+    if (nothingToFetch()) {
+        enterGame();
+        return;
+    }
+    platform::Director::instance().scheduler().scheduleOnce([this](float) { guarded([this] { pass(); }); },
+                                                            nullptr, 0.1f);
 }
 
 void UpdateModule::pass() {
-    if (config_.versionDataAddr.empty() || config_.versionDataAddr == "/" || options_.publicKeyPem.empty()) {
+    if (nothingToFetch()) {
         enterGame();
         return;
     }
@@ -122,7 +184,7 @@ void UpdateModule::pass() {
                         fail("the version index cannot be fetched: " + error);
                         return;
                     }
-                    onIndex(text, signature);
+                    guarded([&] { onIndex(text, signature); });
                 });
 }
 
@@ -209,7 +271,7 @@ void UpdateModule::onIndex(const Bytes& text, const Bytes& signature) {
                 fail("the package of " + next + " is not of the size the index gives");
                 return;
             }
-            install(next, package, packageSignature);
+            guarded([&] { install(next, package, packageSignature); });
         });
 }
 
@@ -274,6 +336,7 @@ void UpdateModule::enterGame() {
     if (screen_) {
         screen_->onOver();
     }
+    scene_.reset();
     EnterGamePausedByUpdate = false;
     ENTRANCE_LAYER_HAS_RUN = false;
     gameStarted_ = true;
@@ -287,6 +350,13 @@ void UpdateModule::enterGame() {
 }
 
 void UpdateModule::showUpdateDialog() {
+    if (options_.gameShowedUpdate && options_.gameShowedUpdate()) {
+        return;
+    }
+    underUpdaterHandler([this] { openUpdateDialog(); });
+}
+
+void UpdateModule::openUpdateDialog() {
     if (hasShowUpdate) {
         return;
     }
@@ -306,7 +376,8 @@ void UpdateModule::showUpdateDialog() {
     if (!dialog_) {
         return;
     }
-    if (platform::Scene* scene = platform::Director::instance().getRunningScene()) {
+    platform::Scene* scene = scene_ ? scene_.get() : platform::Director::instance().getRunningScene();
+    if (scene) {
         scene->addChild(dialog_->root(), kDialogZOrder);
         dialog_->enter();
     }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/native/PackageArchive.h"
+#include "platform/scene/Scene.h"
 #include "upgrade/UpdateConfig.h"
 #include "upgrade/UpdateHintUI.h"
 #include "upgrade/UpdateUI.h"
@@ -23,12 +24,18 @@ class UpdateModule {
         long connectTimeoutSeconds = 3;
         // Loads the game's entry; runs at most once.
         std::function<void()> startGame;
+        // Whether the game object exists and has shown its own update alert; the phone's dialog then
+        // stays away.
+        std::function<bool()> gameShowedUpdate;
     };
 
     explicit UpdateModule(Options options);
+    UpdateModule(const UpdateModule&) = delete;
+    UpdateModule& operator=(const UpdateModule&) = delete;
 
-    // Sweeps what a crash left, puts the content in use first on the search paths, shows the update
-    // screen on the running scene and runs the first pass.
+    // Installs the updater's error handler, sweeps what a crash left, puts the content in use first on
+    // the search paths, shows the update screen on the running scene (an empty one when none runs) and
+    // runs the first pass. With no index or no key to check it with, the game starts at once.
     void run();
     // The phone announces a new app package (global `showUpdateDialog`).
     void showUpdateDialog();
@@ -50,14 +57,22 @@ class UpdateModule {
     void install(const std::string& next, const platform::Bytes& package, const platform::Bytes& signature);
     void fail(const std::string& why);
     void enterGame();
+    void openUpdateDialog();
     void applySearchPaths();
+    bool nothingToFetch() const;
+    // Runs `step` under the updater's error handler; an error in it starts the game on what is installed.
+    void guarded(const std::function<void()>& step);
 
     Options options_;
     platform::InstalledContent content_;
     UpdateConfig config_;
     std::shared_ptr<UpdateUI> screen_;
     std::shared_ptr<UpdateHintUI> dialog_;
+    // The scene the update screens stand on until the game starts.
+    platform::RefPtr<platform::Scene> scene_;
     std::string appliedDir_;
     std::string lastError_;
     bool gameStarted_ = false;
+    // What the phone's global reaches this module through while it lives.
+    std::shared_ptr<UpdateModule*> self_;
 };

@@ -12,14 +12,19 @@
 #include "config/constName.h"
 #include "entry.h"
 #include "platform/base/ErrorGuard.h"
+#include "platform/base/Log.h"
 #include "platform/files/FileUtils.h"
 #include "platform/scene/Director.h"
+#include "platform/scene/Scene.h"
 #include "support/FileModes.h"
+#include "upgrade/UpdateModule.h"
 #include "world/native/native.h"
 #include "world/network/network.h"
 #include "world/protocol/loginProtocol.h"
 #include "world/system/alertPrompt/ErrorAlertTextUI.h"
 #include "world/system/alertPrompt/LoadingPropUI.h"
+#include "world/system/game/logic/GameData.h"
+#include "world/system/login/LoginMa/LoginDataManager.h"
 #include "world/utils/ERROE_SERVER_CODE.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
@@ -188,4 +193,176 @@ TEST_F(GameTest, StartHandsTheWorldServicesTheirScreensLinkAndNames) {
     g_gi->_ud->changeAccountInitUserDefault();
     EXPECT_NE(GAME_DATA_INFO.otherName_t.value, defaultOtherName);
     EXPECT_FALSE(GAME_DATA_INFO.otherName_t.value.empty());
+}
+
+namespace {
+
+// Which services of the bridge are set, by name.
+std::vector<std::pair<std::string, bool>> servicesSet(const NativeGameServices& s) {
+    return {{"serverTime", bool(s.serverTime)},
+            {"addServerTime", bool(s.addServerTime)},
+            {"linkUp", bool(s.linkUp)},
+            {"showLoading", bool(s.showLoading)},
+            {"removeLoading", bool(s.removeLoading)},
+            {"alert", bool(s.alert)},
+            {"dispatch", bool(s.dispatch)},
+            {"send", bool(s.send)},
+            {"delayed", bool(s.delayed)},
+            {"userDefault", bool(s.userDefault)},
+            {"errorText", bool(s.errorText)},
+            {"addWinSpirit", bool(s.addWinSpirit)},
+            {"isFreeBattle", bool(s.isFreeBattle)},
+            {"statStageFailed", bool(s.statStageFailed)},
+            {"restartWithProp", bool(s.restartWithProp)},
+            {"logChargeSuccess", bool(s.logChargeSuccess)},
+            {"afterShopLogin", bool(s.afterShopLogin)}};
+}
+
+}  // namespace
+
+// The bridge reaches the game only through its services: a start leaves none empty, and the game object
+// takes them back when it goes, so no answer of the phone reaches a destroyed game.
+TEST_F(GameTest, StartFillsEveryPhoneServiceAndShutdownTakesThemBack) {
+    for (const auto& [name, set] : servicesSet(native.services)) {
+        EXPECT_TRUE(set) << name << " left empty";
+    }
+    shutdownGame();
+    for (const auto& [name, set] : servicesSet(native.services)) {
+        EXPECT_FALSE(set) << name << " still set after the game went";
+    }
+    runEntry();
+    ASSERT_NE(g_gi, nullptr);
+}
+
+TEST_F(GameTest, ThePhoneServicesReachTheGameObjectsOwnParts) {
+    using platform::Value;
+    NativeGameServices& s = native.services;
+    platform::Director::instance().stepFrame(1.0f / 60);
+
+    const std::int64_t savedTime = serverTimeCount;
+    serverTimeCount = 1700000000;
+    s.addServerTime(30);
+    EXPECT_EQ(s.serverTime(), 1700000030);
+    EXPECT_EQ(serverTimeCount, 1700000030);
+    serverTimeCount = savedTime;
+
+    Value seen;
+    const std::string handle =
+        g_gi->eventCenter->addEventListener("phone_probe", [&](const Value& event) { seen = event; });
+    s.dispatch("phone_probe", Value::record({{"resultCode", 2}}));
+    EXPECT_EQ(seen.get("name").asText(), "phone_probe");
+    EXPECT_EQ(seen.get("resultCode").asInt(), 2);
+    g_gi->eventCenter->removeEventListener(handle);
+
+    std::vector<std::string> sent;
+    g_gi->requestSink = [&](std::string_view key, const Value& fields) {
+        sent.push_back(std::string(key) + " " + std::to_string(fields.get("adid").asInt()));
+    };
+    s.send("gsErrGetAdAward", Value::record({{"adid", 501}}));
+    EXPECT_EQ(sent, std::vector<std::string>{"gsErrGetAdAward 501"});
+    g_gi->requestSink = nullptr;
+
+    EXPECT_EQ(s.userDefault(), g_gi->_ud.get());
+    g_gi->gameData->setFree(true);
+    EXPECT_TRUE(s.isFreeBattle());
+    g_gi->gameData->setFree(false);
+    EXPECT_FALSE(s.isFreeBattle());
+
+    // A delayed answer runs on the running scene after its wait, once.
+    int ran = 0;
+    s.delayed(0.5f, [&] { ++ran; });
+    for (int i = 0; i < 20; ++i) {
+        platform::Director::instance().stepFrame(1.0f / 60);
+    }
+    EXPECT_EQ(ran, 0) << "ran before its wait was over";
+    for (int i = 0; i < 20; ++i) {
+        platform::Director::instance().stepFrame(1.0f / 60);
+    }
+    EXPECT_EQ(ran, 1);
+
+    // A credit waiting for the shop's login is kept in the shop's slot of the login road.
+    bool credited = false;
+    s.afterShopLogin([&] { credited = true; });
+    ASSERT_TRUE(g_gi->dataMana->gamingloginShopCB);
+    g_gi->dataMana->gamingloginShopCB();
+    EXPECT_TRUE(credited);
+    g_gi->dataMana->gamingloginShopCB = nullptr;
+}
+
+// The entry behind the hot updater: without an index and a key the game starts at once, on the shipped
+// content, and the phone's update dialog yields to the game's own update alert.
+TEST_F(GameTest, WithoutUpdateSettingsTheUpdaterStartsTheGameAtOnce) {
+    shutdownGame();
+    resetUpdateRun();
+    runUpdaterThenEntry();
+    ASSERT_NE(g_gi, nullptr) << "the game did not start within the call";
+    ASSERT_NE(updater(), nullptr);
+    EXPECT_TRUE(updater()->gameStarted());
+    EXPECT_EQ(updater()->lastError(), "");
+    EXPECT_EQ(updater()->activeDir(), "");
+    EXPECT_EQ(g_gi->_last_run_system, "loginSystem");
+
+    g_gi->_hasShowUpdate = true;
+    native.callGlobal("showUpdateDialog", std::nullopt);
+    EXPECT_FALSE(hasShowUpdate) << "the game's own alert was shown already";
+    EXPECT_EQ(updater()->dialog(), nullptr);
+
+    g_gi->_hasShowUpdate = false;
+    native.callGlobal("showUpdateDialog", std::nullopt);
+    EXPECT_TRUE(hasShowUpdate);
+    EXPECT_TRUE(GLOBAL_DISABLE_CHECKUPDATE);
+    EXPECT_NE(updater()->dialog(), nullptr);
+    resetUpdateRun();
+}
+
+// While the updater runs, before the game exists, an uncaught error is logged by the updater's own handler
+// with its stack trace; the game's handler takes over when the entry runs.
+TEST_F(GameTest, TheUpdaterLogsUncaughtErrorsWithItsOwnHandler) {
+    std::vector<std::string> lines;
+    const platform::LogSink previous =
+        platform::setLogSink([&](platform::LogLevel, std::string_view text) { lines.emplace_back(text); });
+    UpdateModule::Options options;
+    options.root = dir_.string();
+    options.startGame = [] { platform::reportUncaughtError("a fault before the game"); };
+    UpdateModule module(options);
+    module.run();
+    platform::setLogSink(previous);
+    EXPECT_TRUE(module.gameStarted());
+    const auto logged = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("update: uncaught error: a fault before the game") != std::string::npos;
+    });
+    EXPECT_NE(logged, lines.end()) << "the updater's handler did not log the error";
+    EXPECT_EQ(crashLog().find("a fault before the game"), std::string::npos) << "the updater reports nothing";
+    resetUpdateRun();
+}
+
+// A video's restart: once the curtain has closed, the game system runs again with the restart's mode, the
+// prop drawn (none is an empty list) and the stage.
+TEST_F(GameTest, ARewardedRestartRunsTheGameSystemWithItsPropAndStage) {
+    struct Case {
+        int mode;
+        std::optional<int> prop;
+        int stage;
+        std::size_t props;
+    };
+    for (const Case& c : {Case{0, 148, 31, 1}, Case{1, std::nullopt, 5, 0}}) {
+        auto probe = std::make_unique<ProbeSystem>();
+        ProbeSystem* p = probe.get();
+        g_gi->system["game"] = std::move(probe);
+        g_gi->runSystem("loginSystem");
+        platform::Director::instance().stepFrame(1.0f / 60);
+        native.services.restartWithProp(c.mode, c.prop, c.stage);
+        for (int i = 0; i < 240 && g_gi->_last_run_system != "game"; ++i) {
+            platform::Director::instance().stepFrame(1.0f / 60);
+        }
+        ASSERT_EQ(g_gi->_last_run_system, "game") << "mode " << c.mode;
+        const platform::Value& args = p->seenArgs;
+        EXPECT_TRUE(args.at(0).asBool());
+        EXPECT_EQ(args.at(1).asInt(-1), c.mode);
+        EXPECT_EQ(args.at(2).get("stageid").asInt(), c.stage);
+        ASSERT_EQ(args.at(2).get("propList").size(), c.props);
+        if (c.prop) {
+            EXPECT_EQ(args.at(2).get("propList").at(0).get("propType").asInt(), *c.prop);
+        }
+    }
 }

@@ -11,6 +11,7 @@
 #include "world/network/network.h"
 #include "world/protocol/ProtocolMessage.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
+#include "world/system/task/SquirrelTask/SquirrelTaskManager.h"
 #include "world/system/task/freshmanTask/FreshmanTaskData.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/userDefaultData.h"
@@ -180,18 +181,7 @@ void LoginDataManager::sendServerTask() {
     // The newcomer days still pending go first, then the squirrel tasks.
     platform::Value tasks = FreshmanTaskData::synFreshManTask();
     for (const SquirrelTaskEntry& t : d.taskStatusList_t.value) {
-        tasks.push(platform::Value::record({{"taskid", t.taskid},
-                                            {"activetime", t.activetime},
-                                            {"durationtime", t.durationtime},
-                                            {"tasktype", t.tasktype},
-                                            {"collecttype", t.collecttype},
-                                            {"curschedule", t.numschedule},
-                                            {"totalschedule", t.totalschedule},
-                                            {"activestatus", t.activestatus},
-                                            {"succstatus", t.succstatus},
-                                            {"finishstatus", t.finishstatus},
-                                            {"settype", t.settype},
-                                            {"isawarded", t.isawarded}}));
+        tasks.push(SquirrelTaskManager::taskMessage(t));
     }
     if (tasks.size() == 0) {
         platform::Value zero = platform::Value::record();

@@ -20,7 +20,7 @@
 #include "platform/files/FileUtils.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Scene.h"
-#include "tests/unit/world/system/game/logic/BoardFixture.h"
+#include "tests/unit/world/system/game/ShippedBattleFixture.h"
 #include "world/mdata/mdataManager.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/Ruler.h"
@@ -58,31 +58,11 @@ constexpr std::string_view kBattleEvents[] = {g_name_event_data_progress,
                                               g_name_event_ui_checktotalrow,
                                               g_name_event_ui_exchangeBall};
 
-class BattleTest : public ::testing::Test {
+class BattleTest : public ShippedBattleFixture {
   protected:
     void SetUp() override {
-        auto& files = platform::FileUtils::instance();
-        savedRoot_ = files.resourceRoot();
-        savedPaths_ = files.searchPaths();
-        files.setResourceRoot(boardSourceRoot().string());
-        files.setSearchPaths({"src", "res/", ""});
-        platform::Director::instance().reset();
-        tables_ = std::make_unique<mdataManager>();
-        initGameDataInfo();
-        g_.eventCenter = EventProtocol::create();
-        g_.gameData = std::make_unique<GameData>();
-        g_.ruler = std::make_unique<Ruler>();
-        g_.sceneManager = std::make_unique<SceneManager>();
-        g_gi = &g_;
+        ShippedBattleFixture::SetUp();
         platform::Random::shared().setSeed(3);
-    }
-    void TearDown() override {
-        platform::Director::instance().reset();
-        g_gi = nullptr;
-        tables_.reset();
-        auto& files = platform::FileUtils::instance();
-        files.setResourceRoot(savedRoot_);
-        files.setSearchPaths(savedPaths_);
     }
 
     std::unique_ptr<Battle> open(int stage) {
@@ -103,11 +83,6 @@ class BattleTest : public ::testing::Test {
         battle.update(kDt);
         platform::Director::instance().stepFrame(kDt);
     }
-
-    game g_;
-    std::unique_ptr<mdataManager> tables_;
-    std::string savedRoot_;
-    std::vector<std::string> savedPaths_;
 };
 
 TEST_F(BattleTest, AThousandBattlesOpenedAndClosedLeaveNothingBehind) {

@@ -12,7 +12,7 @@
 #include "game.h"
 #include "platform/files/FileUtils.h"
 #include "platform/scene/Director.h"
-#include "tests/unit/world/system/game/logic/BoardFixture.h"
+#include "tests/unit/world/system/game/ShippedBattleFixture.h"
 #include "world/mdata/mdataManager.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/Ruler.h"
@@ -29,31 +29,8 @@ TEST(ShotSimAngles, AnglesAreACommaListOfNumbers) {
     }
 }
 
-class ShotSimTest : public ::testing::Test {
+class ShotSimTest : public ShippedBattleFixture {
   protected:
-    void SetUp() override {
-        auto& files = platform::FileUtils::instance();
-        savedRoot_ = files.resourceRoot();
-        savedPaths_ = files.searchPaths();
-        files.setResourceRoot(boardSourceRoot().string());
-        files.setSearchPaths({"src", "res/", ""});
-        platform::Director::instance().reset();
-        tables_ = std::make_unique<mdataManager>();
-        initGameDataInfo();
-        g_.eventCenter = EventProtocol::create();
-        g_.gameData = std::make_unique<GameData>();
-        g_.ruler = std::make_unique<Ruler>();
-        g_.sceneManager = std::make_unique<SceneManager>();
-        g_gi = &g_;
-    }
-    void TearDown() override {
-        platform::Director::instance().reset();
-        g_gi = nullptr;
-        tables_.reset();
-        auto& files = platform::FileUtils::instance();
-        files.setResourceRoot(savedRoot_);
-        files.setSearchPaths(savedPaths_);
-    }
     std::string run(const ShotSimOptions& options, int* status = nullptr) {
         std::ostringstream out;
         const int result = runShotSim(options, out);
@@ -62,11 +39,6 @@ class ShotSimTest : public ::testing::Test {
         }
         return out.str();
     }
-
-    game g_;
-    std::unique_ptr<mdataManager> tables_;
-    std::string savedRoot_;
-    std::vector<std::string> savedPaths_;
 };
 
 TEST_F(ShotSimTest, SameStageSeedAndAimsPrintTheSameShots) {

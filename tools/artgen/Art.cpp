@@ -1175,6 +1175,67 @@ void drawSunshine(cairo_t* cr, double size) {
     cairo_pattern_destroy(p);
 }
 
+void drawDigitAtlas(cairo_t* cr, const std::string& text, double cellW, double cellH) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const double x = cellW * static_cast<double>(i);
+        cairo_save(cr);
+        cairo_rectangle(cr, x, 0, cellW, cellH);
+        cairo_clip(cr);
+        cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+        cairo_set_font_size(cr, cellH * 0.78);
+        const char glyph[2] = {text[i], 0};
+        cairo_text_extents_t ext;
+        cairo_text_extents(cr, glyph, &ext);
+        const double gx = x + cellW / 2 - ext.width / 2 - ext.x_bearing;
+        // One baseline for every cell, where the digits sit centred.
+        cairo_text_extents_t digit;
+        cairo_text_extents(cr, "0", &digit);
+        const double gy = cellH / 2 - digit.height / 2 - digit.y_bearing;
+        // A drop shadow to the lower right, then the outline and the lit body.
+        cairo_move_to(cr, gx + cellW * 0.04, gy + cellH * 0.04);
+        cairo_text_path(cr, glyph);
+        setColor(cr, palette::kWoodDark, 0.55);
+        cairo_set_line_width(cr, cellW * 0.16);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr);
+        cairo_move_to(cr, gx, gy);
+        cairo_text_path(cr, glyph);
+        setColor(cr, palette::kInk);
+        cairo_set_line_width(cr, cellW * 0.14);
+        cairo_stroke_preserve(cr);
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, cellH * 0.15, 0, cellH * 0.85);
+        const Rgb top = palette::kGold.shade(0.7), bottom = palette::kGold.shade(-0.25);
+        cairo_pattern_add_color_stop_rgb(p, 0, top.r, top.g, top.b);
+        cairo_pattern_add_color_stop_rgb(p, 0.5, palette::kGold.r, palette::kGold.g, palette::kGold.b);
+        cairo_pattern_add_color_stop_rgb(p, 1, bottom.r, bottom.g, bottom.b);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+        cairo_restore(cr);
+    }
+}
+
+void drawStarMarker(cairo_t* cr, double size) {
+    const double m = size / 2;
+    cairo_pattern_t* glow = cairo_pattern_create_radial(m, m, 0, m, m, m);
+    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.97, 0.75, 0.85);
+    cairo_pattern_add_color_stop_rgba(glow, 0.45, 1, 0.85, 0.35, 0.4);
+    cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.8, 0.2, 0);
+    circle(cr, m, m, m);
+    cairo_set_source(cr, glow);
+    cairo_fill(cr);
+    cairo_pattern_destroy(glow);
+    for (int i = 0; i < 10; ++i) {  // rays, so the turning reads
+        const double a = i * kTau / 10 + kTau / 20;
+        cairo_move_to(cr, m + size * 0.3 * std::cos(a), m + size * 0.3 * std::sin(a));
+        cairo_line_to(cr, m + size * 0.47 * std::cos(a), m + size * 0.47 * std::sin(a));
+    }
+    strokeWith(cr, palette::kGold.shade(0.6), size * 0.03, 0.8);
+    shinyStar(cr, m, m, size * 0.3, palette::kGold);
+    // The highlight at the upper left of the star.
+    fillCircle(cr, m - size * 0.07, m - size * 0.1, size * 0.05, kWhite, 0.8);
+}
+
 void drawVinePiece(cairo_t* cr, double w, double h, int piece) {
     const Rgb stem = Rgb::hex(0x4a9a2a);
     if (piece == 5 || piece == 6) {

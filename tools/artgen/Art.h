@@ -40,6 +40,11 @@ void drawBackground(cairo_t* cr, double w, double h, const std::string& theme);
 void drawLaunchHalo(cairo_t* cr, double size, int color);
 // A soft sun glow laid over bubbles.
 void drawSunshine(cairo_t* cr, double size);
+// The row of a digit atlas: `text`'s characters one per cell of cellW x cellH, gold figures with a dark
+// outline, lit from above.
+void drawDigitAtlas(cairo_t* cr, const std::string& text, double cellW, double cellH);
+// The turning marker over a free cell of the top row: a gold star in a soft glow with a ring of rays.
+void drawStarMarker(cairo_t* cr, double size);
 // Vine pieces: 1 a knot at a branching, 2 a bud at an end, 5 and 6 stems leaving and entering.
 void drawVinePiece(cairo_t* cr, double w, double h, int piece);
 // The lava ball's layers: the molten bottom, two turning crack rings and the glowing top.

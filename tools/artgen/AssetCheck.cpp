@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <regex>
@@ -17,16 +16,6 @@ namespace {
 constexpr std::array<const char*, 6> kExtensions = {".png", ".jpg", ".plist", ".wav", ".mp3", ".ogg"};
 // The game's search paths, relative to the repository or the asset folder.
 constexpr std::array<const char*, 3> kSearchPaths = {"src", "res", ""};
-
-// Names the code builds at run time from a stem and a number, which no literal spells out whole.
-struct Family {
-    const char* pattern;  // with one %d
-    int from;
-    int to;
-    const char* where;
-};
-constexpr std::array<Family, 1> kBuiltFamilies = {
-    {{"Battle/Image/Battle_spot_0%d.png", 1, 5, "src/world/system/game/logic/Subline.cpp"}}};
 
 bool isAssetName(const std::string& s) {
     if (s.empty() || s.find(' ') != std::string::npos) {
@@ -169,19 +158,34 @@ void readCode(const fs::path& repo, AssetNames& out) {
             }
         }
     }
-    for (const Family& f : kBuiltFamilies) {
-        if (!fs::exists(repo / f.where)) {
+    for (const BuiltName& b : builtNames()) {
+        if (!fs::exists(repo / b.where)) {
             continue;
         }
-        for (int n = f.from; n <= f.to; ++n) {
-            char name[256];
-            std::snprintf(name, sizeof name, f.pattern, n);
-            out.names.push_back({name, f.where});
+        const auto hole = b.pattern.find("{}");
+        for (const std::string& v : b.variants) {
+            out.names.push_back({b.pattern.substr(0, hole) + v + b.pattern.substr(hole + 2), b.where});
         }
     }
 }
 
 }  // namespace
+
+const std::vector<BuiltName>& builtNames() {
+    static const std::vector<BuiltName> table = {
+        {"Battle/Image/Battle_spot_0{}.png",
+         {"1", "2", "3", "4", "5"},
+         "src/world/system/game/logic/Subline.cpp"},
+        {"Battle/Image/Battle_pic_pot_{}.png",
+         {"1", "2", "3"},
+         "src/world/system/game/scene/BattleScene.cpp"},
+        // The loaded bullet's ring: a board colour, white for the rainbow ball.
+        {"launch_background_{}.png",
+         {"white", "red", "yellow", "blue", "green", "purple"},
+         "src/world/system/game/bullet/BulletController.cpp"},
+    };
+    return table;
+}
 
 AssetNames collectAssetNames(const fs::path& repo, const fs::path& assets) {
     AssetNames out;

@@ -21,6 +21,15 @@ struct AssetNames {
     std::set<std::string> frames;  // frame names of every sprite sheet found
 };
 
+// Names the code builds at run time, which no literal spells out whole: the pattern with "{}" where the
+// code puts a colour or a number, every value it can put there, and the file that builds it.
+struct BuiltName {
+    std::string pattern;
+    std::vector<std::string> variants;
+    std::string where;
+};
+const std::vector<BuiltName>& builtNames();
+
 // Reads res/ and data/ and src/ of `repo`, and the sprite sheets and manifests under `assets`/res.
 AssetNames collectAssetNames(const std::filesystem::path& repo, const std::filesystem::path& assets);
 

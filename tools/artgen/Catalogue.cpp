@@ -214,6 +214,12 @@ void addFixedPictures(Catalogue& cat, std::set<std::string>& seen) {
     add({"launcher.png", 240, 240, false, [](cairo_t* cr) { drawLauncher(cr, 240, 240); }, "battle"});
     add({"Common_effect_sunshine.png", 200, 200, false, [](cairo_t* cr) { drawSunshine(cr, 200); },
          "battle"});
+    // The score labels' digit atlas: cells of 40 x 55 from "*" on in code order, through "9".
+    add({"CommonRes/Image/Common_pic_shuzi_04.png", 16 * 40, 55, false,
+         [](cairo_t* cr) { drawDigitAtlas(cr, "*+,-./0123456789", 40, 55); }, "battle"});
+    // The turning marker over each free cell of a classic stage's top row.
+    add({"Battle/Image/Battle_icon_liangguang_00.png", 160, 160, false,
+         [](cairo_t* cr) { drawStarMarker(cr, 160); }, "battle"});
     add({"Battle/Image/Battle_pic_launcher.png", 300, 300, false,
          [](cairo_t* cr) { drawLauncher(cr, 300, 300); }, "battle"});
     for (int n = 1; n <= 3; ++n) {

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -115,6 +118,69 @@ TEST(AssetCheckTest, TakingANamedFileAwayFailsWithItsNameAndWhereItIsNamed) {
     }
 }
 
+TEST(AssetCheckTest, EveryVariantOfABuiltNameMustExist) {
+    MiniTree tree;
+    tree.put("repo/src/world/system/game/bullet/BulletController.cpp",
+             "// builds launch_background_<colour>\n");
+    std::string frames;
+    for (const char* colour : {"white", "red", "yellow", "blue", "green"}) {
+        frames += std::string(frames.empty() ? "" : ", ") + "\"launch_background_" + colour +
+                  ".png\": {\"x\": 0, \"y\": 0, \"w\": 4, \"h\": 4}";
+    }
+    tree.put("assets/res/Sheets/halo.plist", R"({"texture": "s.png", "frames": {)" + frames + "}}");
+    const std::map<std::string, std::string> expected = {
+        {"launch_background_purple.png", "src/world/system/game/bullet/BulletController.cpp"}};
+    EXPECT_EQ(tree.missing(), expected);
+}
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The table of built names follows the battle code: each entry's file still builds it, with no value the
+// table lacks, and every name the battle code builds from a stem has an entry.
+TEST(AssetCheckTest, TheBuiltNamesFollowTheBattleCode) {
+    const fs::path repo = ARTGEN_REPO_DIR;
+    for (const BuiltName& b : builtNames()) {
+        SCOPED_TRACE(b.pattern);
+        const auto hole = b.pattern.find("{}");
+        ASSERT_NE(hole, std::string::npos);
+        const std::string stem = b.pattern.substr(0, hole), tail = b.pattern.substr(hole + 2);
+        const std::string code = readFile(repo / b.where);
+        EXPECT_NE(code.find('"' + stem), std::string::npos) << b.where << " no longer builds it";
+        const std::regex spelled('"' + std::regex_replace(stem, std::regex(R"([./])"), R"(\$&)") +
+                                 R"(([A-Za-z0-9]+))" +
+                                 std::regex_replace(tail, std::regex(R"([./])"), R"(\$&)") + '"');
+        for (auto it = std::sregex_iterator(code.begin(), code.end(), spelled); it != std::sregex_iterator();
+             ++it) {
+            const std::string value = (*it)[1].str();
+            EXPECT_NE(std::find(b.variants.begin(), b.variants.end(), value), b.variants.end())
+                << b.where << " names " << (*it)[0].str();
+        }
+    }
+    // A literal stem joined at run time to a number or a name and an asset extension, or a format with a
+    // hole.
+    const std::regex built(
+        R"re("([A-Za-z0-9_./-]+)"\s*\+\s*std::[^;]*?\+\s*"[A-Za-z0-9_./-]*\.(png|jpg|plist|wav|mp3|ogg)"|"([A-Za-z0-9_./-]*\{\}[A-Za-z0-9_./-]*\.(png|jpg|plist|wav|mp3|ogg))")re");
+    for (const auto& entry : fs::recursive_directory_iterator(repo / "src/world/system/game")) {
+        if (!entry.is_regular_file()) {
+            continue;
+        }
+        const std::string code = readFile(entry.path());
+        for (auto it = std::sregex_iterator(code.begin(), code.end(), built); it != std::sregex_iterator();
+             ++it) {
+            const std::string stem = (*it)[1].matched ? (*it)[1].str() : (*it)[3].str();
+            const bool known = std::any_of(builtNames().begin(), builtNames().end(), [&](const BuiltName& b) {
+                return b.pattern.starts_with(stem) || b.pattern == stem;
+            });
+            EXPECT_TRUE(known) << entry.path().filename().string() << " builds " << stem << "...";
+        }
+    }
+}
+
 TEST(AssetCheckTest, TheShippedTreeMissesNothingAndNoticesATakenFile) {
     const fs::path repo = ARTGEN_REPO_DIR, assets = ARTGEN_ASSET_DIR;
     const AssetNames names = collectAssetNames(repo, assets);
@@ -130,6 +196,8 @@ TEST(AssetCheckTest, TheShippedTreeMissesNothingAndNoticesATakenFile) {
         {"Battle/Image/Battle_pic_beijing_03.png", "data/c_stage.json"},
         {"Sound/ui_click.wav", "src/resList.h"},
         {"Battle/Animation/Common.png", "res/Battle/Animation/Common.plist"},
+        {"Battle/Image/Battle_pic_pot_3.png", "src/world/system/game/scene/BattleScene.cpp"},
+        {"CommonRes/Image/Common_pic_shuzi_04.png", "src/world/system/game/effect/AddScoreEffect.h"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hidden);

@@ -21,10 +21,18 @@ void startAfter(platform::Label& label, std::optional<float> delay, Start start)
         platform::Sequence::create(platform::DelayTime::create(*delay), platform::CallFunc::create(start)));
 }
 
+platform::RefPtr<platform::Label> scoreLabel(int score) {
+    auto label =
+        platform::Label::createWithCharMap(AddScoreEffect::kDigitAtlas, AddScoreEffect::kDigitWidth,
+                                           AddScoreEffect::kDigitHeight, AddScoreEffect::kDigitFirst);
+    label->setString(std::to_string(score));
+    return label;
+}
+
 }  // namespace
 
 platform::RefPtr<platform::Label> AddScoreEffect::create(int score, float scale, std::optional<float> delay) {
-    auto label = platform::Label::createWithSystemFont(std::to_string(score), "", kFontSize);
+    auto label = scoreLabel(score);
     label->setScale(scale * kPlainScale);
     platform::Label* raw = label.get();
     startAfter(*label, delay, [raw] {
@@ -64,7 +72,7 @@ platform::RefPtr<platform::Label> AddScoreEffect::getScoreView(int score) {
         _scoreViewPool.pop_back();
         label->setString(std::to_string(score));
     } else {
-        label = platform::Label::createWithSystemFont(std::to_string(score), "", kFontSize);
+        label = scoreLabel(score);
     }
     _useScoreView.push_back(label);
     return label;

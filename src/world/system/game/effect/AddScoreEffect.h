@@ -1,7 +1,7 @@
 #pragma once
-// The score numbers that pop up where a score was earned. Plain labels (a ball in a pot, a leaf bumper)
-// rise, grow and remove themselves; the labels of bursting board bubbles are recycled through a pool
-// of idle labels capped at 50, because many burst at once.
+// The score numbers that pop up where a score was earned, in the digit atlas. Plain labels (a ball in a pot,
+// a leaf bumper) rise, grow and remove themselves; the labels of bursting board bubbles are recycled through
+// a pool of idle labels capped at 50, because many burst at once.
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,7 +15,11 @@ class AddScoreEffect {
     static constexpr std::size_t kPoolCap = 50;
     static constexpr float kPlainScale = 0.5f;
     static constexpr float kBubbleScale = 0.3f;
-    static constexpr int kFontSize = 40;
+    // The digit atlas the labels are written in: cells of 40 x 55, the first "*", then in code order.
+    static constexpr const char* kDigitAtlas = "CommonRes/Image/Common_pic_shuzi_04.png";
+    static constexpr int kDigitWidth = 40;
+    static constexpr int kDigitHeight = 55;
+    static constexpr char kDigitFirst = '*';
 
     // A plain label of the score at scale × 0.5: rises 50 in 0.6 s, doubles in 0.2 s, holds 0.5 s and
     // removes itself. Hidden until `delay` when it is above 0.

@@ -52,6 +52,19 @@ TEST_F(AddScoreEffectTest, APlainLabelRisesAndIsGoneAfterItsTime) {
     EXPECT_EQ(effect.idleCount(), 0u) << "a plain label is never pooled";
 }
 
+TEST_F(AddScoreEffectTest, PlainAndPooledLabelsAreWrittenInTheDigitAtlas) {
+    auto plain = effect.create(500, 1);
+    burst(1);
+    auto pooled = effect.createBubbleScore(1234, 1);  // from the pool, its text set again
+    for (const auto& [label, digits] : {std::pair{plain, 3}, std::pair{pooled, 4}}) {
+        SCOPED_TRACE(label->getString());
+        EXPECT_EQ(label->getKind(), platform::Label::Kind::CharMap);
+        EXPECT_EQ(label->getCharMapFile(), "CommonRes/Image/Common_pic_shuzi_04.png");
+        EXPECT_FLOAT_EQ(label->getContentSize().width, digits * 40.0f);
+        EXPECT_FLOAT_EQ(label->getContentSize().height, 55.0f);
+    }
+}
+
 TEST_F(AddScoreEffectTest, DelaysKeepALabelHiddenUntilItStarts) {
     const struct {
         std::optional<float> delay;

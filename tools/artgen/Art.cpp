@@ -1164,15 +1164,19 @@ void drawLaunchHalo(cairo_t* cr, double size, int color) {
 }
 
 void drawSunshine(cairo_t* cr, double size) {
-    const double m = size / 2;
-    cairo_pattern_t* p = cairo_pattern_create_radial(m, m, 0, m, m, m);
-    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 0.95, 0.8);
-    cairo_pattern_add_color_stop_rgba(p, 0.4, 1, 0.95, 0.7, 0.3);
-    cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.9, 0.6, 0);
-    circle(cr, m, m, m);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    // A ball's shine: a soft highlight where the light from the upper left strikes it, with a small bright
+    // glint inside; the rest stays clear, so the ball keeps its colour under it.
+    auto spot = [cr](double x, double y, double r, double alpha) {
+        cairo_pattern_t* p = cairo_pattern_create_radial(x, y, 0, x, y, r);
+        cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 0.97, alpha);
+        cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 0.97, 0);
+        circle(cr, x, y, r);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+    };
+    spot(size * 0.38, size * 0.34, size * 0.17, 0.45);
+    spot(size * 0.33, size * 0.29, size * 0.05, 0.85);
 }
 
 void drawDigitAtlas(cairo_t* cr, const std::string& text, double cellW, double cellH) {

@@ -3,6 +3,7 @@
 #include "framwork/utils/assert.h"
 #include "game.h"
 #include "platform/anim/ArmatureDataManager.h"
+#include "platform/scene/SpriteFrameCache.h"
 #include "resList.h"
 
 void SceneManager::setCurrentScene(platform::RefPtr<BattleScene> scene) {
@@ -55,5 +56,11 @@ void SceneManager::loadBattleArmatures() {
     }
     for (std::string_view file : kBattleArmatureFiles) {
         armatures.addArmatureFileInfo(std::string(file));
+    }
+    // The sheets whose frames the battle names (the launcher's rings, the sunshine glow, the buttons);
+    // a sheet already loaded keeps its frames.
+    auto& frames = platform::SpriteFrameCache::instance();
+    for (std::string_view sheet : g_name_list_plist) {
+        frames.addSpriteFramesWithFile(std::string(sheet));
     }
 }

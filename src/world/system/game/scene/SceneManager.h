@@ -15,7 +15,8 @@ class SceneManager {
     // A null scene only forgets the one kept.
     void setCurrentScene(platform::RefPtr<BattleScene> scene);
     // Registers every skeletal-animation file of the resource list with the armature store, so that the
-    // battle creates its animations by name. Files already registered are read once.
+    // battle creates its animations by name, and loads the sprite sheets whose frames the battle names.
+    // Files already registered are read once.
     static void loadBattleArmatures();
     // The running battle scene; null before the first battle.
     BattleScene* getCurrentScene() const { return _currentScene.get(); }

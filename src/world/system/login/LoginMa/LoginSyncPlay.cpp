@@ -1,6 +1,7 @@
 // The sync of tasks, endless tickets and rewards, items, leaves, mail counts and notices: the replies to
 // the upload and the pushes of the game server during the login and during play.
 #include <algorithm>
+#include <vector>
 
 #include "config/config.h"
 #include "config/constName.h"
@@ -10,6 +11,7 @@
 #include "gs_err.pb.h"
 #include "platform/base/Log.h"
 #include "rank.pb.h"
+#include "world/system/endlessReward/endRewLogic.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
 #include "world/system/login/LoginMa/LoginSyncHelpers.h"
 #include "world/system/task/freshManTaskLogic.h"
@@ -119,20 +121,19 @@ void LoginDataManager::notifyTicketInfo_CallBack(const platform::Value& frame) {
 void LoginDataManager::eventLisNet_NotifyDailyAwardStatus_R(const platform::Value& frame) {
     if (const auto* push = pushOf<gserrproto::DailyAwardStatus>(frame)) {
         GAME_DATA_INFO.dayelmaward_t.value.clear();
+        std::vector<endRewLogic::DayClaim> claims;
         for (const auto& a : push->dailyelmaward()) {
             GAME_DATA_INFO.dayelmaward_t.value.push_back({a.level(), a.status(), a.count()});
+            claims.push_back({a.level(), a.count()});
         }
+        endRewLogic::getDayRewardDate(claims);
     }
     setGateFlag(9);
 }
 
 void LoginDataManager::eventLisNet_NotifyDailyMaxStageid_R(const platform::Value& frame) {
-    if (const auto* push = pushOf<gserrproto::NotifyDailyMaxStageid>(frame);
-        push != nullptr && save() != nullptr) {
-        GameDataInfo& d = GAME_DATA_INFO;
-        save()->setInteger_Array_ud(
-            d.endlessDayMaxStageS,
-            {{1, push->dailymaxstageid()}, {2, static_cast<std::int64_t>(push->timestamp())}});
+    if (const auto* push = pushOf<gserrproto::NotifyDailyMaxStageid>(frame)) {
+        endRewLogic::getDayMaxStageS(push->dailymaxstageid(), static_cast<std::int64_t>(push->timestamp()));
     }
     setGateFlag(10);
 }
@@ -353,21 +354,15 @@ void LoginDataManager::eventLisNet_NotifyEndlessTicketUnlockNtf_R(const platform
 }
 
 void LoginDataManager::eventLisNet_NotifyEndlessLwAwardAutoGiven_R(const platform::Value& frame) {
-    if (const auto* push = pushOf<gserrproto::EndlessLwAwardAutoGivenNotify>(frame);
-        push != nullptr && save()) {
-        save()->setInteger_Value(GAME_DATA_INFO.endlessBeforeRewards, push->autogiven() ? 1 : 0);
+    if (const auto* push = pushOf<gserrproto::EndlessLwAwardAutoGivenNotify>(frame)) {
+        endRewLogic::setBeforeRewardDate(push->autogiven());
     }
 }
 
 void LoginDataManager::eventLisNet_NotifyEndlessLwAwardTag_R(const platform::Value& frame) {
-    const auto* push = pushOf<gserrproto::EndlessLwAwardTagNotify>(frame);
-    if (push == nullptr || save() == nullptr) {
-        return;
+    if (const auto* push = pushOf<gserrproto::EndlessLwAwardTagNotify>(frame)) {
+        endRewLogic::getNativeRewardDate(push->lastweekrank(), push->lastweekaward());
     }
-    GameDataInfo& d = GAME_DATA_INFO;
-    save()->setInteger_Array_ud(d.endlessRewardS_t, {{0, push->lastweekaward()}});
-    save()->setInteger_Value(d.endlessNativeRank, push->lastweekrank());
-    dispatch(g_name_event_endlessReward_refreshUI);
 }
 
 void LoginDataManager::eventLisNet_NotifyAdFlag_R(const platform::Value& frame) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/unit/world/system/login/LoginFixture.h"
+#include "world/system/endlessReward/endRewLogic.h"
 
 namespace {
 
@@ -588,6 +589,50 @@ TEST_F(SyncMergeTest, TheLoginReplyFillsGiftSlotsFreeItemsAndLimitedPurchases) {
             EXPECT_EQ(save().getInteger(d.curTicket_freeNum_t), 2) << c.what;
         }
     }
+}
+
+// The endless reward pushes reach the reward state: today's best stage and claims, a new day clearing the
+// claims, last week's award and rank with the map's refresh, and the automatic-award flag.
+TEST_F(SyncMergeTest, EndlessRewardPushesReachTheRewardState) {
+    int refreshes = 0;
+    g.eventCenter->addEventListener(g_name_event_endlessReward_refreshUI,
+                                    [&refreshes](const platform::Value&) { ++refreshes; });
+    const std::int64_t expiry = serverTimeCount + 3600;
+
+    gserrproto::NotifyDailyMaxStageid best;
+    best.set_dailymaxstageid(12);
+    best.set_timestamp(static_cast<std::uint64_t>(expiry));
+    road().eventLisNet_NotifyDailyMaxStageid_R(frame(best));
+    gserrproto::DailyAwardStatus claims;
+    auto* claimed = claims.add_dailyelmaward();
+    claimed->set_level(2);
+    claimed->set_status(1);
+    claimed->set_count(1);
+    road().eventLisNet_NotifyDailyAwardStatus_R(frame(claims));
+    EXPECT_EQ(endRewLogic::getState(1), endRewLogic::Available);
+    EXPECT_EQ(endRewLogic::getState(2), endRewLogic::Completed);
+    EXPECT_EQ(endRewLogic::getState(4), endRewLogic::NotCompleted);
+
+    // The next day's first best stage clears the claims of the day before.
+    best.set_dailymaxstageid(7);
+    best.set_timestamp(static_cast<std::uint64_t>(expiry + 86400));
+    road().eventLisNet_NotifyDailyMaxStageid_R(frame(best));
+    EXPECT_EQ(endRewLogic::getState(2), endRewLogic::Available);
+    EXPECT_EQ(endRewLogic::getState(3), endRewLogic::NotCompleted);
+
+    const int before = refreshes;
+    gserrproto::EndlessLwAwardTagNotify week;
+    week.set_lastweekrank(3);
+    week.set_lastweekaward(2);
+    road().eventLisNet_NotifyEndlessLwAwardTag_R(frame(week));
+    EXPECT_EQ(endRewLogic::getState(0), endRewLogic::Available);
+    EXPECT_EQ(GAME_DATA_INFO.endlessNativeRank.value, 3);
+    EXPECT_GT(refreshes, before);
+
+    gserrproto::EndlessLwAwardAutoGivenNotify given;
+    given.set_autogiven(true);
+    road().eventLisNet_NotifyEndlessLwAwardAutoGiven_R(frame(given));
+    EXPECT_EQ(save().getInteger(GAME_DATA_INFO.endlessBeforeRewards), 1);
 }
 
 }  // namespace

@@ -83,14 +83,41 @@ class BattleTest : public ShippedBattleFixture {
         battle.update(kDt);
         platform::Director::instance().stepFrame(kDt);
     }
+
+    // The director's scheduled updates and timers on an empty scene, before any battle.
+    struct Counts {
+        std::size_t updates = 0;
+        std::size_t timers = 0;
+    };
+    static Counts settledCounts() {
+        platform::Director& director = platform::Director::instance();
+        director.replaceScene(platform::Scene::create());
+        director.stepFrame(kDt);
+        return {director.scheduler().updateCount(), director.scheduler().timerCount()};
+    }
+    // The next screen takes the last battle's scene off the director and a few frames run what was due;
+    // then no battle's scene, listener, scheduled update, timer or action may be left.
+    template <class SceneType>
+    void expectNothingLeft(const std::vector<platform::WeakRef<SceneType>>& scenes, const Counts& before) {
+        platform::Director& director = platform::Director::instance();
+        director.replaceScene(platform::Scene::create());
+        for (int f = 0; f < 120; ++f) {
+            director.stepFrame(kDt);
+        }
+        for (std::size_t i = 0; i < scenes.size(); ++i) {
+            EXPECT_TRUE(scenes[i].expired()) << "the scene of battle " << i << " is still alive";
+        }
+        for (const std::string_view name : kBattleEvents) {
+            EXPECT_FALSE(g_.eventCenter->hasEventListener(name)) << name << " still has a listener";
+        }
+        EXPECT_EQ(director.scheduler().updateCount(), before.updates);
+        EXPECT_EQ(director.scheduler().timerCount(), before.timers);
+        EXPECT_EQ(director.actionManager().totalActions(), 0u);
+    }
 };
 
 TEST_F(BattleTest, AThousandBattlesOpenedAndClosedLeaveNothingBehind) {
-    platform::Director& director = platform::Director::instance();
-    director.replaceScene(platform::Scene::create());
-    director.stepFrame(kDt);
-    const std::size_t updatesBefore = director.scheduler().updateCount();
-    const std::size_t timersBefore = director.scheduler().timerCount();
+    const Counts before = settledCounts();
 
     // A classic, a release and a third-type stage in turn. Some battles close at once, some while the
     // launcher comes out, some with a shot in flight or bubbles falling, so that timed steps, bodies
@@ -129,20 +156,7 @@ TEST_F(BattleTest, AThousandBattlesOpenedAndClosedLeaveNothingBehind) {
     }
     EXPECT_EQ(Battle::liveCount(), 0);
 
-    // The next screen takes the last battle's scene off the director; a few frames run what was due.
-    director.replaceScene(platform::Scene::create());
-    for (int f = 0; f < 120; ++f) {
-        director.stepFrame(kDt);
-    }
-    for (std::size_t i = 0; i < scenes.size(); ++i) {
-        EXPECT_TRUE(scenes[i].expired()) << "the scene of battle " << i << " is still alive";
-    }
-    for (const std::string_view name : kBattleEvents) {
-        EXPECT_FALSE(g_.eventCenter->hasEventListener(name)) << name << " still has a listener";
-    }
-    EXPECT_EQ(director.scheduler().updateCount(), updatesBefore);
-    EXPECT_EQ(director.scheduler().timerCount(), timersBefore);
-    EXPECT_EQ(director.actionManager().totalActions(), 0u);
+    expectNothingLeft(scenes, before);
 }
 
 TEST_F(BattleTest, APausedBattleStandsStillAndGoesOnWhereItStoodOnResume) {
@@ -223,10 +237,7 @@ TEST_F(BattleTest, AnAimFiresOnlyFromTheBandAboveTheLauncherAndNeverWhilePaused)
 // flight, with bubbles falling. Nothing of them stays: no battle, scene, listener, timed step or action.
 TEST_F(BattleTest, FiftyBattlesOfTheSystemLeftMidFlightLeaveNothingBehind) {
     platform::Director& director = platform::Director::instance();
-    director.replaceScene(platform::Scene::create());
-    director.stepFrame(kDt);
-    const std::size_t updatesBefore = director.scheduler().updateCount();
-    const std::size_t timersBefore = director.scheduler().timerCount();
+    const Counts before = settledCounts();
     struct Moment {
         const char* what;
         int framesBeforeAim;
@@ -269,19 +280,7 @@ TEST_F(BattleTest, FiftyBattlesOfTheSystemLeftMidFlightLeaveNothingBehind) {
         EXPECT_EQ(Battle::liveCount(), 0) << m.what;
         director.input().queueTouchCancelled(0);
     }
-    director.replaceScene(platform::Scene::create());
-    for (int f = 0; f < 120; ++f) {
-        director.stepFrame(kDt);
-    }
-    for (std::size_t i = 0; i < scenes.size(); ++i) {
-        EXPECT_TRUE(scenes[i].expired()) << "the scene of battle " << i << " is still alive";
-    }
-    for (const std::string_view name : kBattleEvents) {
-        EXPECT_FALSE(g_.eventCenter->hasEventListener(name)) << name << " still has a listener";
-    }
-    EXPECT_EQ(director.scheduler().updateCount(), updatesBefore);
-    EXPECT_EQ(director.scheduler().timerCount(), timersBefore);
-    EXPECT_EQ(director.actionManager().totalActions(), 0u);
+    expectNothingLeft(scenes, before);
 }
 
 // The restart after a rewarded video: the transit scene stands 0.1 s, marks a free play with the video's

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tools/stagegen/Catalogue.h"
+#include "tools/stagegen/PlayStats.h"
 #include "tools/stagegen/StageLayout.h"
 
 namespace stagegen::battle {
@@ -27,12 +28,8 @@ struct PlaySetup {
     int mark = 0;
 };
 
-// The result of one play-out.
-struct PlayRun {
-    bool won = false;
-    int shots = 0;         // shots fired until the win (or the cap)
-    int budgetNeeded = 0;  // fewest starting moves with which this run still wins
-};
+using stagegen::PlayRun;
+using stagegen::PlayStats;
 
 // Whether the game's battle decides a stage of that group; a defeat stage needs boss rules the battle
 // does not have yet, so it is not played.
@@ -47,16 +44,6 @@ bool prepareProcess();
 PlayRun playOut(const StageLayout& layout, const PlaySetup& setup, std::uint64_t seed, int shotCap = 150);
 
 // Several play-outs of one layout with different seeds.
-struct PlayStats {
-    std::vector<PlayRun> runs;
-    int wonWithin(int budget) const;
-    // The budget that wins the given share of the runs (a lost run counts as the cap).
-    int budgetForShare(double share, int cap) const;
-    // One line per run ("won shots budget"), and back: how a worker hands its runs to its parent.
-    std::string toText() const;
-    static PlayStats fromText(const std::string& text);
-};
-
 PlayStats playOutMany(const StageLayout& layout, const PlaySetup& setup, std::uint64_t seedBase, int runs,
                       int shotCap = 150);
 

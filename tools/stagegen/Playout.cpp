@@ -1191,28 +1191,6 @@ PlayRun playOut(const StageLayout& layout, const Tables& tables, const PlaySetup
     return battle.play(shotCap);
 }
 
-int PlayStats::wonWithin(int budget) const {
-    int won = 0;
-    for (const auto& run : runs) {
-        won += run.won && run.budgetNeeded <= budget ? 1 : 0;
-    }
-    return won;
-}
-
-int PlayStats::budgetForShare(double share, int cap) const {
-    std::vector<int> needs;
-    for (const auto& run : runs) {
-        needs.push_back(run.won ? run.budgetNeeded : cap);
-    }
-    if (needs.empty()) {
-        return cap;
-    }
-    std::sort(needs.begin(), needs.end());
-    const auto index = std::min(
-        needs.size() - 1, static_cast<std::size_t>(std::ceil(share * static_cast<double>(needs.size()))) - 1);
-    return needs[index];
-}
-
 PlayStats playOutMany(const StageLayout& layout, const Tables& tables, const PlaySetup& setup,
                       std::uint64_t seedBase, int runs, int shotCap) {
     PlayStats stats;

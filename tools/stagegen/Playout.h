@@ -14,6 +14,7 @@
 #include "tools/stagegen/Catalogue.h"
 #include "tools/stagegen/Draw.h"
 #include "tools/stagegen/HexGrid.h"
+#include "tools/stagegen/PlayStats.h"
 #include "tools/stagegen/StageLayout.h"
 #include "tools/stagegen/Tables.h"
 
@@ -29,26 +30,12 @@ struct PlaySetup {
     std::string colourSequence;
 };
 
-// The result of one play-out.
-struct PlayRun {
-    bool won = false;
-    int shots = 0;         // shots fired until the win (or the cap)
-    int budgetNeeded = 0;  // fewest starting moves with which this run still wins
-};
-
 // One play-out with a seed for the random fill and the launcher; `shotCap` bounds a run that does
 // not reach the goal.
 PlayRun playOut(const StageLayout& layout, const Tables& tables, const PlaySetup& setup, std::uint64_t seed,
                 int shotCap = 150);
 
 // Several play-outs of one layout with different seeds.
-struct PlayStats {
-    std::vector<PlayRun> runs;
-    int wonWithin(int budget) const;
-    // The budget that wins the given share of the runs (a lost run counts as the cap).
-    int budgetForShare(double share, int cap) const;
-};
-
 PlayStats playOutMany(const StageLayout& layout, const Tables& tables, const PlaySetup& setup,
                       std::uint64_t seedBase, int runs, int shotCap = 150);
 

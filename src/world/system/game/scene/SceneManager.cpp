@@ -57,10 +57,12 @@ void SceneManager::loadBattleArmatures() {
     for (std::string_view file : kBattleArmatureFiles) {
         armatures.addArmatureFileInfo(std::string(file));
     }
-    // The sheets whose frames the battle names (the launcher's rings, the sunshine glow, the buttons);
-    // a sheet already loaded keeps its frames.
+    // The sheets whose frames the battle names (the launcher's rings, the sunshine glow, the buttons),
+    // each read once.
     auto& frames = platform::SpriteFrameCache::instance();
     for (std::string_view sheet : g_name_list_plist) {
-        frames.addSpriteFramesWithFile(std::string(sheet));
+        if (!frames.isSpriteFramesWithFileLoaded(std::string(sheet))) {
+            frames.addSpriteFramesWithFile(std::string(sheet));
+        }
     }
 }

@@ -88,8 +88,7 @@ class UpdateUITest : public ::testing::Test {
     void SetUp() override {
         auto& files = platform::FileUtils::instance();
         saved_ = files.searchPaths();
-        files.setResourceRoot(
-            std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path().string());
+        files.setResourceRoot(std::filesystem::path(HEXPOP_SOURCE_DIR).string());
         files.setSearchPaths({"res/", ""});
         resetUpdateRun();
     }

@@ -91,12 +91,7 @@ class ScreenFixture : public ::testing::Test {
             return env;
         }
         // This file sits in tests/unit/framwork/mvc/.
-        return std::filesystem::path(__FILE__)
-            .parent_path()
-            .parent_path()
-            .parent_path()
-            .parent_path()
-            .parent_path();
+        return std::filesystem::path(HEXPOP_SOURCE_DIR);
     }
 
     void frames(int n) {

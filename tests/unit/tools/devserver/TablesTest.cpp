@@ -17,12 +17,7 @@ std::filesystem::path sourceTree() {
     if (const char* env = std::getenv("HEXPOP_RESOURCE_DIR"); env && *env) {
         return env;
     }
-    return std::filesystem::path(__FILE__)
-        .parent_path()
-        .parent_path()
-        .parent_path()
-        .parent_path()
-        .parent_path();
+    return std::filesystem::path(HEXPOP_SOURCE_DIR);
 }
 
 TEST(DevServerTables, ReadFromTheGameDataWithDiscountedPrices) {

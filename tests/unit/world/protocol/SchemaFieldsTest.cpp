@@ -30,7 +30,8 @@ struct TableField {
 };
 
 std::filesystem::path tablePath() {
-    return std::filesystem::path(__FILE__).parent_path() / "schema_fields.tsv";
+    return std::filesystem::path(HEXPOP_SOURCE_DIR) / "tests" / "unit" / "world" / "protocol" /
+           "schema_fields.tsv";
 }
 
 std::vector<std::string> splitTabs(const std::string& line) {

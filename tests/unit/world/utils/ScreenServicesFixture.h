@@ -169,12 +169,7 @@ class ScreenServicesFixture : public ::testing::Test {
 
     static std::filesystem::path sourceRoot() {
         // This file sits in tests/unit/world/utils/.
-        return std::filesystem::path(__FILE__)
-            .parent_path()
-            .parent_path()
-            .parent_path()
-            .parent_path()
-            .parent_path();
+        return std::filesystem::path(HEXPOP_SOURCE_DIR);
     }
 
     std::vector<std::string> played;

@@ -192,13 +192,7 @@ TEST_F(userDefaultDataTest, AccountResetTakesTheNameOfItsNameSource) {
     const std::string savedRoot = files.resourceRoot();
     const std::vector<std::string> savedPaths = files.searchPaths();
     // This file sits in tests/unit/world/utils/.
-    files.setResourceRoot(std::filesystem::path(__FILE__)
-                              .parent_path()
-                              .parent_path()
-                              .parent_path()
-                              .parent_path()
-                              .parent_path()
-                              .string());
+    files.setResourceRoot(std::filesystem::path(HEXPOP_SOURCE_DIR).string());
     files.setSearchPaths({"res/", ""});
     auto tables = std::make_unique<mdataManager>();
     ASSERT_NE(g_mdata_c_randomname, nullptr);

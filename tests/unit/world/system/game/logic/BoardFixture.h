@@ -18,16 +18,12 @@
 #include "world/mdata/mdataManager.h"
 #include "world/system/game/logic/MapLoader.h"
 
-// The source tree: $HEXPOP_RESOURCE_DIR when set, else the tree this file sits in.
+// The source tree: $HEXPOP_RESOURCE_DIR when set, else the tree the build was configured from.
 inline std::filesystem::path boardSourceRoot() {
     if (const char* env = std::getenv("HEXPOP_RESOURCE_DIR"); env && *env) {
         return env;
     }
-    std::filesystem::path p(__FILE__);
-    for (int i = 0; i < 7; ++i) {
-        p = p.parent_path();
-    }
-    return p;
+    return std::filesystem::path(HEXPOP_SOURCE_DIR);
 }
 
 // The cells of a layout, row-major from row 1, `width` bytes per row.

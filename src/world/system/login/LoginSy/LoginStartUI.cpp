@@ -62,6 +62,7 @@ void LoginStartUI::onEnter() {
 
     seekWidgetByName(kMenu)->setVisible(IsGameMaster);
     seekWidgetByName<platform::ui::TextBase>("00DL_BanBenHaotext")->setString(versionText());
+    UIUtil::setUiText(seekWidgetByName<platform::ui::TextBase>("00DL_KaiShitext"), 101);
     getRoot()->getTimeline()->play("00DL_KaiShi_Animation", true);
     getRoot()->getTimeline()->play("00DL_Logo_Animation", true);
     platform::ArmatureDataManager::instance().addArmatureFileInfo(

@@ -72,6 +72,9 @@ class LoginScreensTest : public ::testing::Test {
     void TearDown() override {
         stopGame();
         IsGameMaster = false;
+        // What the preloader filled stays for a run; the next test starts without it.
+        platform::ArmaturePool::instance().clear();
+        preload_list_ui.clear();
         platform::setUncaughtErrorHandler(nullptr);
         std::filesystem::remove_all(dir_);
     }

@@ -35,10 +35,10 @@ void preloadPool(const std::string& name, std::size_t count) {
 
 }  // namespace
 
-std::array<LoadingSycnUI::AheadScreen, 4>& LoadingSycnUI::aheadScreens() {
+const std::array<LoadingSycnUI::AheadScreen, 4>& LoadingSycnUI::aheadScreens() {
     // The achievements window, the battle's start banner and its win and fail screens come with their
     // systems; until then their steps build nothing.
-    static std::array<AheadScreen, 4> screens = {
+    static const std::array<AheadScreen, 4> screens = {
         {{"AchievementUI", {}}, {"gmuiStartUI", {}}, {"gmiWin", {}}, {"gmifail", {}}}};
     return screens;
 }

@@ -27,7 +27,7 @@ class LoadingSycnUI : public uiBase {
         std::string_view key;
         std::function<platform::RefPtr<platform::Node>()> create;
     };
-    static std::array<AheadScreen, 4>& aheadScreens();
+    static const std::array<AheadScreen, 4>& aheadScreens();
 
     // The five cumulative step bounds for `sheets` sheets and `sounds` effects.
     static std::array<int, 5> bounds(int sheets, int sounds);

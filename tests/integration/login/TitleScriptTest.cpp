@@ -105,6 +105,7 @@ TEST(TitleScriptTest, TheStartButtonLogsInAgainstTheServersOnThePacedClock) {
     EXPECT_EQ(run.status, 0) << run.output;
     expectInOrder(run.output, kOnlineRoad);
     expectNoSecret(run.output);
+    EXPECT_EQ(run.output.find("no answer in time"), std::string::npos) << "the overlay went with the scene";
     // The script's 6.5 s of waits took as long on the wall clock.
     EXPECT_GE(wall, 6.0);
 }

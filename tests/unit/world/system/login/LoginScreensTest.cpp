@@ -1,7 +1,11 @@
 // The login system's screens on a started game, headless: the cold start's splash, preloader and title,
 // the return to the title, the title's back key and glows, the title menu, the settings pop-up and the
 // GM console.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -26,6 +30,7 @@
 #include "platform/ui/TextField.h"
 #include "resList.h"
 #include "world/system/game/logic/Ruler.h"
+#include "world/system/login/LoginMa/LoginDataManager.h"
 #include "world/system/login/LoginSy/CommandToolUI.h"
 #include "world/system/login/LoginSy/LoadingBgUI.h"
 #include "world/system/login/LoginSy/LoadingSycnUI.h"
@@ -455,4 +460,49 @@ TEST_F(LoginScreensTest, TitleConsoleLinesSetTheEndpointOrAPendingLevelAndNothin
         EXPECT_EQ(TestInputStageLevel, c.level) << '"' << c.line << '"';
     }
     resetGeneralConfigState();
+}
+
+TEST_F(LoginScreensTest, TheGlowsStayInTheVisibleBoxWhileTheyDrift) {
+    LoginStartUI* t = title();
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->_aniBubbles.size(), 3u);
+    const LoginStartUI::Border box = t->_aniBubblesBorder;
+    for (int frame = 0; frame < 900; ++frame) {
+        frames(1);
+        for (const LoginStartUI::Glow& glow : t->_aniBubbles) {
+            const platform::Vec2 at = glow.view->getPosition();
+            const float halfW = glow.view->getContentSize().width * glow.view->getScaleX() / 2;
+            const float halfH = glow.view->getContentSize().height * glow.view->getScaleY() / 2;
+            ASSERT_GE(at.x, box.left + halfW - 1e-3f) << "frame " << frame;
+            ASSERT_LE(at.x, box.right - halfW + 1e-3f) << "frame " << frame;
+            ASSERT_GE(at.y, box.bottom + halfH - 1e-3f) << "frame " << frame;
+            ASSERT_LE(at.y, box.top - halfH + 1e-3f) << "frame " << frame;
+        }
+    }
+}
+
+TEST_F(LoginScreensTest, AServerThatNeverAnswersLeavesTheStartToTheOverlaysTimeOutWhichPlaysOffline) {
+    // A login server that takes the connection and never answers.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    g_SerPort = {{"127.0.0.1", ntohs(address.sin_port), 0}};
+
+    LoginStartUI* t = title();
+    ASSERT_NE(t, nullptr);
+    tap(t->seekWidgetByName("00DL_KaiShibutton"));
+    seconds(5);
+    EXPECT_EQ(g_gi->_last_run_system, "loginSystem") << "still waiting for the verify reply";
+    seconds(3 * g_LoadingOutTime);
+    EXPECT_EQ(g_gi->_last_run_system, "StageSystem");
+    EXPECT_EQ(g_GameModel_Type, g_GameModelType_t.GameSingle_Model);
+    EXPECT_EQ(g_LDType, g_LoginDemoType.LOGIN_DJ);
+    ::close(listener);
+    g_SerPort = defaultServerGroups();
 }

@@ -106,8 +106,8 @@ TEST(TitleScriptTest, TheStartButtonLogsInAgainstTheServersOnThePacedClock) {
     expectInOrder(run.output, kOnlineRoad);
     expectNoSecret(run.output);
     EXPECT_EQ(run.output.find("no answer in time"), std::string::npos) << "the overlay went with the scene";
-    // The script's 6.5 s of waits took as long on the wall clock.
-    EXPECT_GE(wall, 6.0);
+    // The script's 10 s of waits took as long on the wall clock.
+    EXPECT_GE(wall, 9.5);
 }
 
 TEST(TitleScriptTest, WithoutAServerTheStartButtonPlaysOffline) {

@@ -12,6 +12,7 @@
 #include "platform/scene/Director.h"
 #include "upgrade/UpdateModule.h"
 #include "world/native/native.h"
+#include "world/system/login/LoginMa/LoginDataManager.h"
 #include "world/utils/GAME_DATA_INFO.h"
 
 #ifndef HEXPOP_RESOURCE_DIR
@@ -58,6 +59,11 @@ void runEntry() {
         gameInstance = g_game.get();
         g_gi = g_game.get();
         g_gi->start();
+        // The login screens and the game-server login name the installed version; the login system's
+        // first screen enters on the next frame, after this.
+        if (g_updater && g_gi->dataMana) {
+            g_gi->dataMana->currentVersion = g_updater->config().currentVersion;
+        }
     });
 }
 

@@ -23,6 +23,7 @@
 #include "platform/render/OffscreenRenderer.h"
 #include "platform/render/Window.h"
 #include "platform/scene/Director.h"
+#include "platform/scene/PacedFrameClock.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/TextField.h"
 #include "upgrade/UpdateModule.h"
@@ -38,6 +39,7 @@ namespace {
 
 struct Options {
     bool headless = false;
+    bool realtime = false;  // headless: frames paced to the wall clock
     bool demo = false;
     bool verbose = false;
     bool swapSystems = false;
@@ -56,9 +58,11 @@ struct Options {
 };
 
 const char* kUsage =
-    "usage: hexpop [--headless] [--frames N] [--verbose] [--demo] [--system NAME]... [--swap-systems]\n"
+    "usage: hexpop [--headless [--realtime]] [--frames N] [--verbose] [--demo] [--system NAME]... "
+    "[--swap-systems]\n"
     "  --headless       run without a window, on a fixed 1/60 s frame clock\n"
     "  --frames N       stop after N frames (headless; default 600)\n"
+    "  --realtime       headless: pace the frames to the wall clock (for runs against servers)\n"
     "  --verbose        write debug lines\n"
     "  --demo           run the engine demo scene instead of the game\n"
     "  --system NAME    debug: after start, stop the running system and run NAME\n"
@@ -81,6 +85,8 @@ bool parse(int argc, char** argv, Options& opt) {
         const std::string a = argv[i];
         if (a == "--headless") {
             opt.headless = true;
+        } else if (a == "--realtime") {
+            opt.realtime = true;
         } else if (a == "--demo") {
             opt.demo = true;
         } else if (a == "--verbose") {
@@ -345,6 +351,9 @@ int main(int argc, char** argv) {
         platform::audio::AudioEngine::instance().init();
     } else {
         platform::audio::AudioEngine::instance().setBackend(platform::audio::createSilentBackend());
+        if (opt.realtime) {
+            platform::Director::instance().setFrameClock(std::make_unique<platform::PacedFrameClock>());
+        }
     }
     // A headless script draws its screenshots off-screen; the renderer is made before any scene so that
     // pictures and labels get their sizes as they would in the window.

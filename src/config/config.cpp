@@ -7,6 +7,8 @@
 void resetGeneralConfigState() {
     g_loginServerIp.clear();
     g_loginServerPort = configDefaults::g_loginServerPort;
+    IsTestStageLevel = false;
+    TestInputStageLevel = 0;
     serverType = configDefaults::serverType;
     g_connetNet_timeout = 0;
     g_connetNet_isPing = false;

@@ -59,6 +59,11 @@ inline constexpr bool g_show_start_demo = true;
 inline std::string g_loginServerIp;
 inline int g_loginServerPort = configDefaults::g_loginServerPort;
 
+// A test stage level the GM console set: the next stage-score commit of a login records stages 1 to it as
+// cleared.
+inline bool IsTestStageLevel = false;
+inline int TestInputStageLevel = 0;
+
 // Which server the link talks to.
 inline int serverType = configDefaults::serverType;
 

@@ -1522,4 +1522,70 @@ void drawToastPlate(cairo_t* cr, double w, double h) {
     cairo_fill(cr);
 }
 
+void drawCharacter(cairo_t* cr, double size, int index) {
+    // Eight critters told apart by body colour and ears: squirrel, frog, owl, fox, bunny, bear, cat, bat.
+    struct Look {
+        Rgb body;
+        int ears;  // 0 round, 1 pointed, 2 long, 3 tufts
+    };
+    const Look looks[8] = {{Rgb::hex(0xc87a3a), 3}, {palette::kBubble[4], 0}, {Rgb::hex(0x9a7a5a), 1},
+                           {Rgb::hex(0xe8743a), 1}, {Rgb::hex(0xf0e6e0), 2},  {Rgb::hex(0x8a5a3a), 0},
+                           {Rgb::hex(0x9a9aa8), 1}, {palette::kBubble[5], 1}};
+    const Look& look = looks[(index - 1 + 8) % 8];
+    const double c = size / 2;
+    const double r = size * 0.34;
+    softShadow(cr, c, size * 0.9, r * 0.9, size * 0.05, 0.25);
+    auto ear = [&](double side) {
+        const double ex = c + side * r * 0.62;
+        const double ey = c - r * 0.78;
+        setColor(cr, look.body.shade(-0.15));
+        if (look.ears == 0) {
+            cairo_arc(cr, ex, ey, r * 0.28, 0, 2 * 3.14159265);
+        } else {
+            const double tall = look.ears == 2 ? r * 1.1 : r * 0.55;
+            cairo_move_to(cr, ex - r * 0.26, ey + r * 0.2);
+            cairo_line_to(cr, ex + side * r * 0.05, ey - tall);
+            cairo_line_to(cr, ex + r * 0.26, ey + r * 0.2);
+            cairo_close_path(cr);
+        }
+        cairo_fill(cr);
+        if (look.ears == 3) {
+            setColor(cr, look.body.shade(-0.4));
+            cairo_arc(cr, ex + side * r * 0.05, ey - r * 0.5, r * 0.1, 0, 2 * 3.14159265);
+            cairo_fill(cr);
+        }
+    };
+    ear(-1);
+    ear(1);
+    glossySphere(cr, c, c + size * 0.04, r, look.body);
+    // The face: a light muzzle, two eyes with glints, cheeks and a smile.
+    setColor(cr, look.body.shade(0.55));
+    cairo_save(cr);
+    cairo_translate(cr, c, c + r * 0.35);
+    cairo_scale(cr, 1, 0.7);
+    cairo_arc(cr, 0, 0, r * 0.55, 0, 2 * 3.14159265);
+    cairo_restore(cr);
+    cairo_fill(cr);
+    for (double side : {-1.0, 1.0}) {
+        setColor(cr, Rgb::hex(0xffffff));
+        cairo_arc(cr, c + side * r * 0.36, c - r * 0.08, r * 0.2, 0, 2 * 3.14159265);
+        cairo_fill(cr);
+        setColor(cr, palette::kInk.shade(-0.5));
+        cairo_arc(cr, c + side * r * 0.33, c - r * 0.05, r * 0.12, 0, 2 * 3.14159265);
+        cairo_fill(cr);
+        setColor(cr, Rgb::hex(0xffffff));
+        cairo_arc(cr, c + side * r * 0.3, c - r * 0.1, r * 0.04, 0, 2 * 3.14159265);
+        cairo_fill(cr);
+        setColor(cr, Rgb::hex(0xf07a8a), 0.6);
+        cairo_arc(cr, c + side * r * 0.62, c + r * 0.3, r * 0.12, 0, 2 * 3.14159265);
+        cairo_fill(cr);
+    }
+    setColor(cr, palette::kInk.shade(-0.3));
+    cairo_set_line_width(cr, r * 0.06);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_arc(cr, c, c + r * 0.28, r * 0.2, 0.2 * 3.14159265, 0.8 * 3.14159265);
+    cairo_stroke(cr);
+    glassHighlight(cr, c, c + size * 0.04, r);
+}
+
 }  // namespace artgen

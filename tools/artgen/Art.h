@@ -58,6 +58,8 @@ void drawStageButton(cairo_t* cr, double size, const std::string& look);
 // (burst, shimmer, ring, spinner, sparkle) take the colour of the armature's sprite.
 void drawMovementFrame(cairo_t* cr, double w, double h, const std::string& movement, int frame, int count,
                        int color = 0);
+// One of the game's eight animal characters (1-8), a round critter in a square of `size`.
+void drawCharacter(cairo_t* cr, double size, int index);
 // The loading bar: its green fill, or the dark groove it runs in.
 void drawLoadingBar(cairo_t* cr, double w, double h, bool trough);
 // The plate under a short message: dark wood for light text.

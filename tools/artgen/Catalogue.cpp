@@ -228,6 +228,18 @@ void addFixedPictures(Catalogue& cat, std::set<std::string>& seen) {
     }
     add({"Battle/Image/Battle_pic_frame.png", 1440, 1920, false,
          [](cairo_t* cr) { drawBattleFrame(cr, 1440, 1920); }, "battle"});
+    // The login screens: their backdrop, the preloader's groove and fill, and the eight characters the
+    // preloader keeps loaded for the battle.
+    add({"Login/Image/Login_pic_beijing_00.jpg", 1440, 1920, false,
+         [](cairo_t* cr) { drawBackground(cr, 1440, 1920, "title"); }, "background"});
+    add({"Login/Image/Login_pic_jindutiao_00.png", 820, 56, false,
+         [](cairo_t* cr) { drawLoadingBar(cr, 820, 56, true); }, "panel"});
+    add({"Login/Image/Login_pic_jindutiao_01.png", 800, 36, false,
+         [](cairo_t* cr) { drawLoadingBar(cr, 800, 36, false); }, "panel"});
+    for (int n = 1; n <= 8; ++n) {
+        add({"Battle/Image/Battle_pic_jiaose_0" + std::to_string(n) + ".png", 300, 300, false,
+             [n](cairo_t* cr) { drawCharacter(cr, 300, n); }, "battle"});
+    }
     for (const char* theme : {"title", "map", "loading"}) {
         add({std::string("CommonRes/Image/Common_bg_") + theme + ".png", 1080, 1920, false,
              [theme = std::string(theme)](cairo_t* cr) { drawBackground(cr, 1080, 1920, theme); },

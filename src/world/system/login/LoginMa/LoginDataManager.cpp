@@ -8,6 +8,7 @@
 
 #include "config/config.h"
 #include "config/constName.h"
+#include "config/gameConfig.h"
 #include "game.h"
 #include "login.pb.h"
 #include "platform/base/Clock.h"
@@ -18,6 +19,7 @@
 #include "world/protocol/ProtocolMessage.h"
 #include "world/protocol/parser/commonParser.h"
 #include "world/system/achievement/AchieveLogic.h"
+#include "world/system/login/LoginMa/LoginSyncHelpers.h"
 #include "world/utils/ERROE_SERVER_CODE.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
@@ -429,7 +431,23 @@ void LoginDataManager::g_LoginChannel() {
     }
 }
 
+void LoginDataManager::reportLoginAnalytics() const {
+    if (g_LDType == T.LOGIN_YK) {
+        loginSync::reportAnalyticsAccount("kAccountAnonymous");
+    } else if (g_LDType == T.LOGIN_Qv || g_LDType == T.LOGIN_Qv_S) {
+        loginSync::reportAnalyticsAccount("kAccountType1");
+    } else {
+        loginSync::reportAnalyticsAccount("");
+    }
+    if (GAME_DATA_INFO.fristCreatPlayer_t.value) {
+        loginSync::reportNewPlayerGift(new_char_money);
+    }
+}
+
 void LoginDataManager::startEnterGame() {
+    // The phone's energy-full notice follows the player's reminder switch from the first entry on.
+    native.personalData.eneryTimeAlertTag(static_cast<int>(GAME_DATA_INFO.eneryTimeAlertTag_t.value));
+    reportLoginAnalytics();
     const std::int64_t saved = g_gi != nullptr && g_gi->_ud != nullptr
                                    ? g_gi->_ud->getInteger(GAME_DATA_INFO.recode_LoginType_t)
                                    : 0;
@@ -456,6 +474,8 @@ void LoginDataManager::startEnterGame() {
         waiting();
     }
     logStep("sync complete");
+    // The map's first interstitial check after a login ignores the interval.
+    native.ad.stageFromLogin = true;
     runStageSystem();
     ::g_LoginChannel.LOGINC_STATUS = 0;
 }
@@ -464,6 +484,7 @@ void LoginDataManager::resetStartEnterGame() {
     const std::int64_t saved = g_gi != nullptr && g_gi->_ud != nullptr
                                    ? g_gi->_ud->getInteger(GAME_DATA_INFO.recode_LoginType_t)
                                    : 0;
+    reportLoginAnalytics();
     if (saved == T.LOGIN_DJ) {
         if (g_LDType == T.LOGIN_Qv || g_LDType == T.LOGIN_Qv_S) {
             GAME_DATA_INFO.reConLoginTag_t.value = 2;

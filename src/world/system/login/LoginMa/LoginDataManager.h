@@ -153,6 +153,8 @@ class LoginDataManager {
     // The player alone as the friend list: the entry of the offline data and of the player-data push.
     void resetFriendListToPlayer(std::int64_t roleid);
     bool stageDataBroken() const;
+    // The analytics account, its type and, for a brand-new player, the new-player gift.
+    void reportLoginAnalytics() const;
 
     int stageScorePages_ = 0;
     int friendPages_ = 0;

@@ -113,6 +113,11 @@ void LoginDataManager::initSingLoginData() {
     ud->writeStageScoresInfo();
     d.starLevel_t.value =
         ud->store() != nullptr && ud->store()->has(d.starLevel_t.name) ? ud->getInteger(d.starLevel_t) : 1;
+    if (d.roleid_t.value > 0) {
+        loginSync::reportAnalyticsAccount(g_LDType == T.LOGIN_DJ_Y    ? "kAccountAnonymous"
+                                          : g_LDType == T.LOGIN_DJ_Qv ? "kAccountType1"
+                                                                      : "");
+    }
     platform::logf(platform::LogLevel::Info, "login: offline data ready, highest stage {}",
                    d.curMaxStage_t.value);
 }

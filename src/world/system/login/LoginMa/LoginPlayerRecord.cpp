@@ -12,6 +12,7 @@
 #include "gs.pb.h"
 #include "platform/base/Log.h"
 #include "world/mdata/mdataManager.h"
+#include "world/native/native.h"
 #include "world/network/network.h"
 #include "world/protocol/ProtocolMessage.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
@@ -36,6 +37,7 @@ void LoginDataManager::initLoginData() {
     dispatch(g_name_event_netStatus, platform::Value::record({{"netStatus", true}}));
     g_connetNet_logining = false;
     g_GameModel_Type = g_GameModelType_t.GameServer_Model;
+    native.personalData.initRoleForIosPay();
 }
 
 void LoginDataManager::notifyLoginData(const platform::Value& frame) {

@@ -8,6 +8,7 @@
 
 #include "common.pb.h"
 #include "game.h"
+#include "platform/base/Log.h"
 #include "world/mdata/mdataManager.h"
 #include "world/protocol/ProtocolMessage.h"
 #include "world/utils/GAME_DATA_INFO.h"
@@ -29,6 +30,22 @@ inline void dispatch(std::string_view name, platform::Value fields = platform::V
 
 inline userDefaultData* save() {
     return g_gi != nullptr ? g_gi->_ud.get() : nullptr;
+}
+
+// The game-analytics account of the player, as the analytics SDK's account object takes it (the role id
+// as text, the name, the highest stage, gender unknown, age 0, the one server) with the account type;
+// the desktop has no such SDK, so the call is a debug line.
+inline void reportAnalyticsAccount(std::string_view accountType) {
+    const GameDataInfo& d = GAME_DATA_INFO;
+    platform::logf(platform::LogLevel::Debug,
+                   "analytics account: {} name={} level={} gender=kGenderUnknown age=0 server=default server "
+                   "type={}",
+                   d.roleid_t.value, d.userName_t.value, d.curMaxStage_t.value, accountType);
+}
+
+// The new player's gift of leaves, reported as a reward of the analytics SDK's virtual currency.
+inline void reportNewPlayerGift(std::int64_t leaves) {
+    platform::logf(platform::LogLevel::Debug, "analytics reward: {} 获赠金币 来源:新人奖励 ", leaves);
 }
 
 // The stars of a score come from the stage table's three thresholds.

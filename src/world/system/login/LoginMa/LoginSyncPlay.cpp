@@ -11,6 +11,7 @@
 #include "gs_err.pb.h"
 #include "platform/base/Log.h"
 #include "rank.pb.h"
+#include "world/native/native.h"
 #include "world/system/endlessReward/endRewLogic.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
 #include "world/system/login/LoginMa/LoginSyncHelpers.h"
@@ -373,6 +374,10 @@ void LoginDataManager::eventLisNet_NotifyAdFlag_R(const platform::Value& frame) 
     if (push->adisshow() == 0 || push->adisshow() == 1) {
         IsShowAdSDK = push->adisshow() == 1;
     }
+    // The interstitial on entering the map takes its interval range from the server.
+    native.ad.setInterval_N(
+        401, push->has_minadcount() ? std::optional<int>(static_cast<int>(push->minadcount())) : std::nullopt,
+        push->has_maxadcount() ? std::optional<int>(static_cast<int>(push->maxadcount())) : std::nullopt);
     if (save() != nullptr) {
         save()->setInteger_Array_ud(GAME_DATA_INFO.AdTimes_t, {{501, push->chargeadcount()}});
     }

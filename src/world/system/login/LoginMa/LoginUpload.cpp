@@ -136,6 +136,14 @@ void LoginDataManager::sendServerStageScore() {
         changes = pending;
         ud->saveChangeStageDataInfo();
     }
+    if (IsTestStageLevel) {
+        // A tester's pending level: stages 1 to it count as cleared with full stars.
+        IsTestStageLevel = false;
+        for (std::int64_t stage = 1; stage <= TestInputStageLevel; ++stage) {
+            changes.push_back({stage, 500000, 3});
+        }
+        platform::logf(platform::LogLevel::Info, "login: test stage level {} committed", TestInputStageLevel);
+    }
     if (changes.empty()) {
         changes.push_back({0, 0, 0});
     } else {

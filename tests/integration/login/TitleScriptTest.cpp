@@ -1,0 +1,146 @@
+// The executable's own road from launch through the title's start button, driven by a script, with the
+// development servers on ephemeral ports and without any server: headless on the paced frame clock, and
+// in a window when a display exists.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "tests/integration/devserver/DevServerProcess.h"
+#include "tests/integration/login/LoginRoadFixture.h"
+
+namespace {
+
+// Runs the executable with the environment and arguments given; its whole output, standard error
+// included, and its exit status.
+struct GameRun {
+    std::string output;
+    int status = -1;
+};
+
+GameRun runGame(const std::filesystem::path& dir, const std::string& arguments) {
+    const std::string command = "HEXPOP_WRITABLE_DIR='" + dir.string() + "' HEXPOP_SETTINGS='" +
+                                (dir / "settings.json").string() + "' SDL_AUDIODRIVER=dummy '" +
+                                HEXPOP_PROGRAM + "' " + arguments + " 2>&1";
+    GameRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return run;
+    }
+    char chunk[4096];
+    while (std::size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) {
+        run.output.append(chunk, n);
+    }
+    run.status = ::pclose(pipe);
+    return run;
+}
+
+void writeSettings(const std::filesystem::path& dir, int loginPort) {
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "settings.json")
+        << "{\"g_SerPort\": [{\"g_lSIp\": \"127.0.0.1\", \"g_lSPort\": " << loginPort << "}]}\n";
+}
+
+std::string script() {
+    return std::string(HEXPOP_SOURCE_ROOT) + "/tests/integration/scripts/title-start.txt";
+}
+
+// The login steps in the order the road takes them, each found after the one before.
+void expectInOrder(const std::string& output, const std::vector<std::string>& steps) {
+    std::size_t at = 0;
+    for (const std::string& step : steps) {
+        const std::size_t found = output.find(step, at);
+        ASSERT_NE(found, std::string::npos) << "no \"" << step << "\" after the steps before it in:\n"
+                                            << output;
+        at = found + step.size();
+    }
+}
+
+void expectNoSecret(const std::string& output) {
+    // Tokens are 32 hexadecimal digits; the guest key is the built-in one.
+    EXPECT_FALSE(std::regex_search(output, std::regex("[0-9a-fA-F]{32}"))) << output;
+    EXPECT_EQ(output.find(gameConfigDefaults::guestKey), std::string::npos) << output;
+}
+
+bool haveDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    return x != nullptr && *x != '\0';
+}
+
+const std::vector<std::string> kOnlineRoad = {"scene loginSystem",
+                                              "title: start pressed",
+                                              "login: start channel",
+                                              "link up",
+                                              "login: verify sent",
+                                              "login: verified, 0 role(s)",
+                                              "login: creating a role",
+                                              "login: log-on sent",
+                                              "login: logged on; game server 127.0.0.1:",
+                                              "login: game-server login",
+                                              "login: player data arrived",
+                                              "login: sync gate complete",
+                                              "login: entering the stage map",
+                                              "scene StageSystem",
+                                              "script finished: 6 steps"};
+
+const std::vector<std::string> kOfflineRoad = {
+    "scene loginSystem",       "title: start pressed",          "link down",
+    "login: offline play",     "login: entering the stage map", "scene StageSystem",
+    "script finished: 6 steps"};
+
+}  // namespace
+
+TEST(TitleScriptTest, TheStartButtonLogsInAgainstTheServersOnThePacedClock) {
+    TempFolder dir;
+    DevServerProcess server;
+    ASSERT_TRUE(server.started());
+    writeSettings(dir.path(), server.loginPort());
+    const auto began = std::chrono::steady_clock::now();
+    const GameRun run = runGame(dir.path(), "--headless --realtime --script '" + script() + "'");
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    EXPECT_EQ(run.status, 0) << run.output;
+    expectInOrder(run.output, kOnlineRoad);
+    expectNoSecret(run.output);
+    EXPECT_EQ(run.output.find("no answer in time"), std::string::npos) << "the overlay went with the scene";
+    // The script's 10 s of waits took as long on the wall clock.
+    EXPECT_GE(wall, 9.5);
+}
+
+TEST(TitleScriptTest, WithoutAServerTheStartButtonPlaysOffline) {
+    TempFolder dir;
+    int closedPort = 0;
+    {
+        DevServerProcess gone;
+        ASSERT_TRUE(gone.started());
+        closedPort = gone.loginPort();
+    }
+    writeSettings(dir.path(), closedPort);
+    const GameRun run = runGame(dir.path(), "--headless --realtime --script '" + script() + "'");
+    EXPECT_EQ(run.status, 0) << run.output;
+    expectInOrder(run.output, kOfflineRoad);
+}
+
+TEST(TitleScriptWindowTest, InAWindowTheStartButtonLogsInOrPlaysOffline) {
+    if (!haveDisplay()) {
+        GTEST_SKIP() << "no display: skipped";
+    }
+    TempFolder online;
+    DevServerProcess server;
+    ASSERT_TRUE(server.started());
+    writeSettings(online.path(), server.loginPort());
+    GameRun run = runGame(online.path(), "--script '" + script() + "'");
+    EXPECT_EQ(run.status, 0) << run.output;
+    expectInOrder(run.output, kOnlineRoad);
+    expectNoSecret(run.output);
+
+    TempFolder offline;
+    server.stop();
+    writeSettings(offline.path(), server.loginPort());
+    run = runGame(offline.path(), "--script '" + script() + "'");
+    EXPECT_EQ(run.status, 0) << run.output;
+    expectInOrder(run.output, kOfflineRoad);
+}

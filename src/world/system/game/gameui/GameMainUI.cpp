@@ -30,8 +30,11 @@
 #include "world/system/game/gameui/gmuiStartUI.h"
 #include "world/system/game/gameui/gmuiTeachUI.h"
 #include "world/system/game/gameui/propUI.h"
+#include "world/system/game/logic/BubbleDataManager.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/Ruler.h"
+#include "world/system/task/SquirrelTask/SquirrelTaskManager.h"
+#include "world/system/task/freshmanTask/FreshmanTaskData.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
 #include "world/utils/userDefaultData.h"
@@ -118,6 +121,9 @@ NodePtr<GameMainUI> GameMainUI::create(int stageId) {
     return hud;
 }
 
+GameMainUI::GameMainUI() = default;
+GameMainUI::~GameMainUI() = default;
+
 float GameMainUI::layoutShift() {
     return (visibleWidth() - kLayoutWidth) / 2;
 }
@@ -131,6 +137,10 @@ void GameMainUI::build(int stageId) {
     getRoot()->setPositionX(layoutShift());
     _gpdist = visibleWidth() / 2 - kHalfDesignWidth;
 
+    if (g_gi != nullptr && g_gi->eventCenter) {
+        counters_ = std::make_unique<BubbleDataManager>(g_gi->eventCenter);
+        counters_->init();
+    }
     const GameData* data = figures();
     spendEnergy(data != nullptr && data->_isFree);
     setUpCounters();
@@ -786,6 +796,11 @@ void GameMainUI::resultCallBack(bool win) {
     disablePauseButton();
     OneStageAchieveData::synStageAchieveData();
     GameData* data = figures();
+    // The goal progress counts what fell and burst in this battle, after a win's records are in.
+    auto handCounters = [this] {
+        SquirrelTaskManager::caculate(counters_.get());
+        FreshmanTaskData::caculate(counters_.get());
+    };
     const auto& row = data != nullptr ? data->getSceneInfo() : std::nullopt;
     const bool release = row && row->getType() == kReleaseType;
     if (win) {
@@ -800,9 +815,11 @@ void GameMainUI::resultCallBack(bool win) {
         } else {
             saveStageRecords(_cpLevel, m_Scroe, starLevel);
         }
+        handCounters();
         node()->addChild(gmiResoutFrame::create(true, node(), _cpLevel, starLevel, m_Scroe), kResultZOrder);
         return;
     }
+    handCounters();
     const int progress = release ? 0 : (data != nullptr ? data->getProgress() : 0);
     const int target = release ? 1 : (row && data != nullptr ? data->getTarget() : 0);
     if (_cpLevel > kLastStageWithoutOffer) {

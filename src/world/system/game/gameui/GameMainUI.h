@@ -5,6 +5,7 @@
 // stars, the moves and the goal; the energy spent when it is built and the result hand-off.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/base/Geometry.h"
 #include "platform/input/EventListener.h"
 
+class BubbleDataManager;
 class gmuiStarUI;
 namespace platform::ui {
 class TextBase;
@@ -85,6 +87,9 @@ class GameMainUI : public uiBase {
 
     // ---- The result ----
 
+    // The bubble counters of this battle (the squirrel and newcomer tasks read them at the result).
+    const BubbleDataManager* bubbleCounters() const { return counters_.get(); }
+
     // The scene's result: the achievement counters flushed and the goal counters handed on; a win gives
     // the energy back, stores the stage records and opens the result frame; a loss opens the result
     // frame (stages up to 15) or the continue offer.
@@ -121,6 +126,8 @@ class GameMainUI : public uiBase {
     std::optional<int> pPUT;
     int _lastMulti = 0;
 
+    GameMainUI();
+    ~GameMainUI() override;
     void onExit() override;
 
   private:
@@ -148,4 +155,5 @@ class GameMainUI : public uiBase {
     std::vector<platform::ui::TextBase*> _potText;
     std::array<gmuiStarUI*, 3> starUI_{};
     std::array<double, 3> starShare_{};
+    std::unique_ptr<BubbleDataManager> counters_;
 };

@@ -96,8 +96,15 @@ void GameSystem::listenToHud() {
                               static_cast<float>(at.get("y").asNumber())};
     };
     const platform::RefPtr<EventProtocol>& events = g_gi->eventCenter;
-    hudHandles_.push_back(events->addEventListener(g_name_event_ui_startUIFinish,
-                                                   [this](const platform::Value&) { playStarted_ = true; }));
+    hudHandles_.push_back(
+        events->addEventListener(g_name_event_ui_startUIFinish, [this](const platform::Value&) {
+            playStarted_ = true;
+            // The first stages that teach aiming show the tap hint over the launcher until the first shot.
+            const int stage = battle_ ? battle_->scene().stageId() : 0;
+            if (hudScreen_ != nullptr && (stage == 1 || stage == 24)) {
+                hudScreen_->addOneTeachAnimate();
+            }
+        }));
     hudHandles_.push_back(
         events->addEventListener(g_name_event_ui_startdrawline, [this, point](const platform::Value& e) {
             if (battle_ && playStarted_) {
@@ -115,6 +122,9 @@ void GameSystem::listenToHud() {
             if (battle_ && playStarted_ && battle_->endAim(point(e))) {
                 ++shots_;
                 shotInFlight_ = true;
+                if (hudScreen_ != nullptr) {
+                    hudScreen_->removeTeachAnimate();
+                }
             }
         }));
 }

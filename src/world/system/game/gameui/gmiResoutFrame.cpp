@@ -16,11 +16,11 @@ NodePtr<uiBase> placeholderPanel(gmiResoutFrame::Panel kind, gmiResoutFrame&) {
         case gmiResoutFrame::Panel::Win:
             return uiBase::create<uiBase>(g_name_json_02_ShengLi);
         case gmiResoutFrame::Panel::Fail:
-            return uiBase::create<uiBase>(g_name_json_02_ShiBai);
         case gmiResoutFrame::Panel::Endless:
             break;
     }
-    return uiBase::create<uiBase>(g_name_json_02_WuJinJiXuYouXi);
+    // The stage fail panel and the endless result panel share the fail layout.
+    return uiBase::create<uiBase>(g_name_json_02_ShiBai);
 }
 
 }  // namespace

@@ -215,6 +215,44 @@ TEST_F(BattleScreensTest, ABannedSlotTakesNoTapAndARefreshRelabelsWithoutLooking
     EXPECT_EQ(toastText(), "<none>");
 }
 
+// The daily hint points at an unlocked slot with owned units, once, when the map asked for it after the
+// highest stage was lost; the first touch on the HUD takes it away.
+TEST_F(BattleScreensTest, TheDailyPropHintShowsOnlyWhenDueAndGoesAtTheFirstTouch) {
+    struct Case {
+        const char* what;
+        bool lostHighest;
+        bool dueToday;
+        std::int64_t owned;
+        std::int64_t free;
+        bool shown;
+    };
+    const Case cases[] = {{"due, with an owned prop", true, true, 2, 0, true},
+                          {"the highest stage was not lost", false, true, 2, 0, false},
+                          {"not due today", true, false, 2, 0, false},
+                          {"only free uses are no candidate", true, true, 0, 3, false}};
+    for (const Case& c : cases) {
+        for (PropInfo& r : d.propInfos_t.value) {
+            r.propActive = r.propType == 145 ? 1 : 0;
+            r.propSum = r.propType == 145 ? c.owned : 0;
+            r.freeNum = r.propType == 145 ? c.free : 0;
+        }
+        d.maxLevelResult_t.value = c.lostHighest;
+        d.promptPropUserGaming_t.value = c.dueToday;
+        g_gi->_ud->setInteger_Value(d.promptPropUserTag_t, 0);
+        NodePtr<GameMainUI> hud = openHud(2);
+        platform::Node* panel = hud->seekWidgetByName("02JM_DaoJu00panel");
+        EXPECT_EQ(panel->getChildByTag(GameMainUI::kPropHintTag) != nullptr, c.shown) << c.what;
+        EXPECT_EQ(g_gi->_ud->store()->getInteger("promptPropUserTag"), c.shown ? 1 : 0) << c.what;
+        if (c.shown) {
+            EXPECT_FALSE(d.promptPropUserGaming_t.value) << "shown once a day";
+            input().dispatchTouchBegan(2, {540, 1000});
+            input().dispatchTouchEnded(2, {540, 1000});
+            EXPECT_EQ(panel->getChildByTag(GameMainUI::kPropHintTag), nullptr) << "gone at the first touch";
+        }
+        hud->removeFromParent();
+    }
+}
+
 TEST_F(BattleScreensTest, TheResultFrameHostsThePanelOfTheResultAndScrollsWhenAsked) {
     struct Case {
         bool win;

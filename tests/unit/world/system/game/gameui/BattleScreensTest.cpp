@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,10 @@ TEST_F(BattleScreensTest, TheBannerShowsTheKindOfTheStageAndThenStartsPlayOnce) 
         SCOPED_TRACE(c.stage);
         NodePtr<GameMainUI> hud = openHud(c.stage);
         events.clear();
+        // The banner sends the start before it enables the HUD; the teaching panel enables first.
+        std::optional<bool> enabledAtStart;
+        const std::string handle = g_gi->eventCenter->addEventListener(
+            g_name_event_ui_startUIFinish, [&](const Value&) { enabledAtStart = hud->buttonsEnabled(); });
         hud->startMode();
         gmuiStartUI* banner = gmuiStartUI::shared();
         EXPECT_EQ(banner->node()->getParent(), hud->node());
@@ -81,6 +86,8 @@ TEST_F(BattleScreensTest, TheBannerShowsTheKindOfTheStageAndThenStartsPlayOnce) 
         }
         ASSERT_EQ(eventsNamed(g_name_event_ui_startUIFinish).size(), 1u);
         EXPECT_TRUE(hud->buttonsEnabled());
+        EXPECT_EQ(enabledAtStart, std::optional<bool>(c.teaching));
+        g_gi->eventCenter->removeEventListener(handle);
         seconds(1);
         EXPECT_EQ(eventsNamed(g_name_event_ui_startUIFinish).size(), 1u) << "exactly once";
         EXPECT_EQ(teachingPanel(*hud), nullptr);

@@ -185,8 +185,8 @@ ARMATURES = {
     "CommonRes/Animation/Mode_Common_Animation.ExportJson": ("Mode_Common_Animation", GOLD, [
         mv("Mode_TopClear_Point_Animation", "star", 60, True, scale=2.0),
     ]),
-    "CommonRes/Animation/02_XiaoYouLing_Animation.ExportJson": ("02_XiaoYouLing_Animation", WHITE, [
-        mv("02_XiaoYouLingGaoXing01_Animation", "shimmer", 60, True, scale=2.0),
+    "CommonRes/Animation/02_XiaoYouLing_Animation.ExportJson": ("02_XiaoYouLing_Animation", PURPLE, [
+        mv("02_XiaoYouLingGaoXing01_Animation", "sparkle", 60, True, scale=2.0),
     ]),
     "CommonRes/Animation/Mode_Save_Animation.ExportJson": ("Mode_Save_Animation", GREEN, [
         mv("Mode_Save_Animal_Big_Normal_Animation", "leaf", 60, True, scale=2.0),

@@ -1240,6 +1240,58 @@ void drawStarMarker(cairo_t* cr, double size) {
     fillCircle(cr, m - size * 0.07, m - size * 0.1, size * 0.05, kWhite, 0.8);
 }
 
+void drawGoalIcon(cairo_t* cr, const std::string& goal, double size) {
+    const double s = size;
+    if (goal == "ghost") {
+        // A round head and a wavy hem, with two dark eyes.
+        cairo_new_path(cr);
+        cairo_arc(cr, s / 2, s * 0.42, s * 0.3, kPi, 0);
+        cairo_line_to(cr, s * 0.8, s * 0.82);
+        for (int i = 0; i < 4; ++i) {
+            const double x = s * 0.8 - (i + 1) * s * 0.15;
+            cairo_curve_to(cr, x + s * 0.11, s * 0.72, x + s * 0.04, s * 0.72, x, s * 0.82);
+        }
+        cairo_close_path(cr);
+        setColor(cr, Rgb::hex(0xf4f8ff));
+        cairo_fill_preserve(cr);
+        strokeWith(cr, Rgb::hex(0x6a7aa0), s * 0.035);
+        fillCircle(cr, s * 0.41, s * 0.42, s * 0.05, kDarkInk);
+        fillCircle(cr, s * 0.59, s * 0.42, s * 0.05, kDarkInk);
+        fillCircle(cr, s * 0.4, s * 0.3, s * 0.05, kWhite, 0.9);
+        return;
+    }
+    if (goal == "paw") {
+        const Rgb pad = Rgb::hex(0xe08a4a);
+        fillCircle(cr, s / 2, s * 0.62, s * 0.2, pad);
+        for (const auto& [x, y] : {std::pair{0.27, 0.4}, {0.42, 0.27}, {0.58, 0.27}, {0.73, 0.4}}) {
+            fillCircle(cr, s * x, s * y, s * 0.09, pad);
+        }
+        circle(cr, s / 2, s * 0.62, s * 0.2);
+        strokeWith(cr, pad.shade(-0.45), s * 0.03);
+        fillCircle(cr, s * 0.44, s * 0.56, s * 0.05, kWhite, 0.7);
+        return;
+    }
+    // The witch: a tall purple hat with a gold band on a brim.
+    cairo_move_to(cr, s * 0.3, s * 0.68);
+    cairo_curve_to(cr, s * 0.42, s * 0.5, s * 0.5, s * 0.2, s * 0.72, s * 0.12);
+    cairo_curve_to(cr, s * 0.62, s * 0.3, s * 0.66, s * 0.5, s * 0.72, s * 0.68);
+    cairo_close_path(cr);
+    setColor(cr, palette::kBubble[5]);
+    cairo_fill_preserve(cr);
+    strokeWith(cr, palette::kBubble[5].shade(-0.5), s * 0.03);
+    cairo_save(cr);
+    cairo_translate(cr, s / 2, s * 0.72);
+    cairo_scale(cr, 1, 0.28);
+    circle(cr, 0, 0, s * 0.4);
+    cairo_restore(cr);
+    setColor(cr, palette::kBubble[5].shade(-0.2));
+    cairo_fill_preserve(cr);
+    strokeWith(cr, palette::kBubble[5].shade(-0.5), s * 0.03);
+    cairo_rectangle(cr, s * 0.33, s * 0.6, s * 0.37, s * 0.06);
+    setColor(cr, palette::kGold);
+    cairo_fill(cr);
+}
+
 void drawVinePiece(cairo_t* cr, double w, double h, int piece) {
     const Rgb stem = Rgb::hex(0x4a9a2a);
     if (piece == 5 || piece == 6) {

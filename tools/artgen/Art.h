@@ -45,6 +45,8 @@ void drawSunshine(cairo_t* cr, double size);
 void drawDigitAtlas(cairo_t* cr, const std::string& text, double cellW, double cellH);
 // The turning marker over a free cell of the top row: a gold star in a soft glow with a ring of rays.
 void drawStarMarker(cairo_t* cr, double size);
+// The stage HUD's goal icons of the release, save and defeat stages: a little ghost, a paw, a witch's hat.
+void drawGoalIcon(cairo_t* cr, const std::string& goal, double size);
 // Vine pieces: 1 a knot at a branching, 2 a bud at an end, 5 and 6 stems leaving and entering.
 void drawVinePiece(cairo_t* cr, double w, double h, int piece);
 // The lava ball's layers: the molten bottom, two turning crack rings and the glowing top.

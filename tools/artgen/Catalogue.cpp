@@ -220,6 +220,11 @@ void addFixedPictures(Catalogue& cat, std::set<std::string>& seen) {
     // The turning marker over each free cell of a classic stage's top row.
     add({"Battle/Image/Battle_icon_liangguang_00.png", 160, 160, false,
          [](cairo_t* cr) { drawStarMarker(cr, 160); }, "battle"});
+    // The stage HUD's goal icons of the other stage types.
+    for (const auto& [file, goal] : {std::pair{"youling", "ghost"}, {"zhuazi", "paw"}, {"nvwu", "witch"}}) {
+        add({std::string("Battle/Image/Battle_icon_") + file + "_00.png", 128, 128, false,
+             [goal = std::string(goal)](cairo_t* cr) { drawGoalIcon(cr, goal, 128); }, "icon"});
+    }
     add({"Battle/Image/Battle_pic_launcher.png", 300, 300, false,
          [](cairo_t* cr) { drawLauncher(cr, 300, 300); }, "battle"});
     for (int n = 1; n <= 3; ++n) {

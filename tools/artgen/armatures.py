@@ -181,6 +181,19 @@ ARMATURES = {
         mv("Endless_JiaFen_02_Ani", "star"),
         mv("Endless_JiaFen_03_Ani", "star", scale=1.3),
     ]),
+    # The teaching panel's elements, one file per stage type that teaches (the stage table's aniproject).
+    "CommonRes/Animation/Mode_Common_Animation.ExportJson": ("Mode_Common_Animation", GOLD, [
+        mv("Mode_TopClear_Point_Animation", "star", 60, True, scale=2.0),
+    ]),
+    "CommonRes/Animation/02_XiaoYouLing_Animation.ExportJson": ("02_XiaoYouLing_Animation", PURPLE, [
+        mv("02_XiaoYouLingGaoXing01_Animation", "sparkle", 60, True, scale=2.0),
+    ]),
+    "CommonRes/Animation/Mode_Save_Animation.ExportJson": ("Mode_Save_Animation", GREEN, [
+        mv("Mode_Save_Animal_Big_Normal_Animation", "leaf", 60, True, scale=2.0),
+    ]),
+    "CommonRes/Animation/Mode_Boss_Animation.ExportJson": ("Mode_Boss_Animation", PURPLE, [
+        mv("Mode_Boss_Red_Normal_Animation", "flame", 60, True, scale=2.0),
+    ]),
     "LoadingScene/Animation/loadingAni/loadingAni.ExportJson": ("loadingAni", WHITE, [
         mv("Idle", "spinner", 48, True),
     ]),

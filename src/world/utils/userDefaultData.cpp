@@ -59,6 +59,17 @@ userDefaultData::userDefaultData() : userDefaultData(GAME_DATA_INFO) {}
 userDefaultData::userDefaultData(GameDataInfo& data) : data_(data), starThresholds_(stageTableThresholds) {}
 
 userDefaultData::~userDefaultData() {
+    if (store_ && !pendingBatch_.empty() && !applyBatch()) {
+        // The store commits what its transaction holds when it closes: put back what the batch replaced, so
+        // the save keeps the old records rather than a part of the new ones.
+        for (const BatchWrite& write : pendingBatch_) {
+            if (!write.before) {
+                store_->remove(write.key);
+            } else {
+                storeWrite(write.key, *write.before);
+            }
+        }
+    }
     if (store_ && !store_->flush()) {
         platform::logf(platform::LogLevel::Error,
                        "userDefaultData: the save '{}' could not be flushed at exit", store_->path());
@@ -116,8 +127,22 @@ void userDefaultData::noteFailedWrite(std::string_view key) {
                    "userDefaultData: the save refused '{}'; the game keeps the value in memory only", key);
 }
 
+bool userDefaultData::storeWrite(std::string_view key, const std::variant<std::int64_t, std::string>& value) {
+    if (!store_ || (writeFault_ && writeFault_(key))) {
+        return false;
+    }
+    if (const auto* number = std::get_if<std::int64_t>(&value)) {
+        return store_->setInteger(key, *number);
+    }
+    return store_->setString(key, std::get<std::string>(value));
+}
+
 bool userDefaultData::putInteger(std::string_view key, std::int64_t value) {
-    if (store_ && store_->setInteger(key, value)) {
+    if (collecting_) {
+        collecting_->push_back({std::string(key), value, std::nullopt});
+        return true;
+    }
+    if (storeWrite(key, value)) {
         return true;
     }
     noteFailedWrite(key);
@@ -125,18 +150,64 @@ bool userDefaultData::putInteger(std::string_view key, std::int64_t value) {
 }
 
 bool userDefaultData::putString(std::string_view key, std::string_view value) {
-    if (store_ && store_->setString(key, value)) {
+    if (collecting_) {
+        collecting_->push_back({std::string(key), std::string(value), std::nullopt});
+        return true;
+    }
+    if (storeWrite(key, std::string(value))) {
         return true;
     }
     noteFailedWrite(key);
     return false;
 }
 
+bool userDefaultData::writeBatch(const std::function<void()>& writes) {
+    if (collecting_) {
+        writes();  // already inside a batch: part of it
+        return true;
+    }
+    // What went before stands on its own: committed first, so the batch's commit holds only the batch.
+    flush();
+    collecting_.emplace();
+    writes();
+    std::vector<BatchWrite> batch = std::move(*collecting_);
+    collecting_.reset();
+    for (BatchWrite& write : batch) {
+        if (store_ && store_->has(write.key)) {
+            const std::string text = store_->getString(write.key);
+            const std::int64_t number = store_->getInteger(write.key);
+            write.before = std::to_string(number) == text ? std::variant<std::int64_t, std::string>(number)
+                                                          : std::variant<std::int64_t, std::string>(text);
+        }
+    }
+    pendingBatch_.insert(pendingBatch_.end(), std::make_move_iterator(batch.begin()),
+                         std::make_move_iterator(batch.end()));
+    return flush();
+}
+
+bool userDefaultData::applyBatch() {
+    for (const BatchWrite& write : pendingBatch_) {
+        if (!storeWrite(write.key, write.value)) {
+            noteFailedWrite(write.key);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool userDefaultData::flush() {
-    if (!store_) {
+    if (!store_ || collecting_) {
         return false;
     }
+    if (!pendingBatch_.empty()) {
+        // The held batch goes whole or not at all: written again in full, and no commit while any of it is
+        // refused (the store keeps it in its open transaction, which a kill throws away).
+        if (!applyBatch()) {
+            return false;
+        }
+    }
     if (store_->flush()) {
+        pendingBatch_.clear();
         return true;
     }
     ++failedWrites_;
@@ -270,6 +341,17 @@ void userDefaultData::writeUserDefault() {
     putList(d.friendList_rT_t, d.friendList_rTicketSize_t);
     setSavePropInfosTable(d.propInfos_t.value);
     flush();
+}
+
+bool userDefaultData::writeStageResult(std::int64_t stageid) {
+    return writeBatch([this, stageid] {
+        GameDataInfo& d = data_;
+        if (const StageScoreEntry* entry = d.stageScoresInfo_t.value.find(stageid)) {
+            writeStageScoresInfoItem(stageid, *entry);
+        }
+        putInteger(d.starSum_t.name, d.starSum_t.value);
+        writeUserDefault();
+    });
 }
 
 void userDefaultData::readUserDefault() {

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "platform/base/Value.h"
@@ -160,6 +161,18 @@ class userDefaultData {
     std::int64_t getRowField(std::string_view pattern, std::int64_t index, std::int64_t field,
                              std::int64_t fallback) const;
 
+    // ---- Batches that land whole ----
+
+    // Runs `writes` (record writes, flushed or not) as one batch: the store commits all of it at once or
+    // none of it, so a kill at any moment leaves either the old records or the new ones. A write the
+    // store refuses keeps the whole batch back: nothing of it is committed, and it is written again, whole,
+    // before the next commit (which waits until all of it is taken). False when the batch is held back.
+    bool writeBatch(const std::function<void()>& writes);
+    // Whether a batch is held back by a refused write.
+    bool batchPending() const { return !pendingBatch_.empty(); }
+    // For tests: a write whose key the function answers true for is refused as a failing store would.
+    void setWriteFault(std::function<bool(std::string_view key)> fault) { writeFault_ = std::move(fault); }
+
     // ---- Batches of a game ----
 
     // Before a battle: energy, tickets, the regeneration start and the chapter-unlock countdown; one flush.
@@ -167,6 +180,8 @@ class userDefaultData {
     // After a won stage's score merge: the core records, the stage count, the change list, the friend
     // timers and the props.
     void writeUserDefault();
+    // The records of a won stage in one batch: the stage's entry, the star total and writeUserDefault.
+    bool writeStageResult(std::int64_t stageid);
     // At login: the core records and lists (absent keys read as new-player values).
     void readUserDefault();
     // A new save: full energy, an empty change list, then the account reset.
@@ -288,8 +303,22 @@ class userDefaultData {
     StageLog readStageLog(std::int64_t index) const;
     std::string freshManKey(std::int64_t day, std::string_view field) const;
 
+    // One write of a batch: its key and value, and what the store held before (none: the key was absent).
+    struct BatchWrite {
+        std::string key;
+        std::variant<std::int64_t, std::string> value;
+        std::optional<std::variant<std::int64_t, std::string>> before;
+    };
+    bool storeWrite(std::string_view key, const std::variant<std::int64_t, std::string>& value);
+    // Writes the held batch into the store's open transaction; false when any write is refused.
+    bool applyBatch();
+
     GameDataInfo& data_;
     std::unique_ptr<platform::KeyValueStore> store_;
+    // While a batch runs, its writes gather here instead of going to the store.
+    std::optional<std::vector<BatchWrite>> collecting_;
+    std::vector<BatchWrite> pendingBatch_;
+    std::function<bool(std::string_view key)> writeFault_;
     int failedWrites_ = 0;
     bool reportedNoStore_ = false;
     StarThresholdLookup starThresholds_;

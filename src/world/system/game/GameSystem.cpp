@@ -11,11 +11,11 @@
 #include "game.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
-#include "platform/input/InputDispatcher.h"
 #include "platform/scene/Director.h"
 #include "world/system/PlaceholderScene.h"
 #include "world/system/game/Battle.h"
 #include "world/system/game/bullet/BulletController.h"
+#include "world/system/game/gameui/GameMainUI.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/game/scene/BattleScene.h"
@@ -51,7 +51,7 @@ void GameSystem::run(const platform::Value& args) {
                                error);
     }
     shots_ = 0;
-    shotInFlight_ = outcomeReported_ = false;
+    shotInFlight_ = outcomeReported_ = playStarted_ = false;
     if (!battle_) {
         // The stage does not load: the player sees why, and the game goes on.
         platform::logf(platform::LogLevel::Error, "battle: {}", error);
@@ -68,36 +68,65 @@ void GameSystem::run(const platform::Value& args) {
             report();
         }
     });
-    touches_ = platform::TouchListener::create();
-    // The touch in the board panel's coordinates, where the aim is worked out.
-    auto panel = [this](const platform::Touch& t) {
-        return battle_->scene()._boardPanel->convertToNodeSpace(t.getLocation());
+    // The stage HUD over the scene: its background panel carries the scene's backdrop and its board panel
+    // the scene's board layers, so the HUD's bars and slots stand above the board; its touch is the aim.
+    NodePtr<GameMainUI> hud = GameMainUI::create(row->getId());
+    hud->initPotText();
+    scene._view->addChild(hud, 0);
+    auto moveInto = [](const platform::RefPtr<platform::Node>& layer, platform::Node* holder, int z) {
+        const platform::Vec2 at = holder->convertToNodeSpace(layer->convertToWorldSpace({0, 0}));
+        platform::RefPtr<platform::Node> keep = layer;
+        layer->removeFromParent(false);
+        holder->addChild(layer, z);
+        layer->setPosition(at);
     };
-    touches_->onTouchBegan = [this, panel](platform::Touch& t, platform::TouchEvent&) {
-        if (battle_) {
-            battle_->startAim(panel(t));
-        }
-        return true;
-    };
-    touches_->onTouchMoved = [this, panel](platform::Touch& t, platform::TouchEvent&) {
-        if (battle_) {
-            battle_->moveAim(panel(t));
-        }
-    };
-    auto release = [this, panel](platform::Touch& t, platform::TouchEvent&) {
-        if (battle_ && battle_->endAim(panel(t))) {
-            ++shots_;
-            shotInFlight_ = true;
-        }
-    };
-    touches_->onTouchEnded = release;
-    touches_->onTouchCancelled = [this](platform::Touch&, platform::TouchEvent&) {
-        if (battle_) {
-            battle_->scene().removeSubline();
-        }
-    };
-    director.input().addTouchListener(touches_, &scene);
+    moveInto(scene._bgView, hud->seekWidgetByName("02JM_BeiJingpanel"), -1);
+    moveInto(scene._boardPanel, hud->getGameMapPanel(), 0);
+    hud_ = hud;
+    hudScreen_ = hud.get();
+    listenToHud();
+    hud->startMode();
     platform::logf(platform::LogLevel::Info, "battle: stage {} type {} opened", row->getId(), row->getType());
+}
+
+void GameSystem::listenToHud() {
+    auto point = [](const platform::Value& event) {
+        const platform::Value& at = event.get("position");
+        return platform::Vec2{static_cast<float>(at.get("x").asNumber()),
+                              static_cast<float>(at.get("y").asNumber())};
+    };
+    const platform::RefPtr<EventProtocol>& events = g_gi->eventCenter;
+    hudHandles_.push_back(
+        events->addEventListener(g_name_event_ui_startUIFinish, [this](const platform::Value&) {
+            playStarted_ = true;
+            // The first stages that teach aiming show the tap hint over the launcher until the first shot.
+            const int stage = battle_ ? battle_->scene().stageId() : 0;
+            if (hudScreen_ != nullptr && (stage == 1 || stage == 24)) {
+                hudScreen_->addOneTeachAnimate();
+            }
+        }));
+    hudHandles_.push_back(
+        events->addEventListener(g_name_event_ui_startdrawline, [this, point](const platform::Value& e) {
+            if (battle_ && playStarted_) {
+                battle_->startAim(point(e));
+            }
+        }));
+    hudHandles_.push_back(
+        events->addEventListener(g_name_event_ui_moveddrawline, [this, point](const platform::Value& e) {
+            if (battle_ && playStarted_) {
+                battle_->moveAim(point(e));
+            }
+        }));
+    hudHandles_.push_back(
+        events->addEventListener(g_name_event_ui_endeddrawline, [this, point](const platform::Value& e) {
+            if (battle_ && playStarted_ && battle_->endAim(point(e))) {
+                ++shots_;
+                shotInFlight_ = true;
+                if (hudScreen_ != nullptr) {
+                    hudScreen_->removeTeachAnimate();
+                }
+            }
+        }));
 }
 
 void GameSystem::report() {
@@ -126,6 +155,9 @@ void GameSystem::report() {
             "battle: stage log stageid {} scores {} succ {} lastball {} begintime_ {} endtime_ {}: {}",
             log.stageid, log.scores, log.succ, log.lastball, log.begintime_, log.endtime_,
             online ? "sent" : "kept offline");
+        if (hudScreen_ != nullptr) {
+            hudScreen_->resultCallBack(battle_->isWon());
+        }
     }
 }
 
@@ -135,9 +167,16 @@ void GameSystem::stop() {
         director.removeFrameHook(frameHook_);
         frameHook_ = 0;
     }
-    if (touches_) {
-        director.input().removeListener(touches_.get());
-        touches_.reset();
+    if (g_gi != nullptr && g_gi->eventCenter) {
+        for (const std::string& handle : hudHandles_) {
+            g_gi->eventCenter->removeEventListener(handle);
+        }
+    }
+    hudHandles_.clear();
+    if (hud_) {
+        hud_->removeFromParent(true);
+        hud_.reset();
+        hudScreen_ = nullptr;
     }
     if (battle_) {
         battle_->close();

@@ -1,9 +1,12 @@
 #pragma once
 // The battle's system ("game"): its run opens a battle on the stage row the start panel stored and
-// shows its scene; the mouse (the one touch) shows the aiming line while held and fires on release. Its stop
-// closes the battle, so nothing of it outlives a system switch.
+// shows its scene with the stage HUD over it; once the HUD has started play, the HUD's aiming events (the
+// one touch) show the aiming line while held and fire on release. Its stop closes the battle, so nothing
+// of it outlives a system switch.
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "framwork/mvc/systemBase.h"
 #include "platform/base/Ref.h"
@@ -11,6 +14,7 @@
 #include "platform/scene/Scene.h"
 
 class Battle;
+class GameMainUI;
 
 class GameSystem : public systemBase {
   public:
@@ -25,12 +29,17 @@ class GameSystem : public systemBase {
     Battle* battle() const { return battle_.get(); }
 
   private:
-    // Logs each settled shot and the outcome once.
+    // Logs each settled shot and the outcome once, and hands the outcome to the HUD.
     void report();
+    // The HUD's aiming events and its start signal drive the battle's aim.
+    void listenToHud();
 
     platform::RefPtr<platform::Scene> scene_;
     std::unique_ptr<Battle> battle_;
-    platform::RefPtr<platform::TouchListener> touches_;
+    platform::RefPtr<platform::Node> hud_;
+    GameMainUI* hudScreen_ = nullptr;
+    std::vector<std::string> hudHandles_;
+    bool playStarted_ = false;
     std::uint64_t frameHook_ = 0;
     int shots_ = 0;
     bool shotInFlight_ = false;

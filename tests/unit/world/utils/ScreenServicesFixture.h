@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -168,6 +169,11 @@ class ScreenServicesFixture : public ::testing::Test {
     static std::string errorText(int id) { return g_mdata_c_errortext->getById(id)->getText(); }
 
     static std::filesystem::path sourceRoot() {
+        // As the board tests do: the source tree named by the environment wins over this file's own path,
+        // which the compiler may have made relative to the build directory.
+        if (const char* env = std::getenv("HEXPOP_RESOURCE_DIR"); env && *env) {
+            return env;
+        }
         // This file sits in tests/unit/world/utils/.
         return std::filesystem::path(HEXPOP_SOURCE_DIR);
     }

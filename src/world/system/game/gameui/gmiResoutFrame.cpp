@@ -1,0 +1,91 @@
+#include "world/system/game/gameui/gmiResoutFrame.h"
+
+#include "platform/base/Log.h"
+#include "platform/scene/Director.h"
+#include "platform/ui/ScrollView.h"
+#include "resList.h"
+
+namespace {
+
+// Until the result panels are built, the frame hosts their bare layouts.
+NodePtr<uiBase> placeholderPanel(gmiResoutFrame::Panel kind, gmiResoutFrame&) {
+    const char* names[] = {"win panel", "fail panel", "endless result panel"};
+    platform::logf(platform::LogLevel::Info, "result frame: the {} is not built yet; its layout shows bare",
+                   names[static_cast<int>(kind)]);
+    switch (kind) {
+        case gmiResoutFrame::Panel::Win:
+            return uiBase::create<uiBase>(g_name_json_02_ShengLi);
+        case gmiResoutFrame::Panel::Fail:
+        case gmiResoutFrame::Panel::Endless:
+            break;
+    }
+    // The stage fail panel and the endless result panel share the fail layout.
+    return uiBase::create<uiBase>(g_name_json_02_ShiBai);
+}
+
+}  // namespace
+
+gmiResoutFrame::PanelMaker& gmiResoutFrame::panelMaker() {
+    static PanelMaker maker = placeholderPanel;
+    return maker;
+}
+
+NodePtr<gmiResoutFrame> gmiResoutFrame::create(bool win, platform::ui::Widget* hud, int level,
+                                               std::optional<int> stars, std::optional<std::int64_t> score) {
+    NodePtr<gmiResoutFrame> frame = uiBase::create<gmiResoutFrame>(g_name_json_02_PaiHangGunDong);
+    frame->resoutType = win;
+    frame->S_UI = platform::WeakRef<platform::ui::Widget>(hud);
+    frame->cpLevel = level;
+    frame->starSum = stars.value_or(0);
+    frame->score = score.value_or(0);
+    return frame;
+}
+
+void gmiResoutFrame::onEnter() {
+    init();
+}
+
+void gmiResoutFrame::init() {
+    showUI();
+}
+
+void gmiResoutFrame::showUI() {
+    const platform::Size visible = platform::Director::instance().getVisibleSize();
+    seekWidgetByName("02PHGD_Genroot");
+    auto* scroll = seekWidgetByName<platform::ui::ScrollView>("02PHGD_GunDongChengscroll");
+    scroll_H = scroll->getInnerContainerSize().height;
+    scroll->setContentSize(visible);
+
+    if (_resoultUI) {
+        _resoultUI->node()->removeFromParent(true);
+    }
+    kind_ = resoutType ? Panel::Win : (cpLevel == kEndlessLevel ? Panel::Endless : Panel::Fail);
+    _resoultUI = panelMaker()(kind_, *this);
+    if (!_resoultUI) {
+        return;
+    }
+    _resoultUI->setAnchorPoint({0, 1});
+    _resoultUI->setPosition(0, visible.height);
+    scroll->addChild(_resoultUI);
+    scroll->setPosition(0, 0);
+    scroll->setAnchorPoint({0, 0});
+    scroll->setBounceEnabled(false);
+    scroll->setInnerContainerSize(visible);
+    scroll->jumpToTop();
+}
+
+void gmiResoutFrame::setSizeUI(bool status) {
+    if (status || !_resoultUI) {
+        return;
+    }
+    const platform::Size visible = platform::Director::instance().getVisibleSize();
+    auto* scroll = seekWidgetByName<platform::ui::ScrollView>("02PHGD_GunDongChengscroll");
+    scroll->setContentSize(visible);
+    _resoultUI->setAnchorPoint({0, 1});
+    _resoultUI->setPosition(0, scroll_H);
+    scroll->setPosition(0, 0);
+    scroll->setAnchorPoint({0, 0});
+    scroll->setBounceEnabled(true);
+    scroll->setInnerContainerSize({visible.width, scroll_H});
+    scroll->jumpToTop();
+}

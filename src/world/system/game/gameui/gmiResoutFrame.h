@@ -1,0 +1,43 @@
+#pragma once
+// The full-screen frame that every battle result shows in: one vertical scroll view holding one result
+// panel (the win panel for a win, the fail panel for a stage loss, the endless result panel for an
+// endless loss). It sizes the scroll view to the screen while the panel opens and lets it scroll over
+// the layout's content height once the panel asks (setSizeUI false).
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "framwork/mvc/uiBase.h"
+
+class gmiResoutFrame : public uiBase {
+  public:
+    static constexpr int kEndlessLevel = 10001;
+    enum class Panel { Win, Fail, Endless };
+    // Makes the panel the frame hosts; until the result panels exist an empty panel of their layout.
+    using PanelMaker = std::function<NodePtr<uiBase>(Panel kind, gmiResoutFrame& frame)>;
+
+    static NodePtr<gmiResoutFrame> create(bool win, platform::ui::Widget* hud, int level,
+                                          std::optional<int> stars = std::nullopt,
+                                          std::optional<std::int64_t> score = std::nullopt);
+    static PanelMaker& panelMaker();
+
+    void onEnter() override;
+    void init() override;
+    // false: scrolling over the layout's content height, bounce on; true changes nothing.
+    void setSizeUI(bool status);
+
+    bool resoutType = false;
+    int cpLevel = 0;
+    int starSum = 0;
+    std::int64_t score = 0;
+    float scroll_H = 0;
+    platform::WeakRef<platform::ui::Widget> S_UI;
+    uiBase* hosted() const { return _resoultUI.get(); }
+    Panel hostedKind() const { return kind_; }
+
+  private:
+    void showUI();
+
+    NodePtr<uiBase> _resoultUI;
+    Panel kind_ = Panel::Win;
+};

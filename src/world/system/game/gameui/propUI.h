@@ -1,0 +1,47 @@
+#pragma once
+// One prop button of a battle HUD over one live prop record: locked, free today, in stock with its
+// count, or to buy. A touch loads the prop into the launcher, or opens the in-battle prop shop when none
+// is left; the battle bans and relabels the slot through two events.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "framwork/mvc/uiBase.h"
+#include "world/utils/GameDataRows.h"
+
+class GameMainUI;
+
+class propUI : public uiBase {
+  public:
+    enum class Look { Locked, Free, Count, Buy };
+    // The texts of the refusals until the launcher and the shop take them over: the shop's "not enough"
+    // (c_errortext) and a prop the launcher cannot load yet (c_uitext).
+    static constexpr int kNotEnoughText = 120;
+    static constexpr int kPropNotReadyText = 146;
+
+    // `record` is the player's own prop record (not a copy); it must outlive the slot.
+    static NodePtr<propUI> create(GameMainUI* hud, PropInfo* record);
+
+    Look look() const;
+    bool banned() const { return _isBaned; }
+    // The count the badge shows.
+    std::string countText() const;
+    // What a touch does (all five touch widgets call it).
+    void tap();
+
+    void onExit() override;
+
+  private:
+    void build();
+    void draw();
+    void refresh(const platform::Value& event);
+    void ban(bool state);
+    void openShop();
+    void toast(const std::string& text) const;
+
+    platform::WeakRef<platform::ui::Widget> hud_;
+    PropInfo* record_ = nullptr;
+    bool _isBaned = false;
+    std::string banHandle_;
+    std::string refreshHandle_;
+};

@@ -91,6 +91,7 @@ GameController::GameController(platform::RefPtr<EventProtocol> eventCenter,
       launcher_(battleLauncher) {
     services_.createBubbleAtHook = [this](int row, int col, int id) { return createBubbleAt(row, col, id); };
     services_.setLavaIceHook = [this] { ice_._uselava = 1; };
+    services_.changeFairyCountHook = [this](int amount) { fairy_->changeCount(amount); };
     gift_->setCreateBubbleAt([this](int row, int col, int id) { return createBubbleAt(row, col, id); });
     gift_->setChestGift([](Bubble& chest, int giftId) {
         if (auto* gift = dynamic_cast<Gift*>(&chest)) {

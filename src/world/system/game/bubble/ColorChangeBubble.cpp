@@ -54,9 +54,12 @@ void ColorChangeBubble::normalAni() {
 }
 
 bool ColorChangeBubble::changeRandomColor(MapData& mapdata) {
+    // The draw takes the first `_color_count` colours of the table (at least one).
     const std::vector<int>& colours = mapdata._color_table;
+    const auto drawn = static_cast<std::ptrdiff_t>(std::clamp<std::size_t>(
+        static_cast<std::size_t>(std::max(mapdata._color_count, 1)), 0, colours.size()));
     const int old = _color;
-    if (std::none_of(colours.begin(), colours.end(), [old](int c) { return c != old; })) {
+    if (std::none_of(colours.begin(), colours.begin() + drawn, [old](int c) { return c != old; })) {
         return false;
     }
     int next = old;

@@ -45,6 +45,8 @@ struct AreaCase {
     std::string row3;
     std::string row4;
     Cells emptied;
+    // How many of the emptied cells fell instead of being eliminated.
+    int fell;
 };
 
 void PrintTo(const AreaCase& c, std::ostream* os) {
@@ -69,7 +71,7 @@ TEST_P(AreaBlastTest, TheShotLeavesExactlyTheseCellsEmptyAndScoresEachBubbleOnce
     // Every removed cell is scored once, at 10 points (combo 0); the falls score only in the pots.
     const int removed = figures().getTotalEliminateCount();
     EXPECT_EQ(figures().getScore(), 10 * removed);
-    EXPECT_LE(removed, static_cast<int>(c.emptied.size()));
+    EXPECT_EQ(removed, static_cast<int>(c.emptied.size()) - c.fell);
 }
 
 Cells row3Without(std::initializer_list<int> kept) {
@@ -94,37 +96,42 @@ INSTANTIATE_TEST_SUITE_P(
         // shot, left hanging from nothing, falls.
         AreaCase{"ALineBlastClearsItsRowButCellsOfClearZeroAndFlyingBats",
                  "113 113 113 112 113 113 163 113 118y 113 113", ". . . . . . . . . .",
-                 joined(row3Without({7, 9}), {{4, 4}})},
+                 joined(row3Without({7, 9}), {{4, 4}}), 1},
         AreaCase{"AFrozenLineBlastStruckByAShotDoesNotGoOff",
                  "113 113 113 112f 113 113 113 113 113 113 113",
                  ". . . . . . . . . .",
-                 {}},
+                 {},
+                 0},
         AreaCase{"ALineBlastInAVineDoesNotGoOff",
                  "113 113 113 112v 113 113 113 113 113 113 113",
                  ". . . . . . . . . .",
-                 {}},
+                 {},
+                 0},
         // The shot lands under the bomb's neighbour (3, 4); the bomb at (3, 5) is also next to (4, 4).
         AreaCase{"ABombClearsItsSixNeighbours",
                  "113 113 113 113 115 113 113 113 113 113 113",
                  "113 113 113 . 113 113 113 113 113 113",
-                 {{2, 4}, {2, 5}, {3, 4}, {3, 5}, {3, 6}, {4, 4}, {4, 5}}},
+                 {{2, 4}, {2, 5}, {3, 4}, {3, 5}, {3, 6}, {4, 4}, {4, 5}},
+                 0},
         AreaCase{"AFrozenBombStruckByAShotDoesNotGoOff",
                  "113 113 113 113 115f 113 113 113 113 113 113",
                  "113 113 113 . 113 113 113 113 113 113",
-                 {}},
+                 {},
+                 0},
         // A bomb in the bomb's ring blasts its own ring; the first bomb, already going, is not listed again.
         AreaCase{"ABombSetsOffTheBombBesideItAndEachBubbleGoesOnce",
                  "113 113 113 113 115 115 113 113 113 113 113",
                  "113 113 113 . 113 113 113 113 113 113",
-                 {{2, 4}, {2, 5}, {2, 6}, {3, 4}, {3, 5}, {3, 6}, {3, 7}, {4, 4}, {4, 5}, {4, 6}}},
+                 {{2, 4}, {2, 5}, {2, 6}, {3, 4}, {3, 5}, {3, 6}, {3, 7}, {4, 4}, {4, 5}, {4, 6}},
+                 0},
         // The line blast's row holds a bomb: its ring adds the cells above and below it; the row's cells
         // that the bomb lists again are removed and scored once.
         AreaCase{"ALineBlastSetsOffABombInItsRow", "113 113 113 112 113 113 113 115 113 113 113",
-                 ". . . . . . . . . .", joined(row3Without({}), {{2, 7}, {2, 8}, {4, 4}})},
+                 ". . . . . . . . . .", joined(row3Without({}), {{2, 7}, {2, 8}, {4, 4}}), 1},
         // A bomb in the line blast's row sweeps that row again when it blasts; the line blast is not
         // listed twice.
         AreaCase{"ABombSetsOffALineBlastBesideIt", "113 113 113 113 115 112 113 113 113 113 113",
-                 ". . . . . . . . . .", joined(row3Without({}), {{2, 4}, {2, 5}, {4, 4}})}),
+                 ". . . . . . . . . .", joined(row3Without({}), {{2, 4}, {2, 5}, {4, 4}}), 0}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // ---- Infection ----

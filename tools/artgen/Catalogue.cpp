@@ -355,6 +355,9 @@ void addSheets(Catalogue& cat) {
     Sheet common{"Battle/Animation/Common.plist", "Common.png", {}};
     common.frames.push_back(
         frame("Common_effect_sunshine.png", 200, 200, [](cairo_t* cr) { drawSunshine(cr, 200); }));
+    // The black stone's idle glow, smaller than the falling one.
+    common.frames.push_back(
+        frame("Common_effect_sunshine_Peanut.png", 140, 140, [](cairo_t* cr) { drawSunshine(cr, 140); }));
     const std::array<const char*, 6> halos = {"white", "red", "yellow", "blue", "green", "purple"};
     for (int c = 0; c <= 5; ++c) {
         common.frames.push_back(
@@ -380,6 +383,9 @@ void addSheets(Catalogue& cat) {
         element.frames.push_back(
             frame(name, 90, 90, [layer = std::string(layer)](cairo_t* cr) { drawLavaLayer(cr, 90, layer); }));
     }
+    // The countdown bomb's falling look: the spent bomb.
+    element.frames.push_back(
+        frame("HoleCreate_Drop_Ani.png", 90, 90, [](cairo_t* cr) { drawBubble(cr, "countdown_1", 0, 90); }));
     cat.sheets.push_back(std::move(element));
 
     Sheet stage{"Stage/Image/Stage_Button.plist", "Stage_Button.png", {}};

@@ -18,6 +18,9 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SHEET = "Common/Animation/Movement_Frames.plist"
 COLOURS = ["red", "yellow", "blue", "green", "purple"]
+# The colour words of the bat's and the colour-change bubble's movements, colours 1 to 5.
+BAT_WORDS = ["Hong", "Yellow", "Blue", "Green", "Zi"]
+CHANGE_WORDS = ["Red", "Yellow", "Blue", "Green", "Purple"]
 
 # Pictures per family, as artgen draws them (tools/artgen/Catalogue.cpp).
 FAMILIES = {"burst": 8, "shimmer": 8, "banner": 6, "star": 8, "ring": 8, "spinner": 8, "sparkle": 8,
@@ -80,6 +83,48 @@ ARMATURES = {
     ]),
     "Battle/Animation/02_BianSeQiu_Animation.ExportJson": ("02_BianSeQiu_Animation", WHITE, [
         ball("Idle", "sparkle", 60, True),
+        *[ball(f"02_{c}_Normal_Animation", "sparkle", 60, True) for c in CHANGE_WORDS],
+        *[ball(f"02_{c}_Drop_Animation", f"fall_{c.lower()}", 18) for c in CHANGE_WORDS],
+        *[ball(f"02_{a}_{b}_Animation", "ring", 20) for a in CHANGE_WORDS for b in CHANGE_WORDS if a != b],
+    ]),
+    "Battle/Animation/02_XiaoHangQiu_Animation.ExportJson": ("02_XiaoHangQiu_Animation", GOLD, [
+        ball("02_Lineblast_Normal_Animation", "shimmer", 150, True, over=36),
+        mv("Element_Lineblast_Explode_Animation", "ring", scale=1.5),
+        mv("Element_Lineblast_Line_Animation", "banner", 24, scale=2.7),
+    ]),
+    "Battle/Animation/Element_CloudBall_Animation.ExportJson": ("Element_CloudBall_Animation", WHITE, [
+        *[ball(f"CloudBall_Normal_0{i}_Animation", "shimmer", 120 + 10 * i, True, over=36) for i in range(1, 6)],
+        mv("CloudBall_Dispel_Animation", "burst", 24, scale=1.4),
+    ]),
+    "Battle/Animation/Element_BlackHole_Animation.ExportJson": ("Element_BlackHole_Animation", PURPLE, [
+        *[mv(f"02_BlackHoleChangTai0{i}_Animation", "spinner", 48, True, scale=0.7 + 0.15 * i) for i in range(1, 4)],
+        mv("02_BlackHole_dispel_Animation", "burst", 30, scale=1.6),
+    ]),
+    "Battle/Animation/Element_TristateBall_Animation.ExportJson": ("Element_TristateBall_Animation", GOLD, [
+        *[ball(f"Tristate_State0{i}_Normal_Animation", "shimmer", 150, True, over=36) for i in range(1, 4)],
+        *[ball(f"Tristate_State0{i}_Open_Animation", "ring", 20) for i in range(1, 4)],
+        ball("Tristate_Drop_Animation", "ring", 20),
+    ]),
+    "Battle/Animation/02_bat_Animation.ExportJson": ("02_bat_Animation", GREY, [
+        *[ball(f"02_BatNormal_{w}_Animation", "sparkle", 60, True) for w in BAT_WORDS],
+        *[ball(f"02_BatHit_{w}_Animation", "ring", 16) for w in BAT_WORDS],
+        *[ball(f"02_BatFly_{w}_Animation", "sparkle", 30, True) for w in BAT_WORDS],
+        ball("02_BatFly_Empty_Animation", "sparkle", 30, True),
+    ]),
+    "Battle/Animation/02_XuanZhuanQiu_Animation.ExportJson": ("02_XuanZhuanQiu_Animation", GREEN, [
+        ball("02_XuanZhuanQiu_RightIdle_Animation", "spinner", 96, True),
+        ball("02_XuanZhuanQiu_LeftIdle_Animation", "spinner", 96, True),
+        ball("02_XuanZhuanQiu_RZhuan_Animation", "spinner", 42),
+        ball("02_XuanZhuanQiu_LZhuan_Animation", "spinner", 42),
+        ball("02_XuanZhuanQiu_RightDrop_Animation", "ring", 20),
+        ball("02_XuanZhuanQiu_LeftDrop_Animation", "ring", 20),
+    ]),
+    "Battle/Animation/Element_HoleCreate_Animation.ExportJson": ("Element_HoleCreate_Animation", PURPLE, [
+        *[ball(f"HoleCreate_Normal0{i}_Ani", "shimmer", 150, True, over=36) for i in range(1, 9)],
+        ball("HoleCreate_Trigger_Ani", "ring", 18),
+        *[ball(f"HoleCreate_Convert0{i}_Ani", "ring", 18) for i in range(2, 9)],
+        mv("HoleCreate_LineDispel_Ani", "banner", 24, scale=2.7),
+        ball("HoleCreate_NewBall_Ani", "burst", 18),
     ]),
     "Battle/Animation/02_ChuanRanQiu_Animation.ExportJson": ("02_ChuanRanQiu_Animation", PURPLE, [
         ball("02_ChuanRanQiuChuFa_Animation", "ring"),
@@ -141,6 +186,7 @@ ARMATURES = {
         mv("UI_Button_Shine1_Animation", "shimmer", scale=1.5),
         mv("UI_Button_Shine2_Animation", "shimmer", scale=1.5),
         mv("UI_Gift_Normal_Ani", "sparkle", 60, True),
+        mv("UI_Gift_Back_Ani", "ring", scale=1.5),
         mv("UI_ItemGive_Back_Ani", "ring", scale=1.5),
         mv("UI_RightMark_Animation", "check"),
         mv("UI_Stage_Shine_Animation", "sparkle"),

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -16,6 +17,7 @@
 #include "platform/scene/Director.h"
 #include "world/mdata/mdataManager.h"
 #include "world/system/game/Battle.h"
+#include "world/system/game/bubble/BubbleFactory.h"
 #include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/Ruler.h"
@@ -30,6 +32,27 @@ constexpr int kLoadFrames = 600;
 constexpr int kFlightFrames = 600;
 constexpr int kSettleFrames = 1800;
 constexpr int kOpeningFrames = 96;
+
+// The kinds on the board other than the plain bubble, by type: "kinds 2 FogBubble x3, 3 ClearRowBubble x1";
+// empty for a board of plain bubbles only.
+std::string kindCensus(const MapData& board) {
+    std::map<int, int> counts;
+    for (int row = 1; row <= board._total_row; ++row) {
+        for (int col = 1; col <= board._total_col; ++col) {
+            const platform::RefPtr<Bubble> bubble = board.getDataAt(row, col);
+            if (bubble && bubble->_type != 1) {
+                ++counts[bubble->_type];
+            }
+        }
+    }
+    std::string line;
+    for (const auto& [type, count] : counts) {
+        const auto kind = BubbleFactory::TypeTable.find(type);
+        const std::string_view name = kind != BubbleFactory::TypeTable.end() ? kind->second.className : "?";
+        line += fmt::format("{}{} {} x{}", line.empty() ? "kinds " : ", ", type, name, count);
+    }
+    return line;
+}
 
 std::string cellText(const std::optional<MapPos>& cell) {
     return cell ? fmt::format("({},{})", cell->row, cell->col) : std::string("-");
@@ -71,6 +94,9 @@ bool ShotSimBattle::open() {
     out_ << fmt::format("shot-sim stage {} type {} layout {} rows {} cols {} colours {} moves {}\n",
                         row_.getId(), row_.getType(), row_.getMap(), board._total_row, board._total_col,
                         board._color_count, g_.gameData->getMoves());
+    if (const std::string kinds = kindCensus(board); !kinds.empty()) {
+        out_ << kinds << "\n";
+    }
     // The board scrolls its lowest rows into view first (0.5 s wait, 0.9 s move), as before a player's
     // first touch.
     for (int i = 0; i < kLoadFrames && (i < kOpeningFrames || !battle_->canFire()); ++i) {

@@ -2,8 +2,19 @@
 
 #include "platform/base/Log.h"
 #include "world/mdata/mdataManager.h"
+#include "world/system/game/bubble/AddBubble.h"
+#include "world/system/game/bubble/BatBubble.h"
+#include "world/system/game/bubble/BlackBubble.h"
+#include "world/system/game/bubble/BlackHoleBubble.h"
+#include "world/system/game/bubble/ChangeVortexBubble.h"
+#include "world/system/game/bubble/ClearRowBubble.h"
+#include "world/system/game/bubble/ColorChangeBubble.h"
 #include "world/system/game/bubble/FireBubble.h"
+#include "world/system/game/bubble/FireDragonBubble.h"
+#include "world/system/game/bubble/FogBubble.h"
+#include "world/system/game/bubble/Gift.h"
 #include "world/system/game/bubble/Impact.h"
+#include "world/system/game/bubble/InfectBubble.h"
 #include "world/system/game/bubble/LavaBubble.h"
 #include "world/system/game/bubble/MagicBubble.h"
 #include "world/system/game/bubble/MeteorBubble.h"
@@ -12,9 +23,12 @@
 #include "world/system/game/bubble/PauseBubble.h"
 #include "world/system/game/bubble/RainbowBubble.h"
 #include "world/system/game/bubble/RebindBubble.h"
+#include "world/system/game/bubble/RevolveBubble.h"
+#include "world/system/game/bubble/ScreamBubble.h"
 #include "world/system/game/bubble/Shield.h"
 #include "world/system/game/bubble/SublineProp.h"
 #include "world/system/game/bubble/TenStepBubble.h"
+#include "world/system/game/bubble/ThreeEyesBubble.h"
 #include "world/system/game/bubble/VineFillBubble.h"
 
 namespace {
@@ -36,18 +50,18 @@ constexpr BubbleFactory::Kind plain(std::string_view name) {
 std::map<int, BubbleFactory::Kind> buildTypeTable() {
     std::map<int, BubbleFactory::Kind> table = {
         {1, built("NormalBubble", &make<NormalBubble>)},
-        {2, plain("FogBubble")},
-        {3, plain("ClearRowBubble")},
-        {4, plain("BlackBubble")},
-        {5, plain("BlackHoleBubble")},
-        {6, plain("ScreamBubble")},
-        {7, plain("ThreeEyesBubble")},
-        {8, plain("BatBubble")},
-        {9, plain("InfectBubble")},
-        {10, plain("AddBubble")},
-        {11, plain("ColorChangeBubble")},
-        {12, plain("RevolveBubble")},
-        {13, plain("RevolveBubble")},
+        {2, built("FogBubble", &make<FogBubble>)},
+        {3, built("ClearRowBubble", &make<ClearRowBubble>)},
+        {4, built("BlackBubble", &make<BlackBubble>)},
+        {5, built("BlackHoleBubble", &make<BlackHoleBubble>)},
+        {6, built("ScreamBubble", &make<ScreamBubble>)},
+        {7, built("ThreeEyesBubble", &make<ThreeEyesBubble>)},
+        {8, built("BatBubble", &make<BatBubble>)},
+        {9, built("InfectBubble", &make<InfectBubble>)},
+        {10, built("AddBubble", &make<AddBubble>)},
+        {11, built("ColorChangeBubble", &make<ColorChangeBubble>)},
+        {12, built("RevolveBubble", &make<RevolveBubble>)},
+        {13, built("RevolveBubble", &make<RevolveBubble>)},
         {14, plain("Mouse")},
         {15, plain("Frog")},
         {16, plain("Owl")},
@@ -60,9 +74,9 @@ std::map<int, BubbleFactory::Kind> buildTypeTable() {
         {23, built("MagicBubble", &make<MagicBubble>)},
         {24, built("LavaBubble", &make<LavaBubble>)},
         {25, built("TenStepBubble", &make<TenStepBubble>)},
-        {35, plain("Gift")},
+        {35, built("Gift", &make<Gift>)},
         {37, built("SublineProp", &make<SublineProp>)},
-        {38, plain("FireGragonBubble")},
+        {38, built("FireGragonBubble", &make<FireGragonBubble>)},
         {39, built("VineFillBubble", &make<VineFillBubble>)},
         {40, built("MutiScore", &make<MutiScore>)},
         {41, built("Impact", &make<Impact>)},
@@ -72,7 +86,7 @@ std::map<int, BubbleFactory::Kind> buildTypeTable() {
         {45, built("MeteorBubble", &make<MeteorBubble>)},
     };
     for (int type = 27; type <= 34; ++type) {
-        table.emplace(type, plain("ChangeVortexBubble"));
+        table.emplace(type, built("ChangeVortexBubble", &make<ChangeVortexBubble>));
     }
     return table;
 }

@@ -8,6 +8,7 @@
 
 #include "platform/base/Random.h"
 #include "world/mdata/mdataManager.h"
+#include "world/system/game/bubble/BubbleFactory.h"
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/logic/StageLayout.h"
 
@@ -114,9 +115,11 @@ int dumpBoard(const std::string& layoutName, std::ostream& out) {
     out << fmt::format("{} occupied cells; ids on the board:\n", occupied);
     for (const auto& [id, count] : idCounts) {
         const auto row = g_mdata_Bubble->getById(id);
-        out << fmt::format("  {} kind {} colour {} ({}) x {}\n", id,
-                           row ? static_cast<int>(row->getType()) : 0,
-                           row ? static_cast<int>(row->getColor()) : 0, picName(id), count);
+        const int type = row ? static_cast<int>(row->getType()) : 0;
+        const auto kind = BubbleFactory::TypeTable.find(type);
+        out << fmt::format("  {} kind {} colour {} ({}) x {} {}\n", id, type,
+                           row ? static_cast<int>(row->getColor()) : 0, picName(id), count,
+                           kind != BubbleFactory::TypeTable.end() ? kind->second.className : "?");
     }
     if (board._property) {
         out << "properties:";

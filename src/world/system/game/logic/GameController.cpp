@@ -10,6 +10,7 @@
 #include "platform/base/Log.h"
 #include "platform/scene/Actions.h"
 #include "resList.h"
+#include "world/system/game/bubble/Gift.h"
 #include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/bullet/BulletController.h"
 #include "world/system/game/bullet/FireBullet.h"
@@ -90,7 +91,13 @@ GameController::GameController(platform::RefPtr<EventProtocol> eventCenter,
       launcher_(battleLauncher) {
     services_.createBubbleAtHook = [this](int row, int col, int id) { return createBubbleAt(row, col, id); };
     services_.setLavaIceHook = [this] { ice_._uselava = 1; };
+    services_.changeFairyCountHook = [this](int amount) { fairy_->changeCount(amount); };
     gift_->setCreateBubbleAt([this](int row, int col, int id) { return createBubbleAt(row, col, id); });
+    gift_->setChestGift([](Bubble& chest, int giftId) {
+        if (auto* gift = dynamic_cast<Gift*>(&chest)) {
+            gift->_giftid = giftId;
+        }
+    });
     fairy_->setCreateBubbleAt([this](int row, int col, int id) { return createBubbleAt(row, col, id); });
     judge_->setContext({nullptr, nullptr, [this] {
                             for (const auto& [view, bullet] : launcher()._runningBullet) {

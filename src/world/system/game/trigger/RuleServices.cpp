@@ -78,6 +78,12 @@ void RuleServices::playEffect(std::string_view sound) const {
     AudioUtil.playEffect(sound);
 }
 
+void RuleServices::changeFairyCount(int amount) const {
+    if (changeFairyCountHook) {
+        changeFairyCountHook(amount);
+    }
+}
+
 BubbleList RuleServices::bubblesOf(const platform::Value& list) {
     BubbleList bubbles;
     if (!list.isList()) {

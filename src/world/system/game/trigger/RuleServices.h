@@ -34,6 +34,8 @@ class RuleServices {
     BubbleHook removeFallingBubbleHook;
     // Plays a sound effect once by its file name (the sound-effect throttle when empty).
     std::function<void(std::string_view)> playEffectHook;
+    // The fairy's shot counter changes by the amount (FairyLogic:changeCount).
+    std::function<void(int)> changeFairyCountHook;
 
     // ---- Calls ----
 
@@ -51,6 +53,7 @@ class RuleServices {
     void setLavaIce() const;
     void removeFallingBubble(Bubble& bubble) const;
     void playEffect(std::string_view sound) const;
+    void changeFairyCount(int amount) const;
 
     // The bubbles of an event's list field (handles that are not bubbles are skipped).
     static BubbleList bubblesOf(const platform::Value& list);

@@ -108,6 +108,36 @@ TEST_F(ShotSimTest, AimsTheLauncherRefusesAreNamedAndNothingIsFired) {
     EXPECT_NE(edges.find("shot 2 angle 169.50 bullet"), std::string::npos) << edges;
 }
 
+// Stages holding board-effect kinds: the tool names the kinds the board holds, and every shot resolves and
+// settles with the kinds' effects; a board of plain bubbles prints no kinds line.
+TEST_F(ShotSimTest, StagesWithSpecialKindsNameThemAndEveryShotSettles) {
+    struct Case {
+        int stage;
+        // Pieces of the kinds line (the counts follow the random fill); none for no kinds line.
+        std::vector<const char*> kinds;
+    };
+    const Case cases[] = {
+        {1, {}},
+        {9, {"\nkinds 6 ScreamBubble x"}},
+        {16, {"\nkinds 2 FogBubble x", ", 3 ClearRowBubble x"}},
+        {37, {"\nkinds 6 ScreamBubble x", ", 9 InfectBubble x", ", 14 Mouse x"}},
+        {44, {"\nkinds 3 ClearRowBubble x", ", 10 AddBubble x", ", 11 ColorChangeBubble x"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        int status = -1;
+        const std::string out = run({c.stage, 3, {90, 60, 120, 75, 105, 45, 135, 30}}, &status);
+        EXPECT_EQ(status, 0) << out;
+        EXPECT_EQ(out.find("did not settle"), std::string::npos) << out;
+        if (c.kinds.empty()) {
+            EXPECT_EQ(out.find("kinds"), std::string::npos) << out;
+        }
+        for (const char* piece : c.kinds) {
+            EXPECT_NE(out.find(piece), std::string::npos) << piece << "\n" << out;
+        }
+    }
+}
+
 TEST_F(ShotSimTest, UnknownStageIsRefused) {
     int status = 0;
     const std::string out = run({999, 1, {90}}, &status);

@@ -1,0 +1,91 @@
+#include "world/system/game/bubble/BatBubble.h"
+
+#include <string>
+
+#include "config/constName.h"
+#include "framwork/components/EventProtocol.h"
+#include "game.h"
+#include "platform/base/Random.h"
+#include "platform/base/Value.h"
+#include "resList.h"
+#include "world/system/game/bubble/KindArt.h"
+#include "world/system/game/logic/BattleView.h"
+#include "world/utils/AudioUtil.h"
+
+namespace {
+
+constexpr const char* kArmature = "02_bat_Animation";
+constexpr platform::Vec2 kFlightOffset{1000, 100};
+constexpr int kAchievement = 15;
+
+platform::Value pointValue(platform::Vec2 p) {
+    return platform::Value::record({{"x", p.x}, {"y", p.y}});
+}
+
+}  // namespace
+
+void BatBubble::init() {
+    if (!_picpath.empty()) {
+        addPicture();
+    }
+    isiceeliminate = false;
+    _fly = false;
+    _initAnim = kindart::armature(kArmature);
+    _view->addChild(_initAnim);
+    kindart::play(_initAnim.get(),
+                  "02_BatNormal_" + std::string(kindart::colourWord(_color, _colorName)) + "_Animation");
+    const auto delay = static_cast<float>(platform::Random::shared().nextInt(0, 2));
+    runLater(*_view, delay, [](Bubble& bubble) {
+        auto& self = static_cast<BatBubble&>(bubble);
+        if (self._isfreeze) {
+            self._initAnim->getAnimation()->pause();
+        }
+    });
+}
+
+void BatBubble::_eliminate() {
+    kindart::thaw(*this);
+    resetAssistant();
+    kindart::stopAndHide(_initAnim.get());
+    const BattleView* scene = _scene.get();
+    const platform::Vec2 srcPos =
+        kindart::positionIn(scene != nullptr ? scene->boardLayer() : nullptr, *this);
+    const platform::Vec2 dstPos{srcPos.x + kFlightOffset.x, srcPos.y + kFlightOffset.y};
+    if (_image) {
+        _image->setVisible(false);
+    }
+    Bubble::_eliminate();
+    kindart::sendEliminated(*this);
+    if (!_isvortexeliminate && g_gi != nullptr && g_gi->eventCenter) {
+        g_gi->eventCenter->dispatchEvent(platform::Value::record({{"name", g_name_event_scene_batfly},
+                                                                  {"srcPos", pointValue(srcPos)},
+                                                                  {"dstPos", pointValue(dstPos)}}));
+    }
+    AudioUtil.playEffect(g_name_music_element_batflapping_fly);
+    if (!isiceeliminate) {
+        kindart::book(*this, kAchievement);
+    }
+}
+
+void BatBubble::playAssitant() {
+    playAssistantAnimate(_initAnim.get());
+}
+
+void BatBubble::resetAssistant() {
+    if (_initAnim) {
+        _initAnim->setOpacity(255);
+        _initAnim->stopActionByTag(_assistantTag);
+    }
+}
+
+void BatBubble::pauseAni() {
+    Bubble::pauseAni();
+    _initAnim->setScale(kindart::kPausedScale);
+    _initAnim->getAnimation()->pause();
+}
+
+void BatBubble::resumeAni() {
+    Bubble::resumeAni();
+    _initAnim->setScale(1.0f);
+    _initAnim->getAnimation()->resume();
+}

@@ -1,0 +1,48 @@
+#include "world/system/game/bubble/BlackBubble.h"
+
+#include "world/system/game/bubble/KindArt.h"
+
+namespace {
+
+constexpr const char* kArmature = "02_HeiTieQiu_Animation";
+constexpr int kAchievement = 8;
+
+}  // namespace
+
+void BlackBubble::init() {
+    if (!_picpath.empty()) {
+        addPicture();
+    }
+    _defaultAni = kindart::armature(kArmature);
+    _view->addChild(_defaultAni);
+    kindart::play(_defaultAni.get(), "Stone_Idle_Animation");
+    kindart::addGlow(*this, "Common_effect_sunshine_Peanut.png");
+}
+
+void BlackBubble::drop(std::optional<platform::Vec2> impulse) {
+    kindart::thaw(*this);
+    kindart::play(_defaultAni.get(), "Stone_Drop_Animation");
+    kindart::addGlow(*this);
+    Bubble::drop(impulse);
+    kindart::book(*this, kAchievement, true);
+}
+
+void BlackBubble::_eliminate() {
+    kindart::thaw(*this);
+    if (_image) {
+        _image->setVisible(false);
+    }
+    Bubble::_eliminate();
+    kindart::sendEliminated(*this);
+    kindart::book(*this, kAchievement);
+}
+
+void BlackBubble::pauseAni() {
+    Bubble::pauseAni();
+    _defaultAni->getAnimation()->pause();
+}
+
+void BlackBubble::resumeAni() {
+    Bubble::resumeAni();
+    _defaultAni->getAnimation()->resume();
+}

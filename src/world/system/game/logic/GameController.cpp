@@ -10,6 +10,7 @@
 #include "platform/base/Log.h"
 #include "platform/scene/Actions.h"
 #include "resList.h"
+#include "world/system/game/bubble/BubbleFactory.h"
 #include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/bullet/BulletController.h"
 #include "world/system/game/bullet/FireBullet.h"
@@ -88,6 +89,8 @@ GameController::GameController(platform::RefPtr<EventProtocol> eventCenter,
       gift_(std::make_unique<GiftLogic>()),
       fairy_(std::make_unique<FairyLogic>()),
       launcher_(battleLauncher) {
+    // Before any board of the battle is loaded, so its special kinds find their art.
+    BubbleFactory::loadKindArmatures();
     services_.createBubbleAtHook = [this](int row, int col, int id) { return createBubbleAt(row, col, id); };
     services_.setLavaIceHook = [this] { ice_._uselava = 1; };
     gift_->setCreateBubbleAt([this](int row, int col, int id) { return createBubbleAt(row, col, id); });

@@ -24,6 +24,7 @@
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/game/logic/Subline.h"
+#include "world/system/game/trigger/AnimalTriggers.h"
 
 namespace {
 
@@ -161,6 +162,7 @@ void GameController::init(BattleView& scene) {
     shot_ = std::make_shared<Shot>();
 
     triggers_.setMapData(mapData_.get());
+    triggers_.get<GhostTrigger>().setGameData(gameData());
     eliminateLogic_->init(mapData_.get());
     if (mapData_ != nullptr) {
         hitAnimate_.init(*mapData_);

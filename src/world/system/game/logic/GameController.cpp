@@ -94,6 +94,7 @@ GameController::GameController(platform::RefPtr<EventProtocol> eventCenter,
     BubbleFactory::loadKindArmatures();
     services_.createBubbleAtHook = [this](int row, int col, int id) { return createBubbleAt(row, col, id); };
     services_.setLavaIceHook = [this] { ice_._uselava = 1; };
+    services_.turnToAVineHook = [this](Bubble& bubble) { vine_.turnToAVine(bubble); };
     gift_->setCreateBubbleAt([this](int row, int col, int id) { return createBubbleAt(row, col, id); });
     fairy_->setCreateBubbleAt([this](int row, int col, int id) { return createBubbleAt(row, col, id); });
     judge_->setContext({nullptr, nullptr, [this] {
@@ -223,6 +224,9 @@ void GameController::attachBoardHooks(MapData& mapData) {
     hooks.initAllIce = [this](MapData& board, const std::vector<MapProperty>& ice) {
         ice_.initAllIce(board, ice);
     };
+    hooks.initAllVine = [this](MapData& board, const std::vector<MapProperty>& vines) {
+        vine_.initAllVine(board, vines);
+    };
     hooks.exitSceneClear = [this] { triggers_.exitSceneClear(); };
 }
 
@@ -306,6 +310,7 @@ platform::RefPtr<Bubble> GameController::createBubbleAt(int row, int col, int id
     }
     const platform::Vec2 pos = scene->getBubblePositionAt(row, col);
     bool vineStood = false;
+    bool vineMarked = false;
     if (platform::RefPtr<Bubble> old = mapData_->getDataAt(row, col); old && old->_type == kVineFillType) {
         if (old->_view) {
             old->_view->setVisible(false);
@@ -313,6 +318,8 @@ platform::RefPtr<Bubble> GameController::createBubbleAt(int row, int col, int id
         old->_isvortexeliminate = true;
         old->_eliminate();
         vineStood = true;
+    } else if (old && (old->_iscore || old->_isvine)) {
+        vineMarked = true;
     }
     platform::RefPtr<Bubble> bubble;
     if (mapData_->hooks().createById) {
@@ -327,9 +334,11 @@ platform::RefPtr<Bubble> GameController::createBubbleAt(int row, int col, int id
     bubble->_col = col;
     mapData_->registerView(bubble);
     mapData_->setDataAt(row, col, bubble);
-    if (vineStood) {
-        bubble->_isvine = true;
+    if (vineStood || vineMarked) {
         services_.turnToAVine(*bubble);
+    }
+    if (vineStood && !bubble->_iscore) {
+        bubble->_isvine = true;
     }
     return bubble;
 }
@@ -762,12 +771,16 @@ void GameController::TriggerEliminate() {
     int counted = 0;
     BattleView* scene = _scene.get();
     platform::Node* scoreLayer = scene != nullptr ? scene->boardLayer() : nullptr;
+    BubbleList cores;
     for (const auto& bubble : queue) {
         if (!bubble || !bubble->_view || burst_.count(bubble.get()) != 0) {
             continue;
         }
         burst_.insert(bubble.get());
         burstKept_.push_back(bubble);
+        if (bubble->_iscore && !bubble->_isvortexeliminate) {
+            cores.push_back(bubble);
+        }
         const double d = shot_->createType ? burstDelay(positionOf(*bubble).distance(shot_->createPos)) : 0.0;
         removeBubbleFromMapdata(bubble);
         const int type = bubble->_type;
@@ -807,6 +820,11 @@ void GameController::TriggerEliminate() {
         figures->chgEliminateCount(counted);
         figures->chgTotalEliminateCount(counted);
     }
+    // The vines learn of their lost cores once the whole pass is off the board: what a vine does then
+    // (its fillers eliminated, its drops) runs as a pass of its own.
+    for (const auto& core : cores) {
+        vine_.delACore(*core);
+    }
 }
 
 void GameController::TriggerDrop() {
@@ -826,7 +844,11 @@ void GameController::TriggerDrop() {
     }
     removeBubbleFromMapdata(falling);
     int lavaFalls = 0;
+    BubbleList cores;
     for (const auto& bubble : falling) {
+        if (bubble->_iscore) {
+            cores.push_back(bubble);
+        }
         if (bubble->_isfreeze) {
             ice_._isadd = 0;
         }
@@ -841,6 +863,9 @@ void GameController::TriggerDrop() {
         }
     }
     _dropCount += static_cast<int>(falling.size());
+    for (const auto& core : cores) {
+        vine_.coreFell(*core);
+    }
 }
 
 void GameController::eliminateAndDrop() {

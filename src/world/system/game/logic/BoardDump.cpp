@@ -8,6 +8,7 @@
 
 #include "platform/base/Random.h"
 #include "world/mdata/mdataManager.h"
+#include "world/system/game/bubble/BubbleFactory.h"
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/logic/StageLayout.h"
 
@@ -114,8 +115,10 @@ int dumpBoard(const std::string& layoutName, std::ostream& out) {
     out << fmt::format("{} occupied cells; ids on the board:\n", occupied);
     for (const auto& [id, count] : idCounts) {
         const auto row = g_mdata_Bubble->getById(id);
-        out << fmt::format("  {} kind {} colour {} ({}) x {}\n", id,
-                           row ? static_cast<int>(row->getType()) : 0,
+        const int type = row ? static_cast<int>(row->getType()) : 0;
+        const auto kind = BubbleFactory::TypeTable.find(type);
+        out << fmt::format("  {} kind {} {} colour {} ({}) x {}\n", id, type,
+                           kind != BubbleFactory::TypeTable.end() ? kind->second.className : "?",
                            row ? static_cast<int>(row->getColor()) : 0, picName(id), count);
     }
     if (board._property) {

@@ -82,7 +82,8 @@ const AnimalLook& Mouse::look() const {
                                       1,
                                       {0, 0},
                                       {0, 0},
-                                      0};
+                                      0,
+                                      1};
     return kLook;
 }
 
@@ -94,7 +95,8 @@ const AnimalLook& Frog::look() const {
                                       3,
                                       {3, -52},
                                       {8, -50},
-                                      47.5f};
+                                      47.5f,
+                                      2};
     return kLook;
 }
 
@@ -106,7 +108,8 @@ const AnimalLook& Owl::look() const {
                                       5,
                                       {0, 0},
                                       {0, 0},
-                                      0};
+                                      0,
+                                      3};
     return kLook;
 }
 
@@ -117,6 +120,9 @@ void Animal::init() {
 }
 
 void Animal::initAni() {
+    addPicture();
+    _image->setScale(_image->getScaleX() * look().pictureScale);
+    _image->setPosition(look().boardOffset);
     _ani = platform::ArmaturePool::instance().get(kArmature);
     _ani->setPosition(look().boardOffset);
     _view->addChild(_ani);

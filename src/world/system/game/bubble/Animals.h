@@ -24,6 +24,8 @@ struct AnimalLook {
     platform::Vec2 saveOffset;
     // How far above the goal display the count movement stands.
     float countRise;
+    // The animal's picture covers its cells: one, three or seven.
+    float pictureScale;
 };
 
 class Animal : public Bubble {
@@ -35,7 +37,7 @@ class Animal : public Bubble {
 
     using Bubble::Bubble;
 
-    // No sons yet, not listed in a fall; the board armature plays.
+    // No sons yet, not listed in a fall; the picture shows under the board armature.
     void init();
     // The rescue: the save movement, the bark (once per kind until its clear), the rescue event, the
     // fall and the drop movement.

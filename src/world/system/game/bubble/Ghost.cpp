@@ -39,6 +39,7 @@ std::string_view Ghost::GhostAnimate(GhostEmotion emotion, GhostState state) {
 
 void Ghost::init() {
     _ghostState = GhostState::NORMAL;
+    addPicture();
     _ghostAni = platform::ArmaturePool::instance().get(kArmature);
     _view->addChild(_ghostAni);
     _ghostAni->getAnimation()->play(std::string(GhostAnimate(GhostEmotion::DEPRESSED, GhostState::NORMAL)));

@@ -28,7 +28,7 @@ class Ghost : public Bubble {
     using Bubble::Bubble;
     std::string_view className() const override { return "Ghost"; }
 
-    // The armature joins the view, downcast in the first pose.
+    // The picture and the armature join the view, downcast in the first pose.
     void init();
     using Bubble::trigger;
     // After a shot: the pose from the progress (free cells around the ghost), the emotion from whether

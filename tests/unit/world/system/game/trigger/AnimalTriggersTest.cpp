@@ -311,6 +311,25 @@ INSTANTIATE_TEST_SUITE_P(Strikes, StrikeTest,
                              return std::string(param.param.name);
                          });
 
+class DefeatJudgeTest : public BossTest, public ::testing::WithParamInterface<std::pair<int, bool>> {};
+
+// Stage 15 is won at 3 defeated bosses; the defeat scene counts each one.
+TEST_P(DefeatJudgeTest, TheStageIsWonWhenTheDefeatsReachTheTarget) {
+    const auto [before, won] = GetParam();
+    start(bossBoard(), 4, kDefeatStage);
+    Morgana& boss = setUpBoss();
+    events_->addEventListener(g_name_event_controller_createNextMorgana,
+                              [this](const platform::Value&) { figures_.chgProgress(1); });
+    boss.wake();
+    figures_.setProgress(before);
+    shoot(100 + boss._color, 4, 4, at(4, 5));
+    EXPECT_EQ(figures_.getProgress(), before + 1);
+    EXPECT_EQ(driver_->judgeManager().isWin(), won);
+}
+
+INSTANTIATE_TEST_SUITE_P(ProgressBefore, DefeatJudgeTest,
+                         ::testing::Values(std::pair{0, false}, std::pair{1, false}, std::pair{2, true}));
+
 TEST_F(BossTest, ASleepingBossHasNoColourUntilItsSceneWakesIt) {
     start(bossBoard(), 4, kDefeatStage);
     Morgana& boss = setUpBoss();

@@ -1240,6 +1240,28 @@ void drawStarMarker(cairo_t* cr, double size) {
     fillCircle(cr, m - size * 0.07, m - size * 0.1, size * 0.05, kWhite, 0.8);
 }
 
+void drawIceShell(cairo_t* cr, double size) {
+    const double c = size / 2, r = size * 0.48;
+    cairo_pattern_t* p = cairo_pattern_create_radial(c - r * 0.3, c - r * 0.35, r * 0.1, c, c, r);
+    cairo_pattern_add_color_stop_rgba(p, 0, 0.92, 0.98, 1, 0.55);
+    cairo_pattern_add_color_stop_rgba(p, 0.7, 0.62, 0.85, 1, 0.45);
+    cairo_pattern_add_color_stop_rgba(p, 1, 0.45, 0.72, 0.95, 0.7);
+    cairo_arc(cr, c, c, r, 0, kTau);
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+    strokeWith(cr, Rgb::hex(0xeaf8ff), r * 0.1, 0.95);
+    // Frost cracks from the rim inwards.
+    for (int i = 0; i < 5; ++i) {
+        const double a = i * kTau / 5 + 0.4;
+        cairo_move_to(cr, c + r * 0.95 * std::cos(a), c + r * 0.95 * std::sin(a));
+        cairo_line_to(cr, c + r * 0.55 * std::cos(a + 0.2), c + r * 0.55 * std::sin(a + 0.2));
+        cairo_line_to(cr, c + r * 0.35 * std::cos(a - 0.1), c + r * 0.35 * std::sin(a - 0.1));
+        strokeWith(cr, kWhite, r * 0.05, 0.85);
+    }
+    glassHighlight(cr, c, c, r);
+}
+
 void drawVinePiece(cairo_t* cr, double w, double h, int piece) {
     const Rgb stem = Rgb::hex(0x4a9a2a);
     if (piece == 5 || piece == 6) {

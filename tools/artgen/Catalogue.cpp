@@ -363,6 +363,9 @@ void addSheets(Catalogue& cat) {
         element.frames.push_back(
             frame(name, 90, 90, [layer = std::string(layer)](cairo_t* cr) { drawLavaLayer(cr, 90, layer); }));
     }
+    // The shell of a frozen bubble.
+    element.frames.push_back(
+        frame("FrozenBall_shell.png", 96, 96, [](cairo_t* cr) { drawIceShell(cr, 96); }));
     // The stars a saved animal sends to the goal display.
     element.frames.push_back(
         frame("Blackhole_star_01.png", 32, 32, [](cairo_t* cr) { drawIcon(cr, "star", 32); }));

@@ -189,6 +189,22 @@ TEST_F(AnimalTriggersTest, TheGhostShowsItsMoodAndPoseAtTheEndOfEachShot) {
     }
 }
 
+TEST_F(AnimalTriggersTest, TheGhostsLastHitMarkThenItsFlightEachCallBackWhenTheyHavePlayed) {
+    start(with(topRow(), {{3, 6, kGhost}}));
+    auto* ghost = dynamic_cast<Ghost*>(at(3, 6).get());
+    ASSERT_NE(ghost, nullptr);
+    std::vector<std::string> done;
+    ghost->playFinalHitAnimate([&] {
+        done.push_back("mark");
+        ghost->playFinalAnimate([&] { done.push_back("flight"); });
+    });
+    EXPECT_EQ(ghost->_finalHitAnim->getAnimation()->getCurrentMovementID(), Ghost::kFinalHit);
+    EXPECT_TRUE(done.empty()) << "nothing before the mark has played";
+    frames(120);
+    EXPECT_EQ(done, (std::vector<std::string>{"mark", "flight"}));
+    EXPECT_EQ(ghost->_ghostAni->getAnimation()->getCurrentMovementID(), Ghost::kFlyAway);
+}
+
 class GhostShotTest : public SpecialShotFixture, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(GhostShotTest, TheGhostIsPleasedByAShotThatBurstsAndDowncastByOneThatDoesNot) {
@@ -329,6 +345,36 @@ TEST_P(DefeatJudgeTest, TheStageIsWonWhenTheDefeatsReachTheTarget) {
 
 INSTANTIATE_TEST_SUITE_P(ProgressBefore, DefeatJudgeTest,
                          ::testing::Values(std::pair{0, false}, std::pair{1, false}, std::pair{2, true}));
+
+class BossEliminatedTest : public BossTest, public ::testing::WithParamInterface<bool> {};
+
+// The fire ball eliminates the boss itself: an awake boss takes its fillers and its ring with it and lets
+// the next boss wake; a sleeping one only goes with its fillers.
+TEST_P(BossEliminatedTest, ABossEliminatedItselfTakesItsFillersAndOnlyAnAwakeOneWakesTheNext) {
+    const bool awake = GetParam();
+    start(bossBoard(), 4, kDefeatStage);
+    Morgana& boss = setUpBoss();
+    int eliminated = 0;
+    events_->addEventListener(g_name_event_scene_eliminate_bubble, [&](const platform::Value& e) {
+        eliminated += e.get("bubble").asHandle().get() == &boss ? 1 : 0;
+    });
+    if (awake) {
+        boss.wake();
+    }
+    const platform::RefPtr<Bubble> held = at(3, 6);
+    blast({held});
+    settle();
+    EXPECT_FALSE(at(3, 6));
+    for (const MapPos& cell : fillers()) {
+        EXPECT_FALSE(at(cell.row, cell.col));
+    }
+    EXPECT_EQ(nextBoss_, awake ? 1 : 0);
+    EXPECT_EQ(eliminated, 1);
+    EXPECT_EQ(!at(1, 6), awake)
+        << "the ring, the top row beside the fillers too, falls only around an awake boss";
+}
+
+INSTANTIATE_TEST_SUITE_P(Awake, BossEliminatedTest, ::testing::Bool());
 
 TEST_F(BossTest, ASleepingBossHasNoColourUntilItsSceneWakesIt) {
     start(bossBoard(), 4, kDefeatStage);

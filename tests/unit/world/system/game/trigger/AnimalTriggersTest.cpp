@@ -6,11 +6,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/scene/Sprite.h"
 #include "tests/unit/world/system/game/trigger/SpecialShotFixture.h"
 #include "world/system/game/bubble/Animals.h"
 #include "world/system/game/bubble/Ghost.h"
@@ -159,6 +161,33 @@ TEST_P(SaveJudgeTest, TheStageIsWonOnceTheRescuesReachTheTarget) {
 INSTANTIATE_TEST_SUITE_P(ProgressBefore, SaveJudgeTest,
                          ::testing::Values(std::pair{0, false}, std::pair{1, false}, std::pair{2, true},
                                            std::pair{5, true}));
+
+// The rescue's stars: one per mouse, five for an owl, flying at once; the flights leave no star behind.
+TEST_F(AnimalTriggersTest, EachSavedAnimalFliesItsStarsToTheGoalDisplay) {
+    start(with(with(topRow(), kOwlFamily), {{2, 1, kMouse}, {2, 2, kMouse}}), 3, kSaveStage);
+    blast({at(2, 1), at(2, 2), at(3, 5)});
+    platform::Node* layer = scene_->getLayer(SceneLayerID.SCENE);
+    ASSERT_NE(layer, nullptr);
+    const auto starsNow = [layer] {
+        int stars = 0;
+        for (const auto& effect : layer->getChildren()) {
+            if (effect->getLocalZOrder() != Animal::kEffectZ) {
+                continue;
+            }
+            for (const auto& child : effect->getChildren()) {
+                stars += dynamic_cast<platform::Sprite*>(child.get()) != nullptr ? 1 : 0;
+            }
+        }
+        return stars;
+    };
+    int most = 0;
+    for (int i = 0; i < 240; ++i) {
+        frames(1);
+        most = std::max(most, starsNow());
+    }
+    EXPECT_EQ(most, 1 + 1 + 5);
+    EXPECT_EQ(starsNow(), 0);
+}
 
 // ---- Ghost ----
 

@@ -110,8 +110,8 @@ TriggerType MorganaTrigger::eliminate(MapData*, const platform::RefPtr<Bubble>& 
 TriggerType FillBubbleTrigger::trigger(MapData* mapData, const platform::RefPtr<Bubble>& targetBubble,
                                        platform::Ref* effectBubble) {
     auto* shot = dynamic_cast<Bubble*>(effectBubble);
-    if ((shot != nullptr && shot->_isvine) || targetBubble->_isvine || mapData == nullptr ||
-        mapData->getDataAt(targetBubble->_row, targetBubble->_col) != targetBubble) {
+    if (targetBubble->_istriggered || (shot != nullptr && shot->_isvine) || targetBubble->_isvine ||
+        mapData == nullptr || mapData->getDataAt(targetBubble->_row, targetBubble->_col) != targetBubble) {
         return TriggerType::NONE;
     }
     auto boss = platform::RefPtr<Morgana>(dynamic_cast<Morgana*>(targetBubble->_father.get()));

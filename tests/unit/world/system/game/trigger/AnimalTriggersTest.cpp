@@ -324,6 +324,8 @@ TEST_P(StrikeTest, ABossIsStruckChangesColourOncePerShotAndIsDefeatedOnce) {
     }
     EXPECT_EQ(nextBoss_, c.defeated ? 1 : 0);
     EXPECT_EQ(!at(3, 6), c.defeated);
+    EXPECT_EQ(soundCount("g_name_music_mode_boss_hit"), c.defeated && !c.shot.empty() ? 1 : 0)
+        << "a defeat by a shot next to two fillers strikes once";
     if (c.defeated) {
         for (const MapPos& cell : fillers()) {
             EXPECT_FALSE(at(cell.row, cell.col));

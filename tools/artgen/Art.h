@@ -49,6 +49,8 @@ void drawStarMarker(cairo_t* cr, double size);
 void drawGoalIcon(cairo_t* cr, const std::string& goal, double size);
 // Vine pieces: 1 a knot at a branching, 2 a bud at an end, 5 and 6 stems leaving and entering.
 void drawVinePiece(cairo_t* cr, double w, double h, int piece);
+// The frozen shell over an iced bubble: translucent ice with a bright rim and frost cracks.
+void drawIceShell(cairo_t* cr, double size);
 // The lava ball's layers: the molten bottom, two turning crack rings and the glowing top.
 void drawLavaLayer(cairo_t* cr, double size, const std::string& layer);
 // One dot of the aiming line.

@@ -386,6 +386,13 @@ void addSheets(Catalogue& cat) {
     // The countdown bomb's falling look: the spent bomb.
     element.frames.push_back(
         frame("HoleCreate_Drop_Ani.png", 90, 90, [](cairo_t* cr) { drawBubble(cr, "countdown_1", 0, 90); }));
+
+    // The shell of a frozen bubble.
+    element.frames.push_back(
+        frame("FrozenBall_shell.png", 96, 96, [](cairo_t* cr) { drawIceShell(cr, 96); }));
+    // The stars a saved animal sends to the goal display.
+    element.frames.push_back(
+        frame("Blackhole_star_01.png", 32, 32, [](cairo_t* cr) { drawIcon(cr, "star", 32); }));
     cat.sheets.push_back(std::move(element));
 
     Sheet stage{"Stage/Image/Stage_Button.plist", "Stage_Button.png", {}};

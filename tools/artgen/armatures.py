@@ -69,6 +69,37 @@ ARMATURES = {
         ball("Vine_Leaf_02_Ani", "sparkle", 56, True),
         ball("Vine_Leaf_03_Ani", "sparkle", 64, True),
         mv("Vine_Branch_Drop01_Ani", "leaf", 24),
+        ball("Vine_Center_Dispel_Ani", "burst", 24),
+        mv("Vine_Branch_Diepel_Ani", "leaf", 20),
+    ]),
+    # The ghost of the release stages: pleased or downcast, in two poses, and its flight at the win.
+    "Battle/Animation/02_XiaoYouLing_Animation.ExportJson": ("02_XiaoYouLing_Animation", WHITE, [
+        ball("02_XiaoYouLingGaoXing01_Animation", "sparkle", 60, True),
+        ball("02_XiaoYouLingGaoXing02_Animation", "star", 48, True),
+        ball("02_XiaoYouLingJuSang01_Animation", "shimmer", 150, True, over=36),
+        ball("02_XiaoYouLingJuSang02_Animation", "ring", 90, True, over=30),
+        mv("02_XiaoYouLingFeiZou_Animation", "arrow", 30, scale=1.5),
+    ]),
+    "Battle/Animation/Mode_Common_Animation.ExportJson": ("Mode_Common_Animation", GOLD, [
+        mv("Mode_TopClear_Point_Animation", "ring", 24, scale=1.5),
+    ]),
+    # The boss: its show and idle in each colour, and the glass shield, whose opening frame shows the
+    # coloured picture.
+    "Battle/Animation/Mode_Boss_Animation.ExportJson": ("Mode_Boss_Animation", WHITE, [
+        *[mv(f"Mode_Boss_{c.capitalize()}_Show_Animation", "burst", 30, scale=3.0) for c in COLOURS],
+        *[mv(f"Mode_Boss_{c.capitalize()}_Normal_Animation", "sparkle", 90, True, scale=3.0) for c in COLOURS],
+        mv("Mode_Boss_Glass_New_Animation", "ring", 24, scale=3.2, events=[{"frame": 12, "name": "Boss_ComeOut"}]),
+        mv("Mode_Boss_Glass_Normal_Animation", "shimmer", 150, True, over=36, scale=3.2),
+        mv("Mode_Boss_Glass_Break_Animation", "burst", 24, scale=3.2),
+    ]),
+    # The animals to save: on the board, their rescue, the count at the goal display and the fall.
+    "Battle/Animation/Mode_Save_Animation.ExportJson": ("Mode_Save_Animation", WHITE, [
+        *[ball(f"Mode_Save_Animal_{size}_Normal_Animation", "sparkle", 60 + 12 * i, True)
+          for i, size in enumerate(["Small", "Middle", "Big"])],
+        *[mv(f"Mode_Save_Animal_{size}_Save_Animation", "star", 30, scale=1.0 + 0.5 * i)
+          for i, size in enumerate(["Small", "Middle", "Big"])],
+        *[mv(f"Mode_Save_Animal_{size}_Count_Animation", "check", 24) for size in ["Small", "Middle", "Big"]],
+        ball("Animal_Drop_Animation", "ring", 18),
     ]),
     "Battle/Animation/Item_FireBall_Animation.ExportJson": ("Item_FireBall_Animation", WHITE, [
         mv("Item_FireBall_Normal_Animation", "flame", 24, True, scale=0.8),

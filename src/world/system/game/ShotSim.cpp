@@ -54,6 +54,47 @@ std::string kindCensus(const MapData& board) {
     return line;
 }
 
+// The kinds the census names besides the colours: the stage goals (animals with their air bubbles, the
+// ghost, the boss with its fillers) and the empty vine cells.
+bool namedByCensus(int type) {
+    return (type >= 14 && type <= 20) || type == 39;
+}
+
+// " kinds [Frog 1, AirBubble 2] frozen 1 vines 3" for what the board holds of them; empty when none.
+std::string goalCensus(const MapData& board) {
+    std::map<std::string_view, int> kinds;
+    int frozen = 0;
+    int vines = 0;
+    for (int row = 1; row <= board._total_row; ++row) {
+        for (int col = 1; col <= board._total_col; ++col) {
+            const platform::RefPtr<Bubble> bubble = board.getDataAt(row, col);
+            if (!bubble) {
+                continue;
+            }
+            frozen += bubble->_isfreeze ? 1 : 0;
+            vines += bubble->_isvine || bubble->_iscore ? 1 : 0;
+            if (const auto kind = BubbleFactory::TypeTable.find(bubble->_type);
+                kind != BubbleFactory::TypeTable.end() && namedByCensus(bubble->_type)) {
+                ++kinds[kind->second.className];
+            }
+        }
+    }
+    std::string text;
+    for (const auto& [name, count] : kinds) {
+        text += fmt::format("{}{} {}", text.empty() ? " kinds [" : ", ", name, count);
+    }
+    if (!text.empty()) {
+        text += "]";
+    }
+    if (frozen > 0) {
+        text += fmt::format(" frozen {}", frozen);
+    }
+    if (vines > 0) {
+        text += fmt::format(" vines {}", vines);
+    }
+    return text;
+}
+
 std::string cellText(const std::optional<MapPos>& cell) {
     return cell ? fmt::format("({},{})", cell->row, cell->col) : std::string("-");
 }
@@ -153,7 +194,7 @@ bool ShotSimBattle::shoot(int number, double degrees) {
     out_ << fmt::format(
         "shot {} angle {:.2f} bullet {}: contact {} landing {} eliminated {} dropped {} pots {} ({}) score "
         "{} "
-        "(+{}) combo {} moves {} census [{}]{}{}\n",
+        "(+{}) combo {} moves {} census [{}]{}{}{}\n",
         number, degrees, bulletId,
         record.overTop        ? std::string("top")
         : record.lostAtBottom ? std::string("bottom")
@@ -161,7 +202,7 @@ bool ShotSimBattle::shoot(int number, double degrees) {
         cellText(record.landing), figures.getTotalEliminateCount() - eliminatedBefore, dropped,
         pots.empty() ? std::string("-") : pots, potTotal, figures.getScore(),
         figures.getScore() - scoreBefore, figures.getCombol(), figures.getMoves(), census,
-        battle_->isWon() ? " won" : "", battle_->isLost() ? " lost" : "");
+        goalCensus(battle_->board()), battle_->isWon() ? " won" : "", battle_->isLost() ? " lost" : "");
     if (!battle_->isSettled()) {
         out_ << fmt::format("shot {} did not settle: {} bullet(s) flying, turn step {}, {} ball(s) falling\n",
                             number, launcher._runningBullet.size(), battle_->driver()._step,

@@ -33,6 +33,7 @@ constexpr const char* kIceNormal = "FrozenBall_Normal_Ani";
 constexpr const char* kIceNew = "FrozenBall_New_Ani";
 constexpr const char* kIceDispel = "FrozenBall_Dispel_Ani";
 constexpr const char* kVineArmature = "Element_Vine_Ani";
+constexpr const char* kIceShell = "FrozenBall_shell.png";
 constexpr float kBurstShowDelay = 0.08f;
 constexpr float kViewRemoveDelay = 0.05f;
 constexpr float kScoreDelayExtra = 0.04f;
@@ -394,10 +395,22 @@ void Bubble::playHitAnimation() {
     flash->getAnimation()->play(kHitMovement, -1, 0);
 }
 
+void Bubble::showIceShell(bool shown) {
+    if (_iceShell) {
+        _iceShell->removeFromParent();
+        _iceShell.reset();
+    }
+    if (shown) {
+        _iceShell = platform::Sprite::createWithSpriteFrameName(kIceShell);
+        _view->addChild(_iceShell, kIceZ - 1);
+    }
+}
+
 void Bubble::initWithIce() {
     if (_iceAni) {
         _iceAni->removeFromParent();
     }
+    showIceShell(true);
     _iceAni = pooled(kIceArmature);
     _iceAni->getAnimation()->play(kIceNormal);
     _view->addChild(_iceAni, kIceZ);
@@ -425,11 +438,13 @@ void Bubble::turnToIce() {
             }
         });
     _view->addChild(_iceAni, kIceZ);
+    showIceShell(true);
     pauseAni();
     _isfreeze = true;
 }
 
 void Bubble::breakIce() {
+    showIceShell(false);
     if (_iceAni) {
         platform::RefPtr<platform::Armature> ice = std::move(_iceAni);
         ice->getAnimation()->play(kIceDispel, -1, 0);

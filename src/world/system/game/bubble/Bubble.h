@@ -150,6 +150,8 @@ class Bubble : public platform::Ref, public PotBall {
     void turnToIce();
     void breakIce();
     void playIceAni();
+    // Puts the frozen shell on the bubble, or takes it off.
+    void showIceShell(bool shown);
 
     // Vine overlays. addPithPic: beforepos 0 for a vine's first cell, else 1 + the direction in which this
     // cell lies seen from its predecessor; afterpos one entry per successor, 1 + the direction in which
@@ -193,6 +195,8 @@ class Bubble : public platform::Ref, public PotBall {
     platform::WeakRef<BattleView> _scene;
     platform::RefPtr<platform::Armature> _initAnimate;
     platform::RefPtr<platform::Armature> _iceAni;
+    // The frozen shell that shows while the bubble is frozen, under the ice's shimmer.
+    platform::RefPtr<platform::Node> _iceShell;
     platform::RefPtr<platform::Armature> _coreani;
     platform::RefPtr<platform::Armature> _vineani;
     platform::RefPtr<platform::Node> _pithview;

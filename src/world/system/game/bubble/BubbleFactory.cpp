@@ -1,8 +1,10 @@
 #include "world/system/game/bubble/BubbleFactory.h"
 
+#include "platform/anim/ArmatureDataManager.h"
 #include "platform/base/Log.h"
 #include "world/mdata/mdataManager.h"
 #include "world/system/game/bubble/AddBubble.h"
+#include "world/system/game/bubble/Animals.h"
 #include "world/system/game/bubble/BatBubble.h"
 #include "world/system/game/bubble/BlackBubble.h"
 #include "world/system/game/bubble/BlackHoleBubble.h"
@@ -12,12 +14,14 @@
 #include "world/system/game/bubble/FireBubble.h"
 #include "world/system/game/bubble/FireDragonBubble.h"
 #include "world/system/game/bubble/FogBubble.h"
+#include "world/system/game/bubble/Ghost.h"
 #include "world/system/game/bubble/Gift.h"
 #include "world/system/game/bubble/Impact.h"
 #include "world/system/game/bubble/InfectBubble.h"
 #include "world/system/game/bubble/LavaBubble.h"
 #include "world/system/game/bubble/MagicBubble.h"
 #include "world/system/game/bubble/MeteorBubble.h"
+#include "world/system/game/bubble/Morgana.h"
 #include "world/system/game/bubble/MutiScore.h"
 #include "world/system/game/bubble/NormalBubble.h"
 #include "world/system/game/bubble/PauseBubble.h"
@@ -62,13 +66,13 @@ std::map<int, BubbleFactory::Kind> buildTypeTable() {
         {11, built("ColorChangeBubble", &make<ColorChangeBubble>)},
         {12, built("RevolveBubble", &make<RevolveBubble>)},
         {13, built("RevolveBubble", &make<RevolveBubble>)},
-        {14, plain("Mouse")},
-        {15, plain("Frog")},
-        {16, plain("Owl")},
-        {17, plain("AirBubble")},
-        {18, plain("Ghost")},
-        {19, plain("Morgana")},
-        {20, plain("FillBubble")},
+        {14, built("Mouse", &make<Mouse>)},
+        {15, built("Frog", &make<Frog>)},
+        {16, built("Owl", &make<Owl>)},
+        {17, built("AirBubble", &make<AirBubble>)},
+        {18, built("Ghost", &make<Ghost>)},
+        {19, built("Morgana", &make<Morgana>)},
+        {20, built("FillBubble", &make<FillBubble>)},
         {21, built("RainbowBubble", &make<RainbowBubble>)},
         {22, built("FireBubble", &make<FireBubble>)},
         {23, built("MagicBubble", &make<MagicBubble>)},
@@ -111,4 +115,11 @@ platform::RefPtr<Bubble> BubbleFactory::createByTypeAndColor(int type, int color
         return {};
     }
     return kind->second.create(type, color);
+}
+
+void BubbleFactory::loadKindArmatures() {
+    auto& armatures = platform::ArmatureDataManager::instance();
+    for (std::string_view file : kKindArmatureFiles) {
+        armatures.addArmatureFileInfo(std::string(file));
+    }
 }

@@ -28,4 +28,14 @@ class BubbleFactory {
     // A new bubble (not yet born) of the type's kind with that colour; null, logged, for a type without
     // a kind (26, 36, beyond 45).
     static platform::RefPtr<Bubble> createByTypeAndColor(int type, int color);
+
+    // The armature files of the kinds whose art lives in files of their own (the ghost, the boss, the
+    // animals), loaded once; a battle loads them when it starts.
+    static constexpr std::string_view kKindArmatureFiles[] = {
+        "Battle/Animation/02_XiaoYouLing_Animation.ExportJson",
+        "Battle/Animation/Mode_Common_Animation.ExportJson",
+        "Battle/Animation/Mode_Boss_Animation.ExportJson",
+        "Battle/Animation/Mode_Save_Animation.ExportJson",
+    };
+    static void loadKindArmatures();
 };

@@ -117,9 +117,9 @@ int dumpBoard(const std::string& layoutName, std::ostream& out) {
         const auto row = g_mdata_Bubble->getById(id);
         const int type = row ? static_cast<int>(row->getType()) : 0;
         const auto kind = BubbleFactory::TypeTable.find(type);
-        out << fmt::format("  {} kind {} colour {} ({}) x {} {}\n", id, type,
-                           row ? static_cast<int>(row->getColor()) : 0, picName(id), count,
-                           kind != BubbleFactory::TypeTable.end() ? kind->second.className : "?");
+        out << fmt::format("  {} kind {} {} colour {} ({}) x {}\n", id, type,
+                           kind != BubbleFactory::TypeTable.end() ? kind->second.className : "?",
+                           row ? static_cast<int>(row->getColor()) : 0, picName(id), count);
     }
     if (board._property) {
         out << "properties:";

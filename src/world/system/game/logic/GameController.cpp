@@ -11,6 +11,8 @@
 #include "platform/scene/Actions.h"
 #include "resList.h"
 #include "world/system/game/bubble/Gift.h"
+
+#include "world/system/game/bubble/BubbleFactory.h"
 #include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/bullet/BulletController.h"
 #include "world/system/game/bullet/FireBullet.h"
@@ -24,6 +26,7 @@
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/game/logic/Subline.h"
+#include "world/system/game/trigger/AnimalTriggers.h"
 
 namespace {
 
@@ -89,9 +92,13 @@ GameController::GameController(platform::RefPtr<EventProtocol> eventCenter,
       gift_(std::make_unique<GiftLogic>()),
       fairy_(std::make_unique<FairyLogic>()),
       launcher_(battleLauncher) {
+    // Before any board of the battle is loaded, so its special kinds find their art.
+    BubbleFactory::loadKindArmatures();
     services_.createBubbleAtHook = [this](int row, int col, int id) { return createBubbleAt(row, col, id); };
     services_.setLavaIceHook = [this] { ice_._uselava = 1; };
     services_.changeFairyCountHook = [this](int amount) { fairy_->changeCount(amount); };
+
+    services_.turnToAVineHook = [this](Bubble& bubble) { vine_.turnToAVine(bubble); };
     gift_->setCreateBubbleAt([this](int row, int col, int id) { return createBubbleAt(row, col, id); });
     gift_->setChestGift([](Bubble& chest, int giftId) {
         if (auto* gift = dynamic_cast<Gift*>(&chest)) {
@@ -165,6 +172,7 @@ void GameController::init(BattleView& scene) {
     shot_ = std::make_shared<Shot>();
 
     triggers_.setMapData(mapData_.get());
+    triggers_.get<GhostTrigger>().setGameData(gameData());
     eliminateLogic_->init(mapData_.get());
     if (mapData_ != nullptr) {
         hitAnimate_.init(*mapData_);
@@ -224,6 +232,9 @@ void GameController::attachBoardHooks(MapData& mapData) {
     MapDataHooks& hooks = mapData.hooks();
     hooks.initAllIce = [this](MapData& board, const std::vector<MapProperty>& ice) {
         ice_.initAllIce(board, ice);
+    };
+    hooks.initAllVine = [this](MapData& board, const std::vector<MapProperty>& vines) {
+        vine_.initAllVine(board, vines);
     };
     hooks.exitSceneClear = [this] { triggers_.exitSceneClear(); };
 }
@@ -308,6 +319,7 @@ platform::RefPtr<Bubble> GameController::createBubbleAt(int row, int col, int id
     }
     const platform::Vec2 pos = scene->getBubblePositionAt(row, col);
     bool vineStood = false;
+    bool vineMarked = false;
     if (platform::RefPtr<Bubble> old = mapData_->getDataAt(row, col); old && old->_type == kVineFillType) {
         if (old->_view) {
             old->_view->setVisible(false);
@@ -315,6 +327,8 @@ platform::RefPtr<Bubble> GameController::createBubbleAt(int row, int col, int id
         old->_isvortexeliminate = true;
         old->_eliminate();
         vineStood = true;
+    } else if (old && (old->_iscore || old->_isvine)) {
+        vineMarked = true;
     }
     platform::RefPtr<Bubble> bubble;
     if (mapData_->hooks().createById) {
@@ -329,9 +343,11 @@ platform::RefPtr<Bubble> GameController::createBubbleAt(int row, int col, int id
     bubble->_col = col;
     mapData_->registerView(bubble);
     mapData_->setDataAt(row, col, bubble);
-    if (vineStood) {
-        bubble->_isvine = true;
+    if (vineStood || vineMarked) {
         services_.turnToAVine(*bubble);
+    }
+    if (vineStood && !bubble->_iscore) {
+        bubble->_isvine = true;
     }
     return bubble;
 }
@@ -764,12 +780,16 @@ void GameController::TriggerEliminate() {
     int counted = 0;
     BattleView* scene = _scene.get();
     platform::Node* scoreLayer = scene != nullptr ? scene->boardLayer() : nullptr;
+    BubbleList cores;
     for (const auto& bubble : queue) {
         if (!bubble || !bubble->_view || burst_.count(bubble.get()) != 0) {
             continue;
         }
         burst_.insert(bubble.get());
         burstKept_.push_back(bubble);
+        if (bubble->_iscore && !bubble->_isvortexeliminate) {
+            cores.push_back(bubble);
+        }
         const double d = shot_->createType ? burstDelay(positionOf(*bubble).distance(shot_->createPos)) : 0.0;
         removeBubbleFromMapdata(bubble);
         const int type = bubble->_type;
@@ -809,6 +829,11 @@ void GameController::TriggerEliminate() {
         figures->chgEliminateCount(counted);
         figures->chgTotalEliminateCount(counted);
     }
+    // The vines learn of their lost cores once the whole pass is off the board: what a vine does then
+    // (its fillers eliminated, its drops) runs as a pass of its own.
+    for (const auto& core : cores) {
+        vine_.delACore(*core);
+    }
 }
 
 void GameController::TriggerDrop() {
@@ -828,7 +853,11 @@ void GameController::TriggerDrop() {
     }
     removeBubbleFromMapdata(falling);
     int lavaFalls = 0;
+    BubbleList cores;
     for (const auto& bubble : falling) {
+        if (bubble->_iscore) {
+            cores.push_back(bubble);
+        }
         if (bubble->_isfreeze) {
             ice_._isadd = 0;
         }
@@ -843,6 +872,9 @@ void GameController::TriggerDrop() {
         }
     }
     _dropCount += static_cast<int>(falling.size());
+    for (const auto& core : cores) {
+        vine_.coreFell(*core);
+    }
 }
 
 void GameController::eliminateAndDrop() {

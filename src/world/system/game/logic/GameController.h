@@ -25,6 +25,7 @@
 #include "world/system/game/trigger/RuleServices.h"
 #include "world/system/game/trigger/TriggerManager.h"
 #include "world/system/game/trigger/TriggerType.h"
+#include "world/system/game/trigger/VineTriggers.h"
 
 class BattleView;
 class DropLogic;
@@ -93,13 +94,14 @@ class GameController {
     void clear();
     // The endless scene loaded a new map: the after-drop lists are built again and the roots re-collected.
     void resetLevel();
-    // Connects the board store's load and clear to the ice controller and the triggers.
+    // Connects the board store's load and clear to the ice controller, the vines and the triggers.
     void attachBoardHooks(MapData& mapData);
 
     // ---- Operations other parts call ----
 
     // Puts a bubble of the bubble-table id into the cell (replacing what stood there) and shows it;
-    // returns it. A cell holding an empty vine makes the new bubble vine-bound.
+    // returns it. A bubble that replaces a vine's bubble (an empty vine cell, a branch or a core) takes
+    // its place in the vine.
     platform::RefPtr<Bubble> createBubbleAt(int row, int col, int id);
     // Counts colours 1 to 5 in the lowest window of rows and hands the census to the launcher.
     void checkBubbleCount(bool cleanup = false);
@@ -152,6 +154,7 @@ class GameController {
     DropLogic& dropLogic() { return *dropLogic_; }
     JudgeManager& judgeManager() { return *judge_; }
     IceController& iceController() { return ice_; }
+    vineController& vineSystem() { return vine_; }
     GiftLogic& giftLogic() { return *gift_; }
     FairyLogic& fairyLogic() { return *fairy_; }
     HitAnimateModule& hitAnimate() { return hitAnimate_; }
@@ -211,6 +214,7 @@ class GameController {
     std::unique_ptr<DropLogic> dropLogic_;
     std::unique_ptr<JudgeManager> judge_;
     IceController ice_;
+    vineController vine_{services_};
     std::unique_ptr<GiftLogic> gift_;
     std::unique_ptr<FairyLogic> fairy_;
     HitAnimateModule hitAnimate_;

@@ -57,6 +57,33 @@ TEST_F(ShotSimTest, SameStageSeedAndAimsPrintTheSameShots) {
     EXPECT_EQ(first.find("landing -"), std::string::npos) << "every shot found a landing cell\n" << first;
 }
 
+// The census after each shot names the stage goals that stand on the board.
+TEST_F(ShotSimTest, TheCensusNamesTheGoalKindsOnTheBoard) {
+    struct Case {
+        int stage;
+        const char* kinds;
+    };
+    const Case cases[] = {
+        {1, nullptr},
+        {5, " kinds [Ghost 1]"},
+        {10, " kinds [Mouse 3]"},
+        {15, " kinds [FillBubble 18, Morgana 3]"},
+        {18, "AirBubble 4, Frog 2, Mouse 2]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        const std::string out = run({c.stage, 3, {90}});
+        const std::size_t shot = out.find("shot 1 angle");
+        ASSERT_NE(shot, std::string::npos) << out;
+        const std::string line = out.substr(shot, out.find('\n', shot) - shot);
+        if (c.kinds == nullptr) {
+            EXPECT_EQ(line.find("kinds"), std::string::npos) << line;
+        } else {
+            EXPECT_NE(line.find(c.kinds), std::string::npos) << line;
+        }
+    }
+}
+
 // Release stages: shots rebound from the top, a shot that comes back down is lost at the bottom, bubbles
 // the wheel carries out leave the board, and a won battle counts as settled.
 TEST_F(ShotSimTest, ReleaseStagesPlayThroughWithLostShotsAndAWin) {

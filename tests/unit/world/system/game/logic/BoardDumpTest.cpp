@@ -35,7 +35,7 @@ TEST_F(BoardDumpTest, PrintsTheFiguresTheColourTableTheWindowAndEveryCell) {
     EXPECT_THAT(text, HasSubstr(" 19:99"));
     EXPECT_THAT(text, HasSubstr("  4:0"));
     EXPECT_THAT(text, HasSubstr("3 occupied cells"));
-    EXPECT_THAT(text, HasSubstr("138 kind 19 colour 99 (Bubble_boss_random) x 1"));
+    EXPECT_THAT(text, HasSubstr("138 kind 19 Morgana colour 99 (Bubble_boss_random) x 1"));
 
     std::ostringstream again;
     dumpBoard("res.iphone5.Stage.Data.Stage_001", again);

@@ -13,7 +13,6 @@
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/game/logic/Subline.h"
 #include "world/system/game/scene/BattleScene.h"
-#include "world/system/game/scene/ClassicModeScene.h"
 #include "world/system/game/scene/SceneManager.h"
 #include "world/system/game/trigger/RuleServices.h"
 #include "world/system/game/trigger/TriggerManager.h"
@@ -30,13 +29,14 @@ constexpr float kEntryFrame = 1.0f / 60;
 
 }  // namespace
 
-Battle::Battle(const mdata::c_stage& row, const Setup& setup)
+Battle::Battle(BattleScene& scene, const mdata::c_stage& row, const Setup& setup)
     : row_(row),
       figures_(setup.figures),
       events_(setup.events),
       ruler_(setup.ruler),
       random_(setup.random),
       sceneManager_(setup.sceneManager),
+      scene_(&scene),
       self_(this, [](Battle*) {}) {
     ++liveCount_;
 }
@@ -46,15 +46,27 @@ Battle::~Battle() {
     --liveCount_;
 }
 
-std::unique_ptr<Battle> Battle::open(const mdata::c_stage& row, const Setup& setup, std::string& error) {
-    std::unique_ptr<Battle> battle(new Battle(row, setup));
-    if (!battle->start(error)) {
+std::unique_ptr<Battle> Battle::build(BattleScene& scene, const mdata::c_stage& row, const Setup& setup,
+                                      std::string& error) {
+    std::unique_ptr<Battle> battle(new Battle(scene, row, setup));
+    if (!battle->start(false, error)) {
         return nullptr;
     }
     return battle;
 }
 
-bool Battle::start(std::string& error) {
+std::unique_ptr<Battle> Battle::open(const mdata::c_stage& row, const Setup& setup, std::string& error) {
+    platform::RefPtr<BattleScene> scene =
+        SceneManager::makeScene(static_cast<int>(row.getType()), static_cast<int>(row.getId()));
+    std::unique_ptr<Battle> battle(new Battle(*scene, row, setup));
+    battle->heldScene_ = scene;
+    if (!battle->start(true, error)) {
+        return nullptr;
+    }
+    return battle;
+}
+
+bool Battle::start(bool enterAtOnce, std::string& error) {
     board_.setRandom(random_);
     board_.hooks().createById = [](int id) { return BubbleFactory::createById(id); };
     board_.hooks().createByTypeAndColor = [](int type, int color) {
@@ -69,15 +81,11 @@ bool Battle::start(std::string& error) {
         return false;
     }
     const int stageType = static_cast<int>(row_.getType());
-    const int stageId = static_cast<int>(row_.getId());
     // The figures were reset when the last battle closed (and at game start); what was set for this battle
     // before it opened (a free play, the props chosen before play) stays.
     figures_.setSceneInfo(row_);
 
-    // The classic type has its own scene; the other types show on the base scene until theirs exist.
-    scene_ = stageType == BattleScene::kClassicType
-                 ? platform::RefPtr<BattleScene>(ClassicModeScene::create(stageId, &board_))
-                 : BattleScene::create(stageType, stageId, &board_);
+    scene_->bindBattle(&board_, self_);
     scene_->setBubbleHooks(bubbleHooks_);
     std::weak_ptr<Battle> self = self_;
     scene_->clearTriggers = [self] {
@@ -87,10 +95,12 @@ bool Battle::start(std::string& error) {
     };
     scene_->initPosLogic();
     scene_->showPlayfieldArt(row_.getPic());
-    platform::Director::instance().replaceScene(scene_);
-    platform::Director::instance().stepFrame(kEntryFrame);
+    if (enterAtOnce) {
+        platform::Director::instance().replaceScene(heldScene_);
+        platform::Director::instance().stepFrame(kEntryFrame);
+    }
     if (sceneManager_ != nullptr) {
-        sceneManager_->setCurrentScene(scene_);
+        sceneManager_->setCurrentScene(platform::RefPtr<BattleScene>(scene_));
     }
     for (int r = 1; r <= board_._total_row; ++r) {
         for (int c = 1; c <= board_._total_col; ++c) {
@@ -107,9 +117,10 @@ bool Battle::start(std::string& error) {
     scene_->onBoardPlaced();
 
     world_ = std::make_unique<platform::PhysicsWorld>(platform::Vec2{0, kGravityY});
-    world_->bindNode(scene_.get());
+    world_->bindNode(scene_);
     potScore_ = std::make_unique<PotScoreLogic>(figures_);
     frame_ = walls::create(*scene_, *world_, *potScore_, figures_);
+    frame_->setEnabled(false);
     std::weak_ptr<AddScoreEffect> scores = scoreEffect_;
     frame_->createScoreLabel = [scores](int score, float scale) -> platform::RefPtr<platform::Node> {
         const std::shared_ptr<AddScoreEffect> effect = scores.lock();
@@ -149,17 +160,30 @@ bool Battle::start(std::string& error) {
     }
 
     driver_->init(*scene_);
-    hitTest_.init(&board_, scene_.get());
+    hitTest_.init(&board_, scene_);
     launcher_.setHooks({[self](int amount) {
         if (const std::shared_ptr<Battle> battle = self.lock()) {
             battle->driver_->fairyLogic().changeCount(amount);
         }
     }});
-    launcher_.init(*scene_, *scene_->_bulletView, ruler_.getCurrentBulletBornPosition(),
-                   ruler_.getNextBulletBornPosition(), stageType == BattleScene::kReleaseType);
-    figures_.setMoves(board_._bullet_count);
     opened_ = true;
     return true;
+}
+
+void Battle::enableWalls() {
+    if (opened_ && frame_ && !frame_->getEnabled()) {
+        frame_->setEnabled(true);
+    }
+}
+
+void Battle::startLauncher() {
+    if (!opened_ || launcherStarted_) {
+        return;
+    }
+    launcherStarted_ = true;
+    launcher_.init(*scene_, *scene_->_bulletView, ruler_.getCurrentBulletBornPosition(),
+                   ruler_.getNextBulletBornPosition(), scene_->cs_type == BattleScene::kReleaseType);
+    figures_.setMoves(board_._bullet_count);
 }
 
 void Battle::close() {
@@ -258,7 +282,7 @@ void Battle::startAim(platform::Vec2 panelPoint) {
     }
     const Bullet& bullet = *launcher_._currentBullet;
     const double reach = bullet._type == 22 ? 0 : 160;
-    scene_->subline = Subline::create(&board_, aimColour(bullet), reach, scene_.get());
+    scene_->subline = Subline::create(&board_, aimColour(bullet), reach, scene_);
     if (const auto& view = scene_->subline->getView()) {
         scene_->_bulletView->addChild(view, -1);
         view->setPosition(launcher_._currentPos);

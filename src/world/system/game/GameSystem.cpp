@@ -43,68 +43,71 @@ void GameSystem::run(const platform::Value& args) {
     }
     const auto& row = g_gi != nullptr && g_gi->gameData ? g_gi->gameData->getSceneInfo() : std::nullopt;
     std::string error = "no stage was chosen";
-    if (row) {
-        SceneManager::loadBattleArmatures();
-        battle_ = Battle::open(*row,
-                               {*g_gi->gameData, g_gi->eventCenter, *g_gi->ruler, platform::Random::shared(),
-                                g_gi->sceneManager.get()},
-                               error);
+    platform::RefPtr<BattleScene> scene;
+    if (row && g_gi->sceneManager) {
+        scene = g_gi->sceneManager->runGameScene(static_cast<int>(row->getType()), &error);
     }
     shots_ = 0;
     shotInFlight_ = outcomeReported_ = false;
-    if (!battle_) {
+    if (!scene) {
         // The stage does not load: the player sees why, and the game goes on.
         platform::logf(platform::LogLevel::Error, "battle: {}", error);
         scene_ = makePlaceholderScene(std::string(g_name_system_game) + ": " + error);
         fw.sceneManager->display(scene_);
         return;
     }
-    BattleScene& scene = battle_->scene();
-    scene.setName("battle");
-    scene_ = platform::RefPtr<platform::Scene>(&scene);
-    frameHook_ = director.addFrameHook(platform::FramePhase::Animation, [this](float dt) {
-        if (battle_) {
-            battle_->update(dt);
+    scene->setName("battle");
+    scene_ = scene;
+    battleScene_ = platform::WeakRef<BattleScene>(scene.get());
+    frameHook_ = director.addFrameHook(platform::FramePhase::Animation, [this](float) {
+        if (battle() != nullptr) {
             report();
         }
     });
     touches_ = platform::TouchListener::create();
     // The touch in the board panel's coordinates, where the aim is worked out.
-    auto panel = [this](const platform::Touch& t) {
-        return battle_->scene()._boardPanel->convertToNodeSpace(t.getLocation());
+    auto panel = [](Battle& battle, const platform::Touch& t) {
+        return battle.scene()._boardPanel->convertToNodeSpace(t.getLocation());
     };
     touches_->onTouchBegan = [this, panel](platform::Touch& t, platform::TouchEvent&) {
-        if (battle_) {
-            battle_->startAim(panel(t));
+        if (Battle* b = battle()) {
+            b->startAim(panel(*b, t));
         }
         return true;
     };
     touches_->onTouchMoved = [this, panel](platform::Touch& t, platform::TouchEvent&) {
-        if (battle_) {
-            battle_->moveAim(panel(t));
+        if (Battle* b = battle()) {
+            b->moveAim(panel(*b, t));
         }
     };
     auto release = [this, panel](platform::Touch& t, platform::TouchEvent&) {
-        if (battle_ && battle_->endAim(panel(t))) {
+        Battle* b = battle();
+        if (b != nullptr && b->endAim(panel(*b, t))) {
             ++shots_;
             shotInFlight_ = true;
         }
     };
     touches_->onTouchEnded = release;
     touches_->onTouchCancelled = [this](platform::Touch&, platform::TouchEvent&) {
-        if (battle_) {
-            battle_->scene().removeSubline();
+        if (Battle* b = battle()) {
+            b->scene().removeSubline();
         }
     };
-    director.input().addTouchListener(touches_, &scene);
+    director.input().addTouchListener(touches_, scene.get());
     platform::logf(platform::LogLevel::Info, "battle: stage {} type {} opened", row->getId(), row->getType());
 }
 
+Battle* GameSystem::battle() const {
+    const BattleScene* scene = battleScene_.get();
+    return scene != nullptr ? scene->battle() : nullptr;
+}
+
 void GameSystem::report() {
+    Battle& battle = *this->battle();
     const GameData& figures = *g_gi->gameData;
-    if (shotInFlight_ && battle_->isSettled()) {
+    if (shotInFlight_ && battle.isSettled()) {
         shotInFlight_ = false;
-        const Battle::ShotRecord& record = battle_->shotRecord();
+        const Battle::ShotRecord& record = battle.shotRecord();
         const std::string landing = record.landing
                                         ? fmt::format("({},{})", record.landing->row, record.landing->col)
                                         : std::string("-");
@@ -113,14 +116,13 @@ void GameSystem::report() {
                        figures.getTarget());
     }
     // The outcome counts once nothing falls any more: the last balls score in their pots first.
-    if (!outcomeReported_ && (battle_->isWon() || battle_->isLost()) && battle_->fallingCount() == 0) {
+    if (!outcomeReported_ && (battle.isWon() || battle.isLost()) && battle.fallingCount() == 0) {
         outcomeReported_ = true;
         platform::logf(platform::LogLevel::Info, "battle: stage {} {} after {} shots, score {}",
-                       battle_->scene().stageId(), battle_->isWon() ? "won" : "lost", shots_,
-                       figures.getScore());
+                       battle.scene().stageId(), battle.isWon() ? "won" : "lost", shots_, figures.getScore());
         // The result screens send the stage log when they show; until they exist it goes with the outcome.
         const bool online = g_connetNetStatus;
-        const StageLog log = battle_->scene().sendLogsvrStageLogInfo(battle_->isWon(), false);
+        const StageLog log = battle.scene().sendLogsvrStageLogInfo(battle.isWon(), false);
         platform::logf(
             platform::LogLevel::Info,
             "battle: stage log stageid {} scores {} succ {} lastball {} begintime_ {} endtime_ {}: {}",
@@ -139,9 +141,14 @@ void GameSystem::stop() {
         director.input().removeListener(touches_.get());
         touches_.reset();
     }
-    if (battle_) {
-        battle_->close();
-        battle_.reset();
+    // The battle is left now, before the next system sets anything up for its own (a restart's free props,
+    // the next stage); the scene stays, empty, until the next system's scene replaces it.
+    if (BattleScene* scene = battleScene_.get()) {
+        scene->leaveBattle();
+        if (g_gi != nullptr && g_gi->sceneManager) {
+            g_gi->sceneManager->stop();
+        }
     }
+    battleScene_ = {};
     scene_.reset();
 }

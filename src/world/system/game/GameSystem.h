@@ -1,7 +1,9 @@
 #pragma once
-// The battle's system ("game"): its run opens a battle on the stage row the start panel stored and
-// shows its scene; the mouse (the one touch) shows the aiming line while held and fires on release. Its stop
-// closes the battle, so nothing of it outlives a system switch.
+// The battle's system ("game"): its run has the scene manager build and show the battle scene of the stage
+// row the start panel stored (the scene owns the battle); the mouse (the one touch) shows the aiming line
+// while held and fires on release. Its stop leaves the battle (the scene's exit clean-up, run at once) and
+// ends the music, so nothing of the battle outlives a system switch; the empty scene shows until the next
+// system's scene replaces it.
 #include <cstdint>
 #include <memory>
 
@@ -11,6 +13,7 @@
 #include "platform/scene/Scene.h"
 
 class Battle;
+class BattleScene;
 
 class GameSystem : public systemBase {
   public:
@@ -21,15 +24,17 @@ class GameSystem : public systemBase {
     void run(const platform::Value& args) override;
     void stop() override;
 
-    // The battle the last run opened; null before, after stop, or when the stage did not load.
-    Battle* battle() const { return battle_.get(); }
+    // The battle of the scene the last run showed; null before, after stop, once that scene has gone,
+    // or when the stage did not load.
+    Battle* battle() const;
 
   private:
     // Logs each settled shot and the outcome once.
     void report();
 
+    // The scene the last run showed: the battle scene, the transit scene or the placeholder.
     platform::RefPtr<platform::Scene> scene_;
-    std::unique_ptr<Battle> battle_;
+    platform::WeakRef<BattleScene> battleScene_;
     platform::RefPtr<platform::TouchListener> touches_;
     std::uint64_t frameHook_ = 0;
     int shots_ = 0;

@@ -45,6 +45,10 @@ platform::RefPtr<BattleScene> BattleScene::create(int stageType, int stageId, Ma
     return platform::makeRef<BattleScene>(stageType, stageId, mapData);
 }
 
+BattleScene::~BattleScene() {
+    closeBattle();
+}
+
 BattleScene::BattleScene(int stageType, int stageId, MapData* mapData)
     : cs_type(stageType), cs_level(stageId), mapData_(mapData) {
     _view_moving = stageType == kEndlessType;
@@ -80,59 +84,108 @@ BattleScene::BattleScene(int stageType, int stageId, MapData* mapData)
     _tempAddLife = {{148, 0}, {145, 0}};
 }
 
-void BattleScene::onEnter() {
-    platform::Scene::onEnter();
-    if (g_gi != nullptr && g_gi->eventCenter && effectHandle_.empty()) {
-        platform::WeakRef<BattleScene> self(this);
-        effectHandle_ = g_gi->eventCenter->addEventListener(g_name_event_ui_addSceneEffect,
-                                                            [self](const platform::Value& event) {
-                                                                if (BattleScene* scene = self.get()) {
-                                                                    scene->addEffect(event);
-                                                                }
-                                                            });
-        checkRowHandle_ = g_gi->eventCenter->addEventListener(g_name_event_ui_checktotalrow,
-                                                              [self](const platform::Value& event) {
-                                                                  if (BattleScene* scene = self.get()) {
-                                                                      scene->moveTotalRow(event);
-                                                                  }
-                                                              });
-        pauseHandle_ =
-            g_gi->eventCenter->addEventListener(g_name_event_scene_pause, [self](const platform::Value&) {
-                if (BattleScene* scene = self.get()) {
-                    scene->pauseBattle();
-                }
-            });
-        resumeHandle_ =
-            g_gi->eventCenter->addEventListener(g_name_event_scene_resume, [self](const platform::Value&) {
-                if (BattleScene* scene = self.get()) {
-                    scene->resumeBattle();
-                }
-            });
-        stageLogHandle_ = g_gi->eventCenter->addEventListener(
-            g_name_event_scene_sendLogsvrStageLogInfo, [self](const platform::Value& event) {
-                if (BattleScene* scene = self.get()) {
-                    scene->sendLogsvrStageLogInfo(event.get("isWin").asBool(),
-                                                  event.get("isClosed").asBool());
-                }
-            });
+void BattleScene::bindBattle(MapData* board, std::weak_ptr<Battle> battle) {
+    mapData_ = board;
+    battleLink_ = std::move(battle);
+}
+
+bool BattleScene::openBattle(const mdata::c_stage& row, const Battle::Setup& setup, std::string& error) {
+    closeBattle();
+    battle_ = Battle::build(*this, row, setup, error);
+    if (!battle_) {
+        return false;
+    }
+    scheduleUpdate(1);
+    return true;
+}
+
+void BattleScene::closeBattle() {
+    if (!battle_) {
+        return;
+    }
+    unscheduleUpdate();
+    // The battle is let go of before it is destroyed, so nothing it calls while closing finds it.
+    std::unique_ptr<Battle> battle = std::move(battle_);
+    battle->close();
+}
+
+void BattleScene::update(float dt) {
+    if (battle_) {
+        battle_->update(dt);
     }
 }
 
-void BattleScene::onExit() {
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        for (const std::string* handle :
-             {&effectHandle_, &checkRowHandle_, &stageLogHandle_, &pauseHandle_, &resumeHandle_}) {
-            if (!handle->empty()) {
-                g_gi->eventCenter->removeEventListener(*handle);
+void BattleScene::listen(std::string_view name,
+                         std::function<void(BattleScene&, const platform::Value&)> handler) {
+    if (g_gi == nullptr || !g_gi->eventCenter) {
+        return;
+    }
+    platform::WeakRef<BattleScene> self(this);
+    _event_handler.push_back(g_gi->eventCenter->addEventListener(
+        name, [self, handler = std::move(handler)](const platform::Value& event) {
+            if (BattleScene* scene = self.get()) {
+                handler(*scene, event);
             }
+        }));
+}
+
+void BattleScene::onEnter() {
+    platform::Scene::onEnter();
+    if (!_event_handler.empty()) {
+        return;
+    }
+    // The aiming events of the HUD, in board-panel coordinates.
+    const auto position = [](const platform::Value& event) {
+        const platform::Value& at = event.get("position");
+        return platform::Vec2{static_cast<float>(at.get("x").asNumber()),
+                              static_cast<float>(at.get("y").asNumber())};
+    };
+    listen(g_name_event_ui_startdrawline, [position](BattleScene& scene, const platform::Value& event) {
+        if (Battle* battle = scene.battle()) {
+            battle->startAim(position(event));
+        }
+    });
+    listen(g_name_event_ui_moveddrawline, [position](BattleScene& scene, const platform::Value& event) {
+        if (Battle* battle = scene.battle()) {
+            battle->moveAim(position(event));
+        }
+    });
+    listen(g_name_event_ui_endeddrawline, [position](BattleScene& scene, const platform::Value& event) {
+        if (Battle* battle = scene.battle()) {
+            battle->endAim(position(event));
+        }
+    });
+    listen(g_name_event_ui_checktotalrow,
+           [](BattleScene& scene, const platform::Value& event) { scene.moveTotalRow(event); });
+    listen(g_name_event_scene_pause, [](BattleScene& scene, const platform::Value&) { scene.pauseBattle(); });
+    listen(g_name_event_scene_resume,
+           [](BattleScene& scene, const platform::Value&) { scene.resumeBattle(); });
+    listen(g_name_event_ui_startUIFinish,
+           [](BattleScene& scene, const platform::Value&) { scene.initBullet(); });
+    listen(g_name_event_ui_addSceneEffect,
+           [](BattleScene& scene, const platform::Value& event) { scene.addEffect(event); });
+    listen(g_name_event_controller_bullet_init,
+           [](BattleScene& scene, const platform::Value&) { scene.bulletInitOver(); });
+    listen(g_name_event_scene_sendLogsvrStageLogInfo, [](BattleScene& scene, const platform::Value& event) {
+        scene.sendLogsvrStageLogInfo(event.get("isWin").asBool(), event.get("isClosed").asBool());
+    });
+}
+
+void BattleScene::onExit() {
+    leaveBattle();
+    platform::Scene::onExit();
+}
+
+void BattleScene::leaveBattle() {
+    unscheduleUpdate();
+    if (g_gi != nullptr && g_gi->eventCenter) {
+        for (const std::string& handle : _event_handler) {
+            g_gi->eventCenter->removeEventListener(handle);
         }
     }
-    effectHandle_.clear();
-    checkRowHandle_.clear();
-    stageLogHandle_.clear();
-    pauseHandle_.clear();
-    resumeHandle_.clear();
-    platform::Scene::onExit();
+    _event_handler.clear();
+    removeSubline();
+    closeBattle();
 }
 
 void BattleScene::display(Atom& object, platform::Vec2) {
@@ -223,19 +276,77 @@ float BattleScene::getMapViewRotation() const {
     return _boxView ? _boxView->getRotation() : 0.0f;
 }
 
-void BattleScene::checkTotalRow(int) {
-    if (_pauseCount > 0 || cs_type == kReleaseType || mapData_ == nullptr) {
+void BattleScene::checkTotalRow(int code) {
+    if (_pauseCount > 0 || mapData_ == nullptr) {
+        return;
+    }
+    if (cs_type == kReleaseType) {
+        // The wheel never scrolls; the HUD starts half a second after entry.
+        if (code == 0) {
+            runFirstMoveDone(0.5f);
+        }
         return;
     }
     const int rows = mapData_->checkTotalRow();
     const int hidden = rows - mapData_->_display_row;
+    const int shown = mapData_->_currentRow;
     const float pitch = static_cast<float>(Ruler::getVerticalDistanceY());
-    if (hidden > 0 && hidden != mapData_->_currentRow) {
+    // At the opening the scroll takes a tenth of a second per row.
+    const float opening =
+        code == 0 ? std::max(0.0f, kOpeningRowSeconds * static_cast<float>(hidden - shown)) : 0;
+    if (code == 0) {
+        runFirstMoveDone(opening + kFirstMoveWait);
+    }
+    const float duration = code == 0 ? opening : kScrollDuration;
+    if (hidden > 0 && hidden != shown) {
         mapData_->_currentRow = hidden;
-        scrollTo(_topLine + pitch * static_cast<float>(hidden) - pitch / 2);
-    } else if (hidden <= 0 && mapData_->_currentRow != 0) {
+        scrollTo(_topLine + pitch * static_cast<float>(hidden) - pitch / 2, duration);
+    } else if (hidden <= 0 && shown != 0) {
         mapData_->_currentRow = 0;
-        scrollTo(_topLine);
+        scrollTo(_topLine, duration);
+    }
+}
+
+void BattleScene::runFirstMoveDone(float delay) {
+    platform::WeakRef<BattleScene> self(this);
+    _mapView->runAction(
+        platform::Sequence::create(platform::DelayTime::create(delay), platform::CallFunc::create([self] {
+                                       if (BattleScene* scene = self.get()) {
+                                           scene->firstMoveDone();
+                                       }
+                                   })));
+}
+
+void BattleScene::firstMoveDone() {
+    if (Battle* owner = battle()) {
+        owner->enableWalls();
+    }
+    // The HUD's start (banner, teaching panel) ends with g_name_event_ui_startUIFinish; without the HUD it
+    // is announced at once.
+    if (g_gi != nullptr && g_gi->eventCenter) {
+        g_gi->eventCenter->dispatchEvent(
+            platform::Value::record({{"name", std::string(g_name_event_ui_startUIFinish)}}));
+    } else {
+        initBullet();
+    }
+}
+
+void BattleScene::initBullet() {
+    Battle* owner = battle();
+    if (owner == nullptr || launcherStarted_) {
+        return;
+    }
+    launcherStarted_ = true;
+    owner->startLauncher();
+    if (const MapData* board = getMapData()) {
+        _initBubbleCount += board->_bullet_count;
+    }
+}
+
+void BattleScene::bulletInitOver() {
+    _bulletInitOver = true;
+    if (std::find(std::begin(kTeachStages), std::end(kTeachStages), cs_level) != std::end(kTeachStages)) {
+        _addOneTeach = true;
     }
 }
 
@@ -246,18 +357,17 @@ void BattleScene::moveTotalRow(const platform::Value&) {
     checkTotalRow(kRowCheckNone);
 }
 
-void BattleScene::scrollTo(float y) {
+void BattleScene::scrollTo(float y, float duration) {
     _mapView->stopActionByTag(kScrollActionTag);
     _view_moving = true;
     platform::WeakRef<BattleScene> self(this);
-    auto scroll =
-        platform::Sequence::create(platform::DelayTime::create(kScrollDelay),
-                                   platform::MoveTo::create(kScrollDuration, {_mapView->getPositionX(), y}),
-                                   platform::CallFunc::create([self] {
-                                       if (BattleScene* scene = self.get()) {
-                                           scene->_view_moving = false;
-                                       }
-                                   }));
+    auto scroll = platform::Sequence::create(
+        platform::DelayTime::create(kScrollDelay),
+        platform::MoveTo::create(duration, {_mapView->getPositionX(), y}), platform::CallFunc::create([self] {
+            if (BattleScene* scene = self.get()) {
+                scene->_view_moving = false;
+            }
+        }));
     scroll->setTag(kScrollActionTag);
     _mapView->runAction(scroll);
 }

@@ -1,8 +1,9 @@
 #pragma once
-// The battle scene as the battle's mechanics see it: the layers that bubbles, bullets and effects are
-// shown on, the cell positions of the board, the stage's type and id, the win, fail and pause state, the
-// stage log record and the handler that adds effect nodes to a layer. It runs headless: the HUD is a bare
-// node that carries the turn driver's timed actions, and the mode scenes of the stage types derive from it.
+// The battle scene: it owns the battle it shows and steps it every frame, and holds the layers that
+// bubbles, bullets and effects are shown on, the cell positions of the board, the stage's type and id, the
+// start sequence, the win, fail and pause state, and the stage log record. It
+// runs headless: the HUD is a bare node that carries the turn driver's timed actions until the battle HUD
+// exists, and the mode scenes of the stage types derive from it.
 #include <array>
 #include <functional>
 #include <map>
@@ -17,6 +18,7 @@
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "world/atom/Atom.h"
+#include "world/system/game/Battle.h"
 #include "world/system/game/bubble/Bubble.h"
 #include "world/system/game/logic/BattleView.h"
 #include "world/system/game/logic/BoardHandle.h"
@@ -26,6 +28,9 @@
 #include "world/utils/GameDataRows.h"
 
 class MapData;
+namespace mdata {
+class c_stage;
+}
 
 class BattleScene : public BattleView, public AtomDisplay {
   public:
@@ -51,11 +56,32 @@ class BattleScene : public BattleView, public AtomDisplay {
     // The pot values stand this far above a pot's centre.
     static constexpr float kPotTextAbove = 150;
 
+    // Start sequence: the wait after the opening scroll (or after entry when the board does not scroll)
+    // before the HUD starts, and the scroll's length per row at the opening.
+    static constexpr float kFirstMoveWait = 0.6f;
+    static constexpr float kOpeningRowSeconds = 0.1f;
+    // The stages whose first bullets bring the HUD's teaching hand.
+    static constexpr int kTeachStages[] = {1, 24};
+
     // A scene of the stage type (1 to 5) and stage id (0 in endless mode) over a board store; the scene
     // keeps a weak handle to the board and does without it once it is gone. The layers exist at once; the
     // scene's listeners are registered when it enters the director (run it and step one frame).
-    static platform::RefPtr<BattleScene> create(int stageType, int stageId, MapData* mapData);
-    BattleScene(int stageType, int stageId, MapData* mapData);
+    static platform::RefPtr<BattleScene> create(int stageType, int stageId, MapData* mapData = nullptr);
+    BattleScene(int stageType, int stageId, MapData* mapData = nullptr);
+    ~BattleScene() override;
+
+    // ---- The battle ----
+
+    // Builds the battle of the stage row into this scene, which owns it from now on: it steps it each
+    // frame once the scene has entered, and closes it at exit. False (and the error) when the stage's
+    // layout does not load.
+    bool openBattle(const mdata::c_stage& row, const Battle::Setup& setup, std::string& error);
+    // The battle shown here (owned, or one standing alone that put itself here); null once it is gone.
+    Battle* battle() const { return battleLink_.lock().get(); }
+    // Called by the battle as it is built into the scene: its board and a weak handle to it.
+    void bindBattle(MapData* board, std::weak_ptr<Battle> battle);
+    // The owned battle's frame (priority 1, from entry): the per-frame work of the battle.
+    void update(float dt) override;
 
     // ---- Showing objects and effects ----
 
@@ -159,8 +185,26 @@ class BattleScene : public BattleView, public AtomDisplay {
     // draw what depends on the loaded board.
     virtual void onBoardPlaced() {}
 
+    // ---- Start sequence (times from entry, on the frame clock) ----
+
+    // End of the opening scroll (or 0.6 s after entry when the board does not scroll): the walls catch
+    // falling balls, and the HUD starts (until the battle HUD exists, its start is announced at once).
+    virtual void firstMoveDone();
+    // Handler of g_name_event_ui_startUIFinish, once per battle: the launcher starts and the moves are
+    // set.
+    virtual void initBullet();
+    // Handler of g_name_event_controller_bullet_init: the first bullets are loaded; on the teaching
+    // stages the teaching hand is due.
+    virtual void bulletInitOver();
+
     void onEnter() override;
+    // The exit clean-up (leaveBattle).
     void onExit() override;
+    // The battle is left: the looping sound stops, the per-frame update and every listener the scene
+    // registered are removed, the aiming line goes, and the owned battle is closed (its board, figures,
+    // turn driver, launcher, rules, triggers, bodies and score labels reset). Done at exit, or before a
+    // new battle is built while this scene still shows.
+    void leaveBattle();
 
     // ---- Fields the battle reads ----
 
@@ -170,6 +214,12 @@ class BattleScene : public BattleView, public AtomDisplay {
     bool _isFail = false;
     // The win was declared with every bubble fallen already (second argument of setIsWin).
     bool _passBallFall = false;
+    // The launcher has reported its first bullets.
+    bool _bulletInitOver = false;
+    // The teaching hand of the teaching stages is due (shown by the HUD).
+    bool _addOneTeach = false;
+    // Bubbles placed at load plus the stage's shots.
+    int _initBubbleCount = 0;
     bool _bonusGameRunning = false;
     bool _view_moving = false;
     int _pauseCount = 0;
@@ -192,19 +242,27 @@ class BattleScene : public BattleView, public AtomDisplay {
     // The aiming line while one is shown; the turn driver's close makes it work its result out again.
     platform::RefPtr<Subline> subline;
 
+  protected:
+    // Adds a listener of the game's event center whose handle joins `_event_handler`, removed at exit. The
+    // handler is called with this scene while it exists.
+    void listen(std::string_view name, std::function<void(BattleScene&, const platform::Value&)> handler);
+    // The handles of the listeners registered at entry (the mode scenes add theirs).
+    std::vector<std::string> _event_handler;
+
   private:
-    void scrollTo(float y);
+    void scrollTo(float y, float duration);
+    void runFirstMoveDone(float delay);
+    // Closes and lets go of the owned battle (the exit's clean-up).
+    void closeBattle();
 
     BoardHandle mapData_;
+    bool launcherStarted_ = false;
+    std::unique_ptr<Battle> battle_;
+    std::weak_ptr<Battle> battleLink_;
     std::weak_ptr<const Bubble::Hooks> bubbleHooks_;
     BubblePosLogic _bubbleposlogic;
     ReleaseBubblePosLogic releasePosLogic_;
-    std::string effectHandle_;
-    std::string checkRowHandle_;
-    std::string stageLogHandle_;
-    std::string pauseHandle_;
     std::vector<platform::RefPtr<platform::Node>> potLabels_;
     bool potTextShown_ = false;
     int potMultiplier_ = 0;
-    std::string resumeHandle_;
 };

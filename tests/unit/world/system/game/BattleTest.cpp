@@ -232,9 +232,11 @@ TEST_F(BattleTest, AnAimFiresOnlyFromTheBandAboveTheLauncherAndNeverWhilePaused)
     }
 }
 
-// Fifty battles run by the battle system and left through its stop (as a system switch or the back key
-// does) at every moment: at once, while the launcher comes out, with the aiming line held, with a shot in
-// flight, with bubbles falling. Nothing of them stays: no battle, scene, listener, timed step or action.
+// Fifty battles run by the battle system, each built and owned by its scene, and left through the system's
+// stop followed by the next system's scene (a system switch, which is where the back key leads too) at every
+// moment: before the scene has entered, while the launcher comes out, with the aiming line held, with a shot
+// in flight, with bubbles falling. Nothing of them stays: no battle, scene, listener, timed step, action or
+// physics body.
 TEST_F(BattleTest, FiftyBattlesOfTheSystemLeftMidFlightLeaveNothingBehind) {
     platform::Director& director = platform::Director::instance();
     const Counts before = settledCounts();
@@ -244,7 +246,7 @@ TEST_F(BattleTest, FiftyBattlesOfTheSystemLeftMidFlightLeaveNothingBehind) {
         bool release;
         int framesAfter;
     };
-    const Moment moments[] = {{"at once", 0, false, 0},
+    const Moment moments[] = {{"before the scene entered", 0, false, 0},
                               {"while the launcher comes out", 12, false, 0},
                               {"aiming", 200, false, 5},
                               {"a shot in flight", 200, true, 10},
@@ -258,7 +260,10 @@ TEST_F(BattleTest, FiftyBattlesOfTheSystemLeftMidFlightLeaveNothingBehind) {
         system.run({});
         ASSERT_NE(system.battle(), nullptr) << m.what;
         ASSERT_EQ(Battle::liveCount(), 1);
-        scenes.emplace_back(director.getRunningScene());
+        BattleScene& scene = system.battle()->scene();
+        EXPECT_EQ(g_.sceneManager->getCurrentScene(), &scene);
+        scenes.emplace_back(&scene);
+        std::vector<platform::WeakRef<platform::PhysicsBody>> bodies;
         for (int f = 0; f < m.framesBeforeAim; ++f) {
             director.stepFrame(kDt);
         }
@@ -275,9 +280,18 @@ TEST_F(BattleTest, FiftyBattlesOfTheSystemLeftMidFlightLeaveNothingBehind) {
                 EXPECT_EQ(g_.gameData->getMoves(), 7) << m.what << ": the release fired";
             }
         }
+        for (const auto& body : system.battle()->world().getAllBodies()) {
+            bodies.emplace_back(body.get());
+        }
         system.stop();
         EXPECT_EQ(system.battle(), nullptr);
         EXPECT_EQ(Battle::liveCount(), 0) << m.what;
+        for (const auto& body : bodies) {
+            EXPECT_TRUE(body.expired()) << m.what << ": a physics body was kept";
+        }
+        // The next system's scene replaces the battle's.
+        director.replaceScene(platform::Scene::create());
+        director.stepFrame(kDt);
         director.input().queueTouchCancelled(0);
     }
     expectNothingLeft(scenes, before);

@@ -48,7 +48,7 @@ void GameSystem::run(const platform::Value& args) {
         scene = g_gi->sceneManager->runGameScene(static_cast<int>(row->getType()), &error);
     }
     shots_ = 0;
-    shotInFlight_ = outcomeReported_ = false;
+    shotInFlight_ = outcomeReported_ = stageLogReported_ = false;
     if (!scene) {
         // The stage does not load: the player sees why, and the game goes on.
         platform::logf(platform::LogLevel::Error, "battle: {}", error);
@@ -120,14 +120,17 @@ void GameSystem::report() {
         outcomeReported_ = true;
         platform::logf(platform::LogLevel::Info, "battle: stage {} {} after {} shots, score {}",
                        battle.scene().stageId(), battle.isWon() ? "won" : "lost", shots_, figures.getScore());
-        // The result screens send the stage log when they show; until they exist it goes with the outcome.
-        const bool online = g_connetNetStatus;
-        const StageLog log = battle.scene().sendLogsvrStageLogInfo(battle.isWon(), false);
+    }
+    // The scene sends the stage log at the start of the success sequence or when the fail result shows.
+    const BattleScene& scene = battle.scene();
+    if (outcomeReported_ && !stageLogReported_ && scene.sentStageLog) {
+        stageLogReported_ = true;
+        const StageLog& log = *scene.sentStageLog;
         platform::logf(
             platform::LogLevel::Info,
             "battle: stage log stageid {} scores {} succ {} lastball {} begintime_ {} endtime_ {}: {}",
             log.stageid, log.scores, log.succ, log.lastball, log.begintime_, log.endtime_,
-            online ? "sent" : "kept offline");
+            scene.sentStageLogOnline ? "sent" : "kept offline");
     }
 }
 

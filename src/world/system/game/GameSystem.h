@@ -29,7 +29,7 @@ class GameSystem : public systemBase {
     Battle* battle() const;
 
   private:
-    // Logs each settled shot and the outcome once.
+    // Logs each settled shot, the outcome and the stage log once.
     void report();
 
     // The scene the last run showed: the battle scene, the transit scene or the placeholder.
@@ -40,4 +40,5 @@ class GameSystem : public systemBase {
     int shots_ = 0;
     bool shotInFlight_ = false;
     bool outcomeReported_ = false;
+    bool stageLogReported_ = false;
 };

@@ -7,9 +7,14 @@
 #include "config/constName.h"
 #include "framwork/components/EventProtocol.h"
 #include "game.h"
+#include "platform/anim/Armature.h"
+#include "platform/anim/ArmatureDataManager.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/base/Log.h"
 #include "platform/scene/Actions.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Sprite.h"
+#include "resList.h"
 #include "world/protocol/protoData/StageLogMessages.h"
 #include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/judge/PotScoreLogic.h"
@@ -177,6 +182,7 @@ void BattleScene::onExit() {
 }
 
 void BattleScene::leaveBattle() {
+    stopLoopEffect();
     unscheduleUpdate();
     if (g_gi != nullptr && g_gi->eventCenter) {
         for (const std::string& handle : _event_handler) {
@@ -372,6 +378,11 @@ void BattleScene::scrollTo(float y, float duration) {
     _mapView->runAction(scroll);
 }
 
+void BattleScene::logOutcome(const std::string& step) {
+    outcomeTimeline.push_back(step);
+    platform::logf(platform::LogLevel::Debug, "battle: stage {} outcome: {}", cs_level, step);
+}
+
 void BattleScene::setIsWin(bool win, bool allFallen) {
     if (!win || _isWin) {
         return;
@@ -379,10 +390,135 @@ void BattleScene::setIsWin(bool win, bool allFallen) {
     _isWin = true;
     _passBallFall = allFallen;
     removeSubline();
+    platform::audio::AudioEngine::instance().playEffect(std::string(g_name_music_mode_common_pass));
+    if (!_isPlayFinal) {
+        _isPlayFinal = true;
+        // The top-clear flash at the middle cell of row 1, when its armature has been shipped.
+        const MapData* board = getMapData();
+        const int middle = board != nullptr ? (board->getTotalCol() + 1) / 2 : 1;
+        if (platform::ArmatureDataManager::instance().findDefinition(kTopClearArmature)) {
+            for (const char* movement : {"Mode_TopClear_Point_Animation", "Mode_TopClear_Line_Animation"}) {
+                auto flash = platform::Armature::create(kTopClearArmature);
+                flash->setPosition(getBubblePositionAt(1, middle));
+                _mapView->addChild(flash, kTopClearZ);
+                flash->getAnimation()->setMovementEventCallFunc(
+                    [](platform::Armature* armature, platform::MovementEventType type, const std::string&) {
+                        if (type == platform::MovementEventType::Complete) {
+                            armature->removeFromParent();
+                        }
+                    });
+                flash->getAnimation()->play(movement);
+            }
+        }
+        topClearColumn = middle;
+    }
+    logOutcome("win");
 }
 
 void BattleScene::setIsFail() {
+    if (_isFail) {
+        return;
+    }
     _isFail = true;
+    logOutcome("fail");
+    // What still falls: the battle's falling balls, or without a battle the last frame's count.
+    const Battle* owner = battle();
+    if ((owner != nullptr ? owner->fallingCount() : _lastDropCount) == 0) {
+        failEffect();
+    }
+}
+
+void BattleScene::afterFalls() {
+    if (_isWin) {
+        if (!_passBallFall) {
+            _passBallFall = true;
+            _loopEffect = platform::audio::AudioEngine::instance().playEffect(
+                std::string(g_name_music_affair_game_bonus), true);
+            removeSubline();
+            // The launcher's volley of its remaining bullets joins here once the launcher throws one; until
+            // then nothing falls and the next frame goes on to the success.
+            logOutcome("volley");
+        } else {
+            passEffect();
+        }
+    } else if (_isFail) {
+        failEffect();
+    }
+}
+
+void BattleScene::passEffect() {
+    if (_showPass) {
+        return;
+    }
+    removeSubline();
+    _showPass = true;
+    showSuccess();
+}
+
+void BattleScene::showSuccess() {
+    logOutcome("success");
+    sendLogsvrStageLogInfo(true, false);
+    platform::WeakRef<BattleScene> self(this);
+    _view->runAction(platform::Sequence::create(
+        platform::DelayTime::create(kSuccessWait), platform::CallFunc::create([self] {
+            BattleScene* scene = self.get();
+            if (scene == nullptr) {
+                return;
+            }
+            scene->stopLoopEffect();
+            platform::audio::AudioEngine::instance().playEffect(std::string(g_name_music_affair_game_win));
+            scene->showResult(true);
+        })));
+}
+
+void BattleScene::failEffect() {
+    if (_showFail || !_isFail) {
+        return;
+    }
+    removeSubline();
+    platform::audio::AudioEngine::instance().playEffect(std::string(g_name_music_affair_game_lost));
+    _showFail = true;
+    showResult(false);
+}
+
+void BattleScene::showResult(bool win) {
+    logOutcome(win ? "result won" : "result lost");
+    if (resultCallBack) {
+        resultCallBack(win);
+        return;
+    }
+    // Until the result screens exist: a line of text over the playfield says how the stage ended, and the
+    // fail result sends the stage log as the fail screen does when it shows.
+    if (!resultLabel_) {
+        resultLabel_ = platform::Label::createWithSystemFont("", "DejaVu Sans", 72);
+        resultLabel_->setName(kResultLabelName);
+        resultLabel_->setPosition(kBoardPanelWidth / 2, 1200);
+        _boardPanel->addChild(resultLabel_, kDisplayLayerZ + 2);
+    }
+    static_cast<platform::Label&>(*resultLabel_).setString(win ? "Stage clear" : "Out of moves");
+    resultLabel_->setVisible(true);
+    if (!win) {
+        sendLogsvrStageLogInfo(false, false);
+    }
+}
+
+void BattleScene::continueGame(int moves) {
+    _isFail = false;
+    _showFail = false;
+    if (resultLabel_) {
+        resultLabel_->setVisible(false);
+    }
+    if (g_gi != nullptr && g_gi->gameData) {
+        g_gi->gameData->chgMoves(moves);
+    }
+    logOutcome("continue");
+}
+
+void BattleScene::stopLoopEffect() {
+    if (_loopEffect != kNoEffect) {
+        platform::audio::AudioEngine::instance().stopEffect(_loopEffect);
+        _loopEffect = kNoEffect;
+    }
 }
 
 std::optional<int> BattleScene::isUseProp(int propId) const {
@@ -412,6 +548,8 @@ StageLog BattleScene::sendLogsvrStageLogInfo(bool isWin, bool isClosed) {
     if (g_gi == nullptr) {
         return log;
     }
+    sentStageLog = log;
+    sentStageLogOnline = g_connetNetStatus;
     if (g_connetNetStatus) {
         const protoData::OutgoingMessage message =
             protoData::stageLogInfo(static_cast<std::uint64_t>(GAME_DATA_INFO.roleid_t.value), log);
@@ -496,6 +634,9 @@ void BattleScene::updateDropBubble(int falling, int combo, const std::array<int,
         hidePotText();
     }
     _lastDropCount = falling;
+    if (falling == 0) {
+        afterFalls();
+    }
 }
 
 void BattleScene::removeSubline() {

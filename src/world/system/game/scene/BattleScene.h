@@ -1,7 +1,7 @@
 #pragma once
 // The battle scene: it owns the battle it shows and steps it every frame, and holds the layers that
 // bubbles, bullets and effects are shown on, the cell positions of the board, the stage's type and id, the
-// start sequence, the win, fail and pause state, and the stage log record. It
+// start sequence, the win, fail and pause state with the outcome's timeline, and the stage log record. It
 // runs headless: the HUD is a bare node that carries the turn driver's timed actions until the battle HUD
 // exists, and the mode scenes of the stage types derive from it.
 #include <array>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioBackend.h"
 #include "platform/base/Geometry.h"
 #include "platform/base/Ref.h"
 #include "platform/base/Value.h"
@@ -62,6 +63,11 @@ class BattleScene : public BattleView, public AtomDisplay {
     static constexpr float kOpeningRowSeconds = 0.1f;
     // The stages whose first bullets bring the HUD's teaching hand.
     static constexpr int kTeachStages[] = {1, 24};
+    // Outcome: the wait between the start of the success sequence and the win result, and the depth of
+    // the top-clear flash on the board layer.
+    static constexpr float kSuccessWait = 0.8f;
+    static constexpr int kTopClearZ = 100000;
+    static constexpr const char* kTopClearArmature = "Mode_Common_Animation";
 
     // A scene of the stage type (1 to 5) and stage id (0 in endless mode) over a board store; the scene
     // keeps a weak handle to the board and does without it once it is gone. The layers exist at once; the
@@ -158,6 +164,9 @@ class BattleScene : public BattleView, public AtomDisplay {
     // left. Returns the log as sent or kept. Also the handler of g_name_event_scene_sendLogsvrStageLogInfo
     // {isWin, isClosed}.
     StageLog sendLogsvrStageLogInfo(bool isWin, bool isClosed);
+    // The last stage log sent or kept, and whether it went over the link.
+    std::optional<StageLog> sentStageLog;
+    bool sentStageLogOnline = false;
     // Stops, removes and forgets the aiming line when one is shown.
     void removeSubline();
     // The lasting-prop value of the game figures for the id (none while the prop is not in effect).
@@ -197,6 +206,26 @@ class BattleScene : public BattleView, public AtomDisplay {
     // stages the teaching hand is due.
     virtual void bulletInitOver();
 
+    // ---- Outcome (see setIsWin, setIsFail) ----
+
+    // The win volley has fallen: the success sequence, once.
+    void passEffect();
+    // Sends the stage log as won, and 0.8 s later shows the win result.
+    void showSuccess();
+    // Nothing falls any more after a fail: the fail result, once.
+    void failEffect();
+    // The revive after a fail: the moves grow by `moves` and play goes on; a later fail runs the fail
+    // sequence again.
+    void continueGame(int moves);
+    // The result screens' seam: the win (true) or fail result is due. Until the result screens exist
+    // it is logged and written over the playfield (a label named kResultLabelName), and the fail result
+    // sends the stage log as the fail screen does when shown.
+    std::function<void(bool win)> resultCallBack;
+    static constexpr const char* kResultLabelName = "battleResult";
+    // Steps of the outcome as they happened ("win", "volley", "success", "result won", "fail",
+    // "result lost", "continue"), for the log and the tests.
+    std::vector<std::string> outcomeTimeline;
+
     void onEnter() override;
     // The exit clean-up (leaveBattle).
     void onExit() override;
@@ -212,14 +241,22 @@ class BattleScene : public BattleView, public AtomDisplay {
     int cs_level;
     bool _isWin = false;
     bool _isFail = false;
-    // The win was declared with every bubble fallen already (second argument of setIsWin).
+    // The win volley has been started (or every ball had fallen when the win was declared).
     bool _passBallFall = false;
+    bool _showPass = false;
+    bool _showFail = false;
+    // The top-clear animation of a win has been played, at this column of row 1.
+    bool _isPlayFinal = false;
+    int topClearColumn = 0;
     // The launcher has reported its first bullets.
     bool _bulletInitOver = false;
     // The teaching hand of the teaching stages is due (shown by the HUD).
     bool _addOneTeach = false;
     // Bubbles placed at load plus the stage's shots.
     int _initBubbleCount = 0;
+    // The looping bonus sound of the win volley; kNoEffect when none plays.
+    static constexpr platform::audio::EffectHandle kNoEffect = 0;
+    platform::audio::EffectHandle _loopEffect = kNoEffect;
     bool _bonusGameRunning = false;
     bool _view_moving = false;
     int _pauseCount = 0;
@@ -252,6 +289,11 @@ class BattleScene : public BattleView, public AtomDisplay {
   private:
     void scrollTo(float y, float duration);
     void runFirstMoveDone(float delay);
+    // The outcome's next step once nothing falls any more (the win volley, the success, the fail result).
+    void afterFalls();
+    void logOutcome(const std::string& step);
+    void showResult(bool win);
+    void stopLoopEffect();
     // Closes and lets go of the owned battle (the exit's clean-up).
     void closeBattle();
 
@@ -263,6 +305,7 @@ class BattleScene : public BattleView, public AtomDisplay {
     BubblePosLogic _bubbleposlogic;
     ReleaseBubblePosLogic releasePosLogic_;
     std::vector<platform::RefPtr<platform::Node>> potLabels_;
+    platform::RefPtr<platform::Node> resultLabel_;
     bool potTextShown_ = false;
     int potMultiplier_ = 0;
 };

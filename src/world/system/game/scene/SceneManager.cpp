@@ -105,6 +105,12 @@ platform::RefPtr<BattleScene> SceneManager::runGameScene(int type, std::string* 
     return scene;
 }
 
+void SceneManager::continueGame(int moves) {
+    if (_currentScene) {
+        _currentScene->continueGame(moves);
+    }
+}
+
 void SceneManager::stop() {
     platform::audio::AudioEngine::instance().stopMusic();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The battle's scene manager (g_gi->sceneManager), distinct from the framework's: it builds and shows the
 // battle scene of the stage type, knows the stage type and the battle scene that runs, and forwards the
-// cell lookups of the board to that scene, so the battle's rules ask for positions without
+// cell lookups of the board and the revive to that scene, so the battle's rules ask for positions without
 // knowing which mode scene holds the board.
 #include <cstdint>
 #include <functional>
@@ -36,6 +36,8 @@ class SceneManager {
     // the highest stage reached's. None when the stage table has no such row.
     static std::optional<int> chapterOf(int type, std::int64_t stage);
 
+    // The revive of the pay-to-continue screens after a fail: `moves` more shots.
+    void continueGame(int moves);
     // The battle system's stop: the background music ends. The scene stays until the next one
     // replaces it, whose entry runs the battle's exit clean-up.
     void stop();

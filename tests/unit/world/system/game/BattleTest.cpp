@@ -56,7 +56,12 @@ constexpr std::string_view kBattleEvents[] = {g_name_event_data_progress,
                                               g_name_event_scene_drop_bubble,
                                               g_name_event_ui_addSceneEffect,
                                               g_name_event_ui_checktotalrow,
-                                              g_name_event_ui_exchangeBall};
+                                              g_name_event_ui_exchangeBall,
+                                              g_name_event_ui_startUIFinish,
+                                              g_name_event_ui_startdrawline,
+                                              g_name_event_ui_moveddrawline,
+                                              g_name_event_ui_endeddrawline,
+                                              g_name_event_scene_updateLogsvrStageLogInfo};
 
 class BattleTest : public ShippedBattleFixture {
   protected:

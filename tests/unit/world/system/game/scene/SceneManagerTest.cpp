@@ -107,6 +107,16 @@ TEST_F(SceneManagerTest, ANewBattleBuiltWhileTheLastSceneShowsLeavesTheLastBattl
     EXPECT_EQ(second->battle()->board().getTotalCol(), 11);
 }
 
+TEST_F(SceneManagerTest, TheReviveIsForwardedToTheRunningScene) {
+    platform::RefPtr<BattleScene> scene = start(1, 1);
+    ASSERT_TRUE(scene);
+    g_.gameData->setMoves(0);
+    scene->setIsFail();
+    g_.sceneManager->continueGame(5);
+    EXPECT_FALSE(scene->_isFail);
+    EXPECT_EQ(g_.gameData->getMoves(), 5);
+}
+
 // The start sequence, frame by frame from the scene's entry: the opening scroll moves the board so its
 // lowest row is in the window, the HUD starts 0.6 s after the scroll (announced at once without the HUD),
 // the launcher then starts and the moves are set, and its first bullets follow.

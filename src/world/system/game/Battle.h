@@ -5,7 +5,9 @@
 // global. Each frame the owner calls update, which runs the battle's per-frame work in a fixed order.
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -130,6 +132,11 @@ class Battle {
     void loseAtBottom(Bullet& bullet);
     void pushOut();
     void collectFallen();
+    void knockOutMeetingBullets();
+    // The judge's fail rule after a shot ended without reaching the turn driver: the moves left go into
+    // the stage log and the scene fails.
+    void failIfLost();
+    void playPotSound(std::span<const std::string_view> sounds);
 
     static inline int liveCount_ = 0;
 
@@ -159,6 +166,7 @@ class Battle {
     std::string dropHandle_;
     bool opened_ = false;
     bool launcherStarted_ = false;
+    std::size_t potSoundTurn_ = 0;
     // The weak handle that the battle's scene and timed callbacks keep; gone with the battle.
     std::shared_ptr<Battle> self_;
 };

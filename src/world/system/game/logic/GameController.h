@@ -98,6 +98,10 @@ class GameController {
 
     // ---- Operations other parts call ----
 
+    // A lava ball still loaded (the current or next bullet, or the last buffered one) when the stage is
+    // won or left is counted once in the stage log, unless a pay-to-continue package gave it.
+    void bookLavaBall();
+
     // Puts a bubble of the bubble-table id into the cell (replacing what stood there) and shows it;
     // returns it. A cell holding an empty vine makes the new bubble vine-bound.
     platform::RefPtr<Bubble> createBubbleAt(int row, int col, int id);
@@ -198,7 +202,6 @@ class GameController {
     void revolvePass(Results& results);
     void afterPass(Results& results);
     void playHitSound(std::size_t groupSize);
-    void bookLavaBall();
     void addToSet(std::optional<BubbleList>& list, std::unordered_set<const Bubble*>& members,
                   const platform::RefPtr<Bubble>& bubble);
     TriggerType triggerBubble(const platform::RefPtr<Bubble>& bubble, platform::Ref* effect);

@@ -20,8 +20,10 @@
 #include "world/system/game/judge/PotScoreLogic.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/MapData.h"
+#include "world/system/game/logic/PropController.h"
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/game/logic/walls.h"
+#include "world/utils/AudioUtil.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/userDefaultData.h"
 
@@ -112,6 +114,8 @@ void BattleScene::closeBattle() {
     // The battle is let go of before it is destroyed, so nothing it calls while closing finds it.
     std::unique_ptr<Battle> battle = std::move(battle_);
     battle->close();
+    AudioUtil.clear();
+    PropController().submitUsedProp();
 }
 
 void BattleScene::update(float dt) {
@@ -171,6 +175,10 @@ void BattleScene::onEnter() {
            [](BattleScene& scene, const platform::Value& event) { scene.addEffect(event); });
     listen(g_name_event_controller_bullet_init,
            [](BattleScene& scene, const platform::Value&) { scene.bulletInitOver(); });
+    listen(g_name_event_scene_updateLogsvrStageLogInfo, [](BattleScene& scene, const platform::Value& event) {
+        scene.updateLogsvrStageLogInfo(static_cast<int>(event.get("randomPropId").asInt()),
+                                       static_cast<int>(event.get("idProp").asInt()));
+    });
     listen(g_name_event_scene_sendLogsvrStageLogInfo, [](BattleScene& scene, const platform::Value& event) {
         scene.sendLogsvrStageLogInfo(event.get("isWin").asBool(), event.get("isClosed").asBool());
     });
@@ -528,10 +536,27 @@ std::optional<int> BattleScene::isUseProp(int propId) const {
     return g_gi->gameData->getLastingProp(propId);
 }
 
+void BattleScene::updateLogsvrStageLogInfo(int randomPropId, int idProp) {
+    platform::Value items = _battleStatistics.get("itemlist");
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        platform::Value item = items.at(i);
+        if (item.get("id").asInt() != randomPropId) {
+            continue;
+        }
+        item.set("num", item.get("num").asInt() + 1);
+        if (const auto given = _tempAddLife.find(idProp); given != _tempAddLife.end()) {
+            ++given->second;
+        }
+    }
+}
+
 StageLog BattleScene::sendLogsvrStageLogInfo(bool isWin, bool isClosed) {
     const GameData* figures = g_gi != nullptr && g_gi->gameData ? g_gi->gameData.get() : nullptr;
     if (isClosed && figures != nullptr) {
         _battleStatistics.set("lastball", figures->getMoves());
+        if (Battle* owner = battle()) {
+            owner->driver().bookLavaBall();
+        }
     }
     StageLog log;
     log.roleid = std::to_string(_battleStatistics.get("roleid").asInt());

@@ -164,6 +164,10 @@ class BattleScene : public BattleView, public AtomDisplay {
     // left. Returns the log as sent or kept. Also the handler of g_name_event_scene_sendLogsvrStageLogInfo
     // {isWin, isClosed}.
     StageLog sendLogsvrStageLogInfo(bool isWin, bool isClosed);
+    // Handler of g_name_event_scene_updateLogsvrStageLogInfo {randomPropId, idProp}, after a pay-to-continue
+    // purchase: the package's entry of the stage log counts one more, and the ball it gives is one more
+    // given ball (not counted when fired).
+    void updateLogsvrStageLogInfo(int randomPropId, int idProp);
     // The last stage log sent or kept, and whether it went over the link.
     std::optional<StageLog> sentStageLog;
     bool sentStageLogOnline = false;

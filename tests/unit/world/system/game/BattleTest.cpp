@@ -340,3 +340,68 @@ TEST_F(BattleTest, TheRestartTransitRunsTheStageAgainAsAFreePlayWithItsProps) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two bullets in flight whose drawn balls meet both fall to the sides, the left one to the left, and
+// neither reaches the turn driver.
+TEST_F(BattleTest, TwoBulletsThatMeetInFlightFallToTheSides) {
+    std::unique_ptr<Battle> battle = open(1);
+    ASSERT_TRUE(battle);
+    const auto waitToFire = [&] {
+        for (int f = 0; f < 300 && !battle->canFire(); ++f) {
+            frame(*battle);
+        }
+        ASSERT_TRUE(battle->canFire());
+    };
+    waitToFire();
+    ASSERT_TRUE(battle->fire(std::numbers::pi / 2));
+    frame(*battle);
+    const platform::RefPtr<Bullet> first = battle->launcher()._runningBullet.snapshot().front();
+    waitToFire();
+    ASSERT_EQ(battle->launcher()._runningBullet.size(), 1u) << "the first is still in flight";
+    ASSERT_TRUE(battle->fire(std::numbers::pi / 2));
+    frame(*battle);
+    ASSERT_EQ(battle->launcher()._runningBullet.size(), 2u);
+    platform::RefPtr<Bullet> second;
+    for (const auto& bullet : battle->launcher()._runningBullet.snapshot()) {
+        if (bullet != first) {
+            second = bullet;
+        }
+    }
+    // The second catches up with the first, a little to its right, as a quicker shot would.
+    second->_timer = first->_timer;
+    second->_speed = first->_speed;
+    second->_radian = first->_radian - 0.01;
+    frame(*battle);
+    frame(*battle);
+    EXPECT_TRUE(battle->launcher()._runningBullet.empty());
+    for (const auto& [bullet, side] : {std::pair{first, -1.0f}, std::pair{second, 1.0f}}) {
+        ASSERT_TRUE(bullet->_physicsBody);
+        EXPECT_EQ(bullet->_physicsBody->getTag(), g_physics_tag_drop_bubble);
+        EXPECT_GT(bullet->_physicsBody->getVelocity().x * side, 0) << "to its own side";
+    }
+    EXPECT_EQ(battle->fallingCount(), 2);
+    EXPECT_FALSE(battle->shotRecord().landing.has_value()) << "no landing for the turn driver";
+}
+
+// On a release stage a falling ball that has flown over the top (above 1850) will never land, so the
+// battle no longer waits for it; elsewhere every falling ball counts.
+TEST_F(BattleTest, OnReleaseStagesABallOverTheTopNoLongerCountsAsFalling) {
+    for (const auto& [stage, counted] : {std::pair{5, 0}, std::pair{1, 1}}) {
+        std::unique_ptr<Battle> battle = open(stage);
+        ASSERT_TRUE(battle);
+        for (int f = 0; f < 300 && !battle->canFire(); ++f) {
+            frame(*battle);
+        }
+        ASSERT_TRUE(battle->fire(std::numbers::pi / 2));
+        frame(*battle);
+        const platform::RefPtr<Bullet> bullet = battle->launcher()._runningBullet.snapshot().front();
+        battle->launcher().removeRunningBullet(bullet.get());
+        bullet->drop({0, 0});
+        bullet->_physicsBody->setPosition({540, 1900});
+        EXPECT_EQ(battle->fallingCount(), counted) << "stage " << stage;
+    }
+}
+
+}  // namespace

@@ -514,3 +514,37 @@ TEST_F(BattleSceneTest, AFailShowsItsResultOnceNothingFallsAndARevivePlaysOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pay-to-continue purchase counts its package in the stage log, and the ball it gives joins the given
+// balls (which are not counted when fired); a package the log does not track changes nothing.
+TEST_F(BattleSceneTest, APayToContinuePurchaseCountsItsPackageAndItsGivenBall) {
+    RefPtr<BattleScene> scene = run(1);
+    const std::int64_t tracked = GAME_DATA_INFO.stageLogInfo_itemlist.value.front();
+    const auto numOf = [&](std::int64_t id) {
+        const Value& items = scene->_battleStatistics.get("itemlist");
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (items.at(i).get("id").asInt() == id) {
+                return items.at(i).get("num").asInt();
+            }
+        }
+        return std::int64_t{-1};
+    };
+    const auto buy = [&](std::int64_t package, int ball) {
+        g.eventCenter->dispatchEvent(
+            Value::record({{"name", std::string(g_name_event_scene_updateLogsvrStageLogInfo)},
+                           {"randomPropId", package},
+                           {"idProp", ball}}));
+    };
+    buy(tracked, 148);
+    EXPECT_EQ(numOf(tracked), 1);
+    EXPECT_EQ(scene->givenBalls(148), 1);
+    buy(99999, 145);
+    EXPECT_EQ(scene->givenBalls(145), 0) << "an untracked package gives nothing to count";
+    buy(tracked, 7);
+    EXPECT_EQ(numOf(tracked), 2);
+    EXPECT_EQ(scene->givenBalls(7), 0) << "only the lava and rainbow balls are kept as given";
+}
+
+}  // namespace

@@ -332,6 +332,7 @@ void BattleScene::runFirstMoveDone(float delay) {
 }
 
 void BattleScene::firstMoveDone() {
+    platform::logf(platform::LogLevel::Debug, "battle: stage {} start: the opening scroll is done", cs_level);
     if (Battle* owner = battle()) {
         owner->enableWalls();
     }
@@ -351,6 +352,7 @@ void BattleScene::initBullet() {
         return;
     }
     launcherStarted_ = true;
+    platform::logf(platform::LogLevel::Debug, "battle: stage {} start: the launcher starts", cs_level);
     owner->startLauncher();
     if (const MapData* board = getMapData()) {
         _initBubbleCount += board->_bullet_count;
@@ -358,6 +360,8 @@ void BattleScene::initBullet() {
 }
 
 void BattleScene::bulletInitOver() {
+    platform::logf(platform::LogLevel::Debug, "battle: stage {} start: the first bullets are loaded",
+                   cs_level);
     _bulletInitOver = true;
     if (std::find(std::begin(kTeachStages), std::end(kTeachStages), cs_level) != std::end(kTeachStages)) {
         _addOneTeach = true;

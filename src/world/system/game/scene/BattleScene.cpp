@@ -30,6 +30,10 @@
 namespace {
 
 constexpr int kScrollActionTag = 0x5C01;
+// The music of each stage type, 1 to 5.
+constexpr std::string_view kAudioTable[] = {
+    g_name_music_background_normalmode, g_name_music_background_freemode, g_name_music_background_savemode,
+    g_name_music_background_bossmode, g_name_music_background_endless};
 // The cell grid of the hanging board: column 1's centre, row 1's centre line, and the two pitches.
 constexpr double kFirstCellX = 17.5 + 47.5;
 constexpr double kFirstRowY = 0;
@@ -103,7 +107,14 @@ bool BattleScene::openBattle(const mdata::c_stage& row, const Battle::Setup& set
         return false;
     }
     scheduleUpdate(1);
+    playBackgroundMusic();
     return true;
+}
+
+void BattleScene::playBackgroundMusic() {
+    if (cs_type >= 1 && cs_type <= static_cast<int>(std::size(kAudioTable))) {
+        platform::audio::AudioEngine::instance().playMusic(std::string(kAudioTable[cs_type - 1]), true);
+    }
 }
 
 void BattleScene::closeBattle() {
@@ -432,6 +443,7 @@ void BattleScene::setIsFail() {
         return;
     }
     _isFail = true;
+    platform::audio::AudioEngine::instance().stopMusic();
     logOutcome("fail");
     // What still falls: the battle's falling balls, or without a battle the last frame's count.
     const Battle* owner = battle();
@@ -444,6 +456,7 @@ void BattleScene::afterFalls() {
     if (_isWin) {
         if (!_passBallFall) {
             _passBallFall = true;
+            platform::audio::AudioEngine::instance().stopMusic();
             _loopEffect = platform::audio::AudioEngine::instance().playEffect(
                 std::string(g_name_music_affair_game_bonus), true);
             removeSubline();
@@ -523,6 +536,7 @@ void BattleScene::continueGame(int moves) {
     if (g_gi != nullptr && g_gi->gameData) {
         g_gi->gameData->chgMoves(moves);
     }
+    playBackgroundMusic();
     logOutcome("continue");
 }
 

@@ -84,6 +84,8 @@ class BattleScene : public BattleView, public AtomDisplay {
     bool openBattle(const mdata::c_stage& row, const Battle::Setup& setup, std::string& error);
     // The battle shown here (owned, or one standing alone that put itself here); null once it is gone.
     Battle* battle() const { return battleLink_.lock().get(); }
+    // The stage type's music, looping (from the build and again at a revive).
+    void playBackgroundMusic();
     // Called by the battle as it is built into the scene: its board and a weak handle to it.
     void bindBattle(MapData* board, std::weak_ptr<Battle> battle);
     // The owned battle's frame (priority 1, from entry): the per-frame work of the battle.

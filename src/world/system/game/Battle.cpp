@@ -361,10 +361,10 @@ void Battle::update(float dt) {
         return;
     }
     launcher_.step(dt);
+    hitTest();
     if (scene_->cs_type == BattleScene::kReleaseType) {
         pushOut();
     }
-    hitTest();
     driver_->triggerManager().update(dt);
     world_->step(dt);
     collectFallen();

@@ -25,6 +25,7 @@
 #include "world/system/game/logic/walls.h"
 #include "world/utils/AudioUtil.h"
 #include "world/utils/GAME_DATA_INFO.h"
+#include "world/utils/UIUtil.h"
 #include "world/utils/userDefaultData.h"
 
 namespace {
@@ -108,6 +109,10 @@ bool BattleScene::openBattle(const mdata::c_stage& row, const Battle::Setup& set
     }
     scheduleUpdate(1);
     playBackgroundMusic();
+    // The curtain that closed over the last screen opens over this one.
+    if (g_gi != nullptr && g_gi->uiUtil) {
+        g_gi->uiUtil->addTransitingUI(1, {}, {}, this);
+    }
     return true;
 }
 

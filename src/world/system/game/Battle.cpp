@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "config/constName.h"
+#include "platform/anim/Armature.h"
 #include "platform/scene/Director.h"
+#include "resList.h"
 #include "world/system/game/bubble/BubbleFactory.h"
 #include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/judge/FairyLogic.h"
@@ -13,10 +15,10 @@
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/game/logic/Subline.h"
 #include "world/system/game/scene/BattleScene.h"
-#include "world/system/game/scene/ClassicModeScene.h"
 #include "world/system/game/scene/SceneManager.h"
 #include "world/system/game/trigger/RuleServices.h"
 #include "world/system/game/trigger/TriggerManager.h"
+#include "world/utils/AudioUtil.h"
 
 namespace {
 
@@ -25,18 +27,34 @@ constexpr std::string_view kResPrefix = "res.iphone5.";
 constexpr int kFireDragonType = 38;
 // On release stages a falling shot is lost at the bottom limit plus the bubble radius, less 10.
 constexpr float kReleaseLostLine = 720;
+// On release stages a falling ball above the top limit plus 100 has left over the top.
+constexpr float kReleaseGoneAbove = 1850;
+// Bullets in flight whose drawn centres come this close knock each other out, to the sides.
+constexpr float kBulletsMeet = 60;
+constexpr float kKnockedOutSpeed = 400;
+// A shot lost at the bottom bursts on the scene.
+constexpr const char* kBurstArmature = "02_PuTongQiu_Animation";
+constexpr const char* kBurstMovement = "02_PuTongQiuXiaoChu_Animation";
+constexpr int kBurstZ = 100;
+// The pot sounds, taken in turn.
+constexpr std::string_view kPotEnterSounds[] = {g_name_music_affair_bucket_enter_1,
+                                                g_name_music_affair_bucket_enter_2,
+                                                g_name_music_affair_bucket_enter_3};
+constexpr std::string_view kPotHitSounds[] = {g_name_music_affair_bucket_hit_1,
+                                              g_name_music_affair_bucket_hit_2};
 // The frame that runs the new scene's entry, so its listeners exist before the battle starts.
 constexpr float kEntryFrame = 1.0f / 60;
 
 }  // namespace
 
-Battle::Battle(const mdata::c_stage& row, const Setup& setup)
+Battle::Battle(BattleScene& scene, const mdata::c_stage& row, const Setup& setup)
     : row_(row),
       figures_(setup.figures),
       events_(setup.events),
       ruler_(setup.ruler),
       random_(setup.random),
       sceneManager_(setup.sceneManager),
+      scene_(&scene),
       self_(this, [](Battle*) {}) {
     ++liveCount_;
 }
@@ -46,15 +64,27 @@ Battle::~Battle() {
     --liveCount_;
 }
 
-std::unique_ptr<Battle> Battle::open(const mdata::c_stage& row, const Setup& setup, std::string& error) {
-    std::unique_ptr<Battle> battle(new Battle(row, setup));
-    if (!battle->start(error)) {
+std::unique_ptr<Battle> Battle::build(BattleScene& scene, const mdata::c_stage& row, const Setup& setup,
+                                      std::string& error) {
+    std::unique_ptr<Battle> battle(new Battle(scene, row, setup));
+    if (!battle->start(false, error)) {
         return nullptr;
     }
     return battle;
 }
 
-bool Battle::start(std::string& error) {
+std::unique_ptr<Battle> Battle::open(const mdata::c_stage& row, const Setup& setup, std::string& error) {
+    platform::RefPtr<BattleScene> scene =
+        SceneManager::makeScene(static_cast<int>(row.getType()), static_cast<int>(row.getId()));
+    std::unique_ptr<Battle> battle(new Battle(*scene, row, setup));
+    battle->heldScene_ = scene;
+    if (!battle->start(true, error)) {
+        return nullptr;
+    }
+    return battle;
+}
+
+bool Battle::start(bool enterAtOnce, std::string& error) {
     board_.setRandom(random_);
     board_.hooks().createById = [](int id) { return BubbleFactory::createById(id); };
     board_.hooks().createByTypeAndColor = [](int type, int color) {
@@ -69,15 +99,11 @@ bool Battle::start(std::string& error) {
         return false;
     }
     const int stageType = static_cast<int>(row_.getType());
-    const int stageId = static_cast<int>(row_.getId());
     // The figures were reset when the last battle closed (and at game start); what was set for this battle
     // before it opened (a free play, the props chosen before play) stays.
     figures_.setSceneInfo(row_);
 
-    // The classic type has its own scene; the other types show on the base scene until theirs exist.
-    scene_ = stageType == BattleScene::kClassicType
-                 ? platform::RefPtr<BattleScene>(ClassicModeScene::create(stageId, &board_))
-                 : BattleScene::create(stageType, stageId, &board_);
+    scene_->bindBattle(&board_, self_);
     scene_->setBubbleHooks(bubbleHooks_);
     std::weak_ptr<Battle> self = self_;
     scene_->clearTriggers = [self] {
@@ -87,10 +113,12 @@ bool Battle::start(std::string& error) {
     };
     scene_->initPosLogic();
     scene_->showPlayfieldArt(row_.getPic());
-    platform::Director::instance().replaceScene(scene_);
-    platform::Director::instance().stepFrame(kEntryFrame);
+    if (enterAtOnce) {
+        platform::Director::instance().replaceScene(heldScene_);
+        platform::Director::instance().stepFrame(kEntryFrame);
+    }
     if (sceneManager_ != nullptr) {
-        sceneManager_->setCurrentScene(scene_);
+        sceneManager_->setCurrentScene(platform::RefPtr<BattleScene>(scene_));
     }
     for (int r = 1; r <= board_._total_row; ++r) {
         for (int c = 1; c <= board_._total_col; ++c) {
@@ -107,9 +135,10 @@ bool Battle::start(std::string& error) {
     scene_->onBoardPlaced();
 
     world_ = std::make_unique<platform::PhysicsWorld>(platform::Vec2{0, kGravityY});
-    world_->bindNode(scene_.get());
+    world_->bindNode(scene_);
     potScore_ = std::make_unique<PotScoreLogic>(figures_);
     frame_ = walls::create(*scene_, *world_, *potScore_, figures_);
+    frame_->setEnabled(false);
     std::weak_ptr<AddScoreEffect> scores = scoreEffect_;
     frame_->createScoreLabel = [scores](int score, float scale) -> platform::RefPtr<platform::Node> {
         const std::shared_ptr<AddScoreEffect> effect = scores.lock();
@@ -130,8 +159,14 @@ bool Battle::start(std::string& error) {
         if (a->getTag() == g_physics_tag_recycler && b->getTag() == g_physics_tag_drop_bubble) {
             if (battle) {
                 battle->fallen_.emplace_back(platform::RefPtr<platform::PhysicsBody>(b), b->getPosition().x);
+                battle->playPotSound(kPotEnterSounds);
             }
             return false;
+        }
+        if (battle &&
+            ((a->getTag() == g_physics_tag_container && b->getTag() == g_physics_tag_drop_bubble) ||
+             (b->getTag() == g_physics_tag_container && a->getTag() == g_physics_tag_drop_bubble))) {
+            battle->playPotSound(kPotHitSounds);
         }
         return true;
     };
@@ -149,17 +184,30 @@ bool Battle::start(std::string& error) {
     }
 
     driver_->init(*scene_);
-    hitTest_.init(&board_, scene_.get());
+    hitTest_.init(&board_, scene_);
     launcher_.setHooks({[self](int amount) {
         if (const std::shared_ptr<Battle> battle = self.lock()) {
             battle->driver_->fairyLogic().changeCount(amount);
         }
     }});
-    launcher_.init(*scene_, *scene_->_bulletView, ruler_.getCurrentBulletBornPosition(),
-                   ruler_.getNextBulletBornPosition(), stageType == BattleScene::kReleaseType);
-    figures_.setMoves(board_._bullet_count);
     opened_ = true;
     return true;
+}
+
+void Battle::enableWalls() {
+    if (opened_ && frame_ && !frame_->getEnabled()) {
+        frame_->setEnabled(true);
+    }
+}
+
+void Battle::startLauncher() {
+    if (!opened_ || launcherStarted_) {
+        return;
+    }
+    launcherStarted_ = true;
+    launcher_.init(*scene_, *scene_->_bulletView, ruler_.getCurrentBulletBornPosition(),
+                   ruler_.getNextBulletBornPosition(), scene_->cs_type == BattleScene::kReleaseType);
+    figures_.setMoves(board_._bullet_count);
 }
 
 void Battle::close() {
@@ -199,9 +247,14 @@ bool Battle::isLost() const {
 }
 
 int Battle::fallingCount() const {
+    // On release stages a ball that flew over the top will never land: it no longer counts.
+    const bool release = scene_->cs_type == BattleScene::kReleaseType;
     int n = 0;
     for (const auto& body : world_->getAllBodies()) {
-        n += body->getTag() == g_physics_tag_drop_bubble ? 1 : 0;
+        if (body->getTag() == g_physics_tag_drop_bubble &&
+            !(release && body->getPosition().y > kReleaseGoneAbove)) {
+            ++n;
+        }
     }
     return n;
 }
@@ -258,7 +311,7 @@ void Battle::startAim(platform::Vec2 panelPoint) {
     }
     const Bullet& bullet = *launcher_._currentBullet;
     const double reach = bullet._type == 22 ? 0 : 160;
-    scene_->subline = Subline::create(&board_, aimColour(bullet), reach, scene_.get());
+    scene_->subline = Subline::create(&board_, aimColour(bullet), reach, scene_);
     if (const auto& view = scene_->subline->getView()) {
         scene_->_bulletView->addChild(view, -1);
         view->setPosition(launcher_._currentPos);
@@ -298,17 +351,20 @@ void Battle::update(float dt) {
     if (!opened_) {
         return;
     }
+    AudioUtil.update(dt);
     if (scene_->subline) {
         scene_->subline->updateDraw(dt);
     }
     if (scene_->_pauseCount != 0) {
+        // The launcher's win volley waits while this is set; its next step clears it.
+        launcher_._isPaused = true;
         return;
     }
     launcher_.step(dt);
+    hitTest();
     if (scene_->cs_type == BattleScene::kReleaseType) {
         pushOut();
     }
-    hitTest();
     driver_->triggerManager().update(dt);
     world_->step(dt);
     collectFallen();
@@ -390,13 +446,76 @@ void Battle::pushOut() {
 // A release-stage shot that comes back down to the bottom is lost: the combo goes to 0, the fail rule is
 // asked and the launcher's colours are recounted.
 void Battle::loseAtBottom(Bullet& bullet) {
+    figures_.setCombol(0);
+    // The ball bursts where it is drawn.
+    auto burst = platform::Armature::create(kBurstArmature);
+    if (bullet._view && bullet._view->getParent() != nullptr) {
+        burst->setPosition(scene_->convertToNodeSpace(
+            bullet._view->getParent()->convertToWorldSpace(bullet._view->getPosition())));
+    }
+    scene_->addChild(burst, kBurstZ);
+    burst->getAnimation()->setMovementEventCallFunc(
+        [](platform::Armature* armature, platform::MovementEventType type, const std::string&) {
+            if (type == platform::MovementEventType::Complete) {
+                armature->removeFromParent();
+            }
+        });
+    burst->getAnimation()->play(kBurstMovement);
     launcher_.removeRunningBullet(&bullet);
     record_.lostAtBottom = true;
-    figures_.setCombol(0);
+    failIfLost();
+    driver_->checkBubbleCount();
+}
+
+void Battle::failIfLost() {
     if (driver_->judgeManager().isFail()) {
+        scene_->_battleStatistics.set("lastball", figures_.getMoves());
         scene_->setIsFail();
     }
-    driver_->checkBubbleCount();
+}
+
+void Battle::playPotSound(std::span<const std::string_view> sounds) {
+    AudioUtil.playEffect(sounds[potSoundTurn_++ % sounds.size()]);
+}
+
+// Two bullets in flight whose drawn centres come within 60 of each other both fall to the sides (the one
+// further left to the left) and never reach the turn driver; the fail rule is asked.
+void Battle::knockOutMeetingBullets() {
+    std::vector<platform::RefPtr<Bullet>> moved;
+    for (const platform::RefPtr<Bullet>& bullet : launcher_._runningBullet.snapshot()) {
+        if (bullet->isMoving() && bullet->_view && bullet->_view->getParent() != nullptr) {
+            moved.push_back(bullet);
+        }
+    }
+    const auto drawnAt = [](const Bullet& bullet) {
+        return bullet._view->getParent()->convertToWorldSpace(bullet._view->getPosition());
+    };
+    std::vector<bool> out(moved.size(), false);
+    for (std::size_t i = 0; i < moved.size(); ++i) {
+        for (std::size_t j = i + 1; j < moved.size(); ++j) {
+            if (out[i] || out[j]) {
+                continue;
+            }
+            const platform::Vec2 a = drawnAt(*moved[i]);
+            const platform::Vec2 b = drawnAt(*moved[j]);
+            const float dx = a.x - b.x;
+            const float dy = a.y - b.y;
+            if (dx * dx + dy * dy > kBulletsMeet * kBulletsMeet) {
+                continue;
+            }
+            out[i] = out[j] = true;
+            Bullet& left = a.x <= b.x ? *moved[i] : *moved[j];
+            Bullet& right = a.x <= b.x ? *moved[j] : *moved[i];
+            // They leave the running bullets but keep their views, which fall.
+            for (Bullet* bullet : {&left, &right}) {
+                launcher_._runningBullet.erase(bullet->_view.get());
+                bullet->_currentPos = bullet->_lastPos;
+            }
+            left.drop({-kKnockedOutSpeed, 0});
+            right.drop({kKnockedOutSpeed, 0});
+            failIfLost();
+        }
+    }
 }
 
 void Battle::hitTest() {
@@ -447,4 +566,5 @@ void Battle::hitTest() {
             scene_->checkTotalRow(1);
         }
     }
+    knockOutMeetingBullets();
 }

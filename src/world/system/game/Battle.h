@@ -5,7 +5,9 @@
 // global. Each frame the owner calls update, which runs the battle's per-frame work in a fixed order.
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -53,9 +55,15 @@ class Battle {
         std::vector<int> pots;
     };
 
-    // Opens a battle on the stage row: loads the layout, builds the scene and runs it, shows the bubbles,
-    // builds the physics frame and starts the turn driver and the launcher. Null when the layout does
-    // not load; `error` then says why.
+    // Builds a battle on the stage row into the scene, which owns it and steps it each frame: loads the
+    // layout, shows the bubbles, schedules the opening scroll, builds the physics frame (its walls off
+    // until the scroll has ended) and binds the turn driver. The scene runs the start sequence, which
+    // starts the launcher. Null when the layout does not load; `error` then says why.
+    static std::unique_ptr<Battle> build(BattleScene& scene, const mdata::c_stage& row, const Setup& setup,
+                                         std::string& error);
+    // The same battle standing alone on a scene of the stage type that it holds itself: the scene is
+    // shown and entered at once (one frame), and the caller steps the battle with update (the stage
+    // tools and the benches).
     static std::unique_ptr<Battle> open(const mdata::c_stage& row, const Setup& setup, std::string& error);
     ~Battle();
     Battle(const Battle&) = delete;
@@ -78,6 +86,11 @@ class Battle {
     static constexpr float kAimMinY = 204;
     static constexpr float kAimMaxY = 1750;
 
+    // The start sequence: once the opening scroll has ended the walls catch falling balls; once the
+    // HUD has started the launcher brings its first bullets out and the moves are set.
+    void enableWalls();
+    void startLauncher();
+
     // Releases everything the battle put into the game: listeners, the scene manager's scene, the
     // bodies and the board. The destructor closes a battle still open.
     void close();
@@ -97,6 +110,7 @@ class Battle {
     MapData& board() { return board_; }
     const MapData& board() const { return board_; }
     BattleScene& scene() const { return *scene_; }
+    const mdata::c_stage& stageRow() const { return row_; }
     GameController& driver() { return *driver_; }
     const GameController& driver() const { return *driver_; }
     BulletControllerModule& launcher() { return launcher_; }
@@ -109,13 +123,20 @@ class Battle {
     static int liveCount() { return liveCount_; }
 
   private:
-    Battle(const mdata::c_stage& row, const Setup& setup);
-    bool start(std::string& error);
+    Battle(BattleScene& scene, const mdata::c_stage& row, const Setup& setup);
+    // `enterAtOnce`: show the scene and run its entry frame before the bubbles are shown, so its
+    // listeners exist when the turn driver starts (a battle standing alone).
+    bool start(bool enterAtOnce, std::string& error);
     void hitTest();
     void landPending(Bullet& bullet, Bubble& touched);
     void loseAtBottom(Bullet& bullet);
     void pushOut();
     void collectFallen();
+    void knockOutMeetingBullets();
+    // The judge's fail rule after a shot ended without reaching the turn driver: the moves left go into
+    // the stage log and the scene fails.
+    void failIfLost();
+    void playPotSound(std::span<const std::string_view> sounds);
 
     static inline int liveCount_ = 0;
 
@@ -128,7 +149,9 @@ class Battle {
     // Declared before what uses it, so the users go first.
     MapData board_;
     std::shared_ptr<Bubble::Hooks> bubbleHooks_ = std::make_shared<Bubble::Hooks>();
-    platform::RefPtr<BattleScene> scene_;
+    // The scene the battle is shown in. It owns the battle, or (a battle standing alone) is held here.
+    BattleScene* scene_;
+    platform::RefPtr<BattleScene> heldScene_;
     std::unique_ptr<platform::PhysicsWorld> world_;
     std::unique_ptr<PotScoreLogic> potScore_;
     std::unique_ptr<walls> frame_;
@@ -142,6 +165,8 @@ class Battle {
     ShotRecord record_;
     std::string dropHandle_;
     bool opened_ = false;
+    bool launcherStarted_ = false;
+    std::size_t potSoundTurn_ = 0;
     // The weak handle that the battle's scene and timed callbacks keep; gone with the battle.
     std::shared_ptr<Battle> self_;
 };

@@ -43,34 +43,36 @@ void GameSystem::run(const platform::Value& args) {
     }
     const auto& row = g_gi != nullptr && g_gi->gameData ? g_gi->gameData->getSceneInfo() : std::nullopt;
     std::string error = "no stage was chosen";
-    if (row) {
-        SceneManager::loadBattleArmatures();
-        battle_ = Battle::open(*row,
-                               {*g_gi->gameData, g_gi->eventCenter, *g_gi->ruler, platform::Random::shared(),
-                                g_gi->sceneManager.get()},
-                               error);
+    platform::RefPtr<BattleScene> scene;
+    if (row && g_gi->sceneManager) {
+        scene = g_gi->sceneManager->runGameScene(static_cast<int>(row->getType()), &error);
     }
     shots_ = 0;
-    shotInFlight_ = outcomeReported_ = playStarted_ = false;
-    if (!battle_) {
+    shotInFlight_ = outcomeReported_ = stageLogReported_ = false;
+    if (!scene) {
         // The stage does not load: the player sees why, and the game goes on.
         platform::logf(platform::LogLevel::Error, "battle: {}", error);
         scene_ = makePlaceholderScene(std::string(g_name_system_game) + ": " + error);
         fw.sceneManager->display(scene_);
         return;
     }
-    BattleScene& scene = battle_->scene();
-    scene.setName("battle");
-    scene_ = platform::RefPtr<platform::Scene>(&scene);
-    frameHook_ = director.addFrameHook(platform::FramePhase::Animation, [this](float dt) {
-        if (battle_) {
-            battle_->update(dt);
+    scene->setName("battle");
+    scene_ = scene;
+    battleScene_ = platform::WeakRef<BattleScene>(scene.get());
+    frameHook_ = director.addFrameHook(platform::FramePhase::Animation, [this](float) {
+        if (battle() != nullptr) {
             report();
         }
     });
+    showHud(*scene, static_cast<int>(row->getId()));
+    platform::logf(platform::LogLevel::Info, "battle: stage {} type {} opened", row->getId(), row->getType());
+}
+
+void GameSystem::showHud(BattleScene& scene, int stageId) {
     // The stage HUD over the scene: its background panel carries the scene's backdrop and its board panel
-    // the scene's board layers, so the HUD's bars and slots stand above the board; its touch is the aim.
-    NodePtr<GameMainUI> hud = GameMainUI::create(row->getId());
+    // the scene's board layers, so the HUD's bars and slots stand above the board. Its touch is the aim:
+    // the scene listens to its aiming events.
+    NodePtr<GameMainUI> hud = GameMainUI::create(stageId);
     hud->initPotText();
     scene._view->addChild(hud, 0);
     auto moveInto = [](const platform::RefPtr<platform::Node>& layer, platform::Node* holder, int z) {
@@ -84,56 +86,50 @@ void GameSystem::run(const platform::Value& args) {
     moveInto(scene._boardPanel, hud->getGameMapPanel(), 0);
     hud_ = hud;
     hudScreen_ = hud.get();
-    listenToHud();
-    hud->startMode();
-    platform::logf(platform::LogLevel::Info, "battle: stage {} type {} opened", row->getId(), row->getType());
-}
-
-void GameSystem::listenToHud() {
-    auto point = [](const platform::Value& event) {
-        const platform::Value& at = event.get("position");
-        return platform::Vec2{static_cast<float>(at.get("x").asNumber()),
-                              static_cast<float>(at.get("y").asNumber())};
+    const platform::WeakRef<GameMainUI> weakHud(hud.get());
+    const platform::WeakRef<BattleScene> weakScene(&scene);
+    scene.startHud = [weakHud] {
+        if (GameMainUI* screen = weakHud.get()) {
+            screen->startMode();
+        }
     };
-    const platform::RefPtr<EventProtocol>& events = g_gi->eventCenter;
-    hudHandles_.push_back(
-        events->addEventListener(g_name_event_ui_startUIFinish, [this](const platform::Value&) {
-            playStarted_ = true;
-            // The first stages that teach aiming show the tap hint over the launcher until the first shot.
-            const int stage = battle_ ? battle_->scene().stageId() : 0;
-            if (hudScreen_ != nullptr && (stage == 1 || stage == 24)) {
+    scene.resultCallBack = [weakHud, weakScene](bool win) {
+        if (GameMainUI* screen = weakHud.get()) {
+            screen->resultCallBack(win);
+        }
+        // Until the fail panel exists, the fail result sends the stage log as that panel does when shown.
+        if (BattleScene* owner = weakScene.get(); owner != nullptr && !win) {
+            owner->sendLogsvrStageLogInfo(false, false);
+        }
+    };
+    // The first stages that teach aiming show the tap hint over the launcher until the first shot.
+    hudHandles_.push_back(g_gi->eventCenter->addEventListener(
+        g_name_event_ui_startUIFinish, [this, stageId](const platform::Value&) {
+            if (hudScreen_ != nullptr && (stageId == 1 || stageId == 24)) {
                 hudScreen_->addOneTeachAnimate();
             }
         }));
-    hudHandles_.push_back(
-        events->addEventListener(g_name_event_ui_startdrawline, [this, point](const platform::Value& e) {
-            if (battle_ && playStarted_) {
-                battle_->startAim(point(e));
-            }
-        }));
-    hudHandles_.push_back(
-        events->addEventListener(g_name_event_ui_moveddrawline, [this, point](const platform::Value& e) {
-            if (battle_ && playStarted_) {
-                battle_->moveAim(point(e));
-            }
-        }));
-    hudHandles_.push_back(
-        events->addEventListener(g_name_event_ui_endeddrawline, [this, point](const platform::Value& e) {
-            if (battle_ && playStarted_ && battle_->endAim(point(e))) {
-                ++shots_;
-                shotInFlight_ = true;
-                if (hudScreen_ != nullptr) {
-                    hudScreen_->removeTeachAnimate();
-                }
-            }
-        }));
+}
+
+Battle* GameSystem::battle() const {
+    const BattleScene* scene = battleScene_.get();
+    return scene != nullptr ? scene->battle() : nullptr;
 }
 
 void GameSystem::report() {
+    Battle& battle = *this->battle();
     const GameData& figures = *g_gi->gameData;
-    if (shotInFlight_ && battle_->isSettled()) {
+    // A shot is in flight from the frame the battle stops being settled (the HUD's release fired it).
+    if (!shotInFlight_ && !battle.isSettled()) {
+        shotInFlight_ = true;
+        ++shots_;
+        if (hudScreen_ != nullptr) {
+            hudScreen_->removeTeachAnimate();
+        }
+    }
+    if (shotInFlight_ && battle.isSettled()) {
         shotInFlight_ = false;
-        const Battle::ShotRecord& record = battle_->shotRecord();
+        const Battle::ShotRecord& record = battle.shotRecord();
         const std::string landing = record.landing
                                         ? fmt::format("({},{})", record.landing->row, record.landing->col)
                                         : std::string("-");
@@ -142,22 +138,21 @@ void GameSystem::report() {
                        figures.getTarget());
     }
     // The outcome counts once nothing falls any more: the last balls score in their pots first.
-    if (!outcomeReported_ && (battle_->isWon() || battle_->isLost()) && battle_->fallingCount() == 0) {
+    if (!outcomeReported_ && (battle.isWon() || battle.isLost()) && battle.fallingCount() == 0) {
         outcomeReported_ = true;
         platform::logf(platform::LogLevel::Info, "battle: stage {} {} after {} shots, score {}",
-                       battle_->scene().stageId(), battle_->isWon() ? "won" : "lost", shots_,
-                       figures.getScore());
-        // The result screens send the stage log when they show; until they exist it goes with the outcome.
-        const bool online = g_connetNetStatus;
-        const StageLog log = battle_->scene().sendLogsvrStageLogInfo(battle_->isWon(), false);
+                       battle.scene().stageId(), battle.isWon() ? "won" : "lost", shots_, figures.getScore());
+    }
+    // The scene sends the stage log at the start of the success sequence or when the fail result shows.
+    const BattleScene& scene = battle.scene();
+    if (outcomeReported_ && !stageLogReported_ && scene.sentStageLog) {
+        stageLogReported_ = true;
+        const StageLog& log = *scene.sentStageLog;
         platform::logf(
             platform::LogLevel::Info,
             "battle: stage log stageid {} scores {} succ {} lastball {} begintime_ {} endtime_ {}: {}",
             log.stageid, log.scores, log.succ, log.lastball, log.begintime_, log.endtime_,
-            online ? "sent" : "kept offline");
-        if (hudScreen_ != nullptr) {
-            hudScreen_->resultCallBack(battle_->isWon());
-        }
+            scene.sentStageLogOnline ? "sent" : "kept offline");
     }
 }
 
@@ -178,9 +173,14 @@ void GameSystem::stop() {
         hud_.reset();
         hudScreen_ = nullptr;
     }
-    if (battle_) {
-        battle_->close();
-        battle_.reset();
+    // The battle is left now, before the next system sets anything up for its own (a restart's free props,
+    // the next stage); the scene stays, empty, until the next system's scene replaces it.
+    if (BattleScene* scene = battleScene_.get()) {
+        scene->leaveBattle();
+        if (g_gi != nullptr && g_gi->sceneManager) {
+            g_gi->sceneManager->stop();
+        }
     }
+    battleScene_ = {};
     scene_.reset();
 }

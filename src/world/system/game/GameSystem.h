@@ -1,8 +1,9 @@
 #pragma once
-// The battle's system ("game"): its run opens a battle on the stage row the start panel stored and
-// shows its scene with the stage HUD over it; once the HUD has started play, the HUD's aiming events (the
-// one touch) show the aiming line while held and fire on release. Its stop closes the battle, so nothing
-// of it outlives a system switch.
+// The battle's system ("game"): its run has the scene manager build and show the battle scene of the stage
+// row the start panel stored (the scene owns the battle) and puts the stage HUD over it; the HUD is the
+// input gate (its aiming events reach the scene). Its stop removes the HUD and leaves the battle (the
+// scene's exit clean-up, run at once) and ends the music, so nothing of the battle outlives a system
+// switch; the empty scene shows until the next system's scene replaces it.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/scene/Scene.h"
 
 class Battle;
+class BattleScene;
 class GameMainUI;
 
 class GameSystem : public systemBase {
@@ -25,23 +27,25 @@ class GameSystem : public systemBase {
     void run(const platform::Value& args) override;
     void stop() override;
 
-    // The battle the last run opened; null before, after stop, or when the stage did not load.
-    Battle* battle() const { return battle_.get(); }
+    // The battle of the scene the last run showed; null before, after stop, once that scene has gone,
+    // or when the stage did not load.
+    Battle* battle() const;
 
   private:
-    // Logs each settled shot and the outcome once, and hands the outcome to the HUD.
+    // Logs each settled shot, the outcome and the stage log once.
     void report();
-    // The HUD's aiming events and its start signal drive the battle's aim.
-    void listenToHud();
+    // Builds the stage HUD over the battle scene and hands the scene its start and result calls.
+    void showHud(BattleScene& scene, int stageId);
 
+    // The scene the last run showed: the battle scene, the transit scene or the placeholder.
     platform::RefPtr<platform::Scene> scene_;
-    std::unique_ptr<Battle> battle_;
+    platform::WeakRef<BattleScene> battleScene_;
     platform::RefPtr<platform::Node> hud_;
     GameMainUI* hudScreen_ = nullptr;
     std::vector<std::string> hudHandles_;
-    bool playStarted_ = false;
     std::uint64_t frameHook_ = 0;
     int shots_ = 0;
     bool shotInFlight_ = false;
     bool outcomeReported_ = false;
+    bool stageLogReported_ = false;
 };

@@ -22,7 +22,9 @@
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/game/logic/Subline.h"
+#include "world/system/game/scene/BattleScene.h"
 #include "world/system/game/scene/SceneManager.h"
+#include "world/utils/GAME_DATA_INFO.h"
 
 namespace {
 
@@ -111,25 +113,36 @@ class ShotSimBattle {
     bool shoot(int number, double degrees);
 
   private:
-    // One frame: the battle's own work, then the director's frame (actions and timed steps).
     void frame();
 
     game& g_;
     const mdata::c_stage& row_;
     std::ostream& out_;
-    std::unique_ptr<Battle> battle_;
+    platform::RefPtr<BattleScene> scene_;
+    // The scene's battle; it lives as long as the scene runs, which is to the end of the tool.
+    Battle* battle_ = nullptr;
 };
 
 bool ShotSimBattle::open() {
-    const Ruler defaults;
-    const Ruler& ruler = g_.ruler ? *g_.ruler : defaults;
+    // As the start panel does once the last battle has gone: the stage is chosen and its row stored, and
+    // the battle system's scene manager builds and shows the stage's scene with its battle.
+    if (BattleScene* last = g_.sceneManager ? g_.sceneManager->getCurrentScene() : nullptr) {
+        last->leaveBattle();
+    }
+    GAME_DATA_INFO.curSelStage_t.value = row_.getId();
+    g_.gameData->setSceneInfo(row_);
     std::string error;
-    battle_ = Battle::open(
-        row_, {*g_.gameData, g_.eventCenter, ruler, platform::Random::shared(), g_.sceneManager.get()},
-        error);
-    if (!battle_) {
+    scene_ =
+        g_.sceneManager ? g_.sceneManager->runGameScene(static_cast<int>(row_.getType()), &error) : nullptr;
+    if (!scene_ || scene_->battle() == nullptr) {
         out_ << "shot-sim: stage " << row_.getId() << " does not load: " << error << "\n";
         return false;
+    }
+    battle_ = scene_->battle();
+    // The board scrolls its lowest rows into view first and the launcher brings its bullets out, as
+    // before a player's first touch.
+    for (int i = 0; i < kLoadFrames && (i < kOpeningFrames || !battle_->canFire()); ++i) {
+        frame();
     }
     const MapData& board = battle_->board();
     out_ << fmt::format("shot-sim stage {} type {} layout {} rows {} cols {} colours {} moves {}\n",
@@ -138,16 +151,11 @@ bool ShotSimBattle::open() {
     if (const std::string kinds = kindCensus(board); !kinds.empty()) {
         out_ << kinds << "\n";
     }
-    // The board scrolls its lowest rows into view first (0.5 s wait, 0.9 s move), as before a player's
-    // first touch.
-    for (int i = 0; i < kLoadFrames && (i < kOpeningFrames || !battle_->canFire()); ++i) {
-        frame();
-    }
     return true;
 }
 
+// One frame of the director: the scene steps its battle, then the timed steps and actions run.
 void ShotSimBattle::frame() {
-    battle_->update(kDt);
     platform::Director::instance().stepFrame(kDt);
 }
 

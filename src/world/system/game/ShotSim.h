@@ -1,6 +1,7 @@
 #pragma once
 // The headless shot tool (`hexpop --shot-sim`): plays shots on one stage without the battle screens. It
-// loads the stage's board into a battle scene, sets up the launcher and the physics frame, fires one
+// chooses the stage as the start panel does and has the scene manager build and show the stage's battle
+// scene (the road a player's battle takes), waits for the start sequence to load the launcher, fires one
 // bullet per given angle, flies it frame by frame on the fixed frame clock through the hit test, hands the
 // landing to the turn driver and steps frames until the driver is idle and nothing falls any more, then
 // prints what the shot did. Seeded, so a stage, a seed and the angles always print the same lines.

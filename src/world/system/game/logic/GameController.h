@@ -99,6 +99,10 @@ class GameController {
 
     // ---- Operations other parts call ----
 
+    // A lava ball still loaded (the current or next bullet, or the last buffered one) when the stage is
+    // won or left is counted once in the stage log, unless a pay-to-continue package gave it.
+    void bookLavaBall();
+
     // Puts a bubble of the bubble-table id into the cell (replacing what stood there) and shows it;
     // returns it. A bubble that replaces a vine's bubble (an empty vine cell, a branch or a core) takes
     // its place in the vine.
@@ -201,7 +205,6 @@ class GameController {
     void revolvePass(Results& results);
     void afterPass(Results& results);
     void playHitSound(std::size_t groupSize);
-    void bookLavaBall();
     void addToSet(std::optional<BubbleList>& list, std::unordered_set<const Bubble*>& members,
                   const platform::RefPtr<Bubble>& bubble);
     TriggerType triggerBubble(const platform::RefPtr<Bubble>& bubble, platform::Ref* effect);

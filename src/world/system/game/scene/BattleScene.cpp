@@ -7,22 +7,34 @@
 #include "config/constName.h"
 #include "framwork/components/EventProtocol.h"
 #include "game.h"
+#include "platform/anim/Armature.h"
+#include "platform/anim/ArmatureDataManager.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/base/Log.h"
 #include "platform/scene/Actions.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Sprite.h"
+#include "resList.h"
 #include "world/protocol/protoData/StageLogMessages.h"
 #include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/judge/PotScoreLogic.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/MapData.h"
+#include "world/system/game/logic/PropController.h"
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/game/logic/walls.h"
+#include "world/utils/AudioUtil.h"
 #include "world/utils/GAME_DATA_INFO.h"
+#include "world/utils/UIUtil.h"
 #include "world/utils/userDefaultData.h"
 
 namespace {
 
 constexpr int kScrollActionTag = 0x5C01;
+// The music of each stage type, 1 to 5.
+constexpr std::string_view kAudioTable[] = {
+    g_name_music_background_normalmode, g_name_music_background_freemode, g_name_music_background_savemode,
+    g_name_music_background_bossmode, g_name_music_background_endless};
 // The cell grid of the hanging board: column 1's centre, row 1's centre line, and the two pitches.
 constexpr double kFirstCellX = 17.5 + 47.5;
 constexpr double kFirstRowY = 0;
@@ -43,6 +55,10 @@ platform::Value buildBattleStatistics(int stageId) {
 
 platform::RefPtr<BattleScene> BattleScene::create(int stageType, int stageId, MapData* mapData) {
     return platform::makeRef<BattleScene>(stageType, stageId, mapData);
+}
+
+BattleScene::~BattleScene() {
+    closeBattle();
 }
 
 BattleScene::BattleScene(int stageType, int stageId, MapData* mapData)
@@ -80,59 +96,126 @@ BattleScene::BattleScene(int stageType, int stageId, MapData* mapData)
     _tempAddLife = {{148, 0}, {145, 0}};
 }
 
-void BattleScene::onEnter() {
-    platform::Scene::onEnter();
-    if (g_gi != nullptr && g_gi->eventCenter && effectHandle_.empty()) {
-        platform::WeakRef<BattleScene> self(this);
-        effectHandle_ = g_gi->eventCenter->addEventListener(g_name_event_ui_addSceneEffect,
-                                                            [self](const platform::Value& event) {
-                                                                if (BattleScene* scene = self.get()) {
-                                                                    scene->addEffect(event);
-                                                                }
-                                                            });
-        checkRowHandle_ = g_gi->eventCenter->addEventListener(g_name_event_ui_checktotalrow,
-                                                              [self](const platform::Value& event) {
-                                                                  if (BattleScene* scene = self.get()) {
-                                                                      scene->moveTotalRow(event);
-                                                                  }
-                                                              });
-        pauseHandle_ =
-            g_gi->eventCenter->addEventListener(g_name_event_scene_pause, [self](const platform::Value&) {
-                if (BattleScene* scene = self.get()) {
-                    scene->pauseBattle();
-                }
-            });
-        resumeHandle_ =
-            g_gi->eventCenter->addEventListener(g_name_event_scene_resume, [self](const platform::Value&) {
-                if (BattleScene* scene = self.get()) {
-                    scene->resumeBattle();
-                }
-            });
-        stageLogHandle_ = g_gi->eventCenter->addEventListener(
-            g_name_event_scene_sendLogsvrStageLogInfo, [self](const platform::Value& event) {
-                if (BattleScene* scene = self.get()) {
-                    scene->sendLogsvrStageLogInfo(event.get("isWin").asBool(),
-                                                  event.get("isClosed").asBool());
-                }
-            });
+void BattleScene::bindBattle(MapData* board, std::weak_ptr<Battle> battle) {
+    mapData_ = board;
+    battleLink_ = std::move(battle);
+}
+
+bool BattleScene::openBattle(const mdata::c_stage& row, const Battle::Setup& setup, std::string& error) {
+    closeBattle();
+    battle_ = Battle::build(*this, row, setup, error);
+    if (!battle_) {
+        return false;
+    }
+    scheduleUpdate(1);
+    playBackgroundMusic();
+    // The curtain that closed over the last screen opens over this one.
+    if (g_gi != nullptr && g_gi->uiUtil) {
+        g_gi->uiUtil->addTransitingUI(1, {}, {}, this);
+    }
+    return true;
+}
+
+void BattleScene::playBackgroundMusic() {
+    if (cs_type >= 1 && cs_type <= static_cast<int>(std::size(kAudioTable))) {
+        platform::audio::AudioEngine::instance().playMusic(std::string(kAudioTable[cs_type - 1]), true);
     }
 }
 
-void BattleScene::onExit() {
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        for (const std::string* handle :
-             {&effectHandle_, &checkRowHandle_, &stageLogHandle_, &pauseHandle_, &resumeHandle_}) {
-            if (!handle->empty()) {
-                g_gi->eventCenter->removeEventListener(*handle);
+void BattleScene::closeBattle() {
+    if (!battle_) {
+        return;
+    }
+    unscheduleUpdate();
+    // The battle is let go of before it is destroyed, so nothing it calls while closing finds it.
+    std::unique_ptr<Battle> battle = std::move(battle_);
+    battle->close();
+    AudioUtil.clear();
+    PropController().submitUsedProp();
+}
+
+void BattleScene::update(float dt) {
+    if (battle_) {
+        battle_->update(dt);
+    }
+}
+
+void BattleScene::listen(std::string_view name,
+                         std::function<void(BattleScene&, const platform::Value&)> handler) {
+    if (g_gi == nullptr || !g_gi->eventCenter) {
+        return;
+    }
+    platform::WeakRef<BattleScene> self(this);
+    _event_handler.push_back(g_gi->eventCenter->addEventListener(
+        name, [self, handler = std::move(handler)](const platform::Value& event) {
+            if (BattleScene* scene = self.get()) {
+                handler(*scene, event);
             }
+        }));
+}
+
+void BattleScene::onEnter() {
+    platform::Scene::onEnter();
+    if (!_event_handler.empty()) {
+        return;
+    }
+    // The aiming events of the HUD, in board-panel coordinates.
+    const auto position = [](const platform::Value& event) {
+        const platform::Value& at = event.get("position");
+        return platform::Vec2{static_cast<float>(at.get("x").asNumber()),
+                              static_cast<float>(at.get("y").asNumber())};
+    };
+    listen(g_name_event_ui_startdrawline, [position](BattleScene& scene, const platform::Value& event) {
+        if (Battle* battle = scene.battle()) {
+            battle->startAim(position(event));
+        }
+    });
+    listen(g_name_event_ui_moveddrawline, [position](BattleScene& scene, const platform::Value& event) {
+        if (Battle* battle = scene.battle()) {
+            battle->moveAim(position(event));
+        }
+    });
+    listen(g_name_event_ui_endeddrawline, [position](BattleScene& scene, const platform::Value& event) {
+        if (Battle* battle = scene.battle()) {
+            battle->endAim(position(event));
+        }
+    });
+    listen(g_name_event_ui_checktotalrow,
+           [](BattleScene& scene, const platform::Value& event) { scene.moveTotalRow(event); });
+    listen(g_name_event_scene_pause, [](BattleScene& scene, const platform::Value&) { scene.pauseBattle(); });
+    listen(g_name_event_scene_resume,
+           [](BattleScene& scene, const platform::Value&) { scene.resumeBattle(); });
+    listen(g_name_event_ui_startUIFinish,
+           [](BattleScene& scene, const platform::Value&) { scene.initBullet(); });
+    listen(g_name_event_ui_addSceneEffect,
+           [](BattleScene& scene, const platform::Value& event) { scene.addEffect(event); });
+    listen(g_name_event_controller_bullet_init,
+           [](BattleScene& scene, const platform::Value&) { scene.bulletInitOver(); });
+    listen(g_name_event_scene_updateLogsvrStageLogInfo, [](BattleScene& scene, const platform::Value& event) {
+        scene.updateLogsvrStageLogInfo(static_cast<int>(event.get("randomPropId").asInt()),
+                                       static_cast<int>(event.get("idProp").asInt()));
+    });
+    listen(g_name_event_scene_sendLogsvrStageLogInfo, [](BattleScene& scene, const platform::Value& event) {
+        scene.sendLogsvrStageLogInfo(event.get("isWin").asBool(), event.get("isClosed").asBool());
+    });
+}
+
+void BattleScene::onExit() {
+    leaveBattle();
+    platform::Scene::onExit();
+}
+
+void BattleScene::leaveBattle() {
+    stopLoopEffect();
+    unscheduleUpdate();
+    if (g_gi != nullptr && g_gi->eventCenter) {
+        for (const std::string& handle : _event_handler) {
+            g_gi->eventCenter->removeEventListener(handle);
         }
     }
-    effectHandle_.clear();
-    checkRowHandle_.clear();
-    stageLogHandle_.clear();
-    pauseHandle_.clear();
-    resumeHandle_.clear();
-    platform::Scene::onExit();
+    _event_handler.clear();
+    removeSubline();
+    closeBattle();
 }
 
 void BattleScene::display(Atom& object, platform::Vec2) {
@@ -223,19 +306,83 @@ float BattleScene::getMapViewRotation() const {
     return _boxView ? _boxView->getRotation() : 0.0f;
 }
 
-void BattleScene::checkTotalRow(int) {
-    if (_pauseCount > 0 || cs_type == kReleaseType || mapData_ == nullptr) {
+void BattleScene::checkTotalRow(int code) {
+    if (_pauseCount > 0 || mapData_ == nullptr) {
+        return;
+    }
+    if (cs_type == kReleaseType) {
+        // The wheel never scrolls; the HUD starts half a second after entry.
+        if (code == 0) {
+            runFirstMoveDone(0.5f);
+        }
         return;
     }
     const int rows = mapData_->checkTotalRow();
     const int hidden = rows - mapData_->_display_row;
+    const int shown = mapData_->_currentRow;
     const float pitch = static_cast<float>(Ruler::getVerticalDistanceY());
-    if (hidden > 0 && hidden != mapData_->_currentRow) {
+    // At the opening the scroll takes a tenth of a second per row.
+    const float opening =
+        code == 0 ? std::max(0.0f, kOpeningRowSeconds * static_cast<float>(hidden - shown)) : 0;
+    if (code == 0) {
+        runFirstMoveDone(opening + kFirstMoveWait);
+    }
+    const float duration = code == 0 ? opening : kScrollDuration;
+    if (hidden > 0 && hidden != shown) {
         mapData_->_currentRow = hidden;
-        scrollTo(_topLine + pitch * static_cast<float>(hidden) - pitch / 2);
-    } else if (hidden <= 0 && mapData_->_currentRow != 0) {
+        scrollTo(_topLine + pitch * static_cast<float>(hidden) - pitch / 2, duration);
+    } else if (hidden <= 0 && shown != 0) {
         mapData_->_currentRow = 0;
-        scrollTo(_topLine);
+        scrollTo(_topLine, duration);
+    }
+}
+
+void BattleScene::runFirstMoveDone(float delay) {
+    platform::WeakRef<BattleScene> self(this);
+    _mapView->runAction(
+        platform::Sequence::create(platform::DelayTime::create(delay), platform::CallFunc::create([self] {
+                                       if (BattleScene* scene = self.get()) {
+                                           scene->firstMoveDone();
+                                       }
+                                   })));
+}
+
+void BattleScene::firstMoveDone() {
+    platform::logf(platform::LogLevel::Debug, "battle: stage {} start: the opening scroll is done", cs_level);
+    if (Battle* owner = battle()) {
+        owner->enableWalls();
+    }
+    // The HUD's start (banner, teaching panel) ends with g_name_event_ui_startUIFinish; without the HUD it
+    // is announced at once.
+    if (startHud) {
+        startHud();
+    } else if (g_gi != nullptr && g_gi->eventCenter) {
+        g_gi->eventCenter->dispatchEvent(
+            platform::Value::record({{"name", std::string(g_name_event_ui_startUIFinish)}}));
+    } else {
+        initBullet();
+    }
+}
+
+void BattleScene::initBullet() {
+    Battle* owner = battle();
+    if (owner == nullptr || launcherStarted_) {
+        return;
+    }
+    launcherStarted_ = true;
+    platform::logf(platform::LogLevel::Debug, "battle: stage {} start: the launcher starts", cs_level);
+    owner->startLauncher();
+    if (const MapData* board = getMapData()) {
+        _initBubbleCount += board->_bullet_count;
+    }
+}
+
+void BattleScene::bulletInitOver() {
+    platform::logf(platform::LogLevel::Debug, "battle: stage {} start: the first bullets are loaded",
+                   cs_level);
+    _bulletInitOver = true;
+    if (std::find(std::begin(kTeachStages), std::end(kTeachStages), cs_level) != std::end(kTeachStages)) {
+        _addOneTeach = true;
     }
 }
 
@@ -246,20 +393,24 @@ void BattleScene::moveTotalRow(const platform::Value&) {
     checkTotalRow(kRowCheckNone);
 }
 
-void BattleScene::scrollTo(float y) {
+void BattleScene::scrollTo(float y, float duration) {
     _mapView->stopActionByTag(kScrollActionTag);
     _view_moving = true;
     platform::WeakRef<BattleScene> self(this);
-    auto scroll =
-        platform::Sequence::create(platform::DelayTime::create(kScrollDelay),
-                                   platform::MoveTo::create(kScrollDuration, {_mapView->getPositionX(), y}),
-                                   platform::CallFunc::create([self] {
-                                       if (BattleScene* scene = self.get()) {
-                                           scene->_view_moving = false;
-                                       }
-                                   }));
+    auto scroll = platform::Sequence::create(
+        platform::DelayTime::create(kScrollDelay),
+        platform::MoveTo::create(duration, {_mapView->getPositionX(), y}), platform::CallFunc::create([self] {
+            if (BattleScene* scene = self.get()) {
+                scene->_view_moving = false;
+            }
+        }));
     scroll->setTag(kScrollActionTag);
     _mapView->runAction(scroll);
+}
+
+void BattleScene::logOutcome(const std::string& step) {
+    outcomeTimeline.push_back(step);
+    platform::logf(platform::LogLevel::Debug, "battle: stage {} outcome: {}", cs_level, step);
 }
 
 void BattleScene::setIsWin(bool win, bool allFallen) {
@@ -269,10 +420,138 @@ void BattleScene::setIsWin(bool win, bool allFallen) {
     _isWin = true;
     _passBallFall = allFallen;
     removeSubline();
+    platform::audio::AudioEngine::instance().playEffect(std::string(g_name_music_mode_common_pass));
+    if (!_isPlayFinal) {
+        _isPlayFinal = true;
+        // The top-clear flash at the middle cell of row 1, when its armature has been shipped.
+        const MapData* board = getMapData();
+        const int middle = board != nullptr ? (board->getTotalCol() + 1) / 2 : 1;
+        if (platform::ArmatureDataManager::instance().findDefinition(kTopClearArmature)) {
+            for (const char* movement : {"Mode_TopClear_Point_Animation", "Mode_TopClear_Line_Animation"}) {
+                auto flash = platform::Armature::create(kTopClearArmature);
+                flash->setPosition(getBubblePositionAt(1, middle));
+                _mapView->addChild(flash, kTopClearZ);
+                flash->getAnimation()->setMovementEventCallFunc(
+                    [](platform::Armature* armature, platform::MovementEventType type, const std::string&) {
+                        if (type == platform::MovementEventType::Complete) {
+                            armature->removeFromParent();
+                        }
+                    });
+                flash->getAnimation()->play(movement);
+            }
+        }
+        topClearColumn = middle;
+    }
+    logOutcome("win");
 }
 
 void BattleScene::setIsFail() {
+    if (_isFail) {
+        return;
+    }
     _isFail = true;
+    platform::audio::AudioEngine::instance().stopMusic();
+    logOutcome("fail");
+    // What still falls: the battle's falling balls, or without a battle the last frame's count.
+    const Battle* owner = battle();
+    if ((owner != nullptr ? owner->fallingCount() : _lastDropCount) == 0) {
+        failEffect();
+    }
+}
+
+void BattleScene::afterFalls() {
+    if (_isWin) {
+        if (!_passBallFall) {
+            _passBallFall = true;
+            platform::audio::AudioEngine::instance().stopMusic();
+            _loopEffect = platform::audio::AudioEngine::instance().playEffect(
+                std::string(g_name_music_affair_game_bonus), true);
+            removeSubline();
+            // The launcher's volley of its remaining bullets joins here once the launcher throws one; until
+            // then nothing falls and the next frame goes on to the success.
+            logOutcome("volley");
+        } else {
+            passEffect();
+        }
+    } else if (_isFail) {
+        failEffect();
+    }
+}
+
+void BattleScene::passEffect() {
+    if (_showPass) {
+        return;
+    }
+    removeSubline();
+    _showPass = true;
+    showSuccess();
+}
+
+void BattleScene::showSuccess() {
+    logOutcome("success");
+    sendLogsvrStageLogInfo(true, false);
+    platform::WeakRef<BattleScene> self(this);
+    _view->runAction(platform::Sequence::create(
+        platform::DelayTime::create(kSuccessWait), platform::CallFunc::create([self] {
+            BattleScene* scene = self.get();
+            if (scene == nullptr) {
+                return;
+            }
+            scene->stopLoopEffect();
+            platform::audio::AudioEngine::instance().playEffect(std::string(g_name_music_affair_game_win));
+            scene->showResult(true);
+        })));
+}
+
+void BattleScene::failEffect() {
+    if (_showFail || !_isFail) {
+        return;
+    }
+    removeSubline();
+    platform::audio::AudioEngine::instance().playEffect(std::string(g_name_music_affair_game_lost));
+    _showFail = true;
+    showResult(false);
+}
+
+void BattleScene::showResult(bool win) {
+    logOutcome(win ? "result won" : "result lost");
+    if (resultCallBack) {
+        resultCallBack(win);
+        return;
+    }
+    // Until the result screens exist: a line of text over the playfield says how the stage ended, and the
+    // fail result sends the stage log as the fail screen does when it shows.
+    if (!resultLabel_) {
+        resultLabel_ = platform::Label::createWithSystemFont("", "DejaVu Sans", 72);
+        resultLabel_->setName(kResultLabelName);
+        resultLabel_->setPosition(kBoardPanelWidth / 2, 1200);
+        _boardPanel->addChild(resultLabel_, kDisplayLayerZ + 2);
+    }
+    static_cast<platform::Label&>(*resultLabel_).setString(win ? "Stage clear" : "Out of moves");
+    resultLabel_->setVisible(true);
+    if (!win) {
+        sendLogsvrStageLogInfo(false, false);
+    }
+}
+
+void BattleScene::continueGame(int moves) {
+    _isFail = false;
+    _showFail = false;
+    if (resultLabel_) {
+        resultLabel_->setVisible(false);
+    }
+    if (g_gi != nullptr && g_gi->gameData) {
+        g_gi->gameData->chgMoves(moves);
+    }
+    playBackgroundMusic();
+    logOutcome("continue");
+}
+
+void BattleScene::stopLoopEffect() {
+    if (_loopEffect != kNoEffect) {
+        platform::audio::AudioEngine::instance().stopEffect(_loopEffect);
+        _loopEffect = kNoEffect;
+    }
 }
 
 std::optional<int> BattleScene::isUseProp(int propId) const {
@@ -282,10 +561,27 @@ std::optional<int> BattleScene::isUseProp(int propId) const {
     return g_gi->gameData->getLastingProp(propId);
 }
 
+void BattleScene::updateLogsvrStageLogInfo(int randomPropId, int idProp) {
+    platform::Value items = _battleStatistics.get("itemlist");
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        platform::Value item = items.at(i);
+        if (item.get("id").asInt() != randomPropId) {
+            continue;
+        }
+        item.set("num", item.get("num").asInt() + 1);
+        if (const auto given = _tempAddLife.find(idProp); given != _tempAddLife.end()) {
+            ++given->second;
+        }
+    }
+}
+
 StageLog BattleScene::sendLogsvrStageLogInfo(bool isWin, bool isClosed) {
     const GameData* figures = g_gi != nullptr && g_gi->gameData ? g_gi->gameData.get() : nullptr;
     if (isClosed && figures != nullptr) {
         _battleStatistics.set("lastball", figures->getMoves());
+        if (Battle* owner = battle()) {
+            owner->driver().bookLavaBall();
+        }
     }
     StageLog log;
     log.roleid = std::to_string(_battleStatistics.get("roleid").asInt());
@@ -302,6 +598,8 @@ StageLog BattleScene::sendLogsvrStageLogInfo(bool isWin, bool isClosed) {
     if (g_gi == nullptr) {
         return log;
     }
+    sentStageLog = log;
+    sentStageLogOnline = g_connetNetStatus;
     if (g_connetNetStatus) {
         const protoData::OutgoingMessage message =
             protoData::stageLogInfo(static_cast<std::uint64_t>(GAME_DATA_INFO.roleid_t.value), log);
@@ -386,6 +684,9 @@ void BattleScene::updateDropBubble(int falling, int combo, const std::array<int,
         hidePotText();
     }
     _lastDropCount = falling;
+    if (falling == 0) {
+        afterFalls();
+    }
 }
 
 void BattleScene::removeSubline() {

@@ -1,8 +1,9 @@
 #pragma once
-// The battle scene as the battle's mechanics see it: the layers that bubbles, bullets and effects are
-// shown on, the cell positions of the board, the stage's type and id, the win, fail and pause state, the
-// stage log record and the handler that adds effect nodes to a layer. It runs headless: the HUD is a bare
-// node that carries the turn driver's timed actions, and the mode scenes of the stage types derive from it.
+// The battle scene: it owns the battle it shows and steps it every frame, and holds the layers that
+// bubbles, bullets and effects are shown on, the cell positions of the board, the stage's type and id, the
+// start sequence, the win, fail and pause state with the outcome's timeline, and the stage log record. It
+// runs headless: the HUD is a bare node that carries the turn driver's timed actions until the battle HUD
+// exists, and the mode scenes of the stage types derive from it.
 #include <array>
 #include <functional>
 #include <map>
@@ -11,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioBackend.h"
 #include "platform/base/Geometry.h"
 #include "platform/base/Ref.h"
 #include "platform/base/Value.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "world/atom/Atom.h"
+#include "world/system/game/Battle.h"
 #include "world/system/game/bubble/Bubble.h"
 #include "world/system/game/logic/BattleView.h"
 #include "world/system/game/logic/BoardHandle.h"
@@ -26,6 +29,9 @@
 #include "world/utils/GameDataRows.h"
 
 class MapData;
+namespace mdata {
+class c_stage;
+}
 
 class BattleScene : public BattleView, public AtomDisplay {
   public:
@@ -51,11 +57,39 @@ class BattleScene : public BattleView, public AtomDisplay {
     // The pot values stand this far above a pot's centre.
     static constexpr float kPotTextAbove = 150;
 
+    // Start sequence: the wait after the opening scroll (or after entry when the board does not scroll)
+    // before the HUD starts, and the scroll's length per row at the opening.
+    static constexpr float kFirstMoveWait = 0.6f;
+    static constexpr float kOpeningRowSeconds = 0.1f;
+    // The stages whose first bullets bring the HUD's teaching hand.
+    static constexpr int kTeachStages[] = {1, 24};
+    // Outcome: the wait between the start of the success sequence and the win result, and the depth of
+    // the top-clear flash on the board layer.
+    static constexpr float kSuccessWait = 0.8f;
+    static constexpr int kTopClearZ = 100000;
+    static constexpr const char* kTopClearArmature = "Mode_Common_Animation";
+
     // A scene of the stage type (1 to 5) and stage id (0 in endless mode) over a board store; the scene
     // keeps a weak handle to the board and does without it once it is gone. The layers exist at once; the
     // scene's listeners are registered when it enters the director (run it and step one frame).
-    static platform::RefPtr<BattleScene> create(int stageType, int stageId, MapData* mapData);
-    BattleScene(int stageType, int stageId, MapData* mapData);
+    static platform::RefPtr<BattleScene> create(int stageType, int stageId, MapData* mapData = nullptr);
+    BattleScene(int stageType, int stageId, MapData* mapData = nullptr);
+    ~BattleScene() override;
+
+    // ---- The battle ----
+
+    // Builds the battle of the stage row into this scene, which owns it from now on: it steps it each
+    // frame once the scene has entered, and closes it at exit. False (and the error) when the stage's
+    // layout does not load.
+    bool openBattle(const mdata::c_stage& row, const Battle::Setup& setup, std::string& error);
+    // The battle shown here (owned, or one standing alone that put itself here); null once it is gone.
+    Battle* battle() const { return battleLink_.lock().get(); }
+    // The stage type's music, looping (from the build and again at a revive).
+    void playBackgroundMusic();
+    // Called by the battle as it is built into the scene: its board and a weak handle to it.
+    void bindBattle(MapData* board, std::weak_ptr<Battle> battle);
+    // The owned battle's frame (priority 1, from entry): the per-frame work of the battle.
+    void update(float dt) override;
 
     // ---- Showing objects and effects ----
 
@@ -132,6 +166,13 @@ class BattleScene : public BattleView, public AtomDisplay {
     // left. Returns the log as sent or kept. Also the handler of g_name_event_scene_sendLogsvrStageLogInfo
     // {isWin, isClosed}.
     StageLog sendLogsvrStageLogInfo(bool isWin, bool isClosed);
+    // Handler of g_name_event_scene_updateLogsvrStageLogInfo {randomPropId, idProp}, after a pay-to-continue
+    // purchase: the package's entry of the stage log counts one more, and the ball it gives is one more
+    // given ball (not counted when fired).
+    void updateLogsvrStageLogInfo(int randomPropId, int idProp);
+    // The last stage log sent or kept, and whether it went over the link.
+    std::optional<StageLog> sentStageLog;
+    bool sentStageLogOnline = false;
     // Stops, removes and forgets the aiming line when one is shown.
     void removeSubline();
     // The lasting-prop value of the game figures for the id (none while the prop is not in effect).
@@ -159,8 +200,49 @@ class BattleScene : public BattleView, public AtomDisplay {
     // draw what depends on the loaded board.
     virtual void onBoardPlaced() {}
 
+    // ---- Start sequence (times from entry, on the frame clock) ----
+
+    // End of the opening scroll (or 0.6 s after entry when the board does not scroll): the walls catch
+    // falling balls, and the HUD starts (until the battle HUD exists, its start is announced at once).
+    virtual void firstMoveDone();
+    // Handler of g_name_event_ui_startUIFinish, once per battle: the launcher starts and the moves are
+    // set.
+    virtual void initBullet();
+    // Handler of g_name_event_controller_bullet_init: the first bullets are loaded; on the teaching
+    // stages the teaching hand is due.
+    virtual void bulletInitOver();
+
+    // ---- Outcome (see setIsWin, setIsFail) ----
+
+    // The win volley has fallen: the success sequence, once.
+    void passEffect();
+    // Sends the stage log as won, and 0.8 s later shows the win result.
+    void showSuccess();
+    // Nothing falls any more after a fail: the fail result, once.
+    void failEffect();
+    // The revive after a fail: the moves grow by `moves` and play goes on; a later fail runs the fail
+    // sequence again.
+    void continueGame(int moves);
+    // The result screens' seam: the win (true) or fail result is due. Until the result screens exist
+    // it is logged and written over the playfield (a label named kResultLabelName), and the fail result
+    // sends the stage log as the fail screen does when shown.
+    std::function<void(bool win)> resultCallBack;
+    // The HUD's start (banner and teaching panel, ending with g_name_event_ui_startUIFinish); without it the
+    // start is announced at once.
+    std::function<void()> startHud;
+    static constexpr const char* kResultLabelName = "battleResult";
+    // Steps of the outcome as they happened ("win", "volley", "success", "result won", "fail",
+    // "result lost", "continue"), for the log and the tests.
+    std::vector<std::string> outcomeTimeline;
+
     void onEnter() override;
+    // The exit clean-up (leaveBattle).
     void onExit() override;
+    // The battle is left: the looping sound stops, the per-frame update and every listener the scene
+    // registered are removed, the aiming line goes, and the owned battle is closed (its board, figures,
+    // turn driver, launcher, rules, triggers, bodies and score labels reset). Done at exit, or before a
+    // new battle is built while this scene still shows.
+    void leaveBattle();
 
     // ---- Fields the battle reads ----
 
@@ -168,8 +250,22 @@ class BattleScene : public BattleView, public AtomDisplay {
     int cs_level;
     bool _isWin = false;
     bool _isFail = false;
-    // The win was declared with every bubble fallen already (second argument of setIsWin).
+    // The win volley has been started (or every ball had fallen when the win was declared).
     bool _passBallFall = false;
+    bool _showPass = false;
+    bool _showFail = false;
+    // The top-clear animation of a win has been played, at this column of row 1.
+    bool _isPlayFinal = false;
+    int topClearColumn = 0;
+    // The launcher has reported its first bullets.
+    bool _bulletInitOver = false;
+    // The teaching hand of the teaching stages is due (shown by the HUD).
+    bool _addOneTeach = false;
+    // Bubbles placed at load plus the stage's shots.
+    int _initBubbleCount = 0;
+    // The looping bonus sound of the win volley; kNoEffect when none plays.
+    static constexpr platform::audio::EffectHandle kNoEffect = 0;
+    platform::audio::EffectHandle _loopEffect = kNoEffect;
     bool _bonusGameRunning = false;
     bool _view_moving = false;
     int _pauseCount = 0;
@@ -192,19 +288,33 @@ class BattleScene : public BattleView, public AtomDisplay {
     // The aiming line while one is shown; the turn driver's close makes it work its result out again.
     platform::RefPtr<Subline> subline;
 
+  protected:
+    // Adds a listener of the game's event center whose handle joins `_event_handler`, removed at exit. The
+    // handler is called with this scene while it exists.
+    void listen(std::string_view name, std::function<void(BattleScene&, const platform::Value&)> handler);
+    // The handles of the listeners registered at entry (the mode scenes add theirs).
+    std::vector<std::string> _event_handler;
+
   private:
-    void scrollTo(float y);
+    void scrollTo(float y, float duration);
+    void runFirstMoveDone(float delay);
+    // The outcome's next step once nothing falls any more (the win volley, the success, the fail result).
+    void afterFalls();
+    void logOutcome(const std::string& step);
+    void showResult(bool win);
+    void stopLoopEffect();
+    // Closes and lets go of the owned battle (the exit's clean-up).
+    void closeBattle();
 
     BoardHandle mapData_;
+    bool launcherStarted_ = false;
+    std::unique_ptr<Battle> battle_;
+    std::weak_ptr<Battle> battleLink_;
     std::weak_ptr<const Bubble::Hooks> bubbleHooks_;
     BubblePosLogic _bubbleposlogic;
     ReleaseBubblePosLogic releasePosLogic_;
-    std::string effectHandle_;
-    std::string checkRowHandle_;
-    std::string stageLogHandle_;
-    std::string pauseHandle_;
     std::vector<platform::RefPtr<platform::Node>> potLabels_;
+    platform::RefPtr<platform::Node> resultLabel_;
     bool potTextShown_ = false;
     int potMultiplier_ = 0;
-    std::string resumeHandle_;
 };

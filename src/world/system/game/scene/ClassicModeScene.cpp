@@ -38,36 +38,13 @@ void ClassicModeScene::setIsWin(bool win, bool allFallen) {
 }
 
 void ClassicModeScene::onEnter() {
+    const bool entered = !_event_handler.empty();
     BattleScene::onEnter();
-    if (g_gi == nullptr || !g_gi->eventCenter || !progressHandle_.empty()) {
-        return;
-    }
-    platform::WeakRef<ClassicModeScene> self(this);
-    progressHandle_ =
-        g_gi->eventCenter->addEventListener(g_name_event_data_progress, [self](const platform::Value&) {
-            if (ClassicModeScene* scene = self.get()) {
-                scene->onProgress();
-            }
+    if (!entered) {
+        listen(g_name_event_data_progress, [](BattleScene& scene, const platform::Value&) {
+            static_cast<ClassicModeScene&>(scene).onProgress();
         });
-    bulletInitHandle_ = g_gi->eventCenter->addEventListener(g_name_event_controller_bullet_init,
-                                                            [self](const platform::Value&) {
-                                                                if (ClassicModeScene* scene = self.get()) {
-                                                                    scene->_bulletInitOver = true;
-                                                                }
-                                                            });
-}
-
-void ClassicModeScene::onExit() {
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        for (const std::string* handle : {&progressHandle_, &bulletInitHandle_}) {
-            if (!handle->empty()) {
-                g_gi->eventCenter->removeEventListener(*handle);
-            }
-        }
     }
-    progressHandle_.clear();
-    bulletInitHandle_.clear();
-    BattleScene::onExit();
 }
 
 void ClassicModeScene::onProgress() {

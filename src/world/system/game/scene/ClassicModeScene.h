@@ -19,8 +19,8 @@ class ClassicModeScene : public BattleScene {
     // The goal counter's position when the HUD gave none.
     static constexpr platform::Vec2 kDefaultGoalPosition{900, 1800};
 
-    static platform::RefPtr<ClassicModeScene> create(int stageId, MapData* mapData);
-    ClassicModeScene(int stageId, MapData* mapData);
+    static platform::RefPtr<ClassicModeScene> create(int stageId, MapData* mapData = nullptr);
+    explicit ClassicModeScene(int stageId, MapData* mapData = nullptr);
 
     // The marker's scale: the star picture is drawn larger than a cell.
     static constexpr float kStarScale = 0.7f;
@@ -29,7 +29,6 @@ class ClassicModeScene : public BattleScene {
     // The base win, then every marker goes (flying stars finish their flight).
     void setIsWin(bool win, bool allFallen) override;
     void onEnter() override;
-    void onExit() override;
 
     // Redraws the markers from the board's row 1 (the classic judge's progress announcement).
     void onProgress();
@@ -40,12 +39,6 @@ class ClassicModeScene : public BattleScene {
     std::unique_ptr<Roof> _roof;
     // Column of row 1 → its marker.
     std::map<int, platform::RefPtr<platform::Node>> _starAniList;
-    // The launcher has reported its first bullets.
-    bool _bulletInitOver = false;
     // Stars sent flying so far (a count the tests read).
     int flyingStarsSent = 0;
-
-  private:
-    std::string progressHandle_;
-    std::string bulletInitHandle_;
 };

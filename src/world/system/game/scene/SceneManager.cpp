@@ -1,10 +1,119 @@
 #include "world/system/game/scene/SceneManager.h"
 
+#include <fmt/format.h>
+
 #include "framwork/utils/assert.h"
 #include "game.h"
 #include "platform/anim/ArmatureDataManager.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
+#include "platform/scene/Director.h"
 #include "platform/scene/SpriteFrameCache.h"
 #include "resList.h"
+#include "world/mdata/mdataManager.h"
+#include "world/system/game/logic/GameData.h"
+#include "world/system/game/logic/Ruler.h"
+#include "world/system/game/scene/ClassicModeScene.h"
+#include "world/utils/GAME_DATA_INFO.h"
+
+namespace {
+
+platform::RefPtr<BattleScene> classicScene(int stageId) {
+    return ClassicModeScene::create(stageId);
+}
+
+template <int Type>
+platform::RefPtr<BattleScene> baseScene(int stageId) {
+    platform::logf(platform::LogLevel::Debug,
+                   "battle: stage type {} has no scene of its own yet; played on the base scene", Type);
+    return BattleScene::create(Type, stageId);
+}
+
+}  // namespace
+
+const std::map<int, SceneManager::SceneFactory> SceneManager::TypeTable = {
+    {BattleScene::kClassicType, &classicScene},
+    {BattleScene::kReleaseType, &baseScene<BattleScene::kReleaseType>},
+    {3, &baseScene<3>},
+    {4, &baseScene<4>},
+    {BattleScene::kEndlessType, &baseScene<BattleScene::kEndlessType>},
+};
+
+platform::RefPtr<BattleScene> SceneManager::makeScene(int type, int stageId) {
+    const auto it = TypeTable.find(type);
+    fwAssert(it != TypeTable.end(), "SceneManager:makeScene -> no battle scene for stage type {}", type);
+    return it->second(stageId);
+}
+
+std::optional<int> SceneManager::chapterOf(int type, std::int64_t stage) {
+    if (g_mdata_c_stage == nullptr) {
+        return std::nullopt;
+    }
+    const std::int64_t id = type == BattleScene::kEndlessType ? GAME_DATA_INFO.curMaxStage_t.value : stage;
+    const std::optional<mdata::c_stage> row = g_mdata_c_stage->getById(id);
+    if (!row) {
+        return std::nullopt;
+    }
+    return static_cast<int>(row->getChapter());
+}
+
+platform::RefPtr<BattleScene> SceneManager::runGameScene(int type, std::string* error) {
+    // A battle scene still showing leaves its battle first, so its clean-up cannot reset the new one; the
+    // stage row chosen for the new battle is kept through that clean-up.
+    if (_currentScene && _currentScene->battle() != nullptr && g_gi != nullptr && g_gi->gameData) {
+        const std::optional<mdata::c_stage> chosen = g_gi->gameData->getSceneInfo();
+        _currentScene->leaveBattle();
+        g_gi->gameData->setSceneInfo(chosen);
+    }
+    sceneType = type;
+    currentStage = static_cast<int>(GAME_DATA_INFO.curSelStage_t.value);
+    const std::optional<int> chapter = chapterOf(type, currentStage);
+    if (chapter && unloadMapTextures) {
+        unloadMapTextures(*chapter);
+    }
+    loadBattleArmatures();
+    if (type != BattleScene::kEndlessType && chapter && currentStage != 0) {
+        const std::string mission = fmt::format("Stage_{}", currentStage);
+        platform::logf(platform::LogLevel::Debug, "battle: mission {} begins", mission);
+        if (beginMission) {
+            beginMission(mission);
+        }
+    }
+    std::string failure = "no stage was chosen";
+    const std::optional<mdata::c_stage> row =
+        g_gi != nullptr && g_gi->gameData ? g_gi->gameData->getSceneInfo() : std::nullopt;
+    platform::RefPtr<BattleScene> scene;
+    if (row && !g_gi->ruler) {
+        failure = "the playfield constants are not made";
+    } else if (row) {
+        scene = makeScene(type, static_cast<int>(row->getId()));
+        const Battle::Setup setup{*g_gi->gameData, g_gi->eventCenter, *g_gi->ruler,
+                                  platform::Random::shared(), this};
+        if (!scene->openBattle(*row, setup, failure)) {
+            scene.reset();
+        }
+    }
+    if (!scene) {
+        if (error != nullptr) {
+            *error = failure;
+        }
+        return nullptr;
+    }
+    platform::Director::instance().replaceScene(scene);
+    _currentScene = scene;
+    return scene;
+}
+
+void SceneManager::continueGame(int moves) {
+    if (_currentScene) {
+        _currentScene->continueGame(moves);
+    }
+}
+
+void SceneManager::stop() {
+    platform::audio::AudioEngine::instance().stopMusic();
+}
 
 void SceneManager::setCurrentScene(platform::RefPtr<BattleScene> scene) {
     if (scene) {

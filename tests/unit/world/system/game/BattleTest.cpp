@@ -56,7 +56,12 @@ constexpr std::string_view kBattleEvents[] = {g_name_event_data_progress,
                                               g_name_event_scene_drop_bubble,
                                               g_name_event_ui_addSceneEffect,
                                               g_name_event_ui_checktotalrow,
-                                              g_name_event_ui_exchangeBall};
+                                              g_name_event_ui_exchangeBall,
+                                              g_name_event_ui_startUIFinish,
+                                              g_name_event_ui_startdrawline,
+                                              g_name_event_ui_moveddrawline,
+                                              g_name_event_ui_endeddrawline,
+                                              g_name_event_scene_updateLogsvrStageLogInfo};
 
 class BattleTest : public ShippedBattleFixture {
   protected:
@@ -232,9 +237,11 @@ TEST_F(BattleTest, AnAimFiresOnlyFromTheBandAboveTheLauncherAndNeverWhilePaused)
     }
 }
 
-// Fifty battles run by the battle system and left through its stop (as a system switch or the back key
-// does) at every moment: at once, while the launcher comes out, with the aiming line held, with a shot in
-// flight, with bubbles falling. Nothing of them stays: no battle, scene, listener, timed step or action.
+// Fifty battles run by the battle system, each built and owned by its scene, and left through the system's
+// stop followed by the next system's scene (a system switch, which is where the back key leads too) at every
+// moment: before the scene has entered, while the launcher comes out, with the aiming line held, with a shot
+// in flight, with bubbles falling. Nothing of them stays: no battle, scene, listener, timed step, action or
+// physics body.
 TEST_F(BattleTest, FiftyBattlesOfTheSystemLeftMidFlightLeaveNothingBehind) {
     platform::Director& director = platform::Director::instance();
     const Counts before = settledCounts();
@@ -244,7 +251,7 @@ TEST_F(BattleTest, FiftyBattlesOfTheSystemLeftMidFlightLeaveNothingBehind) {
         bool release;
         int framesAfter;
     };
-    const Moment moments[] = {{"at once", 0, false, 0},
+    const Moment moments[] = {{"before the scene entered", 0, false, 0},
                               {"while the launcher comes out", 12, false, 0},
                               {"aiming", 200, false, 5},
                               {"a shot in flight", 200, true, 10},
@@ -258,7 +265,10 @@ TEST_F(BattleTest, FiftyBattlesOfTheSystemLeftMidFlightLeaveNothingBehind) {
         system.run({});
         ASSERT_NE(system.battle(), nullptr) << m.what;
         ASSERT_EQ(Battle::liveCount(), 1);
-        scenes.emplace_back(director.getRunningScene());
+        BattleScene& scene = system.battle()->scene();
+        EXPECT_EQ(g_.sceneManager->getCurrentScene(), &scene);
+        scenes.emplace_back(&scene);
+        std::vector<platform::WeakRef<platform::PhysicsBody>> bodies;
         for (int f = 0; f < m.framesBeforeAim; ++f) {
             director.stepFrame(kDt);
         }
@@ -279,9 +289,18 @@ TEST_F(BattleTest, FiftyBattlesOfTheSystemLeftMidFlightLeaveNothingBehind) {
                 EXPECT_EQ(g_.gameData->getMoves(), 7) << m.what << ": the release fired";
             }
         }
+        for (const auto& body : system.battle()->world().getAllBodies()) {
+            bodies.emplace_back(body.get());
+        }
         system.stop();
         EXPECT_EQ(system.battle(), nullptr);
         EXPECT_EQ(Battle::liveCount(), 0) << m.what;
+        for (const auto& body : bodies) {
+            EXPECT_TRUE(body.expired()) << m.what << ": a physics body was kept";
+        }
+        // The next system's scene replaces the battle's.
+        director.replaceScene(platform::Scene::create());
+        director.stepFrame(kDt);
         director.input().queueTouchCancelled(0);
     }
     expectNothingLeft(scenes, before);
@@ -322,6 +341,71 @@ TEST_F(BattleTest, TheRestartTransitRunsTheStageAgainAsAFreePlayWithItsProps) {
     }
     EXPECT_EQ(Battle::liveCount(), 0);
     g_.system.clear();
+}
+
+}  // namespace
+
+namespace {
+
+// Two bullets in flight whose drawn balls meet both fall to the sides, the left one to the left, and
+// neither reaches the turn driver.
+TEST_F(BattleTest, TwoBulletsThatMeetInFlightFallToTheSides) {
+    std::unique_ptr<Battle> battle = open(1);
+    ASSERT_TRUE(battle);
+    const auto waitToFire = [&] {
+        for (int f = 0; f < 300 && !battle->canFire(); ++f) {
+            frame(*battle);
+        }
+        ASSERT_TRUE(battle->canFire());
+    };
+    waitToFire();
+    ASSERT_TRUE(battle->fire(std::numbers::pi / 2));
+    frame(*battle);
+    const platform::RefPtr<Bullet> first = battle->launcher()._runningBullet.snapshot().front();
+    waitToFire();
+    ASSERT_EQ(battle->launcher()._runningBullet.size(), 1u) << "the first is still in flight";
+    ASSERT_TRUE(battle->fire(std::numbers::pi / 2));
+    frame(*battle);
+    ASSERT_EQ(battle->launcher()._runningBullet.size(), 2u);
+    platform::RefPtr<Bullet> second;
+    for (const auto& bullet : battle->launcher()._runningBullet.snapshot()) {
+        if (bullet != first) {
+            second = bullet;
+        }
+    }
+    // The second catches up with the first, a little to its right, as a quicker shot would.
+    second->_timer = first->_timer;
+    second->_speed = first->_speed;
+    second->_radian = first->_radian - 0.01;
+    frame(*battle);
+    frame(*battle);
+    EXPECT_TRUE(battle->launcher()._runningBullet.empty());
+    for (const auto& [bullet, side] : {std::pair{first, -1.0f}, std::pair{second, 1.0f}}) {
+        ASSERT_TRUE(bullet->_physicsBody);
+        EXPECT_EQ(bullet->_physicsBody->getTag(), g_physics_tag_drop_bubble);
+        EXPECT_GT(bullet->_physicsBody->getVelocity().x * side, 0) << "to its own side";
+    }
+    EXPECT_EQ(battle->fallingCount(), 2);
+    EXPECT_FALSE(battle->shotRecord().landing.has_value()) << "no landing for the turn driver";
+}
+
+// On a release stage a falling ball that has flown over the top (above 1850) will never land, so the
+// battle no longer waits for it; elsewhere every falling ball counts.
+TEST_F(BattleTest, OnReleaseStagesABallOverTheTopNoLongerCountsAsFalling) {
+    for (const auto& [stage, counted] : {std::pair{5, 0}, std::pair{1, 1}}) {
+        std::unique_ptr<Battle> battle = open(stage);
+        ASSERT_TRUE(battle);
+        for (int f = 0; f < 300 && !battle->canFire(); ++f) {
+            frame(*battle);
+        }
+        ASSERT_TRUE(battle->fire(std::numbers::pi / 2));
+        frame(*battle);
+        const platform::RefPtr<Bullet> bullet = battle->launcher()._runningBullet.snapshot().front();
+        battle->launcher().removeRunningBullet(bullet.get());
+        bullet->drop({0, 0});
+        bullet->_physicsBody->setPosition({540, 1900});
+        EXPECT_EQ(battle->fallingCount(), counted) << "stage " << stage;
+    }
 }
 
 }  // namespace

@@ -123,3 +123,69 @@ TEST_F(JudgeManagerTest, FailNeedsNoMovesNoWinNoAwardAndNoBulletMoving) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every stage type's judge over one table: the board or the counted progress against the stage's goal,
+// and the common fail rule with no moves left. A won stage is never lost; the endless run is never won.
+TEST_F(JudgeManagerTest, EachTypesWinRuleAndTheCommonFailRule) {
+    struct Case {
+        const char* what;
+        int stage;      // the row whose type and goal apply
+        int freeCells;  // classic: free cells of row 1; release: free cells around the ghost; else unused
+        int progress;   // save, defeat, endless: the counted progress
+        int moves;
+        bool won;
+        bool lost;
+    };
+    const std::vector<Case> cases = {
+        {"classic, one cell short", 1, 10, 0, 0, false, true},
+        {"classic, row 1 free", 1, 11, 0, 0, true, false},
+        {"classic, moves left", 1, 4, 0, 3, false, false},
+        {"release, five of six free", 5, 5, 0, 0, false, true},
+        {"release, the ghost free", 5, 6, 0, 0, true, false},
+        {"save, one animal short", 10, 0, 2, 0, false, true},
+        {"save, above the goal", 10, 0, 5, 0, true, false},
+        {"defeat, goal reached", 15, 0, 3, 0, true, false},
+        {"defeat, none beaten, moves left", 15, 0, 0, 1, false, false},
+        {"endless, any progress", 10001, 0, 99, 0, false, true},
+    };
+    const std::vector<std::pair<int, int>> around = {{8, 8}, {9, 8}, {10, 8}, {10, 9}, {9, 10}, {8, 9}};
+    for (const Case& c : cases) {
+        map_.clear();
+        stage(c.stage);
+        const int type = static_cast<int>(figures_.getSceneInfo()->getType());
+        map_._total_col = type == 2 ? 17 : 11;
+        if (type == 1) {
+            for (int col = c.freeCells + 1; col <= 11; ++col) {
+                map_.createTestBubbleAt(1, col, kRed);
+            }
+            map_.createTestBubbleAt(3, 2, kRed);
+        } else if (type == 2) {
+            for (std::size_t i = static_cast<std::size_t>(c.freeCells); i < around.size(); ++i) {
+                map_.createTestBubbleAt(around[i].first, around[i].second, kRed);
+            }
+            map_.createTestBubbleAt(9, 9, kRed);
+            map_.createTestBubbleAt(2, 2, kRed);
+        }
+        figures_.setProgress(c.progress);
+        figures_.setMoves(c.moves);
+        EXPECT_EQ(judges_.isWin(), c.won) << c.what;
+        EXPECT_EQ(judges_.isFail(), c.lost) << c.what;
+        if (type <= 2) {
+            EXPECT_EQ(figures_.getProgress(), c.freeCells) << c.what << ": the judge counts the board";
+        } else {
+            EXPECT_EQ(figures_.getProgress(), c.progress) << c.what << ": the judge only compares";
+        }
+    }
+}
+
+// The bare base judge gives no win answer, so it neither wins nor fails, whatever the figures say.
+TEST_F(JudgeManagerTest, TheBaseJudgeNeverWinsAndNeverFails) {
+    const JudgeLogic base;
+    figures_.setMoves(0);
+    EXPECT_EQ(base.isWin(judges_.context()), std::nullopt);
+    EXPECT_FALSE(base.isFail(judges_.context()));
+}
+
+}  // namespace

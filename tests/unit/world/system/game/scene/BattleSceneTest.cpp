@@ -442,3 +442,109 @@ TEST_F(BattleSceneTest, TimedActionsOnTheHudRunWhileTheSceneRuns) {
     frames(2);
     EXPECT_TRUE(ran);
 }
+
+namespace {
+
+// The outcome's timeline on the frame clock: a win waits for every falling ball, then the volley, then the
+// success, which sends the stage log and shows the win result 0.8 s later; each step once.
+TEST_F(BattleSceneTest, AWinWaitsForTheFallsThenTheVolleyAndShowsItsResultLater) {
+    ASSERT_TRUE(board.loadMapInfo(writeLayout("Wide", LayoutCells(11, 2))));
+    RefPtr<BattleScene> scene = run(1);
+    std::vector<bool> results;
+    scene->resultCallBack = [&](bool win) { results.push_back(win); };
+    const std::array<int, 5> pots{100, 500, 1000, 500, 100};
+    using Steps = std::vector<std::string>;
+
+    scene->updateDropBubble(3, 0, pots);
+    scene->setIsWin(true, false);
+    EXPECT_EQ(scene->topClearColumn, 6) << "the middle cell of 11";
+    scene->updateDropBubble(1, 0, pots);
+    EXPECT_EQ(scene->outcomeTimeline, (Steps{"win"})) << "balls still fall";
+    scene->updateDropBubble(0, 0, pots);
+    EXPECT_EQ(scene->outcomeTimeline, (Steps{"win", "volley"}));
+    EXPECT_TRUE(scene->_passBallFall);
+    EXPECT_FALSE(scene->sentStageLog.has_value());
+    scene->updateDropBubble(0, 0, pots);
+    EXPECT_EQ(scene->outcomeTimeline, (Steps{"win", "volley", "success"}));
+    ASSERT_TRUE(scene->sentStageLog.has_value());
+    EXPECT_EQ(scene->sentStageLog->succ, 1);
+    scene->updateDropBubble(0, 0, pots);
+    frames(46);
+    EXPECT_TRUE(results.empty()) << "the result waits 0.8 s";
+    frames(3);
+    EXPECT_EQ(results, std::vector<bool>{true});
+    EXPECT_EQ(scene->outcomeTimeline, (Steps{"win", "volley", "success", "result won"}));
+    frames(60);
+    scene->updateDropBubble(0, 0, pots);
+    EXPECT_EQ(results.size(), 1u) << "shown once";
+}
+
+// A fail shows its result once nothing falls; a revive lets play go on, and a later fail runs again. Without
+// the result screens the fail result sends the stage log as the fail screen does.
+TEST_F(BattleSceneTest, AFailShowsItsResultOnceNothingFallsAndARevivePlaysOn) {
+    using Steps = std::vector<std::string>;
+    const std::array<int, 5> pots{100, 500, 1000, 500, 100};
+    for (const int falling : {0, 2}) {
+        RefPtr<BattleScene> scene = run(1);
+        g.gameData->setMoves(0);
+        scene->updateDropBubble(falling, 0, pots);
+        scene->setIsFail();
+        if (falling > 0) {
+            EXPECT_EQ(scene->outcomeTimeline, (Steps{"fail"})) << falling << " falling";
+            EXPECT_FALSE(scene->_showFail);
+            scene->updateDropBubble(falling - 1, 0, pots);
+            EXPECT_EQ(scene->outcomeTimeline, (Steps{"fail"})) << "one ball still falls";
+            scene->updateDropBubble(0, 0, pots);
+        }
+        EXPECT_EQ(scene->outcomeTimeline, (Steps{"fail", "result lost"})) << falling << " falling";
+        ASSERT_TRUE(scene->sentStageLog.has_value());
+        EXPECT_EQ(scene->sentStageLog->succ, 0);
+        scene->updateDropBubble(0, 0, pots);
+        scene->setIsFail();
+        EXPECT_EQ(scene->outcomeTimeline.size(), 2u) << "once";
+
+        scene->continueGame(5);
+        EXPECT_FALSE(scene->_isFail);
+        EXPECT_FALSE(scene->_showFail);
+        EXPECT_EQ(g.gameData->getMoves(), 5);
+        g.gameData->setMoves(0);
+        scene->setIsFail();
+        EXPECT_EQ(scene->outcomeTimeline, (Steps{"fail", "result lost", "continue", "fail", "result lost"}));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A pay-to-continue purchase counts its package in the stage log, and the ball it gives joins the given
+// balls (which are not counted when fired); a package the log does not track changes nothing.
+TEST_F(BattleSceneTest, APayToContinuePurchaseCountsItsPackageAndItsGivenBall) {
+    RefPtr<BattleScene> scene = run(1);
+    const std::int64_t tracked = GAME_DATA_INFO.stageLogInfo_itemlist.value.front();
+    const auto numOf = [&](std::int64_t id) {
+        const Value& items = scene->_battleStatistics.get("itemlist");
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (items.at(i).get("id").asInt() == id) {
+                return items.at(i).get("num").asInt();
+            }
+        }
+        return std::int64_t{-1};
+    };
+    const auto buy = [&](std::int64_t package, int ball) {
+        g.eventCenter->dispatchEvent(
+            Value::record({{"name", std::string(g_name_event_scene_updateLogsvrStageLogInfo)},
+                           {"randomPropId", package},
+                           {"idProp", ball}}));
+    };
+    buy(tracked, 148);
+    EXPECT_EQ(numOf(tracked), 1);
+    EXPECT_EQ(scene->givenBalls(148), 1);
+    buy(99999, 145);
+    EXPECT_EQ(scene->givenBalls(145), 0) << "an untracked package gives nothing to count";
+    buy(tracked, 7);
+    EXPECT_EQ(numOf(tracked), 2);
+    EXPECT_EQ(scene->givenBalls(7), 0) << "only the lava and rainbow balls are kept as given";
+}
+
+}  // namespace

@@ -1290,376 +1290,376 @@ void drawGoalIcon(cairo_t* cr, const std::string& goal, double size) {
     cairo_rectangle(cr, s * 0.33, s * 0.6, s * 0.37, s * 0.06);
     setColor(cr, palette::kGold);
     cairo_fill(cr);
+}
 
-    void drawIceShell(cairo_t * cr, double size) {
-        const double c = size / 2, r = size * 0.48;
-        cairo_pattern_t* p = cairo_pattern_create_radial(c - r * 0.3, c - r * 0.35, r * 0.1, c, c, r);
-        cairo_pattern_add_color_stop_rgba(p, 0, 0.92, 0.98, 1, 0.55);
-        cairo_pattern_add_color_stop_rgba(p, 0.7, 0.62, 0.85, 1, 0.45);
-        cairo_pattern_add_color_stop_rgba(p, 1, 0.45, 0.72, 0.95, 0.7);
-        cairo_arc(cr, c, c, r, 0, kTau);
-        cairo_set_source(cr, p);
+void drawIceShell(cairo_t* cr, double size) {
+    const double c = size / 2, r = size * 0.48;
+    cairo_pattern_t* p = cairo_pattern_create_radial(c - r * 0.3, c - r * 0.35, r * 0.1, c, c, r);
+    cairo_pattern_add_color_stop_rgba(p, 0, 0.92, 0.98, 1, 0.55);
+    cairo_pattern_add_color_stop_rgba(p, 0.7, 0.62, 0.85, 1, 0.45);
+    cairo_pattern_add_color_stop_rgba(p, 1, 0.45, 0.72, 0.95, 0.7);
+    cairo_arc(cr, c, c, r, 0, kTau);
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+    strokeWith(cr, Rgb::hex(0xeaf8ff), r * 0.1, 0.95);
+    // Frost cracks from the rim inwards.
+    for (int i = 0; i < 5; ++i) {
+        const double a = i * kTau / 5 + 0.4;
+        cairo_move_to(cr, c + r * 0.95 * std::cos(a), c + r * 0.95 * std::sin(a));
+        cairo_line_to(cr, c + r * 0.55 * std::cos(a + 0.2), c + r * 0.55 * std::sin(a + 0.2));
+        cairo_line_to(cr, c + r * 0.35 * std::cos(a - 0.1), c + r * 0.35 * std::sin(a - 0.1));
+        strokeWith(cr, kWhite, r * 0.05, 0.85);
+    }
+    glassHighlight(cr, c, c, r);
+}
+
+void drawVinePiece(cairo_t* cr, double w, double h, int piece) {
+    const Rgb stem = Rgb::hex(0x4a9a2a);
+    if (piece == 5 || piece == 6) {
+        roundedRect(cr, 0, h * 0.3, w, h * 0.4, h * 0.2);
+        setColor(cr, stem);
         cairo_fill_preserve(cr);
+        strokeWith(cr, Rgb::hex(0x2a5a1a), h * 0.08);
+        leafPath(cr, w * 0.5, h * 0.3, w * 0.35, h * 0.22, piece == 5 ? -0.5 : 0.5);
+        setColor(cr, Rgb::hex(0x8ad85a));
+        cairo_fill(cr);
+        return;
+    }
+    fillCircle(cr, w / 2, h / 2, std::min(w, h) * (piece == 1 ? 0.45 : 0.35),
+               piece == 1 ? Rgb::hex(0x6ab83a) : stem);
+    circle(cr, w / 2, h / 2, std::min(w, h) * (piece == 1 ? 0.45 : 0.35));
+    strokeWith(cr, Rgb::hex(0x2a5a1a), std::min(w, h) * 0.08);
+}
+
+void drawLavaLayer(cairo_t* cr, double size, const std::string& layer) {
+    const double c = size / 2, r = size * 0.46;
+    if (layer == "bottom") {
+        glossySphere(cr, c, c, r, Rgb::hex(0xb8300a));
+    } else if (layer == "top") {
+        cairo_pattern_t* p = cairo_pattern_create_radial(c, c, 0, c, c, r);
+        cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.95, 0.6, 0.8);
+        cairo_pattern_add_color_stop_rgba(p, 0.5, 1, 0.6, 0.1, 0.25);
+        cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.4, 0, 0);
+        circle(cr, c, c, r);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
         cairo_pattern_destroy(p);
-        strokeWith(cr, Rgb::hex(0xeaf8ff), r * 0.1, 0.95);
-        // Frost cracks from the rim inwards.
-        for (int i = 0; i < 5; ++i) {
-            const double a = i * kTau / 5 + 0.4;
-            cairo_move_to(cr, c + r * 0.95 * std::cos(a), c + r * 0.95 * std::sin(a));
-            cairo_line_to(cr, c + r * 0.55 * std::cos(a + 0.2), c + r * 0.55 * std::sin(a + 0.2));
-            cairo_line_to(cr, c + r * 0.35 * std::cos(a - 0.1), c + r * 0.35 * std::sin(a - 0.1));
-            strokeWith(cr, kWhite, r * 0.05, 0.85);
-        }
         glassHighlight(cr, c, c, r);
-    }
-
-    void drawVinePiece(cairo_t * cr, double w, double h, int piece) {
-        const Rgb stem = Rgb::hex(0x4a9a2a);
-        if (piece == 5 || piece == 6) {
-            roundedRect(cr, 0, h * 0.3, w, h * 0.4, h * 0.2);
-            setColor(cr, stem);
-            cairo_fill_preserve(cr);
-            strokeWith(cr, Rgb::hex(0x2a5a1a), h * 0.08);
-            leafPath(cr, w * 0.5, h * 0.3, w * 0.35, h * 0.22, piece == 5 ? -0.5 : 0.5);
-            setColor(cr, Rgb::hex(0x8ad85a));
-            cairo_fill(cr);
-            return;
+    } else {
+        const int spokes = layer == "mark1" ? 5 : 7;
+        const double rr = layer == "mark1" ? r * 0.75 : r * 0.55;
+        for (int i = 0; i < spokes; ++i) {
+            const double a = i * kTau / spokes;
+            cairo_move_to(cr, c + rr * 0.3 * std::cos(a), c + rr * 0.3 * std::sin(a));
+            cairo_line_to(cr, c + rr * std::cos(a + 0.3), c + rr * std::sin(a + 0.3));
         }
-        fillCircle(cr, w / 2, h / 2, std::min(w, h) * (piece == 1 ? 0.45 : 0.35),
-                   piece == 1 ? Rgb::hex(0x6ab83a) : stem);
-        circle(cr, w / 2, h / 2, std::min(w, h) * (piece == 1 ? 0.45 : 0.35));
-        strokeWith(cr, Rgb::hex(0x2a5a1a), std::min(w, h) * 0.08);
+        strokeWith(cr, Rgb::hex(0xffc040), size * 0.03, 0.9);
     }
+}
 
-    void drawLavaLayer(cairo_t * cr, double size, const std::string& layer) {
-        const double c = size / 2, r = size * 0.46;
-        if (layer == "bottom") {
-            glossySphere(cr, c, c, r, Rgb::hex(0xb8300a));
-        } else if (layer == "top") {
-            cairo_pattern_t* p = cairo_pattern_create_radial(c, c, 0, c, c, r);
-            cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.95, 0.6, 0.8);
-            cairo_pattern_add_color_stop_rgba(p, 0.5, 1, 0.6, 0.1, 0.25);
-            cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.4, 0, 0);
-            circle(cr, c, c, r);
-            cairo_set_source(cr, p);
-            cairo_fill(cr);
-            cairo_pattern_destroy(p);
-            glassHighlight(cr, c, c, r);
-        } else {
-            const int spokes = layer == "mark1" ? 5 : 7;
-            const double rr = layer == "mark1" ? r * 0.75 : r * 0.55;
-            for (int i = 0; i < spokes; ++i) {
-                const double a = i * kTau / spokes;
-                cairo_move_to(cr, c + rr * 0.3 * std::cos(a), c + rr * 0.3 * std::sin(a));
-                cairo_line_to(cr, c + rr * std::cos(a + 0.3), c + rr * std::sin(a + 0.3));
-            }
-            strokeWith(cr, Rgb::hex(0xffc040), size * 0.03, 0.9);
-        }
-    }
+void drawAimDot(cairo_t* cr, double size, int color) {
+    glossySphere(cr, size / 2, size / 2, size * 0.4, colorOf(color));
+}
 
-    void drawAimDot(cairo_t * cr, double size, int color) {
-        glossySphere(cr, size / 2, size / 2, size * 0.4, colorOf(color));
-    }
-
-    void drawStageButton(cairo_t * cr, double size, const std::string& look) {
-        const Rgb base = look == "locked"    ? Rgb::hex(0x9a9aa5)
-                         : look == "current" ? palette::kGold
-                                             : palette::kBubble[3];
-        softShadow(cr, size / 2, size * 0.85, size * 0.4, size * 0.1, 0.35);
-        glossySphere(cr, size / 2, size * 0.47, size * 0.4, base);
-        if (look == "locked") {
-            cairo_save(cr);
-            cairo_translate(cr, size * 0.25, size * 0.22);
-            drawIcon(cr, "lock", size * 0.5);
-            cairo_restore(cr);
-        }
-    }
-
-    void drawMovementFrame(cairo_t * cr, double w, double h, const std::string& movement, int frame,
-                           int count, int color) {
-        const double t = count > 1 ? frame / static_cast<double>(count - 1) : 1.0;
-        const double cx = w / 2, cy = h / 2, s = std::min(w, h);
-        if (movement == "burst") {
-            // A flash at the heart, then a ring of droplets flying out and fading.
-            if (t < 0.4) {
-                fillCircle(cr, cx, cy, s * (0.2 + 0.4 * t), kWhite, 0.8 * (1 - t / 0.4));
-            }
-            const double r = s * (0.15 + 0.3 * t);
-            circle(cr, cx, cy, r);
-            strokeWith(cr, kWhite, s * 0.06 * (1 - t) + 1, 0.9 * (1 - t));
-            for (int i = 0; i < 8; ++i) {
-                const double a = i * kTau / 8 + 0.2;
-                fillCircle(cr, cx + r * 1.1 * std::cos(a), cy + r * 1.1 * std::sin(a),
-                           s * 0.05 * (1 - 0.7 * t), kWhite, 1 - t * 0.8);
-            }
-        } else if (movement == "fall") {
-            // The falling ball in its own colour, stretched by its speed, with streaks trailing above it.
-            const Rgb c = colorOf(color);
-            const double stretch = 1 + 0.25 * t;
-            for (int i = -1; i <= 1; ++i) {
-                const double x = cx + i * s * 0.14, len = s * (0.12 + 0.22 * t) * (i == 0 ? 1.2 : 0.8);
-                cairo_move_to(cr, x, cy - s * 0.3);
-                cairo_line_to(cr, x, cy - s * 0.3 - len);
-                strokeWith(cr, c.shade(0.6), s * 0.035, 0.3 + 0.5 * t);
-            }
-            cairo_save(cr);
-            cairo_translate(cr, cx, cy);
-            cairo_scale(cr, 1 / std::sqrt(stretch), stretch);
-            glossySphere(cr, 0, 0, s * 0.3, c);
-            cairo_restore(cr);
-        } else if (movement == "shimmer") {
-            // A glint sweeping across a bubble.
-            const double x = cx - s * 0.35 + s * 0.7 * t;
-            cairo_save(cr);
-            circle(cr, cx, cy, s * 0.42);
-            cairo_clip(cr);
-            cairo_move_to(cr, x - s * 0.08, cy - s * 0.5);
-            cairo_line_to(cr, x + s * 0.04, cy - s * 0.5);
-            cairo_line_to(cr, x - s * 0.04, cy + s * 0.5);
-            cairo_line_to(cr, x - s * 0.16, cy + s * 0.5);
-            cairo_close_path(cr);
-            setColor(cr, kWhite, 0.7 * std::sin(t * kPi));
-            cairo_fill(cr);
-            cairo_restore(cr);
-        } else if (movement == "banner") {
-            // A ribbon unrolling from the middle.
-            const double bw = w * (0.2 + 0.8 * t);
-            cairo_save(cr);
-            cairo_translate(cr, (w - bw) / 2, 0);
-            drawRibbon(cr, bw, h, palette::kBubble[1]);
-            cairo_restore(cr);
-        } else if (movement == "ring") {
-            // A bright ring spreading out and thinning, with a soft glow inside (tinted by the armature).
-            const double r = s * (0.12 + 0.34 * t);
-            cairo_pattern_t* glow = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-            cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, 0);
-            cairo_pattern_add_color_stop_rgba(glow, 1, 1, 1, 1, 0.45 * (1 - t));
-            circle(cr, cx, cy, r);
-            cairo_set_source(cr, glow);
-            cairo_fill(cr);
-            cairo_pattern_destroy(glow);
-            circle(cr, cx, cy, r);
-            strokeWith(cr, kWhite, s * (0.08 * (1 - t) + 0.01), 1 - 0.85 * t);
-        } else if (movement == "spinner") {
-            // Eight dots round a circle; the bright one goes round once over the frames.
-            for (int i = 0; i < 8; ++i) {
-                const double a = i * kTau / 8 - kPi / 2;
-                const int behind = ((frame - i) % 8 + 8) % 8;
-                const double k = 1 - behind / 8.0;
-                fillCircle(cr, cx + s * 0.34 * std::cos(a), cy + s * 0.34 * std::sin(a),
-                           s * (0.05 + 0.04 * k), kWhite, 0.25 + 0.75 * k * k);
-            }
-        } else if (movement == "sparkle") {
-            // Three four-pointed twinkles, each on its own phase, so a looping pass has no seam.
-            const std::array<std::array<double, 3>, 3> spots = {
-                {{-0.22, -0.2, 0.0}, {0.25, -0.05, 0.33}, {-0.02, 0.26, 0.66}}};
-            const double phase = count > 0 ? frame / static_cast<double>(count) : 0;
-            for (const auto& spot : spots) {
-                const double k = std::pow(std::sin((phase + spot[2]) * kPi), 2);
-                if (k < 0.02) {
-                    continue;
-                }
-                const double x = cx + spot[0] * s, y = cy + spot[1] * s, r = s * 0.16 * k;
-                fillCircle(cr, x, y, r * 0.6, kWhite, 0.35 * k);
-                starPath(cr, x, y, r, r * 0.18, 4);
-                setColor(cr, kWhite, 0.95 * k);
-                cairo_fill(cr);
-            }
-        } else if (movement == "leaf") {
-            // A leaf tumbling down and fading.
-            const double y = cy - s * 0.3 + s * 0.55 * t, x = cx + s * 0.18 * std::sin(t * kTau);
-            leafPath(cr, x, y, s * 0.34, s * 0.12, std::sin(t * kTau * 1.5) * 1.1);
-            setColor(cr, Rgb::hex(0x5fbf4a), 1 - 0.7 * t);
-            cairo_fill_preserve(cr);
-            strokeWith(cr, Rgb::hex(0x2f6e2a), s * 0.02, 1 - 0.7 * t);
-        } else if (movement == "arrow") {
-            // A chevron rising and brightening, then fading, over the launcher.
-            const double y = cy + s * 0.12 - s * 0.24 * t, a = std::sin(t * kPi);
-            cairo_move_to(cr, cx - s * 0.24, y + s * 0.14);
-            cairo_line_to(cr, cx, y - s * 0.12);
-            cairo_line_to(cr, cx + s * 0.24, y + s * 0.14);
-            strokeWith(cr, palette::kGold, s * 0.1, a);
-            cairo_move_to(cr, cx - s * 0.24, y + s * 0.14);
-            cairo_line_to(cr, cx, y - s * 0.12);
-            cairo_line_to(cr, cx + s * 0.24, y + s * 0.14);
-            strokeWith(cr, kWhite, s * 0.04, a);
-        } else if (movement == "check") {
-            // A green disc popping in and a tick drawn across it.
-            const double pop = std::min(1.0, t * 2.5);
-            glossySphere(cr, cx, cy, s * 0.36 * (pop < 1 ? pop * 1.1 : 1.0), palette::kBubble[4]);
-            const double d = std::clamp((t - 0.3) / 0.7, 0.0, 1.0);
-            if (d > 0) {
-                const double ax = cx - s * 0.17, ay = cy, bx = cx - s * 0.04, by = cy + s * 0.13,
-                             ex = cx + s * 0.19, ey = cy - s * 0.14;
-                cairo_move_to(cr, ax, ay);
-                if (d < 0.4) {
-                    cairo_line_to(cr, ax + (bx - ax) * d / 0.4, ay + (by - ay) * d / 0.4);
-                } else {
-                    const double k = (d - 0.4) / 0.6;
-                    cairo_line_to(cr, bx, by);
-                    cairo_line_to(cr, bx + (ex - bx) * k, by + (ey - by) * k);
-                }
-                strokeWith(cr, kWhite, s * 0.08);
-            }
-        } else if (movement == "flame") {
-            // The fireball's flame, flickering through a looping pass.
-            const double phase = count > 0 ? frame / static_cast<double>(count) * kTau : 0;
-            const double k = 1 + 0.08 * std::sin(phase) + 0.04 * std::sin(phase * 3);
-            flame(cr, cx + s * 0.03 * std::sin(phase * 2), cy + s * 0.3, s * 0.62 * (2 - k), s * 0.62 * k,
-                  Rgb::hex(0xff7a1a), Rgb::hex(0xffd84a));
-        } else {
-            // A star popping in: grows past its size, settles, then sparkles.
-            const double k = t < 0.6 ? t / 0.6 * 1.2 : 1.2 - (t - 0.6) / 0.4 * 0.2;
-            cairo_save(cr);
-            cairo_translate(cr, cx, cy);
-            cairo_rotate(cr, (1 - t) * 0.6);
-            shinyStar(cr, 0, 0, s * 0.38 * k, palette::kGold);
-            cairo_restore(cr);
-            if (t > 0.6) {
-                starPath(cr, cx + s * 0.3, cy - s * 0.3, s * 0.08 * (t - 0.6) / 0.4, s * 0.02, 4);
-                setColor(cr, kWhite);
-                cairo_fill(cr);
-            }
-        }
-    }
-
-    void drawLoadingBar(cairo_t * cr, double w, double h, bool trough) {
-        const double r = h / 2;
-        if (trough) {
-            // The groove the bar runs in: dark wood, sunk, with a light lower lip.
-            roundedRect(cr, 0, 0, w, h, r);
-            setColor(cr, palette::kWoodDark);
-            cairo_fill(cr);
-            roundedRect(cr, h * 0.12, h * 0.12, w - h * 0.24, h * 0.76, r * 0.76);
-            cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
-            cairo_pattern_add_color_stop_rgb(p, 0, 0.16, 0.10, 0.05);
-            cairo_pattern_add_color_stop_rgb(p, 1, 0.30, 0.19, 0.10);
-            cairo_set_source(cr, p);
-            cairo_fill(cr);
-            cairo_pattern_destroy(p);
-            return;
-        }
-        // The fill: a glossy green band lit from above, with light stripes.
-        const Rgb c = palette::kBubble[4];
-        roundedRect(cr, 0, 0, w, h, r);
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
-        const Rgb top = c.shade(0.45), bottom = c.shade(-0.3);
-        cairo_pattern_add_color_stop_rgb(p, 0, top.r, top.g, top.b);
-        cairo_pattern_add_color_stop_rgb(p, 0.5, c.r, c.g, c.b);
-        cairo_pattern_add_color_stop_rgb(p, 1, bottom.r, bottom.g, bottom.b);
-        cairo_set_source(cr, p);
-        cairo_fill_preserve(cr);
-        cairo_pattern_destroy(p);
+void drawStageButton(cairo_t* cr, double size, const std::string& look) {
+    const Rgb base = look == "locked"    ? Rgb::hex(0x9a9aa5)
+                     : look == "current" ? palette::kGold
+                                         : palette::kBubble[3];
+    softShadow(cr, size / 2, size * 0.85, size * 0.4, size * 0.1, 0.35);
+    glossySphere(cr, size / 2, size * 0.47, size * 0.4, base);
+    if (look == "locked") {
         cairo_save(cr);
+        cairo_translate(cr, size * 0.25, size * 0.22);
+        drawIcon(cr, "lock", size * 0.5);
+        cairo_restore(cr);
+    }
+}
+
+void drawMovementFrame(cairo_t* cr, double w, double h, const std::string& movement, int frame, int count,
+                       int color) {
+    const double t = count > 1 ? frame / static_cast<double>(count - 1) : 1.0;
+    const double cx = w / 2, cy = h / 2, s = std::min(w, h);
+    if (movement == "burst") {
+        // A flash at the heart, then a ring of droplets flying out and fading.
+        if (t < 0.4) {
+            fillCircle(cr, cx, cy, s * (0.2 + 0.4 * t), kWhite, 0.8 * (1 - t / 0.4));
+        }
+        const double r = s * (0.15 + 0.3 * t);
+        circle(cr, cx, cy, r);
+        strokeWith(cr, kWhite, s * 0.06 * (1 - t) + 1, 0.9 * (1 - t));
+        for (int i = 0; i < 8; ++i) {
+            const double a = i * kTau / 8 + 0.2;
+            fillCircle(cr, cx + r * 1.1 * std::cos(a), cy + r * 1.1 * std::sin(a), s * 0.05 * (1 - 0.7 * t),
+                       kWhite, 1 - t * 0.8);
+        }
+    } else if (movement == "fall") {
+        // The falling ball in its own colour, stretched by its speed, with streaks trailing above it.
+        const Rgb c = colorOf(color);
+        const double stretch = 1 + 0.25 * t;
+        for (int i = -1; i <= 1; ++i) {
+            const double x = cx + i * s * 0.14, len = s * (0.12 + 0.22 * t) * (i == 0 ? 1.2 : 0.8);
+            cairo_move_to(cr, x, cy - s * 0.3);
+            cairo_line_to(cr, x, cy - s * 0.3 - len);
+            strokeWith(cr, c.shade(0.6), s * 0.035, 0.3 + 0.5 * t);
+        }
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_scale(cr, 1 / std::sqrt(stretch), stretch);
+        glossySphere(cr, 0, 0, s * 0.3, c);
+        cairo_restore(cr);
+    } else if (movement == "shimmer") {
+        // A glint sweeping across a bubble.
+        const double x = cx - s * 0.35 + s * 0.7 * t;
+        cairo_save(cr);
+        circle(cr, cx, cy, s * 0.42);
         cairo_clip(cr);
-        for (double x = -h; x < w + h; x += h * 1.6) {
-            cairo_move_to(cr, x, h);
-            cairo_line_to(cr, x + h * 0.6, h);
-            cairo_line_to(cr, x + h * 1.3, 0);
-            cairo_line_to(cr, x + h * 0.7, 0);
+        cairo_move_to(cr, x - s * 0.08, cy - s * 0.5);
+        cairo_line_to(cr, x + s * 0.04, cy - s * 0.5);
+        cairo_line_to(cr, x - s * 0.04, cy + s * 0.5);
+        cairo_line_to(cr, x - s * 0.16, cy + s * 0.5);
+        cairo_close_path(cr);
+        setColor(cr, kWhite, 0.7 * std::sin(t * kPi));
+        cairo_fill(cr);
+        cairo_restore(cr);
+    } else if (movement == "banner") {
+        // A ribbon unrolling from the middle.
+        const double bw = w * (0.2 + 0.8 * t);
+        cairo_save(cr);
+        cairo_translate(cr, (w - bw) / 2, 0);
+        drawRibbon(cr, bw, h, palette::kBubble[1]);
+        cairo_restore(cr);
+    } else if (movement == "ring") {
+        // A bright ring spreading out and thinning, with a soft glow inside (tinted by the armature).
+        const double r = s * (0.12 + 0.34 * t);
+        cairo_pattern_t* glow = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
+        cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, 0);
+        cairo_pattern_add_color_stop_rgba(glow, 1, 1, 1, 1, 0.45 * (1 - t));
+        circle(cr, cx, cy, r);
+        cairo_set_source(cr, glow);
+        cairo_fill(cr);
+        cairo_pattern_destroy(glow);
+        circle(cr, cx, cy, r);
+        strokeWith(cr, kWhite, s * (0.08 * (1 - t) + 0.01), 1 - 0.85 * t);
+    } else if (movement == "spinner") {
+        // Eight dots round a circle; the bright one goes round once over the frames.
+        for (int i = 0; i < 8; ++i) {
+            const double a = i * kTau / 8 - kPi / 2;
+            const int behind = ((frame - i) % 8 + 8) % 8;
+            const double k = 1 - behind / 8.0;
+            fillCircle(cr, cx + s * 0.34 * std::cos(a), cy + s * 0.34 * std::sin(a), s * (0.05 + 0.04 * k),
+                       kWhite, 0.25 + 0.75 * k * k);
+        }
+    } else if (movement == "sparkle") {
+        // Three four-pointed twinkles, each on its own phase, so a looping pass has no seam.
+        const std::array<std::array<double, 3>, 3> spots = {
+            {{-0.22, -0.2, 0.0}, {0.25, -0.05, 0.33}, {-0.02, 0.26, 0.66}}};
+        const double phase = count > 0 ? frame / static_cast<double>(count) : 0;
+        for (const auto& spot : spots) {
+            const double k = std::pow(std::sin((phase + spot[2]) * kPi), 2);
+            if (k < 0.02) {
+                continue;
+            }
+            const double x = cx + spot[0] * s, y = cy + spot[1] * s, r = s * 0.16 * k;
+            fillCircle(cr, x, y, r * 0.6, kWhite, 0.35 * k);
+            starPath(cr, x, y, r, r * 0.18, 4);
+            setColor(cr, kWhite, 0.95 * k);
+            cairo_fill(cr);
+        }
+    } else if (movement == "leaf") {
+        // A leaf tumbling down and fading.
+        const double y = cy - s * 0.3 + s * 0.55 * t, x = cx + s * 0.18 * std::sin(t * kTau);
+        leafPath(cr, x, y, s * 0.34, s * 0.12, std::sin(t * kTau * 1.5) * 1.1);
+        setColor(cr, Rgb::hex(0x5fbf4a), 1 - 0.7 * t);
+        cairo_fill_preserve(cr);
+        strokeWith(cr, Rgb::hex(0x2f6e2a), s * 0.02, 1 - 0.7 * t);
+    } else if (movement == "arrow") {
+        // A chevron rising and brightening, then fading, over the launcher.
+        const double y = cy + s * 0.12 - s * 0.24 * t, a = std::sin(t * kPi);
+        cairo_move_to(cr, cx - s * 0.24, y + s * 0.14);
+        cairo_line_to(cr, cx, y - s * 0.12);
+        cairo_line_to(cr, cx + s * 0.24, y + s * 0.14);
+        strokeWith(cr, palette::kGold, s * 0.1, a);
+        cairo_move_to(cr, cx - s * 0.24, y + s * 0.14);
+        cairo_line_to(cr, cx, y - s * 0.12);
+        cairo_line_to(cr, cx + s * 0.24, y + s * 0.14);
+        strokeWith(cr, kWhite, s * 0.04, a);
+    } else if (movement == "check") {
+        // A green disc popping in and a tick drawn across it.
+        const double pop = std::min(1.0, t * 2.5);
+        glossySphere(cr, cx, cy, s * 0.36 * (pop < 1 ? pop * 1.1 : 1.0), palette::kBubble[4]);
+        const double d = std::clamp((t - 0.3) / 0.7, 0.0, 1.0);
+        if (d > 0) {
+            const double ax = cx - s * 0.17, ay = cy, bx = cx - s * 0.04, by = cy + s * 0.13,
+                         ex = cx + s * 0.19, ey = cy - s * 0.14;
+            cairo_move_to(cr, ax, ay);
+            if (d < 0.4) {
+                cairo_line_to(cr, ax + (bx - ax) * d / 0.4, ay + (by - ay) * d / 0.4);
+            } else {
+                const double k = (d - 0.4) / 0.6;
+                cairo_line_to(cr, bx, by);
+                cairo_line_to(cr, bx + (ex - bx) * k, by + (ey - by) * k);
+            }
+            strokeWith(cr, kWhite, s * 0.08);
+        }
+    } else if (movement == "flame") {
+        // The fireball's flame, flickering through a looping pass.
+        const double phase = count > 0 ? frame / static_cast<double>(count) * kTau : 0;
+        const double k = 1 + 0.08 * std::sin(phase) + 0.04 * std::sin(phase * 3);
+        flame(cr, cx + s * 0.03 * std::sin(phase * 2), cy + s * 0.3, s * 0.62 * (2 - k), s * 0.62 * k,
+              Rgb::hex(0xff7a1a), Rgb::hex(0xffd84a));
+    } else {
+        // A star popping in: grows past its size, settles, then sparkles.
+        const double k = t < 0.6 ? t / 0.6 * 1.2 : 1.2 - (t - 0.6) / 0.4 * 0.2;
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_rotate(cr, (1 - t) * 0.6);
+        shinyStar(cr, 0, 0, s * 0.38 * k, palette::kGold);
+        cairo_restore(cr);
+        if (t > 0.6) {
+            starPath(cr, cx + s * 0.3, cy - s * 0.3, s * 0.08 * (t - 0.6) / 0.4, s * 0.02, 4);
+            setColor(cr, kWhite);
+            cairo_fill(cr);
+        }
+    }
+}
+
+void drawLoadingBar(cairo_t* cr, double w, double h, bool trough) {
+    const double r = h / 2;
+    if (trough) {
+        // The groove the bar runs in: dark wood, sunk, with a light lower lip.
+        roundedRect(cr, 0, 0, w, h, r);
+        setColor(cr, palette::kWoodDark);
+        cairo_fill(cr);
+        roundedRect(cr, h * 0.12, h * 0.12, w - h * 0.24, h * 0.76, r * 0.76);
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
+        cairo_pattern_add_color_stop_rgb(p, 0, 0.16, 0.10, 0.05);
+        cairo_pattern_add_color_stop_rgb(p, 1, 0.30, 0.19, 0.10);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+        return;
+    }
+    // The fill: a glossy green band lit from above, with light stripes.
+    const Rgb c = palette::kBubble[4];
+    roundedRect(cr, 0, 0, w, h, r);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
+    const Rgb top = c.shade(0.45), bottom = c.shade(-0.3);
+    cairo_pattern_add_color_stop_rgb(p, 0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(p, 0.5, c.r, c.g, c.b);
+    cairo_pattern_add_color_stop_rgb(p, 1, bottom.r, bottom.g, bottom.b);
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+    cairo_save(cr);
+    cairo_clip(cr);
+    for (double x = -h; x < w + h; x += h * 1.6) {
+        cairo_move_to(cr, x, h);
+        cairo_line_to(cr, x + h * 0.6, h);
+        cairo_line_to(cr, x + h * 1.3, 0);
+        cairo_line_to(cr, x + h * 0.7, 0);
+        cairo_close_path(cr);
+    }
+    setColor(cr, kWhite, 0.16);
+    cairo_fill(cr);
+    roundedRect(cr, r * 0.5, h * 0.12, w - r, h * 0.28, h * 0.14);
+    setColor(cr, kWhite, 0.45);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    roundedRect(cr, 0.5, 0.5, w - 1, h - 1, r);
+    strokeWith(cr, c.shade(-0.55), std::max(1.0, h * 0.06));
+}
+
+void drawToastPlate(cairo_t* cr, double w, double h) {
+    // A dark, glassy wooden plate for light text, with a cream inner line and a soft shadow below.
+    const double r = std::min(w, h) * 0.3;
+    roundedRect(cr, w * 0.01, h * 0.06, w * 0.98, h * 0.92, r);
+    setColor(cr, kBlack, 0.25);
+    cairo_fill(cr);
+    roundedRect(cr, w * 0.01, h * 0.02, w * 0.98, h * 0.9, r);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
+    cairo_pattern_add_color_stop_rgba(p, 0, 0.38, 0.24, 0.12, 0.94);
+    cairo_pattern_add_color_stop_rgba(p, 1, 0.22, 0.13, 0.06, 0.94);
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+    setColor(cr, palette::kWoodDark);
+    cairo_set_line_width(cr, std::max(2.0, h * 0.03));
+    cairo_stroke(cr);
+    const double inset = std::max(4.0, h * 0.07);
+    roundedRect(cr, w * 0.01 + inset, h * 0.02 + inset, w * 0.98 - 2 * inset, h * 0.9 - 2 * inset, r * 0.7);
+    setColor(cr, palette::kCream, 0.45);
+    cairo_set_line_width(cr, std::max(1.5, h * 0.012));
+    cairo_stroke(cr);
+    roundedRect(cr, w * 0.06, h * 0.07, w * 0.88, h * 0.2, h * 0.1);
+    setColor(cr, kWhite, 0.08);
+    cairo_fill(cr);
+}
+
+void drawCharacter(cairo_t* cr, double size, int index) {
+    // Eight critters told apart by body colour and ears: squirrel, frog, owl, fox, bunny, bear, cat, bat.
+    struct Look {
+        Rgb body;
+        int ears;  // 0 round, 1 pointed, 2 long, 3 tufts
+    };
+    const Look looks[8] = {{Rgb::hex(0xc87a3a), 3}, {palette::kBubble[4], 0}, {Rgb::hex(0x9a7a5a), 1},
+                           {Rgb::hex(0xe8743a), 1}, {Rgb::hex(0xf0e6e0), 2},  {Rgb::hex(0x8a5a3a), 0},
+                           {Rgb::hex(0x9a9aa8), 1}, {palette::kBubble[5], 1}};
+    const Look& look = looks[(index - 1 + 8) % 8];
+    const double c = size / 2;
+    const double r = size * 0.34;
+    softShadow(cr, c, size * 0.9, r * 0.9, size * 0.05, 0.25);
+    auto ear = [&](double side) {
+        const double ex = c + side * r * 0.62;
+        const double ey = c - r * 0.78;
+        setColor(cr, look.body.shade(-0.15));
+        if (look.ears == 0) {
+            cairo_arc(cr, ex, ey, r * 0.28, 0, 2 * 3.14159265);
+        } else {
+            const double tall = look.ears == 2 ? r * 1.1 : r * 0.55;
+            cairo_move_to(cr, ex - r * 0.26, ey + r * 0.2);
+            cairo_line_to(cr, ex + side * r * 0.05, ey - tall);
+            cairo_line_to(cr, ex + r * 0.26, ey + r * 0.2);
             cairo_close_path(cr);
         }
-        setColor(cr, kWhite, 0.16);
         cairo_fill(cr);
-        roundedRect(cr, r * 0.5, h * 0.12, w - r, h * 0.28, h * 0.14);
-        setColor(cr, kWhite, 0.45);
-        cairo_fill(cr);
-        cairo_restore(cr);
-        roundedRect(cr, 0.5, 0.5, w - 1, h - 1, r);
-        strokeWith(cr, c.shade(-0.55), std::max(1.0, h * 0.06));
-    }
-
-    void drawToastPlate(cairo_t * cr, double w, double h) {
-        // A dark, glassy wooden plate for light text, with a cream inner line and a soft shadow below.
-        const double r = std::min(w, h) * 0.3;
-        roundedRect(cr, w * 0.01, h * 0.06, w * 0.98, h * 0.92, r);
-        setColor(cr, kBlack, 0.25);
-        cairo_fill(cr);
-        roundedRect(cr, w * 0.01, h * 0.02, w * 0.98, h * 0.9, r);
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
-        cairo_pattern_add_color_stop_rgba(p, 0, 0.38, 0.24, 0.12, 0.94);
-        cairo_pattern_add_color_stop_rgba(p, 1, 0.22, 0.13, 0.06, 0.94);
-        cairo_set_source(cr, p);
-        cairo_fill_preserve(cr);
-        cairo_pattern_destroy(p);
-        setColor(cr, palette::kWoodDark);
-        cairo_set_line_width(cr, std::max(2.0, h * 0.03));
-        cairo_stroke(cr);
-        const double inset = std::max(4.0, h * 0.07);
-        roundedRect(cr, w * 0.01 + inset, h * 0.02 + inset, w * 0.98 - 2 * inset, h * 0.9 - 2 * inset,
-                    r * 0.7);
-        setColor(cr, palette::kCream, 0.45);
-        cairo_set_line_width(cr, std::max(1.5, h * 0.012));
-        cairo_stroke(cr);
-        roundedRect(cr, w * 0.06, h * 0.07, w * 0.88, h * 0.2, h * 0.1);
-        setColor(cr, kWhite, 0.08);
-        cairo_fill(cr);
-    }
-
-    void drawCharacter(cairo_t * cr, double size, int index) {
-        // Eight critters told apart by body colour and ears: squirrel, frog, owl, fox, bunny, bear, cat, bat.
-        struct Look {
-            Rgb body;
-            int ears;  // 0 round, 1 pointed, 2 long, 3 tufts
-        };
-        const Look looks[8] = {{Rgb::hex(0xc87a3a), 3}, {palette::kBubble[4], 0}, {Rgb::hex(0x9a7a5a), 1},
-                               {Rgb::hex(0xe8743a), 1}, {Rgb::hex(0xf0e6e0), 2},  {Rgb::hex(0x8a5a3a), 0},
-                               {Rgb::hex(0x9a9aa8), 1}, {palette::kBubble[5], 1}};
-        const Look& look = looks[(index - 1 + 8) % 8];
-        const double c = size / 2;
-        const double r = size * 0.34;
-        softShadow(cr, c, size * 0.9, r * 0.9, size * 0.05, 0.25);
-        auto ear = [&](double side) {
-            const double ex = c + side * r * 0.62;
-            const double ey = c - r * 0.78;
-            setColor(cr, look.body.shade(-0.15));
-            if (look.ears == 0) {
-                cairo_arc(cr, ex, ey, r * 0.28, 0, 2 * 3.14159265);
-            } else {
-                const double tall = look.ears == 2 ? r * 1.1 : r * 0.55;
-                cairo_move_to(cr, ex - r * 0.26, ey + r * 0.2);
-                cairo_line_to(cr, ex + side * r * 0.05, ey - tall);
-                cairo_line_to(cr, ex + r * 0.26, ey + r * 0.2);
-                cairo_close_path(cr);
-            }
-            cairo_fill(cr);
-            if (look.ears == 3) {
-                setColor(cr, look.body.shade(-0.4));
-                cairo_arc(cr, ex + side * r * 0.05, ey - r * 0.5, r * 0.1, 0, 2 * 3.14159265);
-                cairo_fill(cr);
-            }
-        };
-        ear(-1);
-        ear(1);
-        glossySphere(cr, c, c + size * 0.04, r, look.body);
-        // The face: a light muzzle, two eyes with glints, cheeks and a smile.
-        setColor(cr, look.body.shade(0.55));
-        cairo_save(cr);
-        cairo_translate(cr, c, c + r * 0.35);
-        cairo_scale(cr, 1, 0.7);
-        cairo_arc(cr, 0, 0, r * 0.55, 0, 2 * 3.14159265);
-        cairo_restore(cr);
-        cairo_fill(cr);
-        for (double side : {-1.0, 1.0}) {
-            setColor(cr, Rgb::hex(0xffffff));
-            cairo_arc(cr, c + side * r * 0.36, c - r * 0.08, r * 0.2, 0, 2 * 3.14159265);
-            cairo_fill(cr);
-            setColor(cr, palette::kInk.shade(-0.5));
-            cairo_arc(cr, c + side * r * 0.33, c - r * 0.05, r * 0.12, 0, 2 * 3.14159265);
-            cairo_fill(cr);
-            setColor(cr, Rgb::hex(0xffffff));
-            cairo_arc(cr, c + side * r * 0.3, c - r * 0.1, r * 0.04, 0, 2 * 3.14159265);
-            cairo_fill(cr);
-            setColor(cr, Rgb::hex(0xf07a8a), 0.6);
-            cairo_arc(cr, c + side * r * 0.62, c + r * 0.3, r * 0.12, 0, 2 * 3.14159265);
+        if (look.ears == 3) {
+            setColor(cr, look.body.shade(-0.4));
+            cairo_arc(cr, ex + side * r * 0.05, ey - r * 0.5, r * 0.1, 0, 2 * 3.14159265);
             cairo_fill(cr);
         }
-        setColor(cr, palette::kInk.shade(-0.3));
-        cairo_set_line_width(cr, r * 0.06);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_arc(cr, c, c + r * 0.28, r * 0.2, 0.2 * 3.14159265, 0.8 * 3.14159265);
-        cairo_stroke(cr);
-        glassHighlight(cr, c, c + size * 0.04, r);
+    };
+    ear(-1);
+    ear(1);
+    glossySphere(cr, c, c + size * 0.04, r, look.body);
+    // The face: a light muzzle, two eyes with glints, cheeks and a smile.
+    setColor(cr, look.body.shade(0.55));
+    cairo_save(cr);
+    cairo_translate(cr, c, c + r * 0.35);
+    cairo_scale(cr, 1, 0.7);
+    cairo_arc(cr, 0, 0, r * 0.55, 0, 2 * 3.14159265);
+    cairo_restore(cr);
+    cairo_fill(cr);
+    for (double side : {-1.0, 1.0}) {
+        setColor(cr, Rgb::hex(0xffffff));
+        cairo_arc(cr, c + side * r * 0.36, c - r * 0.08, r * 0.2, 0, 2 * 3.14159265);
+        cairo_fill(cr);
+        setColor(cr, palette::kInk.shade(-0.5));
+        cairo_arc(cr, c + side * r * 0.33, c - r * 0.05, r * 0.12, 0, 2 * 3.14159265);
+        cairo_fill(cr);
+        setColor(cr, Rgb::hex(0xffffff));
+        cairo_arc(cr, c + side * r * 0.3, c - r * 0.1, r * 0.04, 0, 2 * 3.14159265);
+        cairo_fill(cr);
+        setColor(cr, Rgb::hex(0xf07a8a), 0.6);
+        cairo_arc(cr, c + side * r * 0.62, c + r * 0.3, r * 0.12, 0, 2 * 3.14159265);
+        cairo_fill(cr);
     }
+    setColor(cr, palette::kInk.shade(-0.3));
+    cairo_set_line_width(cr, r * 0.06);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_arc(cr, c, c + r * 0.28, r * 0.2, 0.2 * 3.14159265, 0.8 * 3.14159265);
+    cairo_stroke(cr);
+    glassHighlight(cr, c, c + size * 0.04, r);
+}
 
 }  // namespace artgen

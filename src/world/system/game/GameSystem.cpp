@@ -86,16 +86,16 @@ void GameSystem::showHud(BattleScene& scene, int stageId) {
     moveInto(scene._boardPanel, hud->getGameMapPanel(), 0);
     hud_ = hud;
     hudScreen_ = hud.get();
-    const platform::WeakRef<GameMainUI> weakHud(hud.get());
+    // The HUD lives while this system keeps it (hudScreen_ is cleared at stop); the scene may outlive both.
     const platform::WeakRef<BattleScene> weakScene(&scene);
-    scene.startHud = [weakHud] {
-        if (GameMainUI* screen = weakHud.get()) {
-            screen->startMode();
+    scene.startHud = [this] {
+        if (hudScreen_ != nullptr) {
+            hudScreen_->startMode();
         }
     };
-    scene.resultCallBack = [weakHud, weakScene](bool win) {
-        if (GameMainUI* screen = weakHud.get()) {
-            screen->resultCallBack(win);
+    scene.resultCallBack = [this, weakScene](bool win) {
+        if (hudScreen_ != nullptr) {
+            hudScreen_->resultCallBack(win);
         }
         // Until the fail panel exists, the fail result sends the stage log as that panel does when shown.
         if (BattleScene* owner = weakScene.get(); owner != nullptr && !win) {

@@ -122,7 +122,10 @@ NodePtr<GameMainUI> GameMainUI::create(int stageId) {
 }
 
 GameMainUI::GameMainUI() = default;
-GameMainUI::~GameMainUI() = default;
+GameMainUI::~GameMainUI() {
+    // A HUD that never entered a scene never ran its exit: its listeners go with it.
+    releaseListeners();
+}
 
 float GameMainUI::layoutShift() {
     return (visibleWidth() - kLayoutWidth) / 2;
@@ -671,6 +674,10 @@ void GameMainUI::dispatch(std::string_view event, Value fields) {
 }
 
 void GameMainUI::onExit() {
+    releaseListeners();
+}
+
+void GameMainUI::releaseListeners() {
     if (g_gi != nullptr && g_gi->eventCenter) {
         for (const std::string& handle : _event_handler) {
             g_gi->eventCenter->removeEventListener(handle);

@@ -129,6 +129,8 @@ class GameMainUI : public uiBase {
     GameMainUI();
     ~GameMainUI() override;
     void onExit() override;
+    // Removes the event, key and touch listeners this HUD added.
+    void releaseListeners();
 
   private:
     void build(int stageId);

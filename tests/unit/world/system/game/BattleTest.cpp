@@ -276,7 +276,10 @@ TEST_F(BattleTest, FiftyBattlesOfTheSystemLeftMidFlightLeaveNothingBehind) {
             // Stage 1 opens with its teaching panel after the start banner; the back key starts play.
             director.input().queueKeyPressed(platform::KeyCode::Back);
             director.input().queueKeyReleased(platform::KeyCode::Back);
-            director.stepFrame(kDt);
+            // The launcher comes out once play has started.
+            for (int f = 0; f < 60; ++f) {
+                director.stepFrame(kDt);
+            }
             director.input().queueTouchBegan(0, {534, 800});
             director.input().queueTouchMoved(0, {420, 1200});
             if (m.release) {

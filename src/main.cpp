@@ -53,6 +53,7 @@ struct Options {
     std::optional<ShotSimOptions> shotSim;        // shots to play headless on one stage
     std::optional<std::string> script;            // a file of scripted input steps
     std::optional<int> battle;                    // a stage to play at once
+    bool map = false;                             // open the stage map at once
 };
 
 const char* kUsage =
@@ -71,6 +72,7 @@ const char* kUsage =
     "  --screenshot PNG with a window: save the last frame as PNG and stop (after --frames, default 120)\n"
     "  --clock-sim --seconds N run the game clock N s on a new save; print what it sent, saved, dispatched\n"
     "  --battle N       choose stage N and run the battle system at once\n"
+    "  --map            run the stage system (the chapter map) at once\n"
     "  --script FILE    play the input steps of FILE (tap, drag, key back, wait, shot, expect) and stop;\n"
     "                   exits non-zero when a step fails\n"
     "  --shot-sim --stage N --seed S --angles a,b,c play shots on stage N headless, aims in degrees (90 is\n"
@@ -99,6 +101,8 @@ bool parse(int argc, char** argv, Options& opt) {
                 return false;
             }
             opt.battle = static_cast<int>(stage);
+        } else if (a == "--map") {
+            opt.map = true;
         } else if (a == "--script" && i + 1 < argc) {
             opt.script = std::string(argv[++i]);
         } else if (a == "--board-dump" && i + 1 < argc) {
@@ -389,6 +393,9 @@ int main(int argc, char** argv) {
         GAME_DATA_INFO.curSelStage_t.value = *opt.battle;
         g_gi->gameData->setSceneInfo(row);
         switchTo("game");
+    }
+    if (opt.map) {
+        switchTo("StageSystem");
     }
     if (opt.script) {
         const int status = runScript(*opt.script, window.get(), offscreen.get());

@@ -1,0 +1,42 @@
+#pragma once
+// The start panels' prop rules that need no screen: how a prop slot looks for its record, which records
+// a start spends, and the kept selection that survives a detour through a shop.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "world/utils/GameDataRows.h"
+
+// One kept mark: a prop record's id and whether it was chosen.
+struct SavedPropMark {
+    std::int64_t id = 0;
+    std::int64_t SelStatus = 0;
+};
+// The kept selection of both start panels: filled when a start finds no energy or ticket, read back and
+// emptied by the next start.
+inline std::vector<SavedPropMark> saveProp_t;
+
+namespace stageProps {
+
+// What a slot shows; nullopt leaves the widget as it is.
+struct SlotLook {
+    bool lock = false;
+    bool countFrame = false;
+    bool picture = false;
+    std::optional<bool> check;
+    std::optional<bool> count;
+    std::optional<bool> plus;
+    std::optional<bool> freeBadge;
+    std::int64_t number = 0;  // shown in the count when it shows
+};
+// The look of a slot for its record; `drawSelection` false skips the chosen row (the opening draw).
+SlotLook slotLook(const PropInfo& prop, bool drawSelection);
+
+// The marks of every record, in record order.
+std::vector<SavedPropMark> marksOf(const std::vector<PropInfo>& props);
+// Puts the kept marks back on the records they name.
+void restoreMarks(std::vector<PropInfo>& props, const std::vector<SavedPropMark>& marks);
+// The prop numbers of the chosen records, in record order.
+std::vector<int> chosenProps(const std::vector<PropInfo>& props);
+
+}  // namespace stageProps

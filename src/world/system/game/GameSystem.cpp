@@ -21,6 +21,7 @@
 #include "world/system/game/scene/BattleScene.h"
 #include "world/system/game/scene/SceneManager.h"
 #include "world/system/game/scene/middleScene.h"
+#include "world/system/login/StageSy/StageBattleReturn.h"
 
 GameSystem::GameSystem() {
     init();
@@ -126,6 +127,8 @@ void GameSystem::report() {
             "battle: stage log stageid {} scores {} succ {} lastball {} begintime_ {} endtime_ {}: {}",
             log.stageid, log.scores, log.succ, log.lastball, log.begintime_, log.endtime_,
             online ? "sent" : "kept offline");
+        // The result screens will lead back to the map; until they exist the battle's end does.
+        stageBattleReturn::finishBattle(battle_->scene().stageId(), figures.getScore(), battle_->isWon());
     }
 }
 

@@ -216,8 +216,32 @@ void StageUI::initMapUI() {
     scrollView_->setInnerContainerSize({scrollView_->getContentSize().width, y});
     regEvent(kScroll, ccScrolling::create(
                           [this](platform::ui::Widget*, WidgetEventKind) { updateChapterVisibility(); }));
+    locateStages();
     updateCurStagePos();
     updateChapterVisibility();
+}
+
+void StageUI::locateStages() {
+    if (g_mdata_c_stage == nullptr) {
+        return;
+    }
+    const GameDataInfo& d = GAME_DATA_INFO;
+    const std::vector<uiBase*> items = chapterItems();
+    auto buttonOf = [&](std::int64_t stage) -> std::pair<int, platform::ui::Widget*> {
+        const auto row = g_mdata_c_stage->getById(stage);
+        const int chapter = row ? static_cast<int>(row->getChapter()) : 0;
+        if (!row || chapter < 1 || chapter > static_cast<int>(items.size()) ||
+            items[chapter - 1] == nullptr) {
+            return {0, nullptr};
+        }
+        return {chapter, items[static_cast<std::size_t>(chapter - 1)]->seekWidgetByName(row->getMapbtn())};
+    };
+    if (auto [chapter, button] = buttonOf(d.curSelStage_t.value); button != nullptr) {
+        saveCurStageScreenTagPos(chapter, button->getPositionY());
+    }
+    if (auto [chapter, button] = buttonOf(d.curMaxStage_t.value); button != nullptr) {
+        updateCurStageTagAnimatePos(chapter, button);
+    }
 }
 
 void StageUI::placeImage(int index, int chapter) {

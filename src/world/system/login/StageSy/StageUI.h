@@ -57,6 +57,8 @@ class StageUI : public uiBase {
 
   private:
     void initMapUI();
+    // Finds the selected and the highest stage's buttons once every chapter stands in the map.
+    void locateStages();
     void placeImage(int index, int chapter);
     void listen(const std::string& event, EventListener handler);
 

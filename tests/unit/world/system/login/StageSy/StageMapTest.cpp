@@ -1,0 +1,360 @@
+// The chapter map run on a started game: what a run's hand-over arguments open and where the view
+// stands, the chapters culled as the view scrolls by finger or wheel, the stage buttons' locks and
+// gates, the stars drawn once, one energy per start however often start is pressed, the endless panel
+// with and without tickets, and a battle's result read back by the map.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "config/constName.h"
+#include "entry.h"
+#include "game.h"
+#include "platform/base/ErrorGuard.h"
+#include "platform/files/FileUtils.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Scene.h"
+#include "world/system/login/StageSy/StageBattleReturn.h"
+#include "world/system/login/StageSy/StageEndlessSelPropUI.h"
+#include "world/system/login/StageSy/StageMapItemUI.h"
+#include "world/system/login/StageSy/StageSelPropRules.h"
+#include "world/system/login/StageSy/StageSelPropUI.h"
+#include "world/system/login/StageSy/StageUI.h"
+#include "world/system/login/StageSy/stageScrollFrame.h"
+#include "world/utils/GAME_DATA_INFO.h"
+#include "world/utils/userDefaultData.h"
+
+namespace {
+
+class StageMapTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        platform::Director::instance().reset();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("hexpop-stagemap-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir_);
+        platform::FileUtils::instance().setWritablePath(dir_.string());
+        runEntry();
+        ASSERT_NE(g_gi, nullptr);
+    }
+    void TearDown() override {
+        shutdownGame();
+        platform::setUncaughtErrorHandler(nullptr);
+        platform::Director::instance().reset();
+        std::filesystem::remove_all(dir_);
+    }
+
+    static void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            platform::Director::instance().stepFrame(1.0f / 60);
+        }
+    }
+    // Runs the stage system as the screens do and lets the map build.
+    static StageUI* openMap(const platform::Value& args = {}) {
+        if (systemBase* running = g_gi->getSystem(g_gi->_last_run_system)) {
+            running->stop();
+        }
+        g_gi->runSystem(g_name_system_stageSystem, args);
+        frames(3);
+        return StageUI::S_UI();
+    }
+    static stageScrollFrame* openFrame(StageUI* map) {
+        platform::Node* node = map->node()->getChildByTag(g_UI_tag_StageSelPropUI);
+        return node != nullptr ? dynamic_cast<stageScrollFrame*>(node) : nullptr;
+    }
+    static GameDataInfo& data() { return GAME_DATA_INFO; }
+    // The view's centre in map coordinates.
+    static float viewCentre(StageUI* map) {
+        return map->scrollView()->getContentSize().height / 2 -
+               map->scrollView()->getInnerContainerPosition().y;
+    }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(StageMapTest, TheHandOverArgumentsChooseTheStageAndTheFollowUp) {
+    struct Case {
+        const char* what;
+        platform::Value args;
+        std::int64_t lockStatus;
+        std::int64_t selectedAfter;
+        int panelFor;  // 0: no panel
+    };
+    const Case cases[] = {
+        {"a won stage, no chapter waiting", platform::Value::list({true, 12, 1}), 0, 12, 12},
+        {"a won stage while chapter 2 waits: the unlock offer, no panel",
+         platform::Value::list({true, 16, 1}), 1, 16, 0},
+        {"a plain return while a chapter waits", platform::Value::list({true, 30, 0}), 1, 30, 0},
+        {"a retry opens the panel even while a chapter waits", platform::Value::list({true, 14, 2}), 1, 14,
+         14},
+        {"no follow-up asked: the selection stays", platform::Value::list({false, 30, 1}), 0, 5, 0},
+        {"endless retry", platform::Value::list({true, 10001, 3}), 0, 10001, 10001},
+        {"no arguments", platform::Value(), 0, 5, 0},
+    };
+    for (const Case& c : cases) {
+        data().curMaxStage_t.value = 20;
+        data().unLockChapter.value = 2;
+        data().curSelStage_t.value = 5;
+        data().lockStatus.value = c.lockStatus;
+        StageUI* map = openMap(c.args);
+        ASSERT_NE(map, nullptr) << c.what;
+        EXPECT_EQ(data().curSelStage_t.value, c.selectedAfter) << c.what;
+        stageScrollFrame* frame = openFrame(map);
+        EXPECT_EQ(frame != nullptr ? frame->cpLevel() : 0, c.panelFor) << c.what;
+    }
+}
+
+TEST_F(StageMapTest, TheViewCentresOnTheSelectedStageOrShowsTheBottom) {
+    data().curMaxStage_t.value = 40;
+    data().unLockChapter.value = 3;
+    data().curSelStage_t.value = 40;
+    StageUI* map = openMap();
+    ASSERT_NE(map, nullptr);
+    EXPECT_GT(map->screenY(), 0);
+    EXPECT_NEAR(viewCentre(map), map->screenY(), 1) << "stage 40 stands in the middle of the map";
+
+    data().curSelStage_t.value = 2;
+    map = openMap();
+    EXPECT_FLOAT_EQ(map->scrollView()->getInnerContainerPosition().y, 0) << "near the bottom: the bottom";
+
+    map = openMap(platform::Value::list({true, 10001, 3}));
+    EXPECT_FLOAT_EQ(map->screenY(), 0) << "endless stands on no button";
+    EXPECT_FLOAT_EQ(map->scrollView()->getInnerContainerPosition().y, 0);
+}
+
+TEST_F(StageMapTest, ScrollingShowsTheLowestChapterInViewAndTheTwoAbove) {
+    StageUI* map = openMap();
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->chapterBottoms().size(), 6u);
+    EXPECT_FLOAT_EQ(map->mapHeight(), map->scrollView()->getInnerContainerSize().height);
+    auto shown = [map] {
+        std::vector<int> out;
+        for (int c = 1; c <= 6; ++c) {
+            if (map->chapterShown(c)) {
+                out.push_back(c);
+            }
+        }
+        return out;
+    };
+    EXPECT_EQ(shown(), (std::vector<int>{1, 2, 3}));
+    std::vector<uiBase*> items = map->chapterItems();
+    ASSERT_EQ(items.size(), 6u);
+    EXPECT_FALSE(items[4]->node()->isVisible());
+
+    const float bottom2 = map->chapterBottoms()[1];
+    map->scrollView()->setInnerContainerPosition({0, -(bottom2 + 100)});
+    EXPECT_EQ(shown(), (std::vector<int>{2, 3, 4}));
+    EXPECT_FALSE(items[0]->node()->isVisible());
+    EXPECT_TRUE(items[3]->node()->isVisible());
+
+    map->scrollView()->setInnerContainerPosition({0, 0});
+    map->scrollByWheel(2);
+    EXPECT_FLOAT_EQ(map->scrollView()->getInnerContainerPosition().y, -2 * StageUI::kWheelStep)
+        << "a wheel step up the map";
+    map->scrollByWheel(-1000);
+    EXPECT_FLOAT_EQ(map->scrollView()->getInnerContainerPosition().y, 0) << "the wheel stops at the bottom";
+    EXPECT_EQ(shown(), (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(StageMapTest, ButtonsAndGatesFollowTheChapterLock) {
+    data().curMaxStage_t.value = 31;
+    data().unLockChapter.value = 3;
+    data().lockStatus.value = 1;
+    data().unLockTime.value = 3600;
+    StageUI* map = openMap();
+    ASSERT_NE(map, nullptr);
+    std::vector<uiBase*> items = map->chapterItems();
+    auto* chapter1 = dynamic_cast<StageMapItemUI*>(items[0]);
+    auto* chapter2 = dynamic_cast<StageMapItemUI*>(items[1]);
+    auto* chapter3 = dynamic_cast<StageMapItemUI*>(items[2]);
+    ASSERT_TRUE(chapter1 && chapter2 && chapter3);
+    EXPECT_EQ(chapter1->eggStatus(), stageMap::egg_Status::Open);
+    EXPECT_EQ(chapter2->eggStatus(), stageMap::egg_Status::Wait);
+    EXPECT_EQ(chapter3->eggStatus(), stageMap::egg_Status::Close);
+    EXPECT_TRUE(chapter2->seekWidgetByName("01ZJ_GuanKa15button")->isEnabled());
+    EXPECT_FALSE(chapter3->seekWidgetByName("01ZJ_GuanKa01button")->isEnabled()) << "chapter 3 waits";
+    EXPECT_TRUE(chapter2->seekWidgetByName("01ZJ_JieSuoimage")->isTouchEnabled());
+    EXPECT_FALSE(chapter1->seekWidgetByName("01ZJ_JieSuoimage")->isTouchEnabled());
+
+    // The unlock completes: chapter 3 opens up to the highest stage reached.
+    data().lockStatus.value = 0;
+    chapter2->updateTagPos(2, map->chapterBottoms()[1]);
+    chapter3->updateTagPos(3, map->chapterBottoms()[2]);
+    EXPECT_EQ(chapter2->eggStatus(), stageMap::egg_Status::Open);
+    EXPECT_TRUE(chapter3->seekWidgetByName("01ZJ_GuanKa01button")->isEnabled());
+    EXPECT_FALSE(chapter3->seekWidgetByName("01ZJ_GuanKa02button")->isEnabled());
+}
+
+TEST_F(StageMapTest, StarsAreDrawnOncePerRefresh) {
+    data().curMaxStage_t.value = 4;
+    data().stageScoresInfo_t.value.put({1, 9000, 3});
+    data().stageScoresInfo_t.value.put({2, 100, 1});
+    StageUI* map = openMap();
+    auto* chapter1 = dynamic_cast<StageMapItemUI*>(map->chapterItems()[0]);
+    auto stars = [chapter1](const char* button) {
+        int n = 0;
+        for (const auto& child : chapter1->seekWidgetByName(button)->getChildren()) {
+            n += child->getTag() == StageMapItemUI::kStarTag ? 1 : 0;
+        }
+        return n;
+    };
+    EXPECT_EQ(stars("01ZJ_GuanKa01button"), 3);
+    EXPECT_EQ(stars("01ZJ_GuanKa02button"), 1);
+    EXPECT_EQ(stars("01ZJ_GuanKa03button"), 0);
+    chapter1->updateTagPos(1, 0);
+    EXPECT_EQ(stars("01ZJ_GuanKa01button"), 3) << "a refresh does not double them";
+}
+
+TEST_F(StageMapTest, AStartSpendsOneEnergyHoweverOftenItIsPressed) {
+    data().curEnergy_t.value = 5;
+    StageUI* map = openMap();
+    data().curSelStage_t.value = 1;
+    StageSelPropUI::startGameDirect(map);
+    StageSelPropUI::startGameDirect(map);
+    frames(120);
+    EXPECT_EQ(g_gi->_last_run_system, g_name_system_game);
+    EXPECT_EQ(data().curEnergy_t.value, 4);
+
+    // From the panel: the start button twice, then the frame's close again.
+    map = openMap();
+    data().curMaxStage_t.value = 3;
+    data().curSelStage_t.value = 2;
+    map->updateChapterVisibility();
+    auto frame = stageScrollFrame::create(map, 2, 0);
+    map->node()->addChild(frame, 999, g_UI_tag_StageSelPropUI);
+    frames(2);
+    auto* panel = dynamic_cast<StageSelPropUI*>(frame->panel());
+    ASSERT_NE(panel, nullptr);
+    panel->btnStart();
+    panel->btnStart();
+    frame->stop();
+    frames(120);
+    EXPECT_EQ(g_gi->_last_run_system, g_name_system_game);
+    EXPECT_EQ(data().curEnergy_t.value, 3);
+}
+
+TEST_F(StageMapTest, WithoutEnergyNothingStartsAndTheChosenPropsAreKept) {
+    data().curEnergy_t.value = 0;
+    data().curMaxStage_t.value = 30;
+    data().unLockChapter.value = 2;
+    PropInfo* lava = StagePropPanel::propRecord(1);
+    ASSERT_NE(lava, nullptr);
+    lava->propSum = 2;
+    StageUI* map = openMap();
+    auto frame = stageScrollFrame::create(map, 20, 0);
+    map->node()->addChild(frame, 999, g_UI_tag_StageSelPropUI);
+    frames(2);
+    auto* panel = dynamic_cast<StageSelPropUI*>(frame->panel());
+    ASSERT_NE(panel, nullptr);
+    panel->btnProp(1);
+    EXPECT_EQ(lava->SelStatus, 1);
+    panel->btnStart();
+    frames(60);
+    EXPECT_EQ(g_gi->_last_run_system, g_name_system_stageSystem);
+    EXPECT_EQ(data().curEnergy_t.value, 0);
+    EXPECT_EQ(lava->propSum, 2) << "nothing spent";
+    ASSERT_FALSE(saveProp_t.empty());
+    EXPECT_EQ(saveProp_t.front().id, 1);
+    EXPECT_EQ(saveProp_t.front().SelStatus, 1);
+    EXPECT_EQ(openFrame(map), nullptr) << "the frame has gone";
+}
+
+TEST_F(StageMapTest, TheEndlessPanelOffersStartOrTicketByTheTicketsHeld) {
+    struct Case {
+        const char* what;
+        std::int64_t owned, free;
+        bool start;
+    };
+    const Case cases[] = {
+        {"one owned ticket", 1, 0, true},
+        {"one free ticket", 0, 1, true},
+        {"no ticket", 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        data().curMaxStage_t.value = 20;
+        data().curTicket_t.value = c.owned;
+        data().curTicket_freeNum_t.value = c.free;
+        StageUI* map = openMap();
+        ASSERT_NE(map->addChildSelEndlessUI(), nullptr) << c.what;
+        frames(2);
+        stageScrollFrame* frame = openFrame(map);
+        auto* panel = dynamic_cast<StageEndlessSelPropUI*>(frame->panel());
+        ASSERT_NE(panel, nullptr) << c.what;
+        EXPECT_EQ(panel->seekWidgetByName("02WJGK_KaiShiYouXibutton")->isVisible(), c.start) << c.what;
+        EXPECT_EQ(panel->seekWidgetByName("02WJGK_HuoQuMenPiaobutton")->isVisible(), !c.start) << c.what;
+        panel->btnStart();
+        EXPECT_EQ(frame->hasStopEvent(), c.start ? stageScrollFrame::kStart : stageScrollFrame::kNoTicket)
+            << c.what;
+        EXPECT_EQ(saveProp_t.empty(), c.start) << c.what;
+        frames(60);
+        EXPECT_EQ(data().curTicket_t.value, c.owned) << c.what << ": the panel spends no ticket";
+        EXPECT_EQ(data().curTicket_freeNum_t.value, c.free) << c.what;
+        EXPECT_EQ(g_gi->_last_run_system, g_name_system_stageSystem) << c.what;
+    }
+
+    // A ticket arriving while the panel is open swaps the buttons at once.
+    data().curTicket_t.value = 0;
+    data().curTicket_freeNum_t.value = 0;
+    StageUI* map = openMap();
+    map->addChildSelEndlessUI();
+    frames(2);
+    auto* panel = dynamic_cast<StageEndlessSelPropUI*>(openFrame(map)->panel());
+    g_gi->eventCenter->dispatchEvent(
+        platform::Value::record({{"name", std::string(g_name_event_ticketStatus)}, {"value", true}}));
+    EXPECT_TRUE(panel->seekWidgetByName("02WJGK_KaiShiYouXibutton")->isVisible());
+    EXPECT_FALSE(panel->seekWidgetByName("02WJGK_HuoQuMenPiaobutton")->isVisible());
+
+    data().curMaxStage_t.value = 15;
+    EXPECT_EQ(openMap()->addChildSelEndlessUI(), nullptr) << "endless mode opens at stage 16";
+}
+
+TEST_F(StageMapTest, ABattlesResultIsReadBackByTheMap) {
+    struct Case {
+        const char* what;
+        int stage;
+        std::int64_t score;
+        bool won;
+        std::int64_t maxBefore, maxAfter, stars, lockAfter, chapterAfter;
+    };
+    const Case cases[] = {
+        {"a win on the highest stage opens the next", 3, 100, true, 3, 4, 1, 0, 1},
+        {"a high score earns its stars", 3, 1'000'000, true, 3, 4, 3, 0, 1},
+        {"a win on an older stage moves nothing on", 2, 100, true, 5, 5, 1, 0, 1},
+        {"a loss records nothing", 3, 100, false, 3, 3, 0, 0, 1},
+        {"the chapter's last stage locks the next chapter", 15, 100, true, 15, 16, 1, 1, 2},
+    };
+    for (const Case& c : cases) {
+        data().stageScoresInfo_t.value.clear();
+        data().curMaxStage_t.value = c.maxBefore;
+        data().curSelStage_t.value = c.stage;
+        data().unLockChapter.value = 1;
+        data().lockStatus.value = 0;
+        stageBattleReturn::recordStageResult(c.stage, c.score, c.won);
+        EXPECT_EQ(data().curMaxStage_t.value, c.maxAfter) << c.what;
+        const StageScoreEntry* entry = data().stageScoresInfo_t.value.find(c.stage);
+        EXPECT_EQ(entry != nullptr ? entry->star : 0, c.stars) << c.what;
+        EXPECT_EQ(data().lockStatus.value, c.lockAfter) << c.what;
+        EXPECT_EQ(data().unLockChapter.value, c.chapterAfter) << c.what;
+        if (c.maxAfter != c.maxBefore) {
+            EXPECT_EQ(g_gi->_ud->getInteger(data().curMaxStage_t), c.maxAfter) << c.what << ": saved";
+        }
+    }
+
+    // A lower score later keeps the better result; the map shows it.
+    data().stageScoresInfo_t.value.clear();
+    data().curMaxStage_t.value = 3;
+    data().curSelStage_t.value = 3;
+    stageBattleReturn::recordStageResult(3, 1'000'000, true);
+    stageBattleReturn::recordStageResult(3, 10, true);
+    EXPECT_EQ(data().stageScoresInfo_t.value.find(3)->star, 3);
+    EXPECT_EQ(data().stageScoresInfo_t.value.find(3)->score, 1'000'000);
+    data().unLockChapter.value = 1;
+    data().lockStatus.value = 0;
+    StageUI* map = openMap();
+    auto* chapter1 = dynamic_cast<StageMapItemUI*>(map->chapterItems()[0]);
+    EXPECT_TRUE(chapter1->seekWidgetByName("01ZJ_GuanKa04button")->isEnabled()) << "the next stage is open";
+    EXPECT_FALSE(chapter1->seekWidgetByName("01ZJ_GuanKa05button")->isEnabled());
+}
+
+}  // namespace

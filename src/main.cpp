@@ -31,6 +31,7 @@
 #include "world/system/game/ShotSim.h"
 #include "world/system/game/logic/BoardDump.h"
 #include "world/system/game/logic/GameData.h"
+#include "world/system/login/StageSy/StageUI.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/userDefaultData.h"
 
@@ -332,6 +333,12 @@ int main(int argc, char** argv) {
                 } else {
                     field->detachWithIME();
                 }
+            }
+        });
+        // The mouse wheel scrolls the chapter map while it is open.
+        window->setWheelHandler([](float notches) {
+            if (StageUI* map = StageUI::S_UI()) {
+                map->scrollByWheel(notches);
             }
         });
         window->setPressHandler(

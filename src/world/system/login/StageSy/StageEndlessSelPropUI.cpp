@@ -4,12 +4,15 @@
 #include "config/constName.h"
 #include "framwork/mvc/viewBase/ccEvents.h"
 #include "game.h"
+#include "gs_err.pb.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Timeline.h"
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
+#include "world/protocol/ProtocolMessage.h"
+#include "world/protocol/protoData/MessageBasics.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/login/StageSy/StageMapRules.h"
 #include "world/system/login/StageSy/StageSelPropRules.h"
@@ -84,6 +87,24 @@ void StageEndlessSelPropUI::onEnter() {
             timeline->play(name, true);
         }
     }
+    listenReply("gsErrGetEMFriendRank_R", [this](const platform::Value& frame) {
+        const auto* reply =
+            dynamic_cast<const gserrproto::GetFriendElmRankRsp*>(messageOf(frame.get("data")));
+        if (reply == nullptr) {
+            return;
+        }
+        GameDataInfo& d = GAME_DATA_INFO;
+        d.endlessWeekMaxeScore_t.value = reply->weekmaxelmscore();
+        std::vector<stageProps::ReplyScore> scores;
+        for (const auto& r : reply->scoreranks()) {
+            scores.push_back({static_cast<std::int64_t>(protoData::parseRoleId(r.roleid()).value_or(0)),
+                              r.score(), r.rank()});
+        }
+        const std::vector<RankRow> rows =
+            stageProps::rankRows(scores, friends(), ownRow(d.endlessWeekMaxeScore_t.value), true);
+        d.endlessFriendRank_t.value = rows;
+        showRows(rows);
+    });
     if (g_connetNetStatus && g_gi != nullptr) {
         g_gi->sendRequest("gsErrGetEMFriendRank", platform::Value::record());
     }

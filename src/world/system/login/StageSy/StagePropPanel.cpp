@@ -14,6 +14,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Timeline.h"
 #include "world/mdata/mdataManager.h"
+#include "world/network/network.h"
 #include "world/system/login/StageSy/StageSelPropRules.h"
 #include "world/system/login/StageSy/stageScrollFrame.h"
 #include "world/utils/GAME_DATA_INFO.h"
@@ -215,6 +216,19 @@ void StagePropPanel::showRows(const std::vector<RankRow>& rows) {
     }
 }
 
+void StagePropPanel::listenReply(const std::string& key, EventListener handler) {
+    if (g_gi == nullptr || !g_gi->network) {
+        return;
+    }
+    if (auto entry = g_gi->protocol.find(key); entry != g_gi->protocol.end()) {
+        netListeners_.push_back(g_gi->network->addEventListener(entry->second, std::move(handler)));
+    }
+}
+
+std::vector<FriendEntry>& StagePropPanel::friends() {
+    return GAME_DATA_INFO.friendList_t.value;
+}
+
 void StagePropPanel::onExit() {
     if (g_gi != nullptr && g_gi->eventCenter) {
         for (const std::string& handle : listeners_) {
@@ -222,6 +236,12 @@ void StagePropPanel::onExit() {
         }
     }
     listeners_.clear();
+    if (g_gi != nullptr && g_gi->network) {
+        for (const std::string& handle : netListeners_) {
+            g_gi->network->removeEventListener(handle);
+        }
+    }
+    netListeners_.clear();
     if (platform::ui::Timeline* timeline = getRoot()->getTimeline()) {
         timeline->stopAll();
     }

@@ -42,6 +42,10 @@ class StagePropPanel : public uiBase {
     void drawAllSlots(bool opening);
     // Binds the close button, the slots and the back key; listens to the prop data.
     void bindCommon();
+    // Listens to the replies of a registry entry until the panel leaves.
+    void listenReply(const std::string& key, EventListener handler);
+    // The player's friends in the friend list.
+    static std::vector<FriendEntry>& friends();
     // Shows the rows as lines in the ranking panel.
     void showRows(const std::vector<RankRow>& rows);
     stageScrollFrame* frame() const;
@@ -57,4 +61,5 @@ class StagePropPanel : public uiBase {
     // Whether a locked slot shows its locked background (the stage panel has one, the endless one not).
     bool lockedBackground_ = false;
     std::vector<std::string> listeners_;
+    std::vector<std::string> netListeners_;
 };

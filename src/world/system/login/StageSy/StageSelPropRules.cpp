@@ -1,5 +1,9 @@
 #include "world/system/login/StageSy/StageSelPropRules.h"
 
+#include <fmt/printf.h>
+
+#include <algorithm>
+
 namespace stageProps {
 
 SlotLook slotLook(const PropInfo& prop, bool drawSelection) {
@@ -64,6 +68,35 @@ std::vector<int> chosenProps(const std::vector<PropInfo>& props) {
         }
     }
     return chosen;
+}
+
+std::vector<RankRow> rankRows(const std::vector<ReplyScore>& reply, std::vector<FriendEntry>& friends,
+                              const RankRow& own, bool alwaysOwn) {
+    std::vector<RankRow> rows;
+    for (const ReplyScore& entry : reply) {
+        for (FriendEntry& f : friends) {
+            if (f.roleid != entry.roleid) {
+                continue;
+            }
+            f.iconid = std::max<std::int64_t>(f.iconid, 1);
+            rows.push_back({entry.roleid, entry.rank, f.name, entry.score,
+                            fmt::sprintf("CommonRes/Image/Common_pic_touxiang_0%d.png", f.iconid - 1)});
+        }
+    }
+    if (alwaysOwn || own.score > 0) {
+        rows.push_back(own);
+    }
+    if (rows.size() > 1) {
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const RankRow& a, const RankRow& b) { return a.score > b.score; });
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i].rank = static_cast<std::int64_t>(i + 1);
+    }
+    if (rows.size() > 30 && rows[30].id == own.id) {
+        std::swap(rows[29], rows[30]);
+    }
+    return rows;
 }
 
 }  // namespace stageProps

@@ -39,4 +39,17 @@ void restoreMarks(std::vector<PropInfo>& props, const std::vector<SavedPropMark>
 // The prop numbers of the chosen records, in record order.
 std::vector<int> chosenProps(const std::vector<PropInfo>& props);
 
+// One entry of a friends' ranking reply.
+struct ReplyScore {
+    std::int64_t roleid = 0;
+    std::int64_t score = 0;
+    std::int64_t rank = 0;
+};
+// The rows a start panel shows for a friends' ranking reply: one per reply entry and friend of that role
+// (a friend's icon below 1 becomes 1 in the list), then the player's `own` row (only with a score above 0
+// unless `alwaysOwn`), sorted by score and ranked by place; when the player ranks 31st the rows at places
+// 30 and 31 change places and keep their ranks.
+std::vector<RankRow> rankRows(const std::vector<ReplyScore>& reply, std::vector<FriendEntry>& friends,
+                              const RankRow& own, bool alwaysOwn);
+
 }  // namespace stageProps

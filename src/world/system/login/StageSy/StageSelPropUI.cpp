@@ -7,6 +7,7 @@
 #include "config/gameConfig.h"
 #include "framwork/mvc/viewBase/ccEvents.h"
 #include "game.h"
+#include "gs_err.pb.h"
 #include "platform/anim/Armature.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/base/Log.h"
@@ -15,6 +16,8 @@
 #include "platform/ui/Timeline.h"
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
+#include "world/protocol/ProtocolMessage.h"
+#include "world/protocol/protoData/MessageBasics.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/PropController.h"
 #include "world/system/login/StageSy/StageMapRules.h"
@@ -111,6 +114,20 @@ void StageSelPropUI::onEnter() {
     if (platform::ui::Timeline* timeline = getRoot()->getTimeline()) {
         timeline->play("02KSGK_GuanKa_Animation", true);
     }
+    listenReply("gsGetStageScoreRank_New_R", [this](const platform::Value& frame) {
+        const auto* reply =
+            dynamic_cast<const gserrproto::GetFriendScoreRankRsp*>(messageOf(frame.get("data")));
+        if (reply == nullptr) {
+            return;
+        }
+        std::vector<stageProps::ReplyScore> scores;
+        for (const auto& r : reply->scoreranks()) {
+            scores.push_back({static_cast<std::int64_t>(protoData::parseRoleId(r.roleid()).value_or(0)),
+                              r.score(), r.rank()});
+        }
+        const StageScoreEntry* entry = GAME_DATA_INFO.stageScoresInfo_t.value.find(stage_);
+        showRows(stageProps::rankRows(scores, friends(), ownRow(entry != nullptr ? entry->score : 0), false));
+    });
     if (g_connetNetStatus && g_gi != nullptr) {
         g_gi->sendRequest("gsGetStageScoreRank_New", platform::Value::record({{"stageid", stage_}}));
     } else {

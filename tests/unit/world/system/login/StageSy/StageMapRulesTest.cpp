@@ -213,3 +213,66 @@ TEST(StageMapRulesTest, KeptMarksGoBackOnTheRecordsTheyName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StageMapRulesTest, RankingRowsComeFromFriendsAndThePlayerByScore) {
+    auto friendsOf = [](int n) {
+        std::vector<FriendEntry> list;
+        for (int i = 1; i <= n; ++i) {
+            FriendEntry f;
+            f.roleid = 100 + i;
+            f.name = "f" + std::to_string(i);
+            f.iconid = i % 3;  // some 0
+            list.push_back(f);
+        }
+        return list;
+    };
+    auto scoresOf = [](int n, std::int64_t base) {
+        std::vector<stageProps::ReplyScore> reply;
+        for (int i = 1; i <= n; ++i) {
+            reply.push_back({100 + i, base - i, 99});
+        }
+        return reply;
+    };
+    const RankRow own{7, 1, "Me", 0, "own.png"};
+    auto withScore = [own](std::int64_t score) {
+        RankRow row = own;
+        row.score = score;
+        return row;
+    };
+
+    std::vector<FriendEntry> friends = friendsOf(2);
+    EXPECT_TRUE(stageProps::rankRows({}, friends, own, false).empty()) << "online, nobody has a score";
+    ASSERT_EQ(stageProps::rankRows({}, friends, own, true).size(), 1u) << "endless: the player alone";
+    EXPECT_EQ(stageProps::rankRows({{555, 900, 1}}, friends, own, false).size(), 0u)
+        << "not a friend: no row";
+
+    const auto rows = stageProps::rankRows({{101, 500, 9}, {102, 300, 9}}, friends, withScore(400), false);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].score, 500);
+    EXPECT_EQ(rows[1].id, 7);
+    EXPECT_EQ(rows[1].rank, 2);
+    EXPECT_EQ(rows[2].rank, 3);
+    EXPECT_EQ(friends[1].iconid, 2);
+    EXPECT_EQ(rows[0].img, "CommonRes/Image/Common_pic_touxiang_00.png") << "icon 1";
+
+    std::vector<FriendEntry> zero = friendsOf(3);
+    stageProps::rankRows({{103, 10, 1}}, zero, own, false);
+    EXPECT_EQ(zero[2].iconid, 1) << "an icon 0 becomes 1 in the friend list";
+
+    std::vector<FriendEntry> many = friendsOf(31);
+    const auto thirty = stageProps::rankRows(scoresOf(30, 1000), many, withScore(1), false);
+    ASSERT_EQ(thirty.size(), 31u);
+    EXPECT_EQ(thirty[29].id, 7) << "ranking 31st: moved to place 30";
+    EXPECT_EQ(thirty[29].rank, 31);
+    EXPECT_EQ(thirty[30].rank, 30);
+    const auto below = stageProps::rankRows(scoresOf(31, 1000), many, withScore(1), false);
+    EXPECT_EQ(below[31].id, 7) << "ranking 32nd: not among the first 30";
+    const auto some = stageProps::rankRows(scoresOf(29, 1000), many, withScore(5000), false);
+    ASSERT_EQ(some.size(), 30u);
+    EXPECT_EQ(some[0].id, 7);
+    EXPECT_EQ(some[29].rank, 30);
+}
+
+}  // namespace

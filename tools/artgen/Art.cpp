@@ -1345,6 +1345,33 @@ void drawMapStrip(cairo_t* cr, double w, double h, int index) {
     }
 }
 
+void drawAvatar(cairo_t* cr, double size, int index) {
+    const double c = size / 2;
+    const Rgb face = palette::kBubble[1 + index % 5].shade(index >= 5 ? -0.2 : 0.15);
+    fillCircle(cr, c, c, size * 0.48, palette::kCream);
+    circle(cr, c, c, size * 0.48);
+    strokeWith(cr, palette::kWoodDark, size * 0.04);
+    glossySphere(cr, c, c, size * 0.38, face);
+    const double eyeY = c - size * 0.05, eyeDx = size * 0.13;
+    for (double dx : {-eyeDx, eyeDx}) {
+        fillCircle(cr, c + dx, eyeY, size * 0.06, Rgb::hex(0xffffff));
+        fillCircle(cr, c + dx + size * 0.01, eyeY + size * 0.01, size * 0.03, palette::kInk);
+    }
+    cairo_arc(cr, c, c + size * 0.08, size * 0.12, 0.15 * kTau, 0.35 * kTau);
+    strokeWith(cr, palette::kInk, size * 0.035);
+    if (index % 3 == 1) {
+        // A leaf on top for some of them.
+        cairo_save(cr);
+        cairo_translate(cr, c + size * 0.12, c - size * 0.36);
+        cairo_rotate(cr, 0.6);
+        cairo_scale(cr, 1, 0.5);
+        circle(cr, 0, 0, size * 0.1);
+        cairo_restore(cr);
+        cairo_set_source_rgb(cr, palette::kBubble[4].r, palette::kBubble[4].g, palette::kBubble[4].b);
+        cairo_fill(cr);
+    }
+}
+
 void drawChapterGate(cairo_t* cr, double size, const std::string& look) {
     const double c = size / 2;
     if (look == "base") {

@@ -241,6 +241,12 @@ void addFixedPictures(Catalogue& cat, std::set<std::string>& seen) {
         add({file, 160, 160, false,
              [look = std::string(look)](cairo_t* cr) { drawChapterGate(cr, 160, look); }, "frame"});
     }
+    // The nine avatars a player can wear, each a round face of its own colour.
+    for (int i = 0; i < 9; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "CommonRes/Image/Common_pic_touxiang_%02d.png", i);
+        add({name, 120, 120, false, [i](cairo_t* cr) { drawAvatar(cr, 120, i); }, "icon"});
+    }
     // The check mark of a chosen pre-game prop.
     add({"CommonRes/Image/Common_icon_check.png", 96, 96, false,
          [](cairo_t* cr) { drawChapterGate(cr, 96, "open"); }, "icon"});

@@ -6,6 +6,8 @@
 #include "game.h"
 #include "platform/anim/Armature.h"
 #include "platform/base/Log.h"
+#include "platform/scene/ActionEase.h"
+#include "platform/scene/Actions.h"
 #include "platform/scene/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -62,6 +64,7 @@ void StageMapItemUI::onEnter() {
         seekWidgetByName(row->getHeadicon())->setVisible(false);
         seekWidgetByName<platform::ui::TextBase>(row->getBtnnum())->setString(std::to_string(s));
         drawStars(s);
+        drawAvatars(s, offset_);
     }
     if (!bound_) {
         bound_ = true;
@@ -74,6 +77,8 @@ void StageMapItemUI::onEnter() {
             const bool bright = static_cast<int>(row->getChapter()) < max_chapter;
             anchor->setBright(bright);
             anchor->setTouchEnabled(bright);
+            regEvent(row->getHeadicon(),
+                     ccDown::create([this, s](platform::ui::Widget*, WidgetEventKind) { spreadOut(s); }));
             regEvent(row->getMapbtn(),
                      ccClick::create([this, s](platform::ui::Widget*, WidgetEventKind) { changecp(s); }));
             UIUtil::registButtonMusic(this, row->getMapbtn());
@@ -198,9 +203,155 @@ void StageMapItemUI::updateTagPos(int chapter, float H) {
     const int first = firstStageOf(chapter);
     for (int s = first; s < first + max_s_chapter; ++s) {
         drawStars(s);
+        drawAvatars(s, H);
     }
     reportPositions();
     updateMenuBtnEvent(chapter);
+}
+
+platform::ui::Widget* StageMapItemUI::anchorOf(int stage) const {
+    const auto row = stageRow(stage);
+    return row ? seekWidgetByName(row->getHeadicon()) : nullptr;
+}
+
+void StageMapItemUI::drawAvatars(int stage, float y0) {
+    platform::ui::ScrollView* scroll = scrollView_.get();
+    platform::ui::Widget* anchor = anchorOf(stage);
+    if (scroll == nullptr || anchor == nullptr) {
+        return;
+    }
+    GameDataInfo& d = GAME_DATA_INFO;
+    std::vector<StageRankEntry>& entries = d.statgeInfos_t.value;
+    for (std::size_t key = 0; key < entries.size(); ++key) {
+        StageRankEntry& e = entries[key];
+        if (e.pStageId != stage) {
+            continue;
+        }
+        const platform::Vec2 a = anchor->getPosition();
+        const platform::Size size = anchor->getContentSize();
+        for (std::size_t k = 0; k < e.pSarsranks.size() && k < stageMap::kAvatarsPerStage; ++k) {
+            StageRankFriend& f = e.pSarsranks[k];
+            anchor->setVisible(true);
+            f.iconid = std::max<std::int64_t>(f.iconid, 1);
+            const int tag = stageMap::avatarTag(static_cast<int>(k + 1), static_cast<int>(key + 1));
+            if (platform::Node* old = scroll->getInnerContainer()->getChildByTag(tag)) {
+                old->removeFromParent(true);
+            }
+            auto sprite = platform::Sprite::create(StagePropPanel::headIconPath(f.iconid));
+            sprite->setScale(0.7f);
+            const platform::Vec2 at{a.x + 0.5f * size.width, y0 + a.y + 0.55f * size.height +
+                                                                 static_cast<float>(k) * 0.2f * size.height};
+            sprite->setPosition(at);
+            scroll->addChild(sprite, tag - 1000, tag);
+            if (f.roleid == d.roleid_t.value) {
+                d.headiconStageTag_t.value = tag;
+                d.headiconStageOrder_t.value = tag - 1000;
+                d.headiconStagePos_t.value = at;
+            }
+        }
+        updateRolePosH(stage, e);
+    }
+}
+
+void StageMapItemUI::updateRolePos(int stage) {
+    for (const StageRankEntry& e : GAME_DATA_INFO.statgeInfos_t.value) {
+        if (e.pStageId == stage) {
+            updateRolePosH(stage, e);
+            return;
+        }
+    }
+}
+
+void StageMapItemUI::updateRolePosH(int stage, const StageRankEntry& entry) {
+    const GameDataInfo& d = GAME_DATA_INFO;
+    platform::ui::Widget* anchor = anchorOf(stage);
+    StageUI* stageUI = map();
+    if (stage != d.curMaxStage_t.value || anchor == nullptr || stageUI == nullptr) {
+        return;
+    }
+    const auto n =
+        static_cast<int>(std::min<std::size_t>(entry.pSarsranks.size(), stageMap::kAvatarsPerStage));
+    const float ah = anchor->getContentSize().height;
+    const platform::Vec2 p = d.headiconStagePos_t.value;
+    stageUI->updateCurRolePos(
+        {p.x, p.y + ah + stageMap::figureStep(n, entry.pSpreadOut, ah) * static_cast<float>(n)});
+}
+
+void StageMapItemUI::moveStack(std::size_t key, float distance, std::int64_t endState) {
+    platform::ui::ScrollView* scroll = scrollView_.get();
+    std::vector<StageRankEntry>& entries = GAME_DATA_INFO.statgeInfos_t.value;
+    if (scroll == nullptr || key >= entries.size()) {
+        return;
+    }
+    entries[key].pSpreadOut = 3;
+    const int stage = static_cast<int>(entries[key].pStageId);
+    platform::WeakRef<platform::ui::Widget> self = node();
+    for (std::size_t k = 0; k < entries[key].pSarsranks.size() && k < stageMap::kAvatarsPerStage; ++k) {
+        const int tag = stageMap::avatarTag(static_cast<int>(k + 1), static_cast<int>(key + 1));
+        platform::Node* sprite = scroll->getInnerContainer()->getChildByTag(tag);
+        if (sprite == nullptr) {
+            continue;
+        }
+        auto move = platform::MoveBy::create(0.2f, {0, distance * static_cast<float>(k)});
+        sprite->runAction(platform::Sequence::create(
+            platform::EaseElasticOut::create(move), platform::CallFunc::create([self, key, endState, stage] {
+                std::vector<StageRankEntry>& list = GAME_DATA_INFO.statgeInfos_t.value;
+                if (key >= list.size() || list[key].pStageId != stage) {
+                    return;
+                }
+                list[key].pSpreadOut = endState;
+                auto* item = dynamic_cast<StageMapItemUI*>(self.get());
+                if (item == nullptr) {
+                    return;
+                }
+                if (StageUI* stageUI = item->map()) {
+                    stageUI->updateRolePos(stage);
+                }
+            })));
+    }
+}
+
+void StageMapItemUI::spreadOut(int stage) {
+    platform::ui::Widget* anchor = anchorOf(stage);
+    if (anchor == nullptr) {
+        return;
+    }
+    const float step = 0.8f * anchor->getContentSize().height;
+    std::vector<StageRankEntry>& entries = GAME_DATA_INFO.statgeInfos_t.value;
+    for (std::size_t key = 0; key < entries.size(); ++key) {
+        StageRankEntry& e = entries[key];
+        if (e.pStageId == stage) {
+            if (e.pSpreadOut == 0) {
+                moveStack(key, step, 1);
+            } else if (e.pSpreadOut == 1) {
+                moveStack(key, -step, 0);
+            }
+        } else if (e.pSpreadOut == 1) {
+            moveStack(key, -step, 0);
+        }
+    }
+}
+
+void StageMapItemUI::updateremoveIcon(int chapter) {
+    platform::ui::ScrollView* scroll = scrollView_.get();
+    const int first = firstStageOf(chapter);
+    for (int s = first; s < first + max_s_chapter; ++s) {
+        if (platform::ui::Widget* anchor = anchorOf(s)) {
+            anchor->setVisible(false);
+        }
+    }
+    if (scroll == nullptr) {
+        return;
+    }
+    const auto keys = static_cast<int>(GAME_DATA_INFO.statgeInfos_t.value.size());
+    for (int key = 1; key <= keys; ++key) {
+        for (int k = 1; k <= stageMap::kAvatarsPerStage; ++k) {
+            if (platform::Node* sprite =
+                    scroll->getInnerContainer()->getChildByTag(stageMap::avatarTag(k, key))) {
+                sprite->removeFromParent(true);
+            }
+        }
+    }
 }
 
 void StageMapItemUI::touchEgg() {

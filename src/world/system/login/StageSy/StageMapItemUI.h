@@ -22,8 +22,14 @@ class StageMapItemUI : public uiBase {
 
     // Sets the lock states of the chapter's buttons and of its gate.
     void updateMenuBtnEvent(int chapter);
-    // Redraws the stars with the offset H and reports the positions again (after an unlock).
+    // Redraws the stars and avatars with the offset H and reports the positions again (after an unlock).
     void updateTagPos(int chapter, float H);
+    // Hides the chapter's avatar anchors and takes every friend's avatar off the map.
+    void updateremoveIcon(int chapter);
+    // The touch on a stage's avatars: spreads its stack, or closes it; any other spread stack closes.
+    void spreadOut(int stage);
+    // Stands the player's figure over the player's stack when `stage` is the highest reached.
+    void updateRolePos(int stage);
 
     int chapter() const { return chapter_; }
     // The gate's state as last drawn.
@@ -33,6 +39,10 @@ class StageMapItemUI : public uiBase {
 
   private:
     void drawStars(int stage);
+    void drawAvatars(int stage, float y0);
+    void updateRolePosH(int stage, const StageRankEntry& entry);
+    void moveStack(std::size_t key, float distance, std::int64_t endState);
+    platform::ui::Widget* anchorOf(int stage) const;
     void drawEgg(stageMap::egg_Status state);
     void reportPositions();
     void touchEgg();

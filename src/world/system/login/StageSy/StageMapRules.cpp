@@ -120,6 +120,42 @@ std::vector<StarPlace> starPlaces(int stars, float width) {
     }
 }
 
+void placeOwnAvatar(std::vector<StageRankEntry>& entries, std::int64_t roleid, std::int64_t headIcon,
+                    std::int64_t curMaxStage, bool chapterWaiting) {
+    for (StageRankEntry& e : entries) {
+        std::erase_if(e.pSarsranks, [roleid](const StageRankFriend& f) { return f.roleid == roleid; });
+    }
+    std::erase_if(entries, [](const StageRankEntry& e) { return e.pSarsranks.empty(); });
+    if (chapterWaiting) {
+        return;
+    }
+    const StageRankFriend own{roleid, 0, headIcon};
+    bool placed = false;
+    for (StageRankEntry& e : entries) {
+        if (e.pStageId == curMaxStage) {
+            e.pSarsranks.insert(e.pSarsranks.begin(), own);
+            placed = true;
+        }
+    }
+    if (!placed) {
+        entries.push_back({curMaxStage, 0, 0, 1, {own}});
+    }
+}
+
+float figureStep(int avatars, std::int64_t spreadOut, float anchorHeight) {
+    if (avatars <= 1 || spreadOut != 1) {
+        return 0.2f * anchorHeight;
+    }
+    switch (avatars) {
+        case 2:
+            return 0.6f * anchorHeight;
+        case 3:
+            return 0.7f * anchorHeight;
+        default:
+            return 0.8f * anchorHeight;
+    }
+}
+
 ReturnFollowUp returnFollowUp(int isShowUnlock, int lockStatus) {
     switch (isShowUnlock) {
         case 0:

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "world/utils/GameDataRows.h"
+
 namespace stageMap {
 
 // The stage number that stands for endless mode.
@@ -64,6 +66,22 @@ struct StarPlace {
 };
 // The stars of a stage with `stars` earned, `width` the star's width: none for any count but 1 to 3.
 std::vector<StarPlace> starPlaces(int stars, float width);
+
+// Puts the player's own avatar among the friends' avatars: the player's role leaves every stage (and a
+// stage left empty goes), then, while no chapter waits, the player stands first at the highest stage
+// reached (a new entry when no friend stands there).
+void placeOwnAvatar(std::vector<StageRankEntry>& entries, std::int64_t roleid, std::int64_t headIcon,
+                    std::int64_t curMaxStage, bool chapterWaiting);
+
+// The node tag of avatar k (from 1) of entry `key` (from 1); its drawing order is the tag - 1000.
+inline int avatarTag(int k, int key) {
+    return 2420 - k - 4 * key;
+}
+inline constexpr int kAvatarsPerStage = 4;
+
+// How far above the anchor's top the player's figure stands per avatar of its stack: 0.2 anchor heights
+// when collapsed (or alone), more when spread.
+float figureStep(int avatars, std::int64_t spreadOut, float anchorHeight);
 
 // What the map opens after a battle handed it (replay, cpLevel, isShowUnlock), by the prompt code and
 // the chapter lock at that moment.

@@ -13,6 +13,7 @@
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Sprite.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Timeline.h"
 #include "resList.h"
@@ -77,6 +78,7 @@ void StageUI::onEnter() {
     screenY_ = 0;
     isInit_ = false;
     _event_handler.clear();
+    initData();
     initMapUI();
     showUI();
     for (std::string_view event : {g_name_event_data_energyc, g_name_event_data_money,
@@ -101,6 +103,37 @@ void StageUI::onExit() {
     _chapterUIPos.clear();
     if (platform::ui::Timeline* timeline = getRoot()->getTimeline()) {
         timeline->stopAll();
+    }
+}
+
+void StageUI::initData() {
+    GameDataInfo& d = GAME_DATA_INFO;
+    for (StageRankEntry& e : d.statgeInfos_t.value) {
+        e.pSpreadOut = 0;
+    }
+    stageMap::placeOwnAvatar(d.statgeInfos_t.value, d.roleid_t.value, d.headIcon_t.value,
+                             d.curMaxStage_t.value, d.lockStatus.value == 1);
+}
+
+void StageUI::updateCurRolePos(platform::Vec2 point) {
+    if (!figure_ || GAME_DATA_INFO.lockStatus.value == 1) {
+        return;
+    }
+    figure_->setPosition(point);
+    figure_->setVisible(true);
+}
+
+void StageUI::updateRolePos(int stage) {
+    if (g_mdata_c_stage == nullptr) {
+        return;
+    }
+    const auto row = g_mdata_c_stage->getById(stage);
+    const std::vector<uiBase*> items = chapterItems();
+    const int chapter = row ? static_cast<int>(row->getChapter()) : 0;
+    if (chapter >= 1 && chapter <= static_cast<int>(items.size())) {
+        if (auto* item = dynamic_cast<StageMapItemUI*>(items[static_cast<std::size_t>(chapter - 1)])) {
+            item->updateRolePos(stage);
+        }
     }
 }
 
@@ -239,9 +272,7 @@ void StageUI::locateStages() {
     if (auto [chapter, button] = buttonOf(d.curSelStage_t.value); button != nullptr) {
         saveCurStageScreenTagPos(chapter, button->getPositionY());
     }
-    if (auto [chapter, button] = buttonOf(d.curMaxStage_t.value); button != nullptr) {
-        updateCurStageTagAnimatePos(chapter, button);
-    }
+    updateRolePos(static_cast<int>(d.curMaxStage_t.value));
 }
 
 void StageUI::placeImage(int index, int chapter) {
@@ -308,16 +339,11 @@ void StageUI::saveCurStageScreenTagPos(int chapter, float y) {
     screenY_ = bottom + y;
 }
 
-void StageUI::updateCurStageTagAnimatePos(int chapter, platform::ui::Widget* button) {
-    if (!figure_ || button == nullptr || GAME_DATA_INFO.lockStatus.value == 1) {
-        return;
+void StageUI::updateCurStageTagAnimatePos(int, platform::ui::Widget* button) {
+    // The highest stage's button wears the current look; the figure stands over the player's avatar.
+    if (auto* b = dynamic_cast<platform::ui::Button*>(button)) {
+        b->loadTextureNormal("Stage_Button_current.png");
     }
-    const auto c = static_cast<std::size_t>(chapter - 1);
-    const float bottom =
-        c < _chapterUIPos.size() ? _chapterUIPos[c] : (_chapterUIPos.empty() ? 0 : _chapterUIPos.back());
-    figure_->setPosition(button->getPositionX(),
-                         bottom + button->getPositionY() + button->getContentSize().height * 0.75f);
-    figure_->setVisible(true);
 }
 
 void StageUI::saveCurStageTagAnimatePos(int chapter, float x, float y, float, float h) {

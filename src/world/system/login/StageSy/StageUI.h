@@ -30,6 +30,10 @@ class StageUI : public uiBase {
     void saveCurStageScreenTagPos(int chapter, float y);
     void updateCurStageTagAnimatePos(int chapter, platform::ui::Widget* button);
     void saveCurStageTagAnimatePos(int chapter, float x, float y, float w, float h);
+    // Stands the player's figure at a point of the map; ignored while a chapter waits.
+    void updateCurRolePos(platform::Vec2 point);
+    // Asks the chapter item of `stage` to stand the figure over the player's stack.
+    void updateRolePos(int stage);
     // Centres the view on the selected stage as far as the ends of the map allow.
     void updateCurStagePos();
     // Shows the lowest chapter in view and the two above it; hides the others.
@@ -56,6 +60,8 @@ class StageUI : public uiBase {
     static constexpr float kWheelStep = 120;
 
   private:
+    // Collapses every stack of friends' avatars and puts the player's own avatar at the highest stage.
+    void initData();
     void initMapUI();
     // Finds the selected and the highest stage's buttons once every chapter stands in the map.
     void locateStages();

@@ -276,3 +276,50 @@ TEST(StageMapRulesTest, RankingRowsComeFromFriendsAndThePlayerByScore) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StageMapRulesTest, ThePlayersAvatarStandsFirstAtTheHighestStageWhileNoChapterWaits) {
+    auto entry = [](std::int64_t stage, std::vector<std::int64_t> roles) {
+        StageRankEntry e;
+        e.pStageId = stage;
+        for (std::int64_t r : roles) {
+            e.pSarsranks.push_back({r, 1, 2});
+        }
+        return e;
+    };
+    struct Case {
+        const char* what;
+        std::vector<StageRankEntry> before;
+        bool waiting;
+        std::vector<std::pair<std::int64_t, std::vector<std::int64_t>>> after;  // stage, roles
+    };
+    const Case cases[] = {
+        {"friends at the stage", {entry(20, {11, 12})}, false, {{20, {7, 11, 12}}}},
+        {"no one there yet", {entry(5, {11})}, false, {{5, {11}}, {20, {7}}}},
+        {"moved on from the last stage, which empties", {entry(19, {7})}, false, {{20, {7}}}},
+        {"the old place keeps its friends", {entry(19, {7, 11})}, false, {{19, {11}}, {20, {7}}}},
+        {"a chapter waits: nowhere", {entry(20, {7, 11})}, true, {{20, {11}}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<StageRankEntry> entries = c.before;
+        stageMap::placeOwnAvatar(entries, 7, 3, 20, c.waiting);
+        ASSERT_EQ(entries.size(), c.after.size()) << c.what;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            EXPECT_EQ(entries[i].pStageId, c.after[i].first) << c.what;
+            std::vector<std::int64_t> roles;
+            for (const StageRankFriend& f : entries[i].pSarsranks) {
+                roles.push_back(f.roleid);
+            }
+            EXPECT_EQ(roles, c.after[i].second) << c.what;
+        }
+    }
+    EXPECT_EQ(stageMap::avatarTag(1, 1), 2415);
+    EXPECT_FLOAT_EQ(stageMap::figureStep(4, 1, 100), 80);
+    EXPECT_FLOAT_EQ(stageMap::figureStep(3, 1, 100), 70);
+    EXPECT_FLOAT_EQ(stageMap::figureStep(2, 1, 100), 60);
+    EXPECT_FLOAT_EQ(stageMap::figureStep(4, 0, 100), 20);
+    EXPECT_FLOAT_EQ(stageMap::figureStep(1, 1, 100), 20);
+}
+
+}  // namespace

@@ -186,6 +186,47 @@ TEST_F(StageMapTest, ButtonsAndGatesFollowTheChapterLock) {
     EXPECT_FALSE(chapter3->seekWidgetByName("01ZJ_GuanKa02button")->isEnabled());
 }
 
+TEST_F(StageMapTest, AStackOfAvatarsSpreadsAndClosesByTouchOneAtATime) {
+    data().curMaxStage_t.value = 3;
+    data().roleid_t.value = 7;
+    StageRankEntry friends;
+    friends.pStageId = 3;
+    friends.pSarsranks = {{21, 1, 2}, {22, 2, 0}, {23, 3, 4}};
+    StageRankEntry other;
+    other.pStageId = 2;
+    other.pSarsranks = {{24, 1, 5}};
+    other.pSpreadOut = 1;
+    data().statgeInfos_t.value = {friends, other};
+    StageUI* map = openMap();
+    auto* chapter1 = dynamic_cast<StageMapItemUI*>(map->chapterItems()[0]);
+    std::vector<StageRankEntry>& entries = data().statgeInfos_t.value;
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].pSarsranks.size(), 4u) << "the player first among three friends";
+    EXPECT_EQ(entries[0].pSarsranks[0].roleid, 7);
+    EXPECT_EQ(entries[0].pSarsranks[2].iconid, 1) << "icon 0 shows icon 1";
+    EXPECT_EQ(entries[1].pSpreadOut, 0) << "the map collapses every stack when it opens";
+    platform::Node* content = map->scrollView()->getInnerContainer();
+    auto y = [content](int k, int key) {
+        return content->getChildByTag(stageMap::avatarTag(k, key))->getPositionY();
+    };
+    const float ah = chapter1->seekWidgetByName("01ZJ_TouXiang03panel")->getContentSize().height;
+    EXPECT_NEAR(y(2, 1) - y(1, 1), 0.2f * ah, 0.01f);
+
+    chapter1->spreadOut(3);
+    EXPECT_EQ(entries[0].pSpreadOut, 3);
+    chapter1->spreadOut(3);
+    EXPECT_EQ(entries[0].pSpreadOut, 3) << "a touch while moving does nothing";
+    frames(30);
+    EXPECT_EQ(entries[0].pSpreadOut, 1);
+    EXPECT_NEAR(y(2, 1) - y(1, 1), ah, 0.5f) << "spread one anchor height apart";
+
+    chapter1->spreadOut(2);
+    frames(30);
+    EXPECT_EQ(entries[0].pSpreadOut, 0) << "spreading another stack closes the first";
+    EXPECT_EQ(entries[1].pSpreadOut, 1);
+    EXPECT_NEAR(y(2, 1) - y(1, 1), 0.2f * ah, 0.5f);
+}
+
 TEST_F(StageMapTest, StarsAreDrawnOncePerRefresh) {
     data().curMaxStage_t.value = 4;
     data().stageScoresInfo_t.value.put({1, 9000, 3});

@@ -21,6 +21,7 @@
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
 #include "world/utils/errorParser.h"
+#include "world/utils/userDefaultData.h"
 
 namespace {
 
@@ -109,6 +110,29 @@ void StageEndlessSelPropUI::onEnter() {
         g_gi->sendRequest("gsErrGetEMFriendRank", platform::Value::record());
     }
     showRows({});
+    guideCheck();
+}
+
+void StageEndlessSelPropUI::guideCheck() {
+    GameDataInfo& d = GAME_DATA_INFO;
+    std::int64_t steps = 0;
+    for (const AchieveInfo& a : d.achieveInfos_t.value) {
+        steps = a.id == 24 ? a.num : steps;
+    }
+    const stageProps::EndlessGuideState state =
+        stageProps::endlessGuideCheck(d.endlessGuideS1.value, d.endlessGuideS2.value, steps, hasTicket());
+    if (g_gi != nullptr && g_gi->_ud) {
+        if (state.s1 != d.endlessGuideS1.value) {
+            g_gi->_ud->setInteger_Value(d.endlessGuideS1, state.s1);
+        }
+        if (state.s2 != d.endlessGuideS2.value) {
+            g_gi->_ud->setInteger_Value(d.endlessGuideS2, state.s2);
+        }
+    }
+    if (state.run) {
+        // The tutorial's guide belongs to the battle screens; until it exists the step is only logged.
+        platform::logf(platform::LogLevel::Info, "stage map: endless tutorial step {} due", state.s1);
+    }
 }
 
 void StageEndlessSelPropUI::showTicketButtons(bool ticket) {

@@ -25,5 +25,8 @@ class StageEndlessSelPropUI : public StagePropPanel {
     void showTicketButtons(bool ticket);
 
   private:
+    // Adjusts the endless tutorial's saved state and runs its outside step when it is due.
+    void guideCheck();
+
     bool opened_ = false;
 };

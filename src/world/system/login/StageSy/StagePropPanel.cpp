@@ -120,7 +120,15 @@ void StagePropPanel::drawAllSlots(bool opening) {
     }
 }
 
+void StagePropPanel::removeHint() {
+    if (platform::Node* hint = hint_.get()) {
+        hint->removeFromParent(true);
+    }
+    hint_.reset();
+}
+
 void StagePropPanel::btnProp(int slot) {
+    removeHint();
     PropInfo* prop = propRecord(slotRecords_[static_cast<std::size_t>(slot - 1)]);
     if (prop == nullptr || prop->propActive != 1) {
         return;
@@ -139,6 +147,7 @@ void StagePropPanel::btnProp(int slot) {
 }
 
 void StagePropPanel::btnClose() {
+    removeHint();
     if (!selPropList_.empty()) {
         for (PropInfo& p : GAME_DATA_INFO.propInfos_t.value) {
             p.SelStatus = 0;

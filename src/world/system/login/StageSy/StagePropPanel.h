@@ -24,6 +24,10 @@ class StagePropPanel : public uiBase {
 
     void onExit() override;
 
+    // Takes the prop hint away when one is shown.
+    void removeHint();
+    int hintedProp() const { return hinted_; }
+
     // The slot tap: chooses or unchooses the slot's prop; a prop with nothing left opens the prop offer.
     void btnProp(int slot);
     // The close button: clears the marks this panel set and closes the frame with no follow-up.
@@ -62,4 +66,6 @@ class StagePropPanel : public uiBase {
     bool lockedBackground_ = false;
     std::vector<std::string> listeners_;
     std::vector<std::string> netListeners_;
+    int hinted_ = 0;
+    platform::WeakRef<platform::Node> hint_;
 };

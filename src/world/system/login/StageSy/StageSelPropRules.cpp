@@ -70,6 +70,29 @@ std::vector<int> chosenProps(const std::vector<PropInfo>& props) {
     return chosen;
 }
 
+std::vector<int> hintCandidates(const std::vector<PropInfo>& props) {
+    std::vector<int> out;
+    for (const PropInfo& p : props) {
+        if (p.propType >= 145 && p.propType <= 149 && p.propActive == 1 && p.propSum > 0) {
+            out.push_back(static_cast<int>(p.id - 1));
+        }
+    }
+    return out;
+}
+
+EndlessGuideState endlessGuideCheck(std::int64_t s1, std::int64_t s2, std::int64_t stepsCounted,
+                                    bool ticket) {
+    EndlessGuideState state{s1, s2, false};
+    if (s1 == 0 && s2 == 0 && stepsCounted >= 3) {
+        state.s1 = 3;
+        state.s2 = 1;
+    } else if (s1 == 1) {
+        state.s1 = 0;
+    }
+    state.run = state.s1 < 3 && ticket;
+    return state;
+}
+
 std::vector<RankRow> rankRows(const std::vector<ReplyScore>& reply, std::vector<FriendEntry>& friends,
                               const RankRow& own, bool alwaysOwn) {
     std::vector<RankRow> rows;

@@ -39,6 +39,24 @@ void restoreMarks(std::vector<PropInfo>& props, const std::vector<SavedPropMark>
 // The prop numbers of the chosen records, in record order.
 std::vector<int> chosenProps(const std::vector<PropInfo>& props);
 
+// The prop hint's candidates, known by record id - 1: the unlocked records of the props 145 to 149 with
+// owned uses.
+std::vector<int> hintCandidates(const std::vector<PropInfo>& props);
+// Whether a hint pick has a slot on the stage panel (lava ball and ten more shots).
+inline bool hintHasSlot(int pick) {
+    return pick == 0 || pick == 1;
+}
+
+// The endless tutorial's saved state and whether the panel runs its outside step now.
+struct EndlessGuideState {
+    std::int64_t s1 = 0;
+    std::int64_t s2 = 0;
+    bool run = false;
+};
+// With three steps counted by achievement 24 an untouched tutorial counts as done; a start step left
+// half done is due again; the outside step runs while it is not done and a ticket is held.
+EndlessGuideState endlessGuideCheck(std::int64_t s1, std::int64_t s2, std::int64_t stepsCounted, bool ticket);
+
 // One entry of a friends' ranking reply.
 struct ReplyScore {
     std::int64_t roleid = 0;

@@ -11,6 +11,7 @@
 #include "platform/anim/Armature.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/base/Log.h"
+#include "platform/base/Random.h"
 #include "platform/scene/Director.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Timeline.h"
@@ -106,6 +107,7 @@ void StageSelPropUI::onEnter() {
         seekWidgetByName(fmt::sprintf("02KSGK_Xing0%dimage", 2 + i))->setVisible(true);
     }
     drawAllSlots(true);
+    showPropHint();
     UIUtil::setUiText(seekWidgetByName<platform::ui::TextBase>("02KSGK_KaiShiYouXitext"), 101);
     regEvent("02KSGK_KaiShiYouXibutton",
              ccClick::create([this](platform::ui::Widget*, WidgetEventKind) { btnStart(); }));
@@ -135,7 +137,39 @@ void StageSelPropUI::onEnter() {
     }
 }
 
+void StageSelPropUI::showPropHint() {
+    GameDataInfo& d = GAME_DATA_INFO;
+    if (!d.maxLevelResult_t.value || !d.promptPropUser_t.value) {
+        return;
+    }
+    const std::vector<int> candidates = stageProps::hintCandidates(d.propInfos_t.value);
+    if (candidates.empty()) {
+        return;
+    }
+    const auto at = platform::Random::shared().nextInt(0, static_cast<std::int64_t>(candidates.size()) - 1);
+    const int pick = candidates[static_cast<std::size_t>(at)];
+    if (!stageProps::hintHasSlot(pick)) {
+        return;
+    }
+    d.promptPropUser_t.value = false;
+    d.promptPropUserGaming_t.value = false;
+    if (g_gi != nullptr && g_gi->_ud) {
+        g_gi->_ud->setInteger_Value(d.promptPropUserTag_t, 1);
+    }
+    hinted_ = pick + 1;
+    platform::ui::Widget* frame = seekWidgetByName(fmt::sprintf("02KSGK_ShuLiangKuang0%dimage", pick));
+    if (auto armature = platform::Armature::create("Common_UI2_Animation")) {
+        armature->getAnimation()->play("UI_Item_Prompt_Ani");
+        armature->setScale(1.05f);
+        const platform::Size size = frame->getContentSize();
+        armature->setPosition(-0.38f * size.width, 1.19f * size.height);
+        frame->addChild(armature, 100);
+        hint_ = armature.get();
+    }
+}
+
 void StageSelPropUI::btnStart() {
+    removeHint();
     if (loginRunning()) {
         return;
     }

@@ -32,6 +32,9 @@ class StageSelPropUI : public StagePropPanel {
     static std::vector<RankRow> offlineRows(int stage);
 
   private:
+    // Once a day after a lost game on the highest stage: points at the lava ball or the ten more shots.
+    void showPropHint();
+
     int starSum_ = 0;
     bool opened_ = false;
 };

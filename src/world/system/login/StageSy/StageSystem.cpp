@@ -28,6 +28,7 @@ void StageSystem::run(const platform::Value& args) {
     auto& armatures = platform::ArmatureDataManager::instance();
     armatures.addArmatureFileInfo(std::string(g_name_animation_Map_Common_Animation));
     armatures.addArmatureFileInfo(std::string(g_name_animation_Common_UI_Animation));
+    armatures.addArmatureFileInfo(std::string(g_name_animation_Common_UI2_Animation));
     platform::Director::instance().setDesignResolutionSize(g_resolutionSize.width, g_resolutionSize.height,
                                                            4);
 

@@ -323,3 +323,48 @@ TEST(StageMapRulesTest, ThePlayersAvatarStandsFirstAtTheHighestStageWhileNoChapt
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StageMapRulesTest, TheEndlessTutorialStateIsAdjustedBeforeItsOutsideStep) {
+    struct Case {
+        std::int64_t s1, s2, steps;
+        bool ticket;
+        std::int64_t s1After, s2After;
+        bool run;
+    };
+    const Case cases[] = {
+        {0, 0, 3, true, 3, 1, false},   // counted as done
+        {0, 0, 2, true, 0, 0, true},    // the start step is due
+        {1, 0, 0, true, 0, 0, true},    // the start step again
+        {1, 0, 0, false, 0, 0, false},  // no ticket: adjusted, not run
+        {2, 1, 5, true, 2, 1, true},    // the outside prop step
+        {3, 1, 5, true, 3, 1, false},   // done
+    };
+    for (const Case& c : cases) {
+        const stageProps::EndlessGuideState state =
+            stageProps::endlessGuideCheck(c.s1, c.s2, c.steps, c.ticket);
+        EXPECT_EQ(state.s1, c.s1After) << c.s1 << "," << c.s2;
+        EXPECT_EQ(state.s2, c.s2After) << c.s1 << "," << c.s2;
+        EXPECT_EQ(state.run, c.run) << c.s1 << "," << c.s2;
+    }
+}
+
+TEST(StageMapRulesTest, PropHintCandidatesAreTheUnlockedOwnedPropsOfTheFirstFive) {
+    std::vector<PropInfo> props(7);
+    const std::int64_t types[] = {148, 149, 145, 146, 147, 9, 150};
+    for (std::size_t i = 0; i < props.size(); ++i) {
+        props[i].id = static_cast<std::int64_t>(i + 1);
+        props[i].propType = types[i];
+        props[i].propActive = 1;
+        props[i].propSum = 1;
+    }
+    props[1].propActive = 0;
+    props[3].propSum = 0;
+    EXPECT_EQ(stageProps::hintCandidates(props), (std::vector<int>{0, 2, 4}));
+    EXPECT_TRUE(stageProps::hintHasSlot(0));
+    EXPECT_TRUE(stageProps::hintHasSlot(1));
+    EXPECT_FALSE(stageProps::hintHasSlot(2));
+}
+
+}  // namespace

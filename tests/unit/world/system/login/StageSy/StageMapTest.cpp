@@ -227,6 +227,48 @@ TEST_F(StageMapTest, AStackOfAvatarsSpreadsAndClosesByTouchOneAtATime) {
     EXPECT_NEAR(y(2, 1) - y(1, 1), 0.2f * ah, 0.5f);
 }
 
+TEST_F(StageMapTest, ThePropHintPointsAtItsSlotOnceAndGoesAtTheFirstTap) {
+    struct Case {
+        const char* what;
+        bool lostLast, dueToday;
+        std::int64_t record;  // the only prop with owned uses
+        int hinted;
+    };
+    const Case cases[] = {
+        {"lava ball", true, true, 1, 1},
+        {"ten more shots", true, true, 2, 2},
+        {"a prop without a slot here", true, true, 3, 0},
+        {"the last game was not lost", false, true, 1, 0},
+        {"already shown today", true, false, 1, 0},
+    };
+    for (const Case& c : cases) {
+        data().curMaxStage_t.value = 40;
+        data().unLockChapter.value = 3;
+        for (PropInfo& p : data().propInfos_t.value) {
+            p.propSum = p.id == c.record ? 2 : 0;
+        }
+        data().maxLevelResult_t.value = c.lostLast;
+        data().promptPropUser_t.value = c.dueToday;
+        data().promptPropUserTag_t.value = 0;
+        StageUI* map = openMap();
+        auto frame = stageScrollFrame::create(map, 20, 0);
+        map->node()->addChild(frame, 999, g_UI_tag_StageSelPropUI);
+        frames(2);
+        auto* panel = dynamic_cast<StageSelPropUI*>(frame->panel());
+        ASSERT_NE(panel, nullptr) << c.what;
+        EXPECT_EQ(panel->hintedProp(), c.hinted) << c.what;
+        EXPECT_EQ(data().promptPropUser_t.value, c.dueToday && c.hinted == 0) << c.what;
+        EXPECT_EQ(data().promptPropUserTag_t.value, c.hinted != 0 ? 1 : 0) << c.what;
+        if (c.hinted != 0) {
+            platform::Node* countFrame =
+                panel->seekWidgetByName("02KSGK_ShuLiangKuang0" + std::to_string(c.hinted - 1) + "image");
+            const auto children = countFrame->getChildren().size();
+            panel->btnProp(3);
+            EXPECT_EQ(countFrame->getChildren().size(), children - 1) << c.what << ": the tap takes it away";
+        }
+    }
+}
+
 TEST_F(StageMapTest, StarsAreDrawnOncePerRefresh) {
     data().curMaxStage_t.value = 4;
     data().stageScoresInfo_t.value.put({1, 9000, 3});

@@ -4,14 +4,17 @@
 // with and without tickets, and a battle's result read back by the map.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "config/constName.h"
 #include "entry.h"
 #include "game.h"
 #include "platform/base/ErrorGuard.h"
 #include "platform/files/FileUtils.h"
+#include "platform/render/TextureCache.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Scene.h"
 #include "world/system/login/StageSy/StageBattleReturn.h"
@@ -19,6 +22,7 @@
 #include "world/system/login/StageSy/StageMapItemUI.h"
 #include "world/system/login/StageSy/StageSelPropRules.h"
 #include "world/system/login/StageSy/StageSelPropUI.h"
+#include "world/system/login/StageSy/StageSystem.h"
 #include "world/system/login/StageSy/StageUI.h"
 #include "world/system/login/StageSy/stageScrollFrame.h"
 #include "world/utils/GAME_DATA_INFO.h"
@@ -155,6 +159,50 @@ TEST_F(StageMapTest, ScrollingShowsTheLowestChapterInViewAndTheTwoAbove) {
     map->scrollByWheel(-1000);
     EXPECT_FLOAT_EQ(map->scrollView()->getInnerContainerPosition().y, 0) << "the wheel stops at the bottom";
     EXPECT_EQ(shown(), (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(StageMapTest, AMapNoTallerThanTheViewNeitherScrollsNorCentresAway) {
+    data().curMaxStage_t.value = 40;
+    data().unLockChapter.value = 3;
+    data().curSelStage_t.value = 40;
+    StageUI* map = openMap();
+    // A view taller than the whole map, as a very tall screen would give.
+    map->scrollView()->setContentSize({1080, map->mapHeight() + 500});
+    map->updateCurStagePos();
+    EXPECT_FLOAT_EQ(map->scrollView()->getInnerContainerPosition().y, 0);
+    map->scrollByWheel(3);
+    EXPECT_FLOAT_EQ(map->scrollView()->getInnerContainerPosition().y, 0);
+    map->updateChapterVisibility();
+    EXPECT_TRUE(map->chapterShown(1));
+}
+
+TEST_F(StageMapTest, ImagesFarFromThePlayedChapterLeaveTheCacheAlsoWhenTheirLoadEndsLater) {
+    auto* stage = dynamic_cast<StageSystem*>(g_gi->getSystem(g_name_system_stageSystem));
+    ASSERT_NE(stage, nullptr);
+    StageImageManager& images = stage->images();
+    auto& cache = platform::render::TextureCache::instance();
+    for (const std::string& path : images.textures()) {
+        cache.removeTexture(path);
+    }
+    data().curSelStage_t.value = 1;
+    openMap();
+    EXPECT_TRUE(cache.hasTexture(images.textures()[6])) << "the window of chapter 1 loads at once";
+    ASSERT_TRUE(images.loading());
+    images.unloadTexture(5);
+    EXPECT_TRUE(images.needUnload()) << "the load still runs";
+    EXPECT_FALSE(cache.hasTexture(images.textures()[0]));
+    // The decoded images come back on the engine's thread, a few per frame.
+    for (int i = 0; i < 2000 && images.loading(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        cache.deliverFinished();
+        frames(1);
+    }
+    EXPECT_FALSE(images.loading());
+    EXPECT_FALSE(images.needUnload());
+    for (int i = 0; i <= images.highestIndex(); ++i) {
+        EXPECT_EQ(cache.hasTexture(images.textures()[static_cast<std::size_t>(i)]), i >= 7)
+            << "image " << i << ": only the window of chapter 5 stays";
+    }
 }
 
 TEST_F(StageMapTest, ButtonsAndGatesFollowTheChapterLock) {

@@ -31,6 +31,7 @@
 #include "world/system/game/ShotSim.h"
 #include "world/system/game/logic/BoardDump.h"
 #include "world/system/game/logic/GameData.h"
+#include "world/system/login/LoginMa/LoginDataManager.h"
 #include "world/system/login/StageSy/StageUI.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/userDefaultData.h"
@@ -402,6 +403,8 @@ int main(int argc, char** argv) {
         switchTo("game");
     }
     if (opt.map) {
+        // The offline road's data: the local save, the device clock as server time.
+        g_gi->dataMana->initSingLoginData();
         switchTo("StageSystem");
     }
     if (opt.script) {

@@ -6,17 +6,21 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
 #include "config/constName.h"
 #include "entry.h"
 #include "game.h"
+#include "platform/anim/Armature.h"
 #include "platform/base/ErrorGuard.h"
 #include "platform/files/FileUtils.h"
+#include "platform/input/InputDispatcher.h"
 #include "platform/render/TextureCache.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Scene.h"
+#include "world/system/login/StageSy/StageAnimationParser.h"
 #include "world/system/login/StageSy/StageBattleReturn.h"
 #include "world/system/login/StageSy/StageEndlessSelPropUI.h"
 #include "world/system/login/StageSy/StageMapItemUI.h"
@@ -205,6 +209,55 @@ TEST_F(StageMapTest, ImagesFarFromThePlayedChapterLeaveTheCacheAlsoWhenTheirLoad
     }
 }
 
+TEST_F(StageMapTest, DecorationsArriveFiveAtATimeAndStopWhileTheirChapterIsHidden) {
+    openMap();
+    const std::filesystem::path file = dir_ / "twelve.json";
+    {
+        std::ofstream out(file);
+        out << R"({"nodes": [)";
+        for (int i = 0; i < 12; ++i) {
+            out << (i ? "," : "")
+                << (i == 0
+                        ? R"({"tag": 0, "armature": "Map_Common_Animation", "movement": "Map_Role_Animation",)"
+                    : i == 1 ? R"({"tag": 7, "armature": "Map_Common_Animation",)"
+                             : R"({"tag": 100, "particle": "Battle/Particle/Bluestar.plist",)")
+                << R"( "position": [10, )" << i << "]}";
+        }
+        out << "]}";
+    }
+    auto scene = platform::Director::instance().getRunningScene();
+    auto armatures = platform::Node::create();
+    auto particles = platform::Node::create();
+    scene->addChild(armatures);
+    scene->addChild(particles);
+    auto list = std::make_shared<StageChapterList>();
+    StageAnimationParser::parse(file.string(), armatures.get(), particles.get(), 1000, list);
+    // The first batch of five at once: the armature, the node of another tag (left out) and three particles.
+    EXPECT_EQ(list->size(), 4u);
+    EXPECT_EQ(armatures->getChildrenCount(), 1u);
+    EXPECT_FLOAT_EQ(armatures->getChildren().front()->getPositionY(), 1000)
+        << "raised by the chapter's height";
+    // An action starts at the next frame: 0.04 s and a frame.
+    frames(4);
+    EXPECT_EQ(list->size(), 9u) << "the second batch 0.04 s later";
+    frames(4);
+    EXPECT_EQ(list->size(), 11u) << "the last two";
+    frames(6);
+    EXPECT_EQ(list->size(), 11u);
+
+    const StageChapterElement& dancer = list->front();
+    auto* armature = dynamic_cast<platform::Armature*>(dancer.node.get());
+    ASSERT_NE(armature, nullptr);
+    EXPECT_EQ(dancer.movement, "Map_Role_Animation");
+    dancer.hide();
+    EXPECT_FALSE(armature->isVisible());
+    EXPECT_FALSE(armature->getAnimation()->isPlaying());
+    dancer.show();
+    EXPECT_TRUE(armature->isVisible());
+    EXPECT_TRUE(armature->getAnimation()->isPlaying());
+    EXPECT_EQ(armature->getAnimation()->getCurrentMovementID(), "Map_Role_Animation");
+}
+
 TEST_F(StageMapTest, ButtonsAndGatesFollowTheChapterLock) {
     data().curMaxStage_t.value = 31;
     data().unLockChapter.value = 3;
@@ -389,6 +442,33 @@ TEST_F(StageMapTest, WithoutEnergyNothingStartsAndTheChosenPropsAreKept) {
     EXPECT_EQ(saveProp_t.front().id, 1);
     EXPECT_EQ(saveProp_t.front().SelStatus, 1);
     EXPECT_EQ(openFrame(map), nullptr) << "the frame has gone";
+}
+
+TEST_F(StageMapTest, TheBackKeyAndTheCloseButtonCloseThePanelWithoutAStart) {
+    data().curEnergy_t.value = 5;
+    data().curMaxStage_t.value = 10;
+    PropInfo* lava = StagePropPanel::propRecord(1);
+    lava->propSum = 1;
+    for (const char* how : {"back key", "close button"}) {
+        StageUI* map = openMap();
+        auto frame = stageScrollFrame::create(map, 9, 0);
+        map->node()->addChild(frame, 999, g_UI_tag_StageSelPropUI);
+        frames(2);
+        auto* panel = dynamic_cast<StageSelPropUI*>(frame->panel());
+        panel->btnProp(1);
+        if (std::string(how) == "back key") {
+            platform::Director::instance().input().queueKeyPressed(platform::KeyCode::Back);
+            platform::Director::instance().input().queueKeyReleased(platform::KeyCode::Back);
+        } else {
+            panel->btnClose();
+        }
+        frames(60);
+        EXPECT_EQ(openFrame(map), nullptr) << how;
+        EXPECT_EQ(g_gi->_last_run_system, g_name_system_stageSystem) << how;
+        EXPECT_EQ(data().curEnergy_t.value, 5) << how;
+        EXPECT_EQ(lava->propSum, 1) << how;
+    }
+    EXPECT_EQ(lava->SelStatus, 0) << "the close button clears the marks it set";
 }
 
 TEST_F(StageMapTest, TheEndlessPanelOffersStartOrTicketByTheTicketsHeld) {

@@ -35,11 +35,6 @@ constexpr int kFigureTag = 7401;
 constexpr int kTextEndless = 146;
 constexpr int kTextClosedChapter = 147;
 
-platform::WeakRef<platform::ui::Widget>& currentMap() {
-    static platform::WeakRef<platform::ui::Widget> map;
-    return map;
-}
-
 void setText(uiBase* ui, std::string_view widget, const std::string& text) {
     UIUtil::reSetTextUISize(ui->seekWidgetByName<platform::ui::TextBase>(widget), text);
 }
@@ -48,7 +43,7 @@ void setText(uiBase* ui, std::string_view widget, const std::string& text) {
 
 NodePtr<StageUI> StageUI::create(bool replay, int cpLevel, int isShowUnlock, StageImageManager* images) {
     NodePtr<StageUI> map = uiBase::create<StageUI>(g_name_json_01_JieMian);
-    currentMap() = map.get();
+    current_ = map.get();
     map->setTag(g_UI_tag_StageUI);
     map->images_ = images;
     if (replay) {
@@ -61,7 +56,7 @@ NodePtr<StageUI> StageUI::create(bool replay, int cpLevel, int isShowUnlock, Sta
 }
 
 StageUI* StageUI::S_UI() {
-    platform::ui::Widget* node = currentMap().get();
+    platform::ui::Widget* node = current_.get();
     return node != nullptr ? dynamic_cast<StageUI*>(node) : nullptr;
 }
 

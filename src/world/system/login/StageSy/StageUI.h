@@ -68,6 +68,9 @@ class StageUI : public uiBase {
     void placeImage(int index, int chapter);
     void listen(const std::string& event, EventListener handler);
 
+    // The map screen created last (S_UI).
+    static inline platform::WeakRef<platform::ui::Widget> current_;
+
     bool replay_ = false;
     int cpLevel_ = 0;
     int isShowUnlock_ = 0;

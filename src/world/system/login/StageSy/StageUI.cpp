@@ -227,9 +227,10 @@ void StageUI::initMapUI() {
         placeImage(2 * c - 1, c);
         placeImage(2 * c, c);
     }
+    // The closed-chapter piece's top-left corner stands at the map's top edge (its layout's root hangs
+    // from its top-left), so that it hangs down over the top of the last chapter.
     auto lockPiece = StageMapItemLockUI::create(this);
-    lockPiece->setAnchorPoint({0, 1});
-    lockPiece->setPosition(0, y + lockPiece->getRoot()->getContentSize().height);
+    lockPiece->setPosition(0, y);
     scrollView_->addChild(lockPiece, max_chapter);
     if (g_mdata_c_uitext != nullptr) {
         if (const auto row = g_mdata_c_uitext->getById(kTextClosedChapter)) {
@@ -237,9 +238,6 @@ void StageUI::initMapUI() {
                                     row->getText());
         }
     }
-    // The piece hangs over the top of the last chapter from the map's top edge.
-    lockPiece->setPosition(0, y);
-    lockPiece->getRoot()->setAnchorPoint({0, 1});
     mapHeight_ = y;
     scrollView_->setInnerContainerSize({scrollView_->getContentSize().width, y});
     regEvent(kScroll, ccScrolling::create(

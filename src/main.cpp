@@ -32,6 +32,8 @@
 #include "world/system/game/ShotSim.h"
 #include "world/system/game/logic/BoardDump.h"
 #include "world/system/game/logic/GameData.h"
+#include "world/system/login/LoginMa/LoginDataManager.h"
+#include "world/system/login/StageSy/StageUI.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/userDefaultData.h"
 
@@ -55,6 +57,7 @@ struct Options {
     std::optional<ShotSimOptions> shotSim;        // shots to play headless on one stage
     std::optional<std::string> script;            // a file of scripted input steps
     std::optional<int> battle;                    // a stage to play at once
+    bool map = false;                             // open the stage map at once
 };
 
 const char* kUsage =
@@ -75,6 +78,7 @@ const char* kUsage =
     "  --screenshot PNG with a window: save the last frame as PNG and stop (after --frames, default 120)\n"
     "  --clock-sim --seconds N run the game clock N s on a new save; print what it sent, saved, dispatched\n"
     "  --battle N       choose stage N and run the battle system at once\n"
+    "  --map            run the stage system (the chapter map) at once\n"
     "  --script FILE    play the input steps of FILE (tap, drag, key back, wait, shot, expect) and stop;\n"
     "                   exits non-zero when a step fails\n"
     "  --shot-sim --stage N --seed S --angles a,b,c play shots on stage N headless, aims in degrees (90 is\n"
@@ -105,6 +109,8 @@ bool parse(int argc, char** argv, Options& opt) {
                 return false;
             }
             opt.battle = static_cast<int>(stage);
+        } else if (a == "--map") {
+            opt.map = true;
         } else if (a == "--script" && i + 1 < argc) {
             opt.script = std::string(argv[++i]);
         } else if (a == "--board-dump" && i + 1 < argc) {
@@ -336,6 +342,12 @@ int main(int argc, char** argv) {
                 }
             }
         });
+        // The mouse wheel scrolls the chapter map while it is open.
+        window->setWheelHandler([](float notches) {
+            if (StageUI* map = StageUI::S_UI()) {
+                map->scrollByWheel(notches);
+            }
+        });
         window->setPressHandler(
             [](platform::Vec2 at) { platform::ui::TextField::notifyTouchBeganAnywhere(at); });
         window->startTextInput();
@@ -398,6 +410,11 @@ int main(int argc, char** argv) {
         GAME_DATA_INFO.curSelStage_t.value = *opt.battle;
         g_gi->gameData->setSceneInfo(row);
         switchTo("game");
+    }
+    if (opt.map) {
+        // The offline road's data: the local save, the device clock as server time.
+        g_gi->dataMana->initSingLoginData();
+        switchTo("StageSystem");
     }
     if (opt.script) {
         const int status = runScript(*opt.script, window.get(), offscreen.get());

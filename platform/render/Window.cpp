@@ -113,6 +113,7 @@ struct Window::Impl {
     VisibilityHandler visibility;
     TextEditHandler textEdit;
     PressHandler press;
+    WheelHandler wheel;
     bool minimized = false;
     std::weak_ptr<int> hookAlive;
     std::uint64_t hookId = 0;
@@ -236,6 +237,13 @@ struct Window::Impl {
                     if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
                         mouseDown = false;
                         input.queueTouchEnded(0, scenePoint(e.button.x, e.button.y));
+                    }
+                    break;
+                case SDL_MOUSEWHEEL:
+                    if (wheel && e.wheel.y != 0) {
+                        const float notches = static_cast<float>(
+                            e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+                        guardedCall([&] { wheel(notches); });
                     }
                     break;
                 case SDL_KEYDOWN:
@@ -424,6 +432,10 @@ void Window::setTextEditHandler(TextEditHandler handler) {
 
 void Window::setPressHandler(PressHandler handler) {
     impl_->press = std::move(handler);
+}
+
+void Window::setWheelHandler(WheelHandler handler) {
+    impl_->wheel = std::move(handler);
 }
 
 void Window::setVisibilityHandler(VisibilityHandler handler) {

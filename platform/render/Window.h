@@ -37,6 +37,8 @@ class Window {
     // Told of every press of the finger (the left button) in scene space, before the press is dispatched:
     // a press outside the attached text field closes its input.
     using PressHandler = std::function<void(Vec2 scenePoint)>;
+    // Told of each turn of the mouse wheel, in notches: positive away from the user.
+    using WheelHandler = std::function<void(float notches)>;
 
     Window();
     ~Window();
@@ -68,6 +70,7 @@ class Window {
     void setVisibilityHandler(VisibilityHandler handler);
     void setTextEditHandler(TextEditHandler handler);
     void setPressHandler(PressHandler handler);
+    void setWheelHandler(WheelHandler handler);
     void startTextInput();
     void stopTextInput();
 

@@ -263,6 +263,24 @@ TEST_F(WindowTest, BackspaceAndEnterEditWhileTextInputIsOnAndEveryPressIsObserve
     EXPECT_NEAR(presses[0].y, 960, tolerance);
 }
 
+TEST_F(WindowTest, WheelTurnsReachTheWheelHandlerInNotchesAwayFromTheUser) {
+    std::vector<float> turns;
+    window.setWheelHandler([&turns](float notches) { turns.push_back(notches); });
+    auto pushWheel = [](int y, Uint32 direction) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = y;
+        e.wheel.direction = direction;
+        SDL_PushEvent(&e);
+    };
+    pushWheel(2, SDL_MOUSEWHEEL_NORMAL);
+    pushWheel(-1, SDL_MOUSEWHEEL_NORMAL);
+    pushWheel(1, SDL_MOUSEWHEEL_FLIPPED);
+    pushWheel(0, SDL_MOUSEWHEEL_NORMAL);  // a sideways turn only
+    frames(1);
+    EXPECT_EQ(turns, (std::vector<float>{2, -1, -1}));
+}
+
 TEST_F(WindowTest, ClosingTheWindowEndsTheDirector) {
     pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
     frames(1);

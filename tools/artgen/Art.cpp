@@ -1376,6 +1376,105 @@ void drawStageButton(cairo_t* cr, double size, const std::string& look) {
     }
 }
 
+void drawMapStrip(cairo_t* cr, double w, double h, int index) {
+    // Two strips per chapter; strip 0 lies under chapter 1.
+    const int chapter = std::clamp((index + 1) / 2, 1, 6);
+    const std::string theme = "chapter" + std::to_string(chapter);
+    const Rgb ground = themeSky(theme, 2), light = themeSky(theme, 1);
+    cairo_pattern_t* land = cairo_pattern_create_linear(0, 0, w, h);
+    const Rgb a = ground.shade(0.12), b = ground.shade(-0.1);
+    cairo_pattern_add_color_stop_rgb(land, 0, a.r, a.g, a.b);
+    cairo_pattern_add_color_stop_rgb(land, 1, b.r, b.g, b.b);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_set_source(cr, land);
+    cairo_fill(cr);
+    cairo_pattern_destroy(land);
+    // The path winds the same way at every strip's edge, so strips join without a seam.
+    cairo_move_to(cr, w * 0.5, h);
+    cairo_curve_to(cr, w * 0.05, h * 0.75, w * 0.95, h * 0.25, w * 0.5, 0);
+    strokeWith(cr, palette::kWood.shade(0.45), w * 0.09, 0.85);
+    cairo_move_to(cr, w * 0.5, h);
+    cairo_curve_to(cr, w * 0.05, h * 0.75, w * 0.95, h * 0.25, w * 0.5, 0);
+    strokeWith(cr, palette::kCream, w * 0.012, 0.5);
+    // Bushes and flowers at fixed places per strip, from a small seeded sequence.
+    unsigned seed = 2654435761u * static_cast<unsigned>(index + 7);
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) / static_cast<double>(1u << 24);
+    };
+    for (int i = 0; i < 14; ++i) {
+        const double x = next() * w, y = next() * h;
+        if (std::abs(x - w * 0.5) < w * 0.14) {
+            continue;
+        }
+        const double r = w * (0.025 + 0.03 * next());
+        softShadow(cr, x, y + r * 0.8, r * 1.1, r * 0.35, 0.25);
+        fillCircle(cr, x, y, r, chapter == 6 ? light.shade(-0.5) : ground.shade(-0.3));
+        fillCircle(cr, x - r * 0.3, y - r * 0.3, r * 0.55,
+                   chapter == 6 ? light.shade(-0.3) : ground.shade(0.15));
+    }
+    for (int i = 0; i < 24; ++i) {
+        const double x = next() * w, y = next() * h;
+        fillCircle(cr, x, y, w * 0.006, palette::kBubble[1 + i % 5].shade(0.3), 0.9);
+    }
+}
+
+void drawAvatar(cairo_t* cr, double size, int index) {
+    const double c = size / 2;
+    const Rgb face = palette::kBubble[1 + index % 5].shade(index >= 5 ? -0.2 : 0.15);
+    fillCircle(cr, c, c, size * 0.48, palette::kCream);
+    circle(cr, c, c, size * 0.48);
+    strokeWith(cr, palette::kWoodDark, size * 0.04);
+    glossySphere(cr, c, c, size * 0.38, face);
+    const double eyeY = c - size * 0.05, eyeDx = size * 0.13;
+    for (double dx : {-eyeDx, eyeDx}) {
+        fillCircle(cr, c + dx, eyeY, size * 0.06, Rgb::hex(0xffffff));
+        fillCircle(cr, c + dx + size * 0.01, eyeY + size * 0.01, size * 0.03, palette::kInk);
+    }
+    cairo_arc(cr, c, c + size * 0.08, size * 0.12, 0.15 * kTau, 0.35 * kTau);
+    strokeWith(cr, palette::kInk, size * 0.035);
+    if (index % 3 == 1) {
+        // A leaf on top for some of them.
+        cairo_save(cr);
+        cairo_translate(cr, c + size * 0.12, c - size * 0.36);
+        cairo_rotate(cr, 0.6);
+        cairo_scale(cr, 1, 0.5);
+        circle(cr, 0, 0, size * 0.1);
+        cairo_restore(cr);
+        cairo_set_source_rgb(cr, palette::kBubble[4].r, palette::kBubble[4].g, palette::kBubble[4].b);
+        cairo_fill(cr);
+    }
+}
+
+void drawChapterGate(cairo_t* cr, double size, const std::string& look) {
+    const double c = size / 2;
+    if (look == "base") {
+        softShadow(cr, c, size * 0.86, size * 0.42, size * 0.08, 0.35);
+        roundedRect(cr, size * 0.1, size * 0.3, size * 0.8, size * 0.55, size * 0.12);
+        cairo_set_source_rgb(cr, palette::kStone.r, palette::kStone.g, palette::kStone.b);
+        cairo_fill_preserve(cr);
+        strokeWith(cr, palette::kStone.shade(-0.4), size * 0.03);
+        roundedRect(cr, size * 0.2, size * 0.38, size * 0.6, size * 0.12, size * 0.05);
+        cairo_set_source_rgb(cr, palette::kStone.shade(0.3).r, palette::kStone.shade(0.3).g,
+                             palette::kStone.shade(0.3).b);
+        cairo_fill(cr);
+        return;
+    }
+    if (look == "open") {
+        glossySphere(cr, c, c, size * 0.38, palette::kBubble[4]);
+        cairo_move_to(cr, size * 0.3, size * 0.52);
+        cairo_line_to(cr, size * 0.45, size * 0.66);
+        cairo_line_to(cr, size * 0.72, size * 0.36);
+        strokeWith(cr, Rgb::hex(0xffffff), size * 0.08);
+        return;
+    }
+    glossySphere(cr, c, c, size * 0.38, palette::kGold);
+    cairo_save(cr);
+    cairo_translate(cr, size * 0.25, size * 0.22);
+    drawIcon(cr, "lock", size * 0.5);
+    cairo_restore(cr);
+}
+
 void drawMovementFrame(cairo_t* cr, double w, double h, const std::string& movement, int frame, int count,
                        int color) {
     const double t = count > 1 ? frame / static_cast<double>(count - 1) : 1.0;

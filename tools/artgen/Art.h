@@ -57,6 +57,14 @@ void drawLavaLayer(cairo_t* cr, double size, const std::string& layer);
 void drawAimDot(cairo_t* cr, double size, int color);
 // A map stage button: "normal", "locked" or "current".
 void drawStageButton(cairo_t* cr, double size, const std::string& look);
+// One strip of the stage map's ground (1024 x 512): the chapter's land in its theme colours with a
+// winding path, bushes and flowers; `index` is the strip's place from the bottom of the map.
+void drawMapStrip(cairo_t* cr, double w, double h, int index);
+// Avatar `index` (0 to 8): a round face in a ring, its colour and look by the index.
+void drawAvatar(cairo_t* cr, double size, int index);
+// The chapter gate between two chapters: "base" the stone pedestal, "closed" a padlock, "open" an open
+// gate with a green check.
+void drawChapterGate(cairo_t* cr, double size, const std::string& look);
 // Frame `frame` of `count` of a movement's pictures: "burst", "fall" (a ball of `color` 1-5), "shimmer",
 // "banner", "star", "ring", "spinner", "sparkle", "leaf", "arrow", "check" or "flame". White pictures
 // (burst, shimmer, ring, spinner, sparkle) take the colour of the armature's sprite.

@@ -245,6 +245,29 @@ void addFixedPictures(Catalogue& cat, std::set<std::string>& seen) {
         add({"Battle/Image/Battle_pic_jiaose_0" + std::to_string(n) + ".png", 300, 300, false,
              [n](cairo_t* cr) { drawCharacter(cr, 300, n); }, "battle"});
     }
+
+    // The stage map's ground strips, bottom to top (shown at 1080 / 1024), and the chapter gates.
+    for (int i = 0; i <= 2 * 6; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "Stage/Image/Stage_pic_map_%02d.jpg", i);
+        add({name, 1024, 512, false, [i](cairo_t* cr) { drawMapStrip(cr, 1024, 512, i); }, "background"});
+    }
+    for (const auto& [file, look] : std::array<std::pair<const char*, const char*>, 3>{
+             {{"Stage/Image/Stage_pic_jiesuo_01.png", "base"},
+              {"Stage/Image/Stage_pic_jiesuo_02.png", "closed"},
+              {"Stage/Image/Stage_pic_jiesuo_03.png", "open"}}}) {
+        add({file, 160, 160, false,
+             [look = std::string(look)](cairo_t* cr) { drawChapterGate(cr, 160, look); }, "frame"});
+    }
+    // The nine avatars a player can wear, each a round face of its own colour.
+    for (int i = 0; i < 9; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "CommonRes/Image/Common_pic_touxiang_%02d.png", i);
+        add({name, 120, 120, false, [i](cairo_t* cr) { drawAvatar(cr, 120, i); }, "icon"});
+    }
+    // The check mark of a chosen pre-game prop.
+    add({"CommonRes/Image/Common_icon_check.png", 96, 96, false,
+         [](cairo_t* cr) { drawChapterGate(cr, 96, "open"); }, "icon"});
     for (const char* theme : {"title", "map", "loading"}) {
         add({std::string("CommonRes/Image/Common_bg_") + theme + ".png", 1080, 1920, false,
              [theme = std::string(theme)](cairo_t* cr) { drawBackground(cr, 1080, 1920, theme); },
@@ -401,6 +424,14 @@ void addSheets(Catalogue& cat) {
             frame(std::string("Stage_Button_") + look + ".png", 160, 160,
                   [look = std::string(look)](cairo_t* cr) { drawStageButton(cr, 160, look); }));
     }
+    // A stage not open yet: the button greyed, its number still readable.
+    stage.frames.push_back(frame("Stage_Button_dim.png", 160, 160, [](cairo_t* cr) {
+        softShadow(cr, 80, 136, 64, 16, 0.3);
+        glossySphere(cr, 80, 75, 64, palette::kStone);
+    }));
+    // The star a stage button wears for each star earned.
+    stage.frames.push_back(
+        frame("Stage_icon_xing_00.png", 48, 48, [](cairo_t* cr) { drawIcon(cr, "star", 48); }));
     cat.sheets.push_back(std::move(stage));
 
     // The pictures of the armature movements, named Movement_<family>_NN (falls: Movement_fall_<colour>_NN).

@@ -17,7 +17,7 @@ class propUI : public uiBase {
     // The texts of the refusals until the launcher and the shop take them over: the shop's "not enough"
     // (c_errortext) and a prop the launcher cannot load yet (c_uitext).
     static constexpr int kNotEnoughText = 120;
-    static constexpr int kPropNotReadyText = 146;
+    static constexpr int kPropNotReadyText = 154;
 
     // `record` is the player's own prop record (not a copy); it must outlive the slot.
     static NodePtr<propUI> create(GameMainUI* hud, PropInfo* record);

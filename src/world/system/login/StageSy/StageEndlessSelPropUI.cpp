@@ -1,0 +1,173 @@
+#include "world/system/login/StageSy/StageEndlessSelPropUI.h"
+
+#include "config/config.h"
+#include "config/constName.h"
+#include "framwork/mvc/viewBase/ccEvents.h"
+#include "game.h"
+#include "gs_err.pb.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/base/Log.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Timeline.h"
+#include "resList.h"
+#include "world/mdata/mdataManager.h"
+#include "world/protocol/ProtocolMessage.h"
+#include "world/protocol/protoData/MessageBasics.h"
+#include "world/system/game/logic/GameData.h"
+#include "world/system/login/StageSy/StageMapRules.h"
+#include "world/system/login/StageSy/StageSelPropRules.h"
+#include "world/system/login/StageSy/StageUI.h"
+#include "world/system/login/StageSy/stageScrollFrame.h"
+#include "world/utils/GAME_DATA_INFO.h"
+#include "world/utils/UIUtil.h"
+#include "world/utils/errorParser.h"
+#include "world/utils/userDefaultData.h"
+
+namespace {
+
+constexpr int kTextGetTicket = 149;
+constexpr int kTextBest = 152;
+constexpr int kTextEndlessComing = 153;
+
+}  // namespace
+
+NodePtr<StageEndlessSelPropUI> StageEndlessSelPropUI::create(StageUI* map, stageScrollFrame* frame,
+                                                             int stage) {
+    NodePtr<StageEndlessSelPropUI> panel = uiBase::create<StageEndlessSelPropUI>(g_name_json_02_WuJinGuanKa);
+    panel->map_ = map != nullptr ? map->node() : nullptr;
+    panel->frame_ = frame != nullptr ? frame->node() : nullptr;
+    panel->stage_ = stage;
+    GAME_DATA_INFO.curSelStage_t.value = stage;
+    panel->setAnchorPoint({0.5f, 1});
+    panel->setContentSize(panel->getRoot()->getContentSize());
+    return panel;
+}
+
+bool StageEndlessSelPropUI::hasTicket() {
+    const GameDataInfo& d = GAME_DATA_INFO;
+    return d.curTicket_t.value + d.curTicket_freeNum_t.value > 0;
+}
+
+void StageEndlessSelPropUI::onEnter() {
+    if (opened_) {
+        return;
+    }
+    opened_ = true;
+    platform::audio::AudioEngine::instance().playEffect(std::string(g_name_music_ui_popup_open), false);
+    selPropList_.clear();
+    rows_.clear();
+    GAME_DATA_INFO.endlessWeekMaxeScore_t.value = 0;
+    unlockProps();
+    if (g_gi != nullptr && g_gi->gameData && g_mdata_c_stage != nullptr) {
+        g_gi->gameData->setSceneInfo(g_mdata_c_stage->getById(stage_));
+    }
+    seekWidgetByName("02WJGK_BeiJingpanel")->setScale(uiFitRatio());
+    platform::ui::Widget* plate = seekWidgetByName("02WJGK_ShangChengpanel");
+    const float plateHeight = plate->getContentSize().height;
+    UIUtil::addOpenStarAnimate(plate, {0, 0.4f * plateHeight}, 1, {0, 0.35f * plateHeight}, 0.7f);
+    seekWidgetByName<platform::ui::TextBase>("02WJGK_GuanKaShulabel")
+        ->setString(std::to_string(GAME_DATA_INFO.endlessMaxLevel_t.value));
+    UIUtil::setUiText(seekWidgetByName<platform::ui::TextBase>("02WJGK_BiaoTitext"), kTextBest);
+    UIUtil::setUiText(seekWidgetByName<platform::ui::TextBase>("02WJGK_KaiShiYouXitext"), 101);
+    UIUtil::setUiText(seekWidgetByName<platform::ui::TextBase>("02WJGK_HuoQuMenPiaotext"), kTextGetTicket);
+    showTicketButtons(hasTicket());
+    drawAllSlots(true);
+    for (const char* button : {"02WJGK_KaiShiYouXibutton", "02WJGK_HuoQuMenPiaobutton"}) {
+        regEvent(button, ccClick::create([this](platform::ui::Widget*, WidgetEventKind) { btnStart(); }));
+        UIUtil::registButtonMusic(this, button);
+    }
+    bindCommon();
+    if (g_gi != nullptr && g_gi->eventCenter) {
+        listeners_.push_back(g_gi->eventCenter->addEventListener(
+            g_name_event_ticketStatus,
+            [this](const platform::Value& event) { showTicketButtons(event.get("value").asBool()); }));
+    }
+    if (platform::ui::Timeline* timeline = getRoot()->getTimeline()) {
+        for (const char* name :
+             {"02WJGK_KaiShiYouXi_Animation", "02WJGK_HuoQuMenPiao_Animation", "02WJGK_QiQiu_Animation"}) {
+            timeline->play(name, true);
+        }
+    }
+    listenReply("gsErrGetEMFriendRank_R", [this](const platform::Value& frame) {
+        const auto* reply =
+            dynamic_cast<const gserrproto::GetFriendElmRankRsp*>(messageOf(frame.get("data")));
+        if (reply == nullptr) {
+            return;
+        }
+        GameDataInfo& d = GAME_DATA_INFO;
+        d.endlessWeekMaxeScore_t.value = reply->weekmaxelmscore();
+        std::vector<stageProps::ReplyScore> scores;
+        for (const auto& r : reply->scoreranks()) {
+            scores.push_back({static_cast<std::int64_t>(protoData::parseRoleId(r.roleid()).value_or(0)),
+                              r.score(), r.rank()});
+        }
+        const std::vector<RankRow> rows =
+            stageProps::rankRows(scores, friends(), ownRow(d.endlessWeekMaxeScore_t.value), true);
+        d.endlessFriendRank_t.value = rows;
+        showRows(rows);
+    });
+    if (g_connetNetStatus && g_gi != nullptr) {
+        g_gi->sendRequest("gsErrGetEMFriendRank", platform::Value::record());
+    }
+    showRows({});
+    guideCheck();
+}
+
+void StageEndlessSelPropUI::guideCheck() {
+    GameDataInfo& d = GAME_DATA_INFO;
+    std::int64_t steps = 0;
+    for (const AchieveInfo& a : d.achieveInfos_t.value) {
+        steps = a.id == 24 ? a.num : steps;
+    }
+    const stageProps::EndlessGuideState state =
+        stageProps::endlessGuideCheck(d.endlessGuideS1.value, d.endlessGuideS2.value, steps, hasTicket());
+    if (g_gi != nullptr && g_gi->_ud) {
+        if (state.s1 != d.endlessGuideS1.value) {
+            g_gi->_ud->setInteger_Value(d.endlessGuideS1, state.s1);
+        }
+        if (state.s2 != d.endlessGuideS2.value) {
+            g_gi->_ud->setInteger_Value(d.endlessGuideS2, state.s2);
+        }
+    }
+    if (state.run) {
+        // The tutorial's guide belongs to the battle screens; until it exists the step is only logged.
+        platform::logf(platform::LogLevel::Info, "stage map: endless tutorial step {} due", state.s1);
+    }
+}
+
+void StageEndlessSelPropUI::showTicketButtons(bool ticket) {
+    seekWidgetByName("02WJGK_KaiShiYouXibutton")->setVisible(ticket);
+    seekWidgetByName("02WJGK_HuoQuMenPiaobutton")->setVisible(!ticket);
+}
+
+void StageEndlessSelPropUI::btnStart() {
+    if (!g_connetNetStatus && g_connetNet_logining) {
+        return;
+    }
+    saveProp_t.clear();
+    stageScrollFrame* f = frame();
+    if (f == nullptr) {
+        return;
+    }
+    if (!hasTicket()) {
+        saveProp_t = stageProps::marksOf(GAME_DATA_INFO.propInfos_t.value);
+        f->setHasStopEvent(stageScrollFrame::kNoTicket);
+    } else {
+        f->setHasStopEvent(stageScrollFrame::kStart);
+    }
+    f->stop();
+}
+
+void StageEndlessSelPropUI::startGaming() {
+    std::vector<PropInfo>& props = GAME_DATA_INFO.propInfos_t.value;
+    stageProps::restoreMarks(props, saveProp_t);
+    saveProp_t.clear();
+    const std::vector<int> chosen = stageProps::chosenProps(props);
+    platform::logf(platform::LogLevel::Info,
+                   "stage map: endless start with {} props (endless battles are not built)", chosen.size());
+    if (g_gi != nullptr && g_gi->errorParser && g_mdata_c_uitext != nullptr) {
+        if (const auto row = g_mdata_c_uitext->getById(kTextEndlessComing)) {
+            g_gi->errorParser->addAlertUi(errorParser::alert_Type.alertTypeErr, row->getText());
+        }
+    }
+}

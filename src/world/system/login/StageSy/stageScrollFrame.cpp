@@ -1,0 +1,126 @@
+#include "world/system/login/StageSy/stageScrollFrame.h"
+
+#include "config/constName.h"
+#include "game.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Director.h"
+#include "platform/ui/ScrollView.h"
+#include "resList.h"
+#include "world/mdata/mdataManager.h"
+#include "world/system/login/StageSy/StageEndlessSelPropUI.h"
+#include "world/system/login/StageSy/StageMapRules.h"
+#include "world/system/login/StageSy/StageSelPropUI.h"
+#include "world/system/login/StageSy/StageUI.h"
+#include "world/utils/UIUtil.h"
+#include "world/utils/errorParser.h"
+
+namespace {
+
+constexpr std::string_view kScroll = "02PHGD_GunDongChengscroll";
+constexpr int kTextNoEnergy = 150;
+constexpr int kTextNoTicket = 151;
+
+void toast(int textId) {
+    if (g_gi == nullptr || !g_gi->errorParser || g_mdata_c_uitext == nullptr) {
+        return;
+    }
+    if (const auto row = g_mdata_c_uitext->getById(textId)) {
+        g_gi->errorParser->addAlertUi(errorParser::alert_Type.alertTypeErr, row->getText());
+    }
+}
+
+}  // namespace
+
+void openEnergyOffer(uiBase*) {
+    platform::logf(platform::LogLevel::Info, "stage map: no energy, energy offer");
+    toast(kTextNoEnergy);
+}
+
+void openTicketOffer(uiBase*) {
+    platform::logf(platform::LogLevel::Info, "stage map: no ticket, ticket offer");
+    toast(kTextNoTicket);
+}
+
+NodePtr<stageScrollFrame> stageScrollFrame::create(StageUI* map, int stage, int starSum) {
+    NodePtr<stageScrollFrame> frame = uiBase::create<stageScrollFrame>(g_name_json_02_PaiHangGunDong);
+    frame->map_ = map != nullptr ? map->node() : nullptr;
+    frame->cpLevel_ = stage;
+    frame->starSum_ = starSum;
+    return frame;
+}
+
+uiBase* stageScrollFrame::panel() const {
+    platform::ui::Widget* node = panel_.get();
+    return node != nullptr ? dynamic_cast<uiBase*>(node) : nullptr;
+}
+
+void stageScrollFrame::onEnter() {
+    if (built_) {
+        return;
+    }
+    built_ = true;
+    hasStopEvent_ = kNone;
+    const platform::Size visible = platform::Director::instance().getVisibleSize();
+    getRoot()->setContentSize(visible);
+    auto* scroll = seekWidgetByName<platform::ui::ScrollView>(kScroll);
+    const float height = scroll->getContentSize().height;
+    scroll->setContentSize({visible.width, std::min(height, visible.height)});
+    scroll->setInnerContainerSize({visible.width, height});
+    StageUI* map = map_.get() != nullptr ? dynamic_cast<StageUI*>(map_.get()) : nullptr;
+    platform::RefPtr<platform::ui::Widget> hosted;
+    if (cpLevel_ == stageMap::kEndlessStage) {
+        hosted = StageEndlessSelPropUI::create(map, this, cpLevel_);
+    } else {
+        hosted = StageSelPropUI::create(map, this, cpLevel_, starSum_);
+    }
+    panel_ = hosted.get();
+    hosted->setPosition(scroll->getContentSize().width / 2, height);
+    scroll->addChild(hosted);
+    scroll->setAnchorPoint({0.5f, 0});
+    scroll->setPosition(visible.width / 2, 0);
+    UIUtil::runMoveUpInAction(scroll);
+}
+
+void stageScrollFrame::stop() {
+    if (closing_) {
+        return;
+    }
+    closing_ = true;
+    platform::WeakRef<platform::ui::Widget> self = node();
+    UIUtil::runMoveUpOutAction(seekWidgetByName(kScroll), [self] {
+        if (auto* frame = dynamic_cast<stageScrollFrame*>(self.get())) {
+            platform::RefPtr<platform::ui::Widget> hold = frame->nodeRef();
+            frame->runStopEvent();
+            frame->dtor();
+        }
+    });
+}
+
+void stageScrollFrame::runStopEvent() {
+    const int event = hasStopEvent_;
+    hasStopEvent_ = kNone;
+    StageUI* map = map_.get() != nullptr ? dynamic_cast<StageUI*>(map_.get()) : nullptr;
+    switch (event) {
+        case kNoEnergy:
+            openEnergyOffer(map);
+            break;
+        case kNoTicket:
+            openTicketOffer(map);
+            break;
+        case kStart:
+            if (cpLevel_ == stageMap::kEndlessStage) {
+                StageEndlessSelPropUI::startGaming();
+            } else {
+                StageSelPropUI::startGaming();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void stageScrollFrame::onExit() {
+    if (StageUI* map = map_.get() != nullptr ? dynamic_cast<StageUI*>(map_.get()) : nullptr) {
+        map->showPromptUI();
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The slide-up frame that hosts a start panel: the stage start panel, or the endless one for stage
+// 10001. It drops in from above; the panel chooses a follow-up and asks it to close; it then leaves
+// upwards, runs that follow-up once (the energy or ticket offer, or the start) and closes.
+#include "framwork/mvc/uiBase.h"
+
+class StageUI;
+
+class stageScrollFrame : public uiBase {
+  public:
+    enum StopEvent { kNone = 0, kNoEnergy = 1, kNoTicket = 2, kStart = 3 };
+
+    static NodePtr<stageScrollFrame> create(StageUI* map, int stage, int starSum);
+
+    void onEnter() override;
+    void onExit() override;
+
+    void setHasStopEvent(int event) { hasStopEvent_ = event; }
+    int hasStopEvent() const { return hasStopEvent_; }
+    // Moves out, runs the follow-up, closes; a second request while closing changes nothing.
+    void stop() override;
+    bool closing() const { return closing_; }
+
+    int cpLevel() const { return cpLevel_; }
+    // The hosted panel.
+    uiBase* panel() const;
+
+  private:
+    void runStopEvent();
+
+    platform::WeakRef<platform::ui::Widget> map_;
+    platform::WeakRef<platform::ui::Widget> panel_;
+    int cpLevel_ = 0;
+    int starSum_ = 0;
+    int hasStopEvent_ = kNone;
+    bool closing_ = false;
+    bool built_ = false;
+};
+
+// The offers that the shop will make when a start finds no energy or no ticket; until the shop exists
+// they tell the player why nothing started.
+void openEnergyOffer(uiBase* parent);
+void openTicketOffer(uiBase* parent);

@@ -1,0 +1,571 @@
+// The chapter map run on a started game: what a run's hand-over arguments open and where the view
+// stands, the chapters culled as the view scrolls by finger or wheel, the stage buttons' locks and
+// gates, the stars drawn once, one energy per start however often start is pressed, the endless panel
+// with and without tickets, and a battle's result read back by the map.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "config/constName.h"
+#include "entry.h"
+#include "game.h"
+#include "platform/anim/Armature.h"
+#include "platform/base/ErrorGuard.h"
+#include "platform/files/FileUtils.h"
+#include "platform/input/InputDispatcher.h"
+#include "platform/render/TextureCache.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Scene.h"
+#include "world/system/login/StageSy/StageAnimationParser.h"
+#include "world/system/login/StageSy/StageBattleReturn.h"
+#include "world/system/login/StageSy/StageEndlessSelPropUI.h"
+#include "world/system/login/StageSy/StageMapItemUI.h"
+#include "world/system/login/StageSy/StageSelPropRules.h"
+#include "world/system/login/StageSy/StageSelPropUI.h"
+#include "world/system/login/StageSy/StageSystem.h"
+#include "world/system/login/StageSy/StageUI.h"
+#include "world/system/login/StageSy/stageScrollFrame.h"
+#include "world/utils/GAME_DATA_INFO.h"
+#include "world/utils/userDefaultData.h"
+
+namespace {
+
+class StageMapTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        platform::Director::instance().reset();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("hexpop-stagemap-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir_);
+        platform::FileUtils::instance().setWritablePath(dir_.string());
+        runEntry();
+        ASSERT_NE(g_gi, nullptr);
+    }
+    void TearDown() override {
+        shutdownGame();
+        platform::setUncaughtErrorHandler(nullptr);
+        platform::Director::instance().reset();
+        std::filesystem::remove_all(dir_);
+    }
+
+    static void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            platform::Director::instance().stepFrame(1.0f / 60);
+        }
+    }
+    // Runs the stage system as the screens do and lets the map build.
+    static StageUI* openMap(const platform::Value& args = {}) {
+        if (systemBase* running = g_gi->getSystem(g_gi->_last_run_system)) {
+            running->stop();
+        }
+        g_gi->runSystem(g_name_system_stageSystem, args);
+        frames(3);
+        return StageUI::S_UI();
+    }
+    static stageScrollFrame* openFrame(StageUI* map) {
+        platform::Node* node = map->node()->getChildByTag(g_UI_tag_StageSelPropUI);
+        return node != nullptr ? dynamic_cast<stageScrollFrame*>(node) : nullptr;
+    }
+    static GameDataInfo& data() { return GAME_DATA_INFO; }
+    // The view's centre in map coordinates.
+    static float viewCentre(StageUI* map) {
+        return map->scrollView()->getContentSize().height / 2 -
+               map->scrollView()->getInnerContainerPosition().y;
+    }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(StageMapTest, TheHandOverArgumentsChooseTheStageAndTheFollowUp) {
+    struct Case {
+        const char* what;
+        platform::Value args;
+        std::int64_t lockStatus;
+        std::int64_t selectedAfter;
+        int panelFor;  // 0: no panel
+    };
+    const Case cases[] = {
+        {"a won stage, no chapter waiting", platform::Value::list({true, 12, 1}), 0, 12, 12},
+        {"a won stage while chapter 2 waits: the unlock offer, no panel",
+         platform::Value::list({true, 16, 1}), 1, 16, 0},
+        {"a plain return while a chapter waits", platform::Value::list({true, 30, 0}), 1, 30, 0},
+        {"a retry opens the panel even while a chapter waits", platform::Value::list({true, 14, 2}), 1, 14,
+         14},
+        {"no follow-up asked: the selection stays", platform::Value::list({false, 30, 1}), 0, 5, 0},
+        {"endless retry", platform::Value::list({true, 10001, 3}), 0, 10001, 10001},
+        {"no arguments", platform::Value(), 0, 5, 0},
+    };
+    for (const Case& c : cases) {
+        data().curMaxStage_t.value = 20;
+        data().unLockChapter.value = 2;
+        data().curSelStage_t.value = 5;
+        data().lockStatus.value = c.lockStatus;
+        StageUI* map = openMap(c.args);
+        ASSERT_NE(map, nullptr) << c.what;
+        EXPECT_EQ(data().curSelStage_t.value, c.selectedAfter) << c.what;
+        stageScrollFrame* frame = openFrame(map);
+        EXPECT_EQ(frame != nullptr ? frame->cpLevel() : 0, c.panelFor) << c.what;
+    }
+}
+
+TEST_F(StageMapTest, TheViewCentresOnTheSelectedStageOrShowsTheBottom) {
+    data().curMaxStage_t.value = 40;
+    data().unLockChapter.value = 3;
+    data().curSelStage_t.value = 40;
+    StageUI* map = openMap();
+    ASSERT_NE(map, nullptr);
+    EXPECT_GT(map->screenY(), 0);
+    EXPECT_NEAR(viewCentre(map), map->screenY(), 1) << "stage 40 stands in the middle of the map";
+
+    data().curSelStage_t.value = 2;
+    map = openMap();
+    EXPECT_FLOAT_EQ(map->scrollView()->getInnerContainerPosition().y, 0) << "near the bottom: the bottom";
+
+    map = openMap(platform::Value::list({true, 10001, 3}));
+    EXPECT_FLOAT_EQ(map->screenY(), 0) << "endless stands on no button";
+    EXPECT_FLOAT_EQ(map->scrollView()->getInnerContainerPosition().y, 0);
+}
+
+TEST_F(StageMapTest, ScrollingShowsTheLowestChapterInViewAndTheTwoAbove) {
+    StageUI* map = openMap();
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->chapterBottoms().size(), 6u);
+    EXPECT_FLOAT_EQ(map->mapHeight(), map->scrollView()->getInnerContainerSize().height);
+    auto shown = [map] {
+        std::vector<int> out;
+        for (int c = 1; c <= 6; ++c) {
+            if (map->chapterShown(c)) {
+                out.push_back(c);
+            }
+        }
+        return out;
+    };
+    EXPECT_EQ(shown(), (std::vector<int>{1, 2, 3}));
+    std::vector<uiBase*> items = map->chapterItems();
+    ASSERT_EQ(items.size(), 6u);
+    EXPECT_FALSE(items[4]->node()->isVisible());
+
+    const float bottom2 = map->chapterBottoms()[1];
+    map->scrollView()->setInnerContainerPosition({0, -(bottom2 + 100)});
+    EXPECT_EQ(shown(), (std::vector<int>{2, 3, 4}));
+    EXPECT_FALSE(items[0]->node()->isVisible());
+    EXPECT_TRUE(items[3]->node()->isVisible());
+
+    map->scrollView()->setInnerContainerPosition({0, 0});
+    map->scrollByWheel(2);
+    EXPECT_FLOAT_EQ(map->scrollView()->getInnerContainerPosition().y, -2 * StageUI::kWheelStep)
+        << "a wheel step up the map";
+    map->scrollByWheel(-1000);
+    EXPECT_FLOAT_EQ(map->scrollView()->getInnerContainerPosition().y, 0) << "the wheel stops at the bottom";
+    EXPECT_EQ(shown(), (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(StageMapTest, AMapNoTallerThanTheViewNeitherScrollsNorCentresAway) {
+    data().curMaxStage_t.value = 40;
+    data().unLockChapter.value = 3;
+    data().curSelStage_t.value = 40;
+    StageUI* map = openMap();
+    // A view taller than the whole map, as a very tall screen would give.
+    map->scrollView()->setContentSize({1080, map->mapHeight() + 500});
+    map->updateCurStagePos();
+    EXPECT_FLOAT_EQ(map->scrollView()->getInnerContainerPosition().y, 0);
+    map->scrollByWheel(3);
+    EXPECT_FLOAT_EQ(map->scrollView()->getInnerContainerPosition().y, 0);
+    map->updateChapterVisibility();
+    EXPECT_TRUE(map->chapterShown(1));
+}
+
+TEST_F(StageMapTest, ImagesFarFromThePlayedChapterLeaveTheCacheAlsoWhenTheirLoadEndsLater) {
+    auto* stage = dynamic_cast<StageSystem*>(g_gi->getSystem(g_name_system_stageSystem));
+    ASSERT_NE(stage, nullptr);
+    StageImageManager& images = stage->images();
+    auto& cache = platform::render::TextureCache::instance();
+    for (const std::string& path : images.textures()) {
+        cache.removeTexture(path);
+    }
+    data().curSelStage_t.value = 1;
+    openMap();
+    EXPECT_TRUE(cache.hasTexture(images.textures()[6])) << "the window of chapter 1 loads at once";
+    ASSERT_TRUE(images.loading());
+    images.unloadTexture(5);
+    EXPECT_TRUE(images.needUnload()) << "the load still runs";
+    EXPECT_FALSE(cache.hasTexture(images.textures()[0]));
+    // The decoded images come back on the engine's thread, a few per frame.
+    for (int i = 0; i < 2000 && images.loading(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        cache.deliverFinished();
+        frames(1);
+    }
+    EXPECT_FALSE(images.loading());
+    EXPECT_FALSE(images.needUnload());
+    for (int i = 0; i <= images.highestIndex(); ++i) {
+        EXPECT_EQ(cache.hasTexture(images.textures()[static_cast<std::size_t>(i)]), i >= 7)
+            << "image " << i << ": only the window of chapter 5 stays";
+    }
+}
+
+TEST_F(StageMapTest, DecorationsArriveFiveAtATimeAndStopWhileTheirChapterIsHidden) {
+    openMap();
+    const std::filesystem::path file = dir_ / "twelve.json";
+    {
+        std::ofstream out(file);
+        out << R"({"nodes": [)";
+        for (int i = 0; i < 12; ++i) {
+            out << (i ? "," : "")
+                << (i == 0
+                        ? R"({"tag": 0, "armature": "Map_Common_Animation", "movement": "Map_Role_Animation",)"
+                    : i == 1 ? R"({"tag": 7, "armature": "Map_Common_Animation",)"
+                             : R"({"tag": 100, "particle": "Battle/Particle/Bluestar.plist",)")
+                << R"( "position": [10, )" << i << "]}";
+        }
+        out << "]}";
+    }
+    auto scene = platform::Director::instance().getRunningScene();
+    auto armatures = platform::Node::create();
+    auto particles = platform::Node::create();
+    scene->addChild(armatures);
+    scene->addChild(particles);
+    auto list = std::make_shared<StageChapterList>();
+    StageAnimationParser::parse(file.string(), armatures.get(), particles.get(), 1000, list);
+    // The first batch of five at once: the armature, the node of another tag (left out) and three particles.
+    EXPECT_EQ(list->size(), 4u);
+    EXPECT_EQ(armatures->getChildrenCount(), 1u);
+    EXPECT_FLOAT_EQ(armatures->getChildren().front()->getPositionY(), 1000)
+        << "raised by the chapter's height";
+    // An action starts at the next frame: 0.04 s and a frame.
+    frames(4);
+    EXPECT_EQ(list->size(), 9u) << "the second batch 0.04 s later";
+    frames(4);
+    EXPECT_EQ(list->size(), 11u) << "the last two";
+    frames(6);
+    EXPECT_EQ(list->size(), 11u);
+
+    const StageChapterElement& dancer = list->front();
+    auto* armature = dynamic_cast<platform::Armature*>(dancer.node.get());
+    ASSERT_NE(armature, nullptr);
+    EXPECT_EQ(dancer.movement, "Map_Role_Animation");
+    dancer.hide();
+    EXPECT_FALSE(armature->isVisible());
+    EXPECT_FALSE(armature->getAnimation()->isPlaying());
+    dancer.show();
+    EXPECT_TRUE(armature->isVisible());
+    EXPECT_TRUE(armature->getAnimation()->isPlaying());
+    EXPECT_EQ(armature->getAnimation()->getCurrentMovementID(), "Map_Role_Animation");
+}
+
+TEST_F(StageMapTest, ButtonsAndGatesFollowTheChapterLock) {
+    data().curMaxStage_t.value = 31;
+    data().unLockChapter.value = 3;
+    data().lockStatus.value = 1;
+    data().unLockTime.value = 3600;
+    StageUI* map = openMap();
+    ASSERT_NE(map, nullptr);
+    std::vector<uiBase*> items = map->chapterItems();
+    auto* chapter1 = dynamic_cast<StageMapItemUI*>(items[0]);
+    auto* chapter2 = dynamic_cast<StageMapItemUI*>(items[1]);
+    auto* chapter3 = dynamic_cast<StageMapItemUI*>(items[2]);
+    ASSERT_TRUE(chapter1 && chapter2 && chapter3);
+    EXPECT_EQ(chapter1->eggStatus(), stageMap::egg_Status::Open);
+    EXPECT_EQ(chapter2->eggStatus(), stageMap::egg_Status::Wait);
+    EXPECT_EQ(chapter3->eggStatus(), stageMap::egg_Status::Close);
+    EXPECT_TRUE(chapter2->seekWidgetByName("01ZJ_GuanKa15button")->isEnabled());
+    EXPECT_FALSE(chapter3->seekWidgetByName("01ZJ_GuanKa01button")->isEnabled()) << "chapter 3 waits";
+    EXPECT_TRUE(chapter2->seekWidgetByName("01ZJ_JieSuoimage")->isTouchEnabled());
+    EXPECT_FALSE(chapter1->seekWidgetByName("01ZJ_JieSuoimage")->isTouchEnabled());
+
+    // The unlock completes: chapter 3 opens up to the highest stage reached.
+    data().lockStatus.value = 0;
+    chapter2->updateTagPos(2, map->chapterBottoms()[1]);
+    chapter3->updateTagPos(3, map->chapterBottoms()[2]);
+    EXPECT_EQ(chapter2->eggStatus(), stageMap::egg_Status::Open);
+    EXPECT_TRUE(chapter3->seekWidgetByName("01ZJ_GuanKa01button")->isEnabled());
+    EXPECT_FALSE(chapter3->seekWidgetByName("01ZJ_GuanKa02button")->isEnabled());
+}
+
+TEST_F(StageMapTest, AStackOfAvatarsSpreadsAndClosesByTouchOneAtATime) {
+    data().curMaxStage_t.value = 3;
+    data().roleid_t.value = 7;
+    StageRankEntry friends;
+    friends.pStageId = 3;
+    friends.pSarsranks = {{21, 1, 2}, {22, 2, 0}, {23, 3, 4}};
+    StageRankEntry other;
+    other.pStageId = 2;
+    other.pSarsranks = {{24, 1, 5}};
+    other.pSpreadOut = 1;
+    data().statgeInfos_t.value = {friends, other};
+    StageUI* map = openMap();
+    auto* chapter1 = dynamic_cast<StageMapItemUI*>(map->chapterItems()[0]);
+    std::vector<StageRankEntry>& entries = data().statgeInfos_t.value;
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].pSarsranks.size(), 4u) << "the player first among three friends";
+    EXPECT_EQ(entries[0].pSarsranks[0].roleid, 7);
+    EXPECT_EQ(entries[0].pSarsranks[2].iconid, 1) << "icon 0 shows icon 1";
+    EXPECT_EQ(entries[1].pSpreadOut, 0) << "the map collapses every stack when it opens";
+    platform::Node* content = map->scrollView()->getInnerContainer();
+    auto y = [content](int k, int key) {
+        return content->getChildByTag(stageMap::avatarTag(k, key))->getPositionY();
+    };
+    const float ah = chapter1->seekWidgetByName("01ZJ_TouXiang03panel")->getContentSize().height;
+    EXPECT_NEAR(y(2, 1) - y(1, 1), 0.2f * ah, 0.01f);
+
+    chapter1->spreadOut(3);
+    EXPECT_EQ(entries[0].pSpreadOut, 3);
+    chapter1->spreadOut(3);
+    EXPECT_EQ(entries[0].pSpreadOut, 3) << "a touch while moving does nothing";
+    frames(30);
+    EXPECT_EQ(entries[0].pSpreadOut, 1);
+    EXPECT_NEAR(y(2, 1) - y(1, 1), ah, 0.5f) << "spread one anchor height apart";
+
+    chapter1->spreadOut(2);
+    frames(30);
+    EXPECT_EQ(entries[0].pSpreadOut, 0) << "spreading another stack closes the first";
+    EXPECT_EQ(entries[1].pSpreadOut, 1);
+    EXPECT_NEAR(y(2, 1) - y(1, 1), 0.2f * ah, 0.5f);
+}
+
+TEST_F(StageMapTest, ThePropHintPointsAtItsSlotOnceAndGoesAtTheFirstTap) {
+    struct Case {
+        const char* what;
+        bool lostLast, dueToday;
+        std::int64_t record;  // the only prop with owned uses
+        int hinted;
+    };
+    const Case cases[] = {
+        {"lava ball", true, true, 1, 1},
+        {"ten more shots", true, true, 2, 2},
+        {"a prop without a slot here", true, true, 3, 0},
+        {"the last game was not lost", false, true, 1, 0},
+        {"already shown today", true, false, 1, 0},
+    };
+    for (const Case& c : cases) {
+        data().curMaxStage_t.value = 40;
+        data().unLockChapter.value = 3;
+        for (PropInfo& p : data().propInfos_t.value) {
+            p.propSum = p.id == c.record ? 2 : 0;
+        }
+        data().maxLevelResult_t.value = c.lostLast;
+        data().promptPropUser_t.value = c.dueToday;
+        data().promptPropUserTag_t.value = 0;
+        StageUI* map = openMap();
+        auto frame = stageScrollFrame::create(map, 20, 0);
+        map->node()->addChild(frame, 999, g_UI_tag_StageSelPropUI);
+        frames(2);
+        auto* panel = dynamic_cast<StageSelPropUI*>(frame->panel());
+        ASSERT_NE(panel, nullptr) << c.what;
+        EXPECT_EQ(panel->hintedProp(), c.hinted) << c.what;
+        EXPECT_EQ(data().promptPropUser_t.value, c.dueToday && c.hinted == 0) << c.what;
+        EXPECT_EQ(data().promptPropUserTag_t.value, c.hinted != 0 ? 1 : 0) << c.what;
+        if (c.hinted != 0) {
+            platform::Node* countFrame =
+                panel->seekWidgetByName("02KSGK_ShuLiangKuang0" + std::to_string(c.hinted - 1) + "image");
+            const auto children = countFrame->getChildren().size();
+            panel->btnProp(3);
+            EXPECT_EQ(countFrame->getChildren().size(), children - 1) << c.what << ": the tap takes it away";
+        }
+    }
+}
+
+TEST_F(StageMapTest, StarsAreDrawnOncePerRefresh) {
+    data().curMaxStage_t.value = 4;
+    data().stageScoresInfo_t.value.put({1, 9000, 3});
+    data().stageScoresInfo_t.value.put({2, 100, 1});
+    StageUI* map = openMap();
+    auto* chapter1 = dynamic_cast<StageMapItemUI*>(map->chapterItems()[0]);
+    auto stars = [chapter1](const char* button) {
+        int n = 0;
+        for (const auto& child : chapter1->seekWidgetByName(button)->getChildren()) {
+            n += child->getTag() == StageMapItemUI::kStarTag ? 1 : 0;
+        }
+        return n;
+    };
+    EXPECT_EQ(stars("01ZJ_GuanKa01button"), 3);
+    EXPECT_EQ(stars("01ZJ_GuanKa02button"), 1);
+    EXPECT_EQ(stars("01ZJ_GuanKa03button"), 0);
+    chapter1->updateTagPos(1, 0);
+    EXPECT_EQ(stars("01ZJ_GuanKa01button"), 3) << "a refresh does not double them";
+}
+
+TEST_F(StageMapTest, AStartSpendsOneEnergyHoweverOftenItIsPressed) {
+    data().curEnergy_t.value = 5;
+    StageUI* map = openMap();
+    data().curSelStage_t.value = 1;
+    StageSelPropUI::startGameDirect(map);
+    StageSelPropUI::startGameDirect(map);
+    frames(120);
+    EXPECT_EQ(g_gi->_last_run_system, g_name_system_game);
+    EXPECT_EQ(data().curEnergy_t.value, 4);
+
+    // From the panel: the start button twice, then the frame's close again.
+    map = openMap();
+    data().curMaxStage_t.value = 3;
+    data().curSelStage_t.value = 2;
+    map->updateChapterVisibility();
+    auto frame = stageScrollFrame::create(map, 2, 0);
+    map->node()->addChild(frame, 999, g_UI_tag_StageSelPropUI);
+    frames(2);
+    auto* panel = dynamic_cast<StageSelPropUI*>(frame->panel());
+    ASSERT_NE(panel, nullptr);
+    panel->btnStart();
+    panel->btnStart();
+    frame->stop();
+    frames(120);
+    EXPECT_EQ(g_gi->_last_run_system, g_name_system_game);
+    EXPECT_EQ(data().curEnergy_t.value, 3);
+}
+
+TEST_F(StageMapTest, WithoutEnergyNothingStartsAndTheChosenPropsAreKept) {
+    data().curEnergy_t.value = 0;
+    data().curMaxStage_t.value = 30;
+    data().unLockChapter.value = 2;
+    PropInfo* lava = StagePropPanel::propRecord(1);
+    ASSERT_NE(lava, nullptr);
+    lava->propSum = 2;
+    StageUI* map = openMap();
+    auto frame = stageScrollFrame::create(map, 20, 0);
+    map->node()->addChild(frame, 999, g_UI_tag_StageSelPropUI);
+    frames(2);
+    auto* panel = dynamic_cast<StageSelPropUI*>(frame->panel());
+    ASSERT_NE(panel, nullptr);
+    panel->btnProp(1);
+    EXPECT_EQ(lava->SelStatus, 1);
+    panel->btnStart();
+    frames(60);
+    EXPECT_EQ(g_gi->_last_run_system, g_name_system_stageSystem);
+    EXPECT_EQ(data().curEnergy_t.value, 0);
+    EXPECT_EQ(lava->propSum, 2) << "nothing spent";
+    ASSERT_FALSE(saveProp_t.empty());
+    EXPECT_EQ(saveProp_t.front().id, 1);
+    EXPECT_EQ(saveProp_t.front().SelStatus, 1);
+    EXPECT_EQ(openFrame(map), nullptr) << "the frame has gone";
+}
+
+TEST_F(StageMapTest, TheBackKeyAndTheCloseButtonCloseThePanelWithoutAStart) {
+    data().curEnergy_t.value = 5;
+    data().curMaxStage_t.value = 10;
+    PropInfo* lava = StagePropPanel::propRecord(1);
+    lava->propSum = 1;
+    for (const char* how : {"back key", "close button"}) {
+        StageUI* map = openMap();
+        auto frame = stageScrollFrame::create(map, 9, 0);
+        map->node()->addChild(frame, 999, g_UI_tag_StageSelPropUI);
+        frames(2);
+        auto* panel = dynamic_cast<StageSelPropUI*>(frame->panel());
+        panel->btnProp(1);
+        if (std::string(how) == "back key") {
+            platform::Director::instance().input().queueKeyPressed(platform::KeyCode::Back);
+            platform::Director::instance().input().queueKeyReleased(platform::KeyCode::Back);
+        } else {
+            panel->btnClose();
+        }
+        frames(60);
+        EXPECT_EQ(openFrame(map), nullptr) << how;
+        EXPECT_EQ(g_gi->_last_run_system, g_name_system_stageSystem) << how;
+        EXPECT_EQ(data().curEnergy_t.value, 5) << how;
+        EXPECT_EQ(lava->propSum, 1) << how;
+    }
+    EXPECT_EQ(lava->SelStatus, 0) << "the close button clears the marks it set";
+}
+
+TEST_F(StageMapTest, TheEndlessPanelOffersStartOrTicketByTheTicketsHeld) {
+    struct Case {
+        const char* what;
+        std::int64_t owned, free;
+        bool start;
+    };
+    const Case cases[] = {
+        {"one owned ticket", 1, 0, true},
+        {"one free ticket", 0, 1, true},
+        {"no ticket", 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        data().curMaxStage_t.value = 20;
+        data().curTicket_t.value = c.owned;
+        data().curTicket_freeNum_t.value = c.free;
+        StageUI* map = openMap();
+        ASSERT_NE(map->addChildSelEndlessUI(), nullptr) << c.what;
+        frames(2);
+        stageScrollFrame* frame = openFrame(map);
+        auto* panel = dynamic_cast<StageEndlessSelPropUI*>(frame->panel());
+        ASSERT_NE(panel, nullptr) << c.what;
+        EXPECT_EQ(panel->seekWidgetByName("02WJGK_KaiShiYouXibutton")->isVisible(), c.start) << c.what;
+        EXPECT_EQ(panel->seekWidgetByName("02WJGK_HuoQuMenPiaobutton")->isVisible(), !c.start) << c.what;
+        panel->btnStart();
+        EXPECT_EQ(frame->hasStopEvent(), c.start ? stageScrollFrame::kStart : stageScrollFrame::kNoTicket)
+            << c.what;
+        EXPECT_EQ(saveProp_t.empty(), c.start) << c.what;
+        frames(60);
+        EXPECT_EQ(data().curTicket_t.value, c.owned) << c.what << ": the panel spends no ticket";
+        EXPECT_EQ(data().curTicket_freeNum_t.value, c.free) << c.what;
+        EXPECT_EQ(g_gi->_last_run_system, g_name_system_stageSystem) << c.what;
+    }
+
+    // A ticket arriving while the panel is open swaps the buttons at once.
+    data().curTicket_t.value = 0;
+    data().curTicket_freeNum_t.value = 0;
+    StageUI* map = openMap();
+    map->addChildSelEndlessUI();
+    frames(2);
+    auto* panel = dynamic_cast<StageEndlessSelPropUI*>(openFrame(map)->panel());
+    g_gi->eventCenter->dispatchEvent(
+        platform::Value::record({{"name", std::string(g_name_event_ticketStatus)}, {"value", true}}));
+    EXPECT_TRUE(panel->seekWidgetByName("02WJGK_KaiShiYouXibutton")->isVisible());
+    EXPECT_FALSE(panel->seekWidgetByName("02WJGK_HuoQuMenPiaobutton")->isVisible());
+
+    data().curMaxStage_t.value = 15;
+    EXPECT_EQ(openMap()->addChildSelEndlessUI(), nullptr) << "endless mode opens at stage 16";
+}
+
+TEST_F(StageMapTest, ABattlesResultIsReadBackByTheMap) {
+    struct Case {
+        const char* what;
+        int stage;
+        std::int64_t score;
+        bool won;
+        std::int64_t maxBefore, maxAfter, stars, lockAfter, chapterAfter;
+    };
+    const Case cases[] = {
+        {"a win on the highest stage opens the next", 3, 100, true, 3, 4, 1, 0, 1},
+        {"a high score earns its stars", 3, 1'000'000, true, 3, 4, 3, 0, 1},
+        {"a win on an older stage moves nothing on", 2, 100, true, 5, 5, 1, 0, 1},
+        {"a loss records nothing", 3, 100, false, 3, 3, 0, 0, 1},
+        {"the chapter's last stage locks the next chapter", 15, 100, true, 15, 16, 1, 1, 2},
+    };
+    for (const Case& c : cases) {
+        data().stageScoresInfo_t.value.clear();
+        data().curMaxStage_t.value = c.maxBefore;
+        data().curSelStage_t.value = c.stage;
+        data().unLockChapter.value = 1;
+        data().lockStatus.value = 0;
+        stageBattleReturn::recordStageResult(c.stage, c.score, c.won);
+        EXPECT_EQ(data().curMaxStage_t.value, c.maxAfter) << c.what;
+        const StageScoreEntry* entry = data().stageScoresInfo_t.value.find(c.stage);
+        EXPECT_EQ(entry != nullptr ? entry->star : 0, c.stars) << c.what;
+        EXPECT_EQ(data().lockStatus.value, c.lockAfter) << c.what;
+        EXPECT_EQ(data().unLockChapter.value, c.chapterAfter) << c.what;
+        if (c.maxAfter != c.maxBefore) {
+            EXPECT_EQ(g_gi->_ud->getInteger(data().curMaxStage_t), c.maxAfter) << c.what << ": saved";
+        }
+    }
+
+    // A lower score later keeps the better result; the map shows it.
+    data().stageScoresInfo_t.value.clear();
+    data().curMaxStage_t.value = 3;
+    data().curSelStage_t.value = 3;
+    stageBattleReturn::recordStageResult(3, 1'000'000, true);
+    stageBattleReturn::recordStageResult(3, 10, true);
+    EXPECT_EQ(data().stageScoresInfo_t.value.find(3)->star, 3);
+    EXPECT_EQ(data().stageScoresInfo_t.value.find(3)->score, 1'000'000);
+    data().unLockChapter.value = 1;
+    data().lockStatus.value = 0;
+    StageUI* map = openMap();
+    auto* chapter1 = dynamic_cast<StageMapItemUI*>(map->chapterItems()[0]);
+    EXPECT_TRUE(chapter1->seekWidgetByName("01ZJ_GuanKa04button")->isEnabled()) << "the next stage is open";
+    EXPECT_FALSE(chapter1->seekWidgetByName("01ZJ_GuanKa05button")->isEnabled());
+}
+
+}  // namespace

@@ -84,12 +84,12 @@ const std::vector<std::string> kOnlineRoad = {"scene loginSystem",
                                               "login: player data arrived",
                                               "login: sync gate complete",
                                               "login: entering the stage map",
-                                              "scene StageSystem",
+                                              "scene stagemap",
                                               "script finished: 6 steps"};
 
 const std::vector<std::string> kOfflineRoad = {
     "scene loginSystem",       "title: start pressed",          "link down",
-    "login: offline play",     "login: entering the stage map", "scene StageSystem",
+    "login: offline play",     "login: entering the stage map", "scene stagemap",
     "script finished: 6 steps"};
 
 }  // namespace

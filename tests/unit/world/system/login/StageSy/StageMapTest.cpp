@@ -390,7 +390,8 @@ TEST_F(StageMapTest, StarsAreDrawnOncePerRefresh) {
     EXPECT_EQ(stars("01ZJ_GuanKa01button"), 3) << "a refresh does not double them";
 }
 
-TEST_F(StageMapTest, AStartSpendsOneEnergyHoweverOftenItIsPressed) {
+// The panel spends no energy of its own: the battle's HUD spends the stage's energy on entry.
+TEST_F(StageMapTest, AStartRunsTheBattleAndLeavesTheEnergyToIt) {
     data().curEnergy_t.value = 5;
     StageUI* map = openMap();
     data().curSelStage_t.value = 1;
@@ -398,7 +399,7 @@ TEST_F(StageMapTest, AStartSpendsOneEnergyHoweverOftenItIsPressed) {
     StageSelPropUI::startGameDirect(map);
     frames(120);
     EXPECT_EQ(g_gi->_last_run_system, g_name_system_game);
-    EXPECT_EQ(data().curEnergy_t.value, 4);
+    EXPECT_EQ(data().curEnergy_t.value, 5);
 
     // From the panel: the start button twice, then the frame's close again.
     map = openMap();
@@ -415,7 +416,7 @@ TEST_F(StageMapTest, AStartSpendsOneEnergyHoweverOftenItIsPressed) {
     frame->stop();
     frames(120);
     EXPECT_EQ(g_gi->_last_run_system, g_name_system_game);
-    EXPECT_EQ(data().curEnergy_t.value, 3);
+    EXPECT_EQ(data().curEnergy_t.value, 5);
 }
 
 TEST_F(StageMapTest, WithoutEnergyNothingStartsAndTheChosenPropsAreKept) {

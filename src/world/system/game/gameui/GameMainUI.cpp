@@ -26,6 +26,7 @@
 #include "world/mdata/mdataManager.h"
 #include "world/system/achievement/AchieveLogic.h"
 #include "world/system/game/gameui/gmiResoutFrame.h"
+#include "world/system/game/gameui/gmuiExitUI.h"
 #include "world/system/game/gameui/gmuiStarUI.h"
 #include "world/system/game/gameui/gmuiStartUI.h"
 #include "world/system/game/gameui/gmuiTeachUI.h"
@@ -440,8 +441,7 @@ void GameMainUI::wireControls() {
         if (node()->getChildByTag(kExitDialogTag) != nullptr) {
             return;
         }
-        // The exit dialog comes with its own screen; until then the back key is taken and says so.
-        platform::logLine(platform::LogLevel::Info, "battle HUD: the exit dialog is not built yet");
+        node()->addChild(gmuiExitUI::create(node(), _cpLevel), 0, kExitDialogTag);
     };
     platform::Director::instance().input().addKeyListener(key_listener, node());
 }

@@ -25,6 +25,7 @@
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
 #include "world/system/achievement/AchieveLogic.h"
+#include "world/system/game/gameui/GameMenuPauseUI.h"
 #include "world/system/game/gameui/gmiResoutFrame.h"
 #include "world/system/game/gameui/gmuiExitUI.h"
 #include "world/system/game/gameui/gmuiStarUI.h"
@@ -403,8 +404,8 @@ void GameMainUI::wireControls() {
                      return;
                  }
                  removePromptPorpUserTag();
-                 // The pause menu comes with its own screen; until then the click only says so.
-                 platform::logLine(platform::LogLevel::Info, "battle HUD: the pause menu is not built yet");
+                 seekWidgetByName("02JM_SheZhibutton")->setVisible(false);
+                 node()->addChild(GameMenuPauseUI::create(this, _cpLevel));
              }));
     UIUtil::registButtonMusic(this, "02JM_SheZhibutton");
 

@@ -754,6 +754,28 @@ const std::map<std::string, IconDraw>& icons() {
              cairo_arc(cr, s * 0.52, s / 2, s * 0.16, -0.3 * kPi, 0.3 * kPi);
              strokeWith(cr, kWhite, s * 0.04);
          }},
+        {"music",
+         [](cairo_t* cr, double s) {
+             glossySphere(cr, s / 2, s / 2, s * 0.44, palette::kBubble[5]);
+             // Two eighth notes joined by a beam.
+             setColor(cr, kWhite);
+             for (const double x : {0.36, 0.62}) {
+                 cairo_save(cr);
+                 cairo_translate(cr, s * x, s * (x < 0.5 ? 0.68 : 0.62));
+                 cairo_scale(cr, 1.3, 1.0);
+                 cairo_arc(cr, 0, 0, s * 0.07, 0, kTau);
+                 cairo_restore(cr);
+                 cairo_fill(cr);
+             }
+             cairo_move_to(cr, s * 0.44, s * 0.68);
+             cairo_line_to(cr, s * 0.44, s * 0.3);
+             cairo_line_to(cr, s * 0.7, s * 0.24);
+             cairo_line_to(cr, s * 0.7, s * 0.62);
+             strokeWith(cr, kWhite, s * 0.045);
+             cairo_move_to(cr, s * 0.44, s * 0.36);
+             cairo_line_to(cr, s * 0.7, s * 0.3);
+             strokeWith(cr, kWhite, s * 0.07);
+         }},
         {"lock",
          [](cairo_t* cr, double s) {
              cairo_new_sub_path(cr);

@@ -308,7 +308,7 @@ void addFixedPictures(Catalogue& cat, std::set<std::string>& seen) {
     }
     for (const char* icon :
          {"energy", "bottle", "leaf", "star", "star_empty", "coin", "heart", "ticket", "props", "moves",
-          "score", "clock", "pause", "settings", "sound", "lock", "back", "combo"}) {
+          "score", "clock", "pause", "settings", "sound", "music", "lock", "back", "combo"}) {
         add({std::string("CommonRes/Image/Common_icon_") + icon + ".png", kIconSize, kIconSize, false,
              [name = std::string(icon)](cairo_t* cr) { drawIcon(cr, name, kIconSize); }, "icon"});
     }

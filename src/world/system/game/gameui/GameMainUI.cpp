@@ -25,7 +25,9 @@
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
 #include "world/system/achievement/AchieveLogic.h"
+#include "world/system/game/gameui/GameMenuPauseUI.h"
 #include "world/system/game/gameui/gmiResoutFrame.h"
+#include "world/system/game/gameui/gmuiExitUI.h"
 #include "world/system/game/gameui/gmuiStarUI.h"
 #include "world/system/game/gameui/gmuiStartUI.h"
 #include "world/system/game/gameui/gmuiTeachUI.h"
@@ -405,8 +407,8 @@ void GameMainUI::wireControls() {
                      return;
                  }
                  removePromptPorpUserTag();
-                 // The pause menu comes with its own screen; until then the click only says so.
-                 platform::logLine(platform::LogLevel::Info, "battle HUD: the pause menu is not built yet");
+                 seekWidgetByName("02JM_SheZhibutton")->setVisible(false);
+                 node()->addChild(GameMenuPauseUI::create(this, _cpLevel));
              }));
     UIUtil::registButtonMusic(this, "02JM_SheZhibutton");
 
@@ -443,8 +445,7 @@ void GameMainUI::wireControls() {
         if (node()->getChildByTag(kExitDialogTag) != nullptr) {
             return;
         }
-        // The exit dialog comes with its own screen; until then the back key is taken and says so.
-        platform::logLine(platform::LogLevel::Info, "battle HUD: the exit dialog is not built yet");
+        node()->addChild(gmuiExitUI::create(node(), _cpLevel), 0, kExitDialogTag);
     };
     platform::Director::instance().input().addKeyListener(key_listener, node());
 }

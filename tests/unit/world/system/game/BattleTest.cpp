@@ -4,6 +4,7 @@
 #include "platform/input/InputDispatcher.h"
 #include "world/system/game/GameSystem.h"
 #include "world/system/game/scene/middleScene.h"
+#include "world/system/login/StageSy/StageSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 
 #include "config/constName.h"
 #include "framwork/components/EventProtocol.h"
+#include "framwork/fw.h"
+#include "framwork/mvc/sceneManager.h"
 #include "game.h"
 #include "platform/base/Random.h"
 #include "platform/files/FileUtils.h"
@@ -22,6 +25,8 @@
 #include "platform/scene/Scene.h"
 #include "tests/unit/world/system/game/ShippedBattleFixture.h"
 #include "world/mdata/mdataManager.h"
+#include "world/system/game/gameui/GameMainUI.h"
+#include "world/system/game/gameui/gmuiExitUI.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/game/scene/BattleScene.h"
@@ -307,6 +312,73 @@ TEST_F(BattleTest, FiftyBattlesOfTheSystemLeftMidFlightLeaveNothingBehind) {
         director.input().queueTouchCancelled(0);
     }
     expectNothingLeft(scenes, before);
+}
+
+// The node under `root` with that tag, at any depth.
+platform::Node* findTagged(platform::Node* root, int tag) {
+    if (root == nullptr) {
+        return nullptr;
+    }
+    for (const auto& child : root->getChildren()) {
+        if (child->getTag() == tag) {
+            return child.get();
+        }
+        if (platform::Node* found = findTagged(child.get(), tag)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// Twenty battles of stage 1 left in play through the exit dialog, by give-up and replay in turn: each
+// stops the battle system and opens the stage map, and nothing of the battles stays behind.
+TEST_F(BattleTest, BattlesLeftThroughTheExitDialogLeaveNothingBehind) {
+    platform::Director& director = platform::Director::instance();
+    if (!fw.sceneManager) {
+        fw.sceneManager = std::make_shared<sceneManager>();
+    }
+    const Counts before = settledCounts();
+    g_.system.emplace(std::string(g_name_system_game), std::make_unique<GameSystem>());
+    g_.system.emplace(std::string(g_name_system_stageSystem), std::make_unique<StageSystem>());
+    auto& system = static_cast<GameSystem&>(*g_.getSystem(g_name_system_game));
+    std::vector<platform::WeakRef<platform::Scene>> scenes;
+    auto pressBack = [&] {
+        director.input().queueKeyPressed(platform::KeyCode::Back);
+        director.input().queueKeyReleased(platform::KeyCode::Back);
+        director.stepFrame(kDt);
+        director.stepFrame(kDt);
+    };
+    for (int i = 0; i < 20; ++i) {
+        const bool giveUp = i % 2 == 0;
+        g_.gameData->setSceneInfo(g_mdata_c_stage->getById(1));
+        g_.runSystem(g_name_system_game);
+        ASSERT_NE(system.battle(), nullptr);
+        scenes.emplace_back(director.getRunningScene());
+        // The banner, then the teaching panel: the back key starts play.
+        for (int f = 0; f < 150; ++f) {
+            director.stepFrame(kDt);
+        }
+        pressBack();
+        pressBack();
+        auto* dialog =
+            dynamic_cast<gmuiExitUI*>(findTagged(director.getRunningScene(), GameMainUI::kExitDialogTag));
+        ASSERT_NE(dialog, nullptr) << i;
+        EXPECT_GT(system.battle()->scene()._pauseCount, 0) << "the dialog holds the battle";
+        platform::ui::Widget* button =
+            dialog->seekWidgetByName(giveUp ? "02TCYX_JieSuYouXibutton" : "02TCYX_JiXiYouXibutton");
+        const platform::Vec2 at = button->convertToWorldSpace(
+            {button->getContentSize().width / 2, button->getContentSize().height / 2});
+        director.input().queueTouchBegan(3, at);
+        director.input().queueTouchEnded(3, at);
+        director.stepFrame(kDt);
+        director.stepFrame(kDt);
+        EXPECT_EQ(system.battle(), nullptr) << i;
+        EXPECT_EQ(Battle::liveCount(), 0) << i;
+        EXPECT_EQ(g_._last_run_system, g_name_system_stageSystem) << i;
+    }
+    g_.getSystem(g_name_system_stageSystem)->stop();
+    expectNothingLeft(scenes, before);
+    g_.system.clear();
 }
 
 // The restart after a rewarded video: the transit scene stands 0.1 s, marks a free play with the video's

@@ -1,3 +1,4 @@
+// Screen-sized pictures drawn off-screen by the software renderer: every row lands where it belongs.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -196,6 +196,10 @@ struct SdlRenderer::Impl {
 
     std::vector<SDL_Vertex> verts;
     std::vector<int> indices;
+    // Textured vertices in rows (see drawLattice), and the same cut finer for the software rasteriser.
+    std::vector<SDL_Vertex> lattice;
+    std::vector<SDL_Vertex> refined;
+    bool softwareRaster = false;
 
     // The offscreen layer of a grid node being drawn. Drawing into it leaves colours multiplied by
     // their alpha; renderers that cannot compose them that way get a copy with the alpha divided out.
@@ -317,25 +321,106 @@ struct SdlRenderer::Impl {
         const AffineTransform m = view * world;
         const int columns = grid.columns(), rows = grid.rows();
         const float w = static_cast<float>(width), h = static_cast<float>(height);
-        verts.clear();
+        lattice.clear();
         for (int j = 0; j <= rows; ++j) {
             for (int i = 0; i <= columns; ++i) {
                 const Vec2 source = m.apply(grid.originalVertex(i, j));
-                verts.push_back(
+                lattice.push_back(
                     vertex(m.apply(grid.vertex(i, j)), {255, 255, 255, 255}, {source.x / w, source.y / h}));
             }
+        }
+        drawLattice(picture, columns, rows);
+        return true;
+    }
+
+    // Draws `lattice`, (rows + 1) rows of (columns + 1) vertices, as two triangles per cell. SDL's
+    // software rasteriser (2.26) multiplies a corner's texel coordinate by the triangle's doubled area in
+    // 32 bits, so a large picture over a large triangle overflows and samples the wrong rows (the picture
+    // wraps or reads past its end). There every cell is cut into k x k smaller ones, k chosen so the
+    // product stays well inside 32 bits; the cuts share their vertices, so no seams open.
+    void drawLattice(SDL_Texture* texture, int columns, int rows) {
+        const int k = softwareRaster ? softwareSplits(texture, columns, rows) : 1;
+        const std::vector<SDL_Vertex>* drawn = &lattice;
+        if (k > 1) {
+            refineLattice(columns, rows, k);
+            columns *= k;
+            rows *= k;
+            drawn = &refined;
         }
         indices.clear();
         for (int j = 0; j < rows; ++j) {
             for (int i = 0; i < columns; ++i) {
-                const int bottomLeft = j * (columns + 1) + i, topLeft = bottomLeft + columns + 1;
-                indices.insert(indices.end(),
-                               {bottomLeft, bottomLeft + 1, topLeft, topLeft, bottomLeft + 1, topLeft + 1});
+                const int first = j * (columns + 1) + i, next = first + columns + 1;
+                indices.insert(indices.end(), {first, first + 1, next, next, first + 1, next + 1});
             }
         }
-        SDL_RenderGeometry(target, picture, verts.data(), static_cast<int>(verts.size()), indices.data(),
+        SDL_RenderGeometry(target, texture, drawn->data(), static_cast<int>(drawn->size()), indices.data(),
                            static_cast<int>(indices.size()));
-        return true;
+    }
+
+    // How many cuts per cell side keep every triangle of the lattice small enough for the texture.
+    int softwareSplits(SDL_Texture* texture, int columns, int rows) const {
+        int tw = 0, th = 0;
+        if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) {
+            return 1;
+        }
+        // The rasteriser works in half pixels: a triangle's doubled area there is four times the
+        // parallelogram in pixels. Half of what 32 bits hold leaves room for rounding.
+        const double limit = static_cast<double>(1u << 28) / (std::max(tw, th) + 1);
+        auto at = [&](int i, int j) {
+            const SDL_FPoint p = lattice[static_cast<std::size_t>(j * (columns + 1) + i)].position;
+            return Vec2{p.x, p.y};
+        };
+        double largest = 0;
+        for (int j = 0; j < rows; ++j) {
+            for (int i = 0; i < columns; ++i) {
+                const Vec2 a = at(i, j), b = at(i + 1, j), c = at(i, j + 1), d = at(i + 1, j + 1);
+                largest = std::max({largest, std::abs(static_cast<double>((b - a).cross(c - a))),
+                                    std::abs(static_cast<double>((b - c).cross(d - c)))});
+            }
+        }
+        // Bounded, so a picture blown up far past the screen costs at most that many cells.
+        constexpr double kMostSplits = 64;
+        return largest <= limit
+                   ? 1
+                   : static_cast<int>(std::min(kMostSplits, std::ceil(std::sqrt(largest / limit))));
+    }
+
+    // `refined`: the lattice with every cell cut into k x k, each new vertex placed bilinearly in its cell.
+    void refineLattice(int columns, int rows, int k) {
+        const int fineColumns = columns * k, fineRows = rows * k;
+        refined.clear();
+        refined.reserve(static_cast<std::size_t>(fineColumns + 1) * static_cast<std::size_t>(fineRows + 1));
+        auto at = [&](int i, int j) -> const SDL_Vertex& {
+            return lattice[static_cast<std::size_t>(j * (columns + 1) + i)];
+        };
+        for (int fj = 0; fj <= fineRows; ++fj) {
+            const int j = std::min(fj / k, rows - 1);
+            const float t = static_cast<float>(fj - j * k) / static_cast<float>(k);
+            for (int fi = 0; fi <= fineColumns; ++fi) {
+                const int i = std::min(fi / k, columns - 1);
+                const float s = static_cast<float>(fi - i * k) / static_cast<float>(k);
+                refined.push_back(
+                    blend(blend(at(i, j), at(i + 1, j), s), blend(at(i, j + 1), at(i + 1, j + 1), s), t));
+            }
+        }
+    }
+
+    static SDL_Vertex blend(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+        if (t == 0) {
+            return a;
+        }
+        if (t == 1) {
+            return b;
+        }
+        auto mix = [t](float x, float y) { return x + (y - x) * t; };
+        auto mixByte = [&](Uint8 x, Uint8 y) {
+            return static_cast<Uint8>(std::lround(mix(static_cast<float>(x), static_cast<float>(y))));
+        };
+        return {{mix(a.position.x, b.position.x), mix(a.position.y, b.position.y)},
+                {mixByte(a.color.r, b.color.r), mixByte(a.color.g, b.color.g), mixByte(a.color.b, b.color.b),
+                 mixByte(a.color.a, b.color.a)},
+                {mix(a.tex_coord.x, b.tex_coord.x), mix(a.tex_coord.y, b.tex_coord.y)}};
     }
 
     void drawContents(Node* node, const AffineTransform& world) {
@@ -401,13 +486,12 @@ struct SdlRenderer::Impl {
     // One textured quad: node-space rect, texture-pixel corners in the order TL, TR, BL, BR.
     void drawQuad(SDL_Texture* texture, const AffineTransform& m, const Rect& quad,
                   const std::array<Vec2, 4>& uv, Color4B colour) {
-        verts.clear();
-        verts.push_back(vertex(m.apply({quad.minX(), quad.maxY()}), colour, uv[0]));
-        verts.push_back(vertex(m.apply({quad.maxX(), quad.maxY()}), colour, uv[1]));
-        verts.push_back(vertex(m.apply({quad.minX(), quad.minY()}), colour, uv[2]));
-        verts.push_back(vertex(m.apply({quad.maxX(), quad.minY()}), colour, uv[3]));
-        static constexpr int kQuad[] = {0, 1, 2, 2, 1, 3};
-        SDL_RenderGeometry(target, texture, verts.data(), 4, kQuad, 6);
+        lattice.clear();
+        lattice.push_back(vertex(m.apply({quad.minX(), quad.maxY()}), colour, uv[0]));
+        lattice.push_back(vertex(m.apply({quad.maxX(), quad.maxY()}), colour, uv[1]));
+        lattice.push_back(vertex(m.apply({quad.minX(), quad.minY()}), colour, uv[2]));
+        lattice.push_back(vertex(m.apply({quad.maxX(), quad.minY()}), colour, uv[3]));
+        drawLattice(texture, 1, 1);
     }
 
     static std::array<Vec2, 4> wholeUv() { return {Vec2{0, 0}, Vec2{1, 0}, Vec2{0, 1}, Vec2{1, 1}}; }
@@ -700,6 +784,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* target)
       previousMeasurer_(Fonts::installMeasurer()),
       previousResolver_(TextureCache::installSizeResolver()) {
     impl_->target = target;
+    SDL_RendererInfo info;
+    impl_->softwareRaster =
+        SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     TextureCache::instance().attachRenderer(target);
 }
 

@@ -200,7 +200,7 @@ bool Battle::isLost() const {
 
 int Battle::fallingCount() const {
     int n = 0;
-    for (const auto& body : world_->getAllBodies()) {
+    for (const auto& body : world_->bodies()) {
         n += body->getTag() == g_physics_tag_drop_bubble ? 1 : 0;
     }
     return n;

@@ -62,6 +62,14 @@ bool isRecordLike(const Value& v) {
     return v.isRecord() || (v.isList() && v.size() == 0);
 }
 
+// The order of std::string_view::compare; names mostly differ in their first byte, which is checked first.
+int compareNames(std::string_view a, std::string_view b) {
+    if (!a.empty() && !b.empty() && a.front() != b.front()) {
+        return static_cast<unsigned char>(a.front()) < static_cast<unsigned char>(b.front()) ? -1 : 1;
+    }
+    return a.compare(b);
+}
+
 // Where the walk is, for fault messages ("LoginReq.info.itemlist[2].id"); rendered only on a fault.
 struct Path {
     const Path* parent;
@@ -317,7 +325,7 @@ class Walker {
     }
 
     // Writes a scalar with its key, the value converted as the walk stores it.
-    void scalar(const FieldPlan& f, const Value& v, const Path& path) {
+    [[gnu::always_inline]] void scalar(const FieldPlan& f, const Value& v, const Path& path) {
         constexpr auto i32min = std::numeric_limits<std::int32_t>::min();
         constexpr auto i32max = std::numeric_limits<std::int32_t>::max();
         constexpr auto u32max = static_cast<std::int64_t>(std::numeric_limits<std::uint32_t>::max());
@@ -449,7 +457,7 @@ class Walker {
         for (std::uint32_t index : plan.byName) {
             const std::string_view name = plan.fields[index].name;
             int order = -1;
-            while (it != record.end() && (order = std::string_view(it->first).compare(name)) < 0) {
+            while (it != record.end() && (order = compareNames(it->first, name)) < 0) {
                 ++it;
             }
             if (it == record.end()) {

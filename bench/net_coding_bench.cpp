@@ -1,5 +1,5 @@
 // The receive path of the game-server login reply, the biggest message a login brings: a plain record
-// becomes the LoginRsp message (as a server would build it), is framed, read back in reads of 1460 bytes and
+// is written as the LoginRsp message (as requests are), is framed, read back in reads of 1460 bytes and
 // decoded into the reply class of its receiving entry. Every field is filled, each list holds 30 elements.
 // Runs on the game's own schema; without it, on a stand-in schema of the same shape built at run time.
 // The bare protobuf calls on the same message (SerializeToString of the built message, ParseFromString
@@ -129,14 +129,15 @@ class LoginReplySetup {
             protocolManager.useSchemas(&pool_, factory_.get(), {{entry_->module_name, "benchlogin"}});
         }
         registry_.emplace(entry_->protocolType, entry_);
-        fields_ = sampleRecord(protocolManager.findMessage(entry_->module_name, entry_->response.class_name));
+        type_ = protocolManager.findMessage(entry_->module_name, entry_->response.class_name);
+        fields_ = sampleRecord(type_);
     }
     ~LoginReplySetup() { protocolManager.useGeneratedSchemas(); }
 
-    // The serialised reply, built from the plain record as the request walker builds requests.
+    // The serialised reply, written from the plain record as requests are.
     std::string encodeReply() const {
-        auto message = builtReply();
-        return message->SerializeAsString();
+        return commonParser::encode(type_, fields_, entry_->response.class_name,
+                                    [this] { return newReply(); });
     }
 
     std::unique_ptr<google::protobuf::Message> builtReply() const {
@@ -157,6 +158,7 @@ class LoginReplySetup {
     std::unique_ptr<google::protobuf::DynamicMessageFactory> factory_;
     ProtocolEntryPtr entry_;
     ProtocolRegistry registry_;
+    const Descriptor* type_ = nullptr;
     Value fields_;
 };
 
@@ -188,6 +190,16 @@ void BM_EncodeLoginReply(benchmark::State& state) {
     state.counters["payload_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_EncodeLoginReply);
+
+// The way requests were written before: the message filled through reflection, then serialised.
+void BM_FillAndSerializeLoginReply(benchmark::State& state) {
+    LoginReplySetup setup;
+    for (auto _ : state) {
+        const std::string payload = setup.builtReply()->SerializeAsString();
+        benchmark::DoNotOptimize(payload.data());
+    }
+}
+BENCHMARK(BM_FillAndSerializeLoginReply);
 
 void BM_SerializeLoginReplyBare(benchmark::State& state) {
     LoginReplySetup setup;

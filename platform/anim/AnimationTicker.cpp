@@ -49,13 +49,17 @@ void AnimationTicker::ensureHook() {
 }
 
 void AnimationTicker::step(float dt) {
-    std::vector<RefPtr<AnimatedNode>> snapshot(nodes_.begin(), nodes_.end());
+    // A step may add or remove animated nodes, so it walks a copy, in storage kept from step to step.
+    std::vector<RefPtr<AnimatedNode>> snapshot = std::move(spareSnapshot_);
+    snapshot.assign(nodes_.begin(), nodes_.end());
     for (const auto& node : snapshot) {
         if (!node->ticking_ || !node->Node::isActive()) {
             continue;
         }
         guardedCall([&node, dt] { node->stepAnimation(dt); });
     }
+    snapshot.clear();
+    spareSnapshot_ = std::move(snapshot);
 }
 
 }  // namespace platform

@@ -41,6 +41,7 @@ class AnimationTicker {
     void ensureHook();
 
     std::vector<AnimatedNode*> nodes_;
+    std::vector<RefPtr<AnimatedNode>> spareSnapshot_;  // storage for the next step's copy
     std::weak_ptr<int> hookAlive_;
 };
 

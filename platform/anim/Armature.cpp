@@ -206,7 +206,8 @@ void ArmatureAnimation::advance(float dt) {
     }
     const double duration = movement_->duration;
     const bool instant = duration <= kTimeEpsilon;
-    std::vector<Pending> pending;
+    std::vector<Pending> pending = std::move(sparePending_);
+    pending.clear();
     if (!started_) {
         // The first step counts no time: it raises Start and the events keyed at time 0.
         started_ = true;
@@ -244,7 +245,14 @@ void ArmatureAnimation::advance(float dt) {
         }
     }
     applyPose(pos_);
-    dispatch(pending, generation_);
+    // Callbacks may release the armature; keep it (and so this object) alive until the step ends.
+    RefPtr<Armature> hold;
+    if (!pending.empty()) {
+        hold = RefPtr<Armature>(&owner_);
+        dispatch(pending, generation_);
+    }
+    pending.clear();
+    sparePending_ = std::move(pending);
 }
 
 void ArmatureAnimation::applyPose(double time) {
@@ -284,24 +292,27 @@ void ArmatureAnimation::dispatch(const std::vector<Pending>& pending, std::uint6
     }
     // Callbacks may release the armature; keep it (and so this object) alive until the last one.
     RefPtr<Armature> hold(&owner_);
-    const std::string movementId = movementId_;
+    // The name as it was when the events were raised: a callback may play another movement.
+    std::string movementId = std::move(spareMovementId_);
+    movementId.assign(movementId_);
     for (const Pending& p : pending) {
         if (generation_ != generation) {
             break;
         }
         if (p.isFrameEvent) {
-            FrameEventCallback callback = frameCallback_;
+            const std::shared_ptr<const FrameEventCallback> callback = frameCallback_;
             if (callback) {
                 Bone* bone = p.event->bone.empty() ? nullptr : owner_.getBone(p.event->bone);
-                guardedCall([&] { callback(bone, p.event->name, p.event->frame, p.currentFrame); });
+                guardedCall([&] { (*callback)(bone, p.event->name, p.event->frame, p.currentFrame); });
             }
         } else {
-            MovementEventCallback callback = movementCallback_;
+            const std::shared_ptr<const MovementEventCallback> callback = movementCallback_;
             if (callback) {
-                guardedCall([&] { callback(&owner_, p.type, movementId); });
+                guardedCall([&] { (*callback)(&owner_, p.type, movementId); });
             }
         }
     }
+    spareMovementId_ = std::move(movementId);
 }
 
 // ---- Armature ----

@@ -97,8 +97,13 @@ class ArmatureAnimation {
     int getCurrentFrameIndex() const;
 
     // One handler each; setting one replaces the previous one, an empty function removes it.
-    void setMovementEventCallFunc(MovementEventCallback callback) { movementCallback_ = std::move(callback); }
-    void setFrameEventCallFunc(FrameEventCallback callback) { frameCallback_ = std::move(callback); }
+    void setMovementEventCallFunc(MovementEventCallback callback) {
+        movementCallback_ =
+            callback ? std::make_shared<const MovementEventCallback>(std::move(callback)) : nullptr;
+    }
+    void setFrameEventCallFunc(FrameEventCallback callback) {
+        frameCallback_ = callback ? std::make_shared<const FrameEventCallback>(std::move(callback)) : nullptr;
+    }
 
     const AnimationData* getAnimationData() const { return animation_.get(); }
 
@@ -134,8 +139,12 @@ class ArmatureAnimation {
     double pos_ = 0;
     float speed_ = 1;
     std::uint64_t generation_ = 0;  // changes with every play and stop
-    MovementEventCallback movementCallback_;
-    FrameEventCallback frameCallback_;
+    // Shared, so an event holds the callback it runs (which may replace itself) without copying it.
+    std::shared_ptr<const MovementEventCallback> movementCallback_;
+    std::shared_ptr<const FrameEventCallback> frameCallback_;
+    // Storage of a step's events and of the movement name they report, kept from step to step.
+    std::vector<Pending> sparePending_;
+    std::string spareMovementId_;
 };
 
 class Armature : public AnimatedNode {

@@ -237,6 +237,9 @@ void ParticleSystem::stepAnimation(float dt) {
         const double rate = config_.rate >= 0 ? config_.rate : config_.count / config_.life;
         emitCredit_ += rate * dt;
         const auto cap = static_cast<std::size_t>(config_.count);
+        if (emitCredit_ >= 1 && config_.count > 0 && particles_.capacity() < cap) {
+            particles_.reserve(std::min<std::size_t>(cap, 1024));  // once, rather than growing frame by frame
+        }
         while (emitCredit_ >= 1 && particles_.size() < cap) {
             emit();
             emitCredit_ -= 1;

@@ -7,8 +7,23 @@
 #include <cmath>
 
 #include "platform/base/JsonText.h"
+#include "platform/base/Ref.h"
 
 namespace platform {
+
+ValueHandle::ValueHandle(Ref* object) : p_(object) {
+    if (p_ != nullptr) {
+        p_->retain();
+    }
+}
+
+ValueHandle::ValueHandle(const ValueHandle& o) : ValueHandle(o.p_) {}
+
+ValueHandle::~ValueHandle() {
+    if (p_ != nullptr) {
+        p_->release();
+    }
+}
 namespace {
 
 // The nesting of arrays and objects in a document, counted without recursion: a scalar is 0 deep.
@@ -88,7 +103,7 @@ const std::string& Value::textRef() const {
 }
 
 RefPtr<Ref> Value::asHandle() const {
-    return isHandle() ? std::get<RefPtr<Ref>>(v_) : RefPtr<Ref>();
+    return isHandle() ? RefPtr<Ref>(std::get<ValueHandle>(v_).get()) : RefPtr<Ref>();
 }
 
 std::size_t Value::size() const {
@@ -223,7 +238,7 @@ bool operator==(const Value& a, const Value& b) {
         case T::Record:
             return a.sameObject(b) || a.fields() == b.fields();
         case T::Handle:
-            return std::get<RefPtr<Ref>>(a.v_) == std::get<RefPtr<Ref>>(b.v_);
+            return std::get<ValueHandle>(a.v_) == std::get<ValueHandle>(b.v_);
         default:
             return false;
     }

@@ -15,9 +15,31 @@
 #include <variant>
 #include <vector>
 
-#include "platform/base/Ref.h"
-
 namespace platform {
+
+class Ref;
+template <typename T>
+class RefPtr;
+
+// A value's hold on a scene-graph object: the object stays alive while a copy of the value does. It
+// retains and releases in Value.cpp, so this header needs nothing of the object model.
+class ValueHandle {
+  public:
+    explicit ValueHandle(Ref* object);
+    ValueHandle(const ValueHandle& o);
+    ValueHandle(ValueHandle&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+    ValueHandle& operator=(ValueHandle o) noexcept {
+        std::swap(p_, o.p_);
+        return *this;
+    }
+    ~ValueHandle();
+
+    Ref* get() const { return p_; }
+    friend bool operator==(const ValueHandle& a, const ValueHandle& b) { return a.p_ == b.p_; }
+
+  private:
+    Ref* p_ = nullptr;
+};
 
 class Value;
 using ValueList = std::vector<Value>;
@@ -43,7 +65,9 @@ class Value {
     Value(std::string_view s) : v_(std::string(s)) {}
     Value(ValueList list) : v_(std::make_shared<ValueList>(std::move(list))) {}
     Value(ValueRecord record) : v_(std::make_shared<ValueRecord>(std::move(record))) {}
-    Value(RefPtr<Ref> handle) : v_(std::move(handle)) {}
+    // A handle on the object (null stays a handle on nothing).
+    template <typename T>
+    Value(const RefPtr<T>& handle) : v_(ValueHandle(handle.get())) {}
 
     // A record built from field/value pairs: Value::record({{"name", "x"}, {"value", 3}}).
     static Value record(std::initializer_list<std::pair<const std::string, Value>> fields = {});
@@ -108,7 +132,7 @@ class Value {
     static Value fromJsonWithin(const nlohmann::json& j);  // j is within the depth limit
 
     std::variant<std::monostate, bool, std::int64_t, double, std::string, std::shared_ptr<ValueList>,
-                 std::shared_ptr<ValueRecord>, RefPtr<Ref>>
+                 std::shared_ptr<ValueRecord>, ValueHandle>
         v_;
 };
 

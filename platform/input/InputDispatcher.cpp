@@ -124,10 +124,15 @@ void InputDispatcher::queueKeyReleased(KeyCode key) {
 }
 
 void InputDispatcher::dispatchQueued() {
-    std::vector<Input> batch = std::exchange(queue_, {});
+    // The queue and the batch trade storage, so queuing and delivering input allocate nothing in play.
+    std::vector<Input> batch = std::move(spareBatch_);
+    batch.clear();
+    std::swap(batch, queue_);
     for (const Input& input : batch) {
         deliver(input);
     }
+    batch.clear();
+    spareBatch_ = std::move(batch);
 }
 
 void InputDispatcher::dispatchTouchBegan(int id, Vec2 scenePoint) {
@@ -274,7 +279,8 @@ void InputDispatcher::touchFollowUp(TouchPhase phase, int id, std::optional<Vec2
     if (point) {
         touch_.moveTo(*point);
     }
-    std::vector<RefPtr<TouchListener>> targets = claimants_;
+    std::vector<RefPtr<TouchListener>> targets = std::move(spareTargets_);  // its storage, kept
+    targets.assign(claimants_.begin(), claimants_.end());
     TouchEvent event(phase);
     for (const RefPtr<TouchListener>& l : targets) {
         if (!takesPart(*l)) {
@@ -290,6 +296,8 @@ void InputDispatcher::touchFollowUp(TouchPhase phase, int id, std::optional<Vec2
             break;
         }
     }
+    targets.clear();
+    spareTargets_ = std::move(targets);
     if (phase != TouchPhase::Moved && touchDown_ && touch_.getId() == id) {
         touchDown_ = false;
         claimants_.clear();

@@ -88,7 +88,9 @@ class InputDispatcher {
     std::vector<RefPtr<TouchListener>> claimants_;  // in the order they claimed the touch
 
     std::vector<Input> queue_;
-    std::deque<Input> deferred_;  // immediate dispatches made from inside a callback
+    std::vector<Input> spareBatch_;                    // storage for the next batch
+    std::vector<RefPtr<TouchListener>> spareTargets_;  // storage for the next follow-up's listeners
+    std::deque<Input> deferred_;                       // immediate dispatches made from inside a callback
     bool delivering_ = false;
 };
 

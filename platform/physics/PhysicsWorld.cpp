@@ -260,8 +260,20 @@ void PhysicsWorld::flushPending() {
     }
 }
 
+std::vector<RefPtr<PhysicsBody>> PhysicsWorld::takeSnapshot() {
+    std::vector<RefPtr<PhysicsBody>> bodies = std::move(spareSnapshot_);
+    bodies.assign(bodies_.begin(), bodies_.end());
+    return bodies;
+}
+
+void PhysicsWorld::giveBack(std::vector<RefPtr<PhysicsBody>>&& bodies) {
+    bodies.clear();
+    spareSnapshot_ = std::move(bodies);
+}
+
 void PhysicsWorld::syncBeforeStep() {
-    for (auto& body : getAllBodies()) {
+    std::vector<RefPtr<PhysicsBody>> bodies = takeSnapshot();
+    for (auto& body : bodies) {
         if (body->nodeGone()) {
             removeBody(body.get());
             body->detach();
@@ -269,12 +281,15 @@ void PhysicsWorld::syncBeforeStep() {
             body->syncFromNode();
         }
     }
+    giveBack(std::move(bodies));
 }
 
 void PhysicsWorld::syncAfterStep() {
-    for (auto& body : getAllBodies()) {
+    std::vector<RefPtr<PhysicsBody>> bodies = takeSnapshot();
+    for (auto& body : bodies) {
         body->syncToNode();
     }
+    giveBack(std::move(bodies));
 }
 
 bool PhysicsWorld::isLive(const PhysicsBody& body) const {

@@ -41,6 +41,8 @@ class PhysicsWorld {
     void removeAllBodies();
     // A snapshot, in order of addition, that stays valid whatever the caller then changes.
     std::vector<RefPtr<PhysicsBody>> getAllBodies() const { return bodies_; }
+    // The bodies themselves, for a walk that changes none of them.
+    const std::vector<RefPtr<PhysicsBody>>& bodies() const { return bodies_; }
     std::size_t getBodyCount() const { return bodies_.size(); }
     // The first body with the tag, or null.
     PhysicsBody* getBody(int tag) const;
@@ -103,6 +105,11 @@ class PhysicsWorld {
     std::unique_ptr<b2World> world_;
     Vec2 gravity_;
     std::vector<RefPtr<PhysicsBody>> bodies_;
+    // The bodies walked by a step's syncs, a copy since a sync may remove bodies; its storage is kept
+    // between steps so a step allocates nothing.
+    std::vector<RefPtr<PhysicsBody>> spareSnapshot_;
+    std::vector<RefPtr<PhysicsBody>> takeSnapshot();
+    void giveBack(std::vector<RefPtr<PhysicsBody>>&& bodies);
     std::vector<RefPtr<PhysicsJointPin>> joints_;
     std::vector<RefPtr<EventListenerPhysicsContact>> listeners_;
     std::vector<std::function<void()>> pending_;

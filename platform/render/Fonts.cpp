@@ -118,6 +118,17 @@ std::string Fonts::fileFor(const std::string& font, std::string_view text) const
     return hasCjk(text) ? impl_->cjk : impl_->latin;
 }
 
+void Fonts::fileFor(const std::string& font, std::string_view text, std::string& file) const {
+    if (endsWithFontExtension(font)) {
+        std::string path = FileUtils::instance().fullPathForFilename(font);
+        if (!path.empty()) {
+            file = std::move(path);
+            return;
+        }
+    }
+    file.assign(hasCjk(text) ? impl_->cjk : impl_->latin);
+}
+
 int Fonts::pixelSize(float size) {
     if (size <= 0) {
         size = kBitmapFontSize;
@@ -194,10 +205,13 @@ int Fonts::lineSkip(const std::string& file, int pixels) {
 }
 
 bool Fonts::hasCjk(std::string_view text) {
-    for (char32_t c : utf8Decode(text)) {
-        if (isWideCharacter(c)) {
+    // Read in place: every label asks this each time it is drawn.
+    for (std::size_t i = 0; i < text.size();) {
+        const Utf8CodePoint c = utf8At(text, i);
+        if (isWideCharacter(c.value)) {
             return true;
         }
+        i += c.size;
     }
     return false;
 }

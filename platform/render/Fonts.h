@@ -33,6 +33,8 @@ class Fonts {
     // The file that draws `text` when a label asks for `font`: a .ttf/.ttc/.otf the search paths find,
     // else the CJK font when the text has CJK characters, else the Latin font.
     std::string fileFor(const std::string& font, std::string_view text) const;
+    // The same, written into `file`, whose storage is reused when it is big enough.
+    void fileFor(const std::string& font, std::string_view text, std::string& file) const;
     // The pixel size a label size is drawn at (size 0: kBitmapFontSize), at least 1.
     static int pixelSize(float size);
 

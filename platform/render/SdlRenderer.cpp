@@ -1,8 +1,11 @@
 #include "platform/render/SdlRenderer.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <list>
 #include <string>
 #include <unordered_map>
@@ -43,20 +46,20 @@ SDL_Vertex vertex(Vec2 p, Color4B c, Vec2 uv = {}) {
     return {{p.x, p.y}, sdl::toSdl(c), {uv.x, uv.y}};
 }
 
-// Triangles of a simple polygon (any winding, convex or not) by ear clipping; a fan when clipping
-// stalls on a degenerate outline.
-std::vector<int> triangulate(const std::vector<Vec2>& pts) {
+// Triangles of a simple polygon (any winding, convex or not) by ear clipping into `out`; a fan when
+// clipping stalls on a degenerate outline. `idx` is working space; both keep their storage.
+void triangulate(const std::vector<Vec2>& pts, std::vector<int>& out, std::vector<int>& idx) {
     const int n = static_cast<int>(pts.size());
-    std::vector<int> out;
+    out.clear();
     if (n < 3) {
-        return out;
+        return;
     }
     float area = 0;
     for (int i = 0; i < n; ++i) {
         area += pts[i].cross(pts[(i + 1) % n]);
     }
     const float sign = area >= 0 ? 1.0f : -1.0f;
-    std::vector<int> idx(n);
+    idx.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         idx[i] = i;
     }
@@ -98,17 +101,15 @@ std::vector<int> triangulate(const std::vector<Vec2>& pts) {
     for (std::size_t i = 1; i + 1 < idx.size(); ++i) {
         out.insert(out.end(), {idx[0], idx[i], idx[i + 1]});
     }
-    return out;
 }
 
-std::vector<Vec2> ellipse(Vec2 centre, float radius, int segments) {
-    std::vector<Vec2> pts;
-    pts.reserve(segments);
+// The outlines below are written into `pts`, which keeps its storage from shape to shape.
+void ellipse(Vec2 centre, float radius, int segments, std::vector<Vec2>& pts) {
+    pts.clear();
     for (int i = 0; i < segments; ++i) {
         float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
         pts.push_back({centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)});
     }
-    return pts;
 }
 
 int segmentsFor(float pixelRadius) {
@@ -116,13 +117,14 @@ int segmentsFor(float pixelRadius) {
 }
 
 // A segment with round ends, as one convex outline.
-std::vector<Vec2> capsule(Vec2 from, Vec2 to, float radius, int segments) {
+void capsule(Vec2 from, Vec2 to, float radius, int segments, std::vector<Vec2>& pts) {
     Vec2 dir = (to - from).normalized();
     if (dir == Vec2{}) {
-        return ellipse(from, radius, segments);
+        ellipse(from, radius, segments, pts);
+        return;
     }
     float base = dir.angle();
-    std::vector<Vec2> pts;
+    pts.clear();
     int half = std::max(3, segments / 2);
     for (int i = 0; i <= half; ++i) {
         float a = base - kPi / 2 + kPi * static_cast<float>(i) / static_cast<float>(half);
@@ -132,21 +134,15 @@ std::vector<Vec2> capsule(Vec2 from, Vec2 to, float radius, int segments) {
         float a = base + kPi / 2 + kPi * static_cast<float>(i) / static_cast<float>(half);
         pts.push_back(from + Vec2::forAngle(a) * radius);
     }
-    return pts;
 }
 
-std::string textKey(const std::string& text, const std::string& file, int pixels, int wrap,
-                    TextHAlignment align) {
-    std::string key = text;
+// The text cache's key, written into `key` (which keeps its storage from label to label).
+void textKey(const std::string& text, const std::string& file, int pixels, int wrap, TextHAlignment align,
+             std::string& key) {
+    key.assign(text);
     key += '\x1f';
     key += file;
-    key += '\x1f';
-    key += std::to_string(pixels);
-    key += '\x1f';
-    key += std::to_string(wrap);
-    key += '\x1f';
-    key += std::to_string(static_cast<int>(align));
-    return key;
+    fmt::format_to(std::back_inserter(key), "\x1f{}\x1f{}\x1f{}", pixels, wrap, static_cast<int>(align));
 }
 
 }  // namespace
@@ -175,7 +171,7 @@ struct SdlRenderer::Impl {
     // What one label asks to draw as text.
     struct TextRequest {
         const std::string* text;
-        std::string font;
+        const std::string* font;  // null: the default font
         float size;
         float wrapWidth;  // node units, 0: none
         TextHAlignment h;
@@ -200,6 +196,11 @@ struct SdlRenderer::Impl {
     std::vector<SDL_Vertex> lattice;
     std::vector<SDL_Vertex> refined;
     bool softwareRaster = false;
+    // Working space of the frame's shapes and text lookups, kept so drawing does not allocate.
+    std::vector<Vec2> outline;
+    std::vector<int> corners;
+    std::string key;
+    std::string fontFile;
 
     // The offscreen layer of a grid node being drawn. Drawing into it leaves colours multiplied by
     // their alpha; renderers that cannot compose them that way get a copy with the alpha divided out.
@@ -503,7 +504,7 @@ struct SdlRenderer::Impl {
         }
         TextureCache& cache = TextureCache::instance();
         const std::string& file = sprite.getTextureFile();
-        Texture info;
+        const Texture* info = nullptr;
         SDL_Texture* texture = nullptr;
         bool whole = true;
         if (file.empty()) {
@@ -513,22 +514,23 @@ struct SdlRenderer::Impl {
             texture = cache.sdlTexture(sprite.getSpriteFrameName(), target, &info);
         } else {
             texture = cache.sdlTexture(file, target, &info);
-            if (info.placeholder && !sprite.getSpriteFrameName().empty()) {
+            if (info->placeholder && !sprite.getSpriteFrameName().empty()) {
                 // The atlas image is missing: the frame's own name says best what to draw.
                 texture = cache.sdlTexture(sprite.getSpriteFrameName(), target, &info);
             }
-            whole = info.placeholder || sprite.getTextureRect().size.width <= 0 ||
+            whole = info->placeholder || sprite.getTextureRect().size.width <= 0 ||
                     sprite.getTextureRect().size.height <= 0;
         }
-        if (!texture || info.size.width <= 0 || info.size.height <= 0) {
+        if (!texture || info->size.width <= 0 || info->size.height <= 0) {
             return;
         }
+        const Size pictureSize = info->size;
         // Corners of the upright picture in texture pixels (y down): TL, TR, BL, BR.
         std::array<Vec2, 4> uv;
         if (whole) {
             uv = wholeUv();
             for (Vec2& p : uv) {
-                p = {p.x * info.size.width, p.y * info.size.height};
+                p = {p.x * pictureSize.width, p.y * pictureSize.height};
             }
         } else {
             const Rect& r = sprite.getTextureRect();
@@ -549,7 +551,7 @@ struct SdlRenderer::Impl {
             std::swap(uv[1], uv[3]);
         }
         for (Vec2& p : uv) {
-            p = {p.x / info.size.width, p.y / info.size.height};
+            p = {p.x / pictureSize.width, p.y / pictureSize.height};
         }
         SDL_SetTextureBlendMode(texture, sprite.isBlendAdditive() ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
         drawQuad(texture, m, quad, uv, tintOf(sprite));
@@ -567,22 +569,23 @@ struct SdlRenderer::Impl {
             return;
         }
         float size = label.getKind() == Label::Kind::BMFont ? 0 : label.getSystemFontSize();
-        drawText({&text, label.getKind() == Label::Kind::BMFont ? std::string() : label.getSystemFontName(),
-                  size, label.getDimensions().width, label.getHorizontalAlignment(),
-                  label.getVerticalAlignment(), box, modulate(label.getTextColor(), tint)},
+        drawText({&text, label.getKind() == Label::Kind::BMFont ? nullptr : &label.getSystemFontName(), size,
+                  label.getDimensions().width, label.getHorizontalAlignment(), label.getVerticalAlignment(),
+                  box, modulate(label.getTextColor(), tint)},
                  m);
     }
 
     void drawCharMap(Label& label, const AffineTransform& m, Color4B tint) {
-        Texture info;
-        SDL_Texture* texture = TextureCache::instance().sdlTexture(label.getCharMapFile(), target, &info);
+        const Texture* found = nullptr;
+        SDL_Texture* texture = TextureCache::instance().sdlTexture(label.getCharMapFile(), target, &found);
+        const Texture info = found != nullptr ? Texture{{}, found->size, found->placeholder} : Texture{};
         const int iw = label.getItemWidth(), ih = label.getItemHeight();
         if (iw <= 0 || ih <= 0) {
             return;
         }
         if (!texture || info.placeholder) {
             // No atlas: the characters in the system font, centred in the label's box.
-            drawText({&label.getString(), std::string(), ih * 0.8f, 0, TextHAlignment::Center,
+            drawText({&label.getString(), nullptr, ih * 0.8f, 0, TextHAlignment::Center,
                       TextVAlignment::Center, label.getContentSize(), tint},
                      m);
             return;
@@ -622,11 +625,13 @@ struct SdlRenderer::Impl {
         const int pixels =
             std::clamp(static_cast<int>(std::lround(nominal * pixelScale(m))), 1, kMaxTextPixels);
         const float raster = static_cast<float>(pixels) / static_cast<float>(nominal);
-        const std::string file = fonts.fileFor(request.font, *request.text);
+        fonts.fileFor(request.font != nullptr ? *request.font : std::string(), *request.text, fontFile);
+        const std::string& file = fontFile;
         const int wrap = request.wrapWidth > 0
                              ? std::max(1, static_cast<int>(std::lround(request.wrapWidth * raster)))
                              : 0;
-        TextEntry* entry = textTexture(textKey(*request.text, file, pixels, wrap, request.h), [&] {
+        textKey(*request.text, file, pixels, wrap, request.h, key);
+        TextEntry* entry = textTexture(key, [&] {
             return sdl::renderTextBlock(
                 fonts.layoutRows(*request.text, file, pixels, static_cast<float>(wrap)), file, pixels,
                 request.h);
@@ -686,16 +691,15 @@ struct SdlRenderer::Impl {
             switch (item.kind) {
                 case DrawKind::Dot:
                     if (!item.points.empty()) {
-                        fillConvex(m, ellipse(item.points[0], item.radius, segmentsFor(item.radius * scale)),
-                                   colour);
+                        ellipse(item.points[0], item.radius, segmentsFor(item.radius * scale), outline);
+                        fillConvex(m, outline, colour);
                     }
                     break;
                 case DrawKind::Segment:
                     if (item.points.size() >= 2) {
-                        fillConvex(m,
-                                   capsule(item.points[0], item.points[1], item.radius,
-                                           segmentsFor(item.radius * scale)),
-                                   colour);
+                        capsule(item.points[0], item.points[1], item.radius, segmentsFor(item.radius * scale),
+                                outline);
+                        fillConvex(m, outline, colour);
                     }
                     break;
                 default:
@@ -736,7 +740,7 @@ struct SdlRenderer::Impl {
         for (Vec2 p : pts) {
             verts.push_back(vertex(m.apply(p), colour));
         }
-        indices = triangulate(pts);
+        triangulate(pts, indices, corners);
         flushUntextured();
     }
 

@@ -300,13 +300,13 @@ void TextureCache::forgetRenderer(SDL_Renderer* renderer) {
     }
 }
 
-SDL_Texture* TextureCache::sdlTexture(const std::string& file, SDL_Renderer* renderer, Texture* info) {
+SDL_Texture* TextureCache::sdlTexture(const std::string& file, SDL_Renderer* renderer, const Texture** info) {
     if (file.empty()) {
         return nullptr;
     }
     Impl::Entry& entry = impl_->loadNow(file);
     if (info) {
-        *info = entry.info;
+        *info = &entry.info;
     }
     return impl_->textureOf(entry, renderer);
 }

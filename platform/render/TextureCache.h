@@ -59,11 +59,11 @@ class TextureCache {
 
     // Renderer side. A renderer attaches itself so async loads make its textures, and forgets itself
     // before it is destroyed. sdlTexture gives the texture of `file` for that renderer (created on first
-    // use; placeholder art when the file is missing), and fills `info` when given; null only when SDL
-    // cannot make the texture.
+    // use; placeholder art when the file is missing), and points `info` (when given) at what the cache
+    // knows of the image, valid until the cache forgets it; null only when SDL cannot make the texture.
     void attachRenderer(SDL_Renderer* renderer);
     void forgetRenderer(SDL_Renderer* renderer);
-    SDL_Texture* sdlTexture(const std::string& file, SDL_Renderer* renderer, Texture* info = nullptr);
+    SDL_Texture* sdlTexture(const std::string& file, SDL_Renderer* renderer, const Texture** info = nullptr);
 
   private:
     struct Impl;

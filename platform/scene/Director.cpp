@@ -143,14 +143,15 @@ void Director::setFrameClock(std::unique_ptr<FrameClock> clock) {
 
 std::uint64_t Director::addFrameHook(FramePhase phase, std::function<void(float)> hook) {
     std::uint64_t id = nextHookId_++;
-    hooks_.push_back({id, phase, std::move(hook)});
+    hooks_.push_back(
+        {id, phase, hook ? std::make_shared<const std::function<void(float)>>(std::move(hook)) : nullptr});
     return id;
 }
 
 void Director::removeFrameHook(std::uint64_t id) {
     for (auto& h : hooks_) {
         if (h.id == id) {
-            h.fn = nullptr;
+            h.fn.reset();
         }
     }
 }
@@ -159,8 +160,8 @@ void Director::runHooks(FramePhase phase, float dt) {
     const std::size_t count = hooks_.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (hooks_[i].phase == phase && hooks_[i].fn) {
-            auto fn = hooks_[i].fn;  // a hook may remove itself or add others
-            guardedCall([&fn, dt] { fn(dt); });
+            const auto fn = hooks_[i].fn;  // a hook may remove itself or add others
+            guardedCall([&fn, dt] { (*fn)(dt); });
         }
     }
     std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });

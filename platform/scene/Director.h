@@ -125,7 +125,8 @@ class Director {
     struct Hook {
         std::uint64_t id;
         FramePhase phase;
-        std::function<void(float)> fn;
+        // Shared, so a running hook stays alive when it removes itself, without copying it each frame.
+        std::shared_ptr<const std::function<void(float)>> fn;
     };
 
     void swapScene();

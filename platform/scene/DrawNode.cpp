@@ -27,13 +27,37 @@ std::vector<Vec2> circleVertices(Vec2 center, float radius, float angle, unsigne
 
 }  // namespace
 
-DrawItem& DrawNode::add(DrawKind kind, std::vector<Vec2> points, Color4F color) {
+void DrawNode::clear() {
+    for (DrawItem& item : items_) {
+        spare_.push_back(std::move(item));
+    }
+    items_.clear();
+    markChanged();
+}
+
+DrawItem& DrawNode::add(DrawKind kind, Color4F color) {
     DrawItem& item = items_.emplace_back();
+    if (!spare_.empty()) {
+        item.points = std::move(spare_.back().points);
+        item.points.clear();
+        spare_.pop_back();
+    }
     item.kind = kind;
-    item.points = std::move(points);
     item.color = color;
     item.lineWidth = lineWidth_;
     markChanged();
+    return item;
+}
+
+DrawItem& DrawNode::add(DrawKind kind, std::vector<Vec2> points, Color4F color) {
+    DrawItem& item = add(kind, color);
+    item.points = std::move(points);
+    return item;
+}
+
+DrawItem& DrawNode::add(DrawKind kind, std::initializer_list<Vec2> points, Color4F color) {
+    DrawItem& item = add(kind, color);
+    item.points.assign(points);
     return item;
 }
 

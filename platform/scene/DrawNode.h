@@ -1,6 +1,7 @@
 #pragma once
 // Vector shapes (aim guides, debug outlines, flat panels) recorded in node space. Nothing is drawn here:
 // the renderer walks the recorded items in order each frame; clear() empties them.
+#include <initializer_list>
 #include <vector>
 
 #include "platform/scene/Node.h"
@@ -54,17 +55,20 @@ class DrawNode : public Node {
     void setLineWidth(float width) { lineWidth_ = width; }
     float getLineWidth() const { return lineWidth_; }
 
-    void clear() {
-        items_.clear();
-        markChanged();
-    }
+    // Empties the recorded shapes; their storage is kept for the next ones, so a node redrawn every frame
+    // (particles, the aiming line) does not allocate.
+    void clear();
     // The shapes in the order they were drawn.
     const std::vector<DrawItem>& getItems() const { return items_; }
 
   private:
+    // A new item, on the storage of a cleared one when there is one.
+    DrawItem& add(DrawKind kind, Color4F color);
     DrawItem& add(DrawKind kind, std::vector<Vec2> points, Color4F color);
+    DrawItem& add(DrawKind kind, std::initializer_list<Vec2> points, Color4F color);
 
     std::vector<DrawItem> items_;
+    std::vector<DrawItem> spare_;  // cleared items, keeping their points' storage
     float lineWidth_ = 1;
 };
 

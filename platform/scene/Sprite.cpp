@@ -61,7 +61,8 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, Size untrimmedSize) 
 }
 
 bool Sprite::setSpriteFrame(const std::string& name) {
-    auto frame = SpriteFrameCache::instance().getSpriteFrame(name);
+    // The cached frame is read in place: armatures change frames every step.
+    const SpriteFrame* frame = SpriteFrameCache::instance().findSpriteFrame(name);
     if (!frame) {
         showMissingFrame(name);
         return false;

@@ -113,6 +113,11 @@ std::optional<SpriteFrame> SpriteFrameCache::getSpriteFrame(const std::string& n
     return it->second.frame;
 }
 
+const SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
+    auto it = frames_.find(name);
+    return it == frames_.end() ? nullptr : &it->second.frame;
+}
+
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
     frames_.erase(name);
 }

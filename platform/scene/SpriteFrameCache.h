@@ -51,6 +51,8 @@ class SpriteFrameCache {
     bool isSpriteFramesWithFileLoaded(const std::string& atlasFile) const;
 
     std::optional<SpriteFrame> getSpriteFrame(const std::string& name) const;
+    // The cached frame itself, or null; valid until frames are removed.
+    const SpriteFrame* findSpriteFrame(const std::string& name) const;
     bool hasSpriteFrame(const std::string& name) const { return frames_.count(name) != 0; }
     std::size_t size() const { return frames_.size(); }
 

@@ -13,11 +13,24 @@ std::string coder_protobuf::encode(const ProtocolEntry* entry, const platform::V
     if (request.class_name.empty()) {
         return {};
     }
-    auto message = protocolManager.newMessage(entry->module_name, request.class_name);
-    if (!request.parser_name.empty()) {
-        const auto parser = commonParser::findRequestParser(entry->file_parser, request.parser_name);
-        fwAssert(parser != nullptr, "protocol manager config error, can't find parser named: {}",
-                 request.parser_name);
+    const google::protobuf::Descriptor* type =
+        protocolManager.findMessage(entry->module_name, request.class_name);
+    fwAssert(type != nullptr,
+             "protocol manager config error, can't find message. modelName: {}, className: {}",
+             entry->module_name, request.class_name);
+    const auto parser = request.parser_name.empty()
+                            ? nullptr
+                            : commonParser::findRequestParser(entry->file_parser, request.parser_name);
+    fwAssert(request.parser_name.empty() || parser != nullptr,
+             "protocol manager config error, can't find parser named: {}", request.parser_name);
+    auto newMessage = [&] { return protocolManager.newMessage(entry->module_name, request.class_name); };
+    if (parser == &commonParser::request) {
+        // The common parser writes the bytes straight from the record; a request it fills always has its
+        // required fields, since a missing value is refused.
+        return commonParser::encode(type, fields, request.class_name, newMessage);
+    }
+    auto message = newMessage();
+    if (parser != nullptr) {
         parser(*message, fields, request.class_name);
     }
     if (!message->IsInitialized()) {

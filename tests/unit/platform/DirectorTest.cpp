@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -93,4 +96,23 @@ TEST_F(DirectorTest, FramesFollowTheClockAndEndStops) {
     EXPECT_DOUBLE_EQ(director().getTotalTime(), 1.5);
     EXPECT_EQ(director().getRunningScene(), nullptr);
     director().setFrameClock(nullptr);
+}
+
+// A hook may remove itself (its captures stay alive until it returns), remove one later in the list, and
+// add another, which runs from the next frame; an empty hook is no hook.
+TEST_F(DirectorTest, HooksRemovedOrAddedWhileTheyRunTakeEffectAsTheyShould) {
+    std::vector<std::string> log;
+    auto held = std::make_shared<std::string>("self");
+    std::uint64_t self = 0, later = 0;
+    director().addFrameHook(FramePhase::Animation, std::function<void(float)>());
+    self = director().addFrameHook(FramePhase::Animation, [&, held](float) {
+        director().removeFrameHook(self);
+        director().removeFrameHook(later);
+        log.push_back(*held);  // still alive after its own removal
+        director().addFrameHook(FramePhase::Animation, [&](float) { log.push_back("added"); });
+    });
+    later = director().addFrameHook(FramePhase::Animation, [&](float) { log.push_back("later"); });
+    held.reset();
+    frames(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"self", "added", "added"}));
 }

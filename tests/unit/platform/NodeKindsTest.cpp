@@ -296,6 +296,48 @@ TEST_F(NodeKindsTest, DrawNodeRecordsShapesInOrder) {
     EXPECT_TRUE(draw->getItems().empty());
 }
 
+// A cleared node keeps its items' storage for the next shapes; what it records then is what a fresh node
+// records, with nothing left of the shapes before.
+TEST_F(NodeKindsTest, AClearedDrawNodeRecordsNewShapesAsAFreshOneDoes) {
+    const Color4F red(1, 0, 0, 1);
+    const Color4F blue(0, 0, 1, 1);
+    auto before = [&](DrawNode& d) {
+        d.setLineWidth(3);
+        d.drawPolygon({{0, 0}, {4, 0}, {4, 4}, {0, 4}, {2, 6}}, red, 2, blue);
+        d.drawSolidRect({1, 1}, {2, 2}, red);
+        d.drawCircle({10, 10}, 2, 0, 8, true, blue);
+        d.setLineWidth(1);
+    };
+    auto after = [&](DrawNode& d) {
+        d.drawDot({1, 2}, 3, blue);
+        d.drawLine({0, 0}, {5, 5}, red);
+        d.drawSegment({0, 0}, {10, 0}, 2, red);
+        d.drawRect({0, 0}, {4, 3}, blue);
+        d.drawDot({7, 7}, 1, red);
+    };
+    auto reused = DrawNode::create();
+    before(*reused);
+    reused->clear();
+    after(*reused);
+    auto fresh = DrawNode::create();
+    after(*fresh);
+
+    const auto& got = reused->getItems();
+    const auto& want = fresh->getItems();
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(got[i].kind, want[i].kind) << i;
+        EXPECT_EQ(got[i].points, want[i].points) << i;
+        EXPECT_EQ(got[i].color, want[i].color) << i;
+        EXPECT_EQ(got[i].radius, want[i].radius) << i;
+        EXPECT_EQ(got[i].lineWidth, want[i].lineWidth) << i;
+        EXPECT_EQ(got[i].closed, want[i].closed) << i;
+        EXPECT_EQ(got[i].filled, want[i].filled) << i;
+        EXPECT_EQ(got[i].borderWidth, want[i].borderWidth) << i;
+        EXPECT_EQ(got[i].borderColor, want[i].borderColor) << i;
+    }
+}
+
 TEST_F(NodeKindsTest, BatchWarnsAboutAForeignTextureButKeepsTheChild) {
     auto batch = SpriteBatchNode::create("balls.png");
     batch->addChild(Sprite::create("balls.png", Rect(0, 0, 8, 8)));

@@ -2,14 +2,19 @@
 
 #include <fmt/format.h>
 #include <google/protobuf/descriptor.h>
+#include <google/protobuf/io/coded_stream.h>
 #include <google/protobuf/reflection.h>
+#include <google/protobuf/wire_format_lite.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +27,8 @@ using google::protobuf::Descriptor;
 using google::protobuf::FieldDescriptor;
 using google::protobuf::Message;
 using google::protobuf::Reflection;
+using google::protobuf::internal::WireFormatLite;
+using google::protobuf::io::CodedOutputStream;
 using platform::Value;
 using platform::ValueRecord;
 
@@ -55,6 +62,14 @@ bool isRecordLike(const Value& v) {
     return v.isRecord() || (v.isList() && v.size() == 0);
 }
 
+// The order of std::string_view::compare; names mostly differ in their first byte, which is checked first.
+int compareNames(std::string_view a, std::string_view b) {
+    if (!a.empty() && !b.empty() && a.front() != b.front()) {
+        return static_cast<unsigned char>(a.front()) < static_cast<unsigned char>(b.front()) ? -1 : 1;
+    }
+    return a.compare(b);
+}
+
 // Where the walk is, for fault messages ("LoginReq.info.itemlist[2].id"); rendered only on a fault.
 struct Path {
     const Path* parent;
@@ -70,6 +85,9 @@ struct Path {
 
 struct MessagePlan;
 
+// How a value travels on the wire.
+enum class Wire : std::uint8_t { Varint, Fixed32, Fixed64, Bytes, Message };
+
 // What the walk needs of one field, read from its descriptor once.
 struct FieldPlan {
     const FieldDescriptor* field;
@@ -78,14 +96,57 @@ struct FieldPlan {
     bool repeated;
     bool required;
     const MessagePlan* sub;  // the plan of a record field's class
+    std::uint32_t tag;       // the field's key on the wire, and its length
+    std::uint32_t tagSize;
+    Wire wire;
+    bool zigzag;  // sint32 and sint64
 };
 
 // The fields of one message class in declaration order, and their positions in name order so a record's
-// values are matched to fields in one pass over both.
+// values are matched to fields in one pass over both. `direct` tells whether the wire form can be written
+// straight from a record: fields declared in number order, none packed, in a group, a map or a oneof, and
+// the same for every class it reaches.
 struct MessagePlan {
     std::vector<FieldPlan> fields;
     std::vector<std::uint32_t> byName;
+    bool direct = true;
 };
+
+Wire wireOf(const FieldDescriptor* field) {
+    switch (field->type()) {
+        case FieldDescriptor::TYPE_FIXED32:
+        case FieldDescriptor::TYPE_SFIXED32:
+        case FieldDescriptor::TYPE_FLOAT:
+            return Wire::Fixed32;
+        case FieldDescriptor::TYPE_FIXED64:
+        case FieldDescriptor::TYPE_SFIXED64:
+        case FieldDescriptor::TYPE_DOUBLE:
+            return Wire::Fixed64;
+        case FieldDescriptor::TYPE_STRING:
+        case FieldDescriptor::TYPE_BYTES:
+            return Wire::Bytes;
+        case FieldDescriptor::TYPE_MESSAGE:
+        case FieldDescriptor::TYPE_GROUP:
+            return Wire::Message;
+        default:
+            return Wire::Varint;
+    }
+}
+
+WireFormatLite::WireType wireTypeOf(Wire wire) {
+    switch (wire) {
+        case Wire::Fixed32:
+            return WireFormatLite::WIRETYPE_FIXED32;
+        case Wire::Fixed64:
+            return WireFormatLite::WIRETYPE_FIXED64;
+        case Wire::Bytes:
+        case Wire::Message:
+            return WireFormatLite::WIRETYPE_LENGTH_DELIMITED;
+        case Wire::Varint:
+            break;
+    }
+    return WireFormatLite::WIRETYPE_VARINT;
+}
 
 using PlanMap = std::unordered_map<const Descriptor*, std::unique_ptr<MessagePlan>>;
 
@@ -99,11 +160,20 @@ const MessagePlan* planOf(const Descriptor* type, PlanMap& plans) {
     MessagePlan* plan = plans.emplace(type, std::make_unique<MessagePlan>()).first->second.get();
     const int count = type->field_count();
     plan->fields.reserve(static_cast<std::size_t>(count));
+    plan->direct = type->oneof_decl_count() == 0;
     for (int i = 0; i < count; ++i) {
         const FieldDescriptor* field = type->field(i);
+        const Wire wire = wireOf(field);
+        const auto tag = WireFormatLite::MakeTag(field->number(), wireTypeOf(wire));
         plan->fields.push_back(
-            {field, field->name(), field->cpp_type(), field->is_repeated(), field->is_required(), nullptr});
+            {field, field->name(), field->cpp_type(), field->is_repeated(), field->is_required(), nullptr,
+             tag, static_cast<std::uint32_t>(CodedOutputStream::VarintSize32(tag)), wire,
+             field->type() == FieldDescriptor::TYPE_SINT32 || field->type() == FieldDescriptor::TYPE_SINT64});
         plan->byName.push_back(static_cast<std::uint32_t>(i));
+        if (field->is_packed() || field->is_map() || field->type() == FieldDescriptor::TYPE_GROUP ||
+            (i > 0 && field->number() < type->field(i - 1)->number())) {
+            plan->direct = false;
+        }
     }
     std::sort(plan->byName.begin(), plan->byName.end(), [plan](std::uint32_t a, std::uint32_t b) {
         return plan->fields[a].name < plan->fields[b].name;
@@ -126,20 +196,200 @@ const MessagePlan* generatedPlanOf(const Descriptor* type) {
     return planOf(type, plans);
 }
 
+// The walks' working storage, handed from one request to the next on a thread so a request does not grow
+// it afresh (a walk started inside another simply gets storage of its own), and the last request's size,
+// the first guess of the next one's.
+thread_local std::vector<const Value*> spareValues;
+thread_local std::size_t lastSize = 0;
+
 // Walks one message of the class named `className`.
 class Walker {
   public:
-    explicit Walker(std::string_view className) : className_(className) {}
+    explicit Walker(std::string_view className) : className_(className), values_(std::move(spareValues)) {
+        values_.clear();
+    }
+    ~Walker() {
+        values_.clear();
+        spareValues = std::move(values_);
+    }
+    Walker(const Walker&) = delete;
+    Walker& operator=(const Walker&) = delete;
 
     void walk(Message& message, const Value& fields, const Path& where) {
-        const Descriptor* type = message.GetDescriptor();
-        const MessagePlan* plan = type->file()->pool() == google::protobuf::DescriptorPool::generated_pool()
-                                      ? generatedPlanOf(type)
-                                      : planOf(type, localPlans_);
-        walk(message, *plan, fields, where);
+        walk(message, planFor(message.GetDescriptor()), fields, where);
+    }
+
+    // The wire form of a message of `type` filled from `fields`, written straight from the record; none
+    // when the class (or one it reaches) is not one the direct writer handles.
+    std::optional<std::string> encode(const Descriptor* type, const Value& fields, const Path& where) {
+        const MessagePlan& plan = planFor(type);
+        out_.resize(lastSize + 64);  // the last size and room for a last value: usually no growing
+        bool wrote = false;
+        emit(plan, fields, where, wrote);
+        if (!direct_) {
+            return std::nullopt;
+        }
+        out_.resize(used_);
+        lastSize = used_;
+        return std::move(out_);
     }
 
   private:
+    const MessagePlan& planFor(const Descriptor* type) {
+        return *(type->file()->pool() == google::protobuf::DescriptorPool::generated_pool()
+                     ? generatedPlanOf(type)
+                     : planOf(type, localPlans_));
+    }
+
+    // Room for `n` more bytes of output; the place to write them.
+    std::uint8_t* room(std::size_t n) {
+        if (used_ + n > out_.size()) [[unlikely]] {
+            grow(n);
+        }
+        return reinterpret_cast<std::uint8_t*>(out_.data()) + used_;
+    }
+    [[gnu::noinline]] void grow(std::size_t n) { out_.resize(std::max(out_.size() * 2, used_ + n)); }
+    void advanceTo(const std::uint8_t* end) {
+        used_ = static_cast<std::size_t>(end - reinterpret_cast<std::uint8_t*>(out_.data()));
+    }
+
+    // Writes the record's fields in declaration order (the game's classes declare them in number order):
+    // the same checks, faults and choices as the walk that fills a message. `wrote` is set when anything in
+    // it is set.
+    void emit(const MessagePlan& plan, const Value& fields, const Path& where, bool& wrote) {
+        direct_ = direct_ && plan.direct;
+        const std::size_t base = values_.size();
+        matchValues(plan, fields);
+        for (std::size_t i = 0; i < plan.fields.size(); ++i) {
+            const FieldPlan& f = plan.fields[i];
+            const Value& value = values_[base + i] != nullptr ? *values_[base + i] : nil_;
+            const Path path{&where, f.name, 0};
+            if (f.repeated) {
+                if (!isListLike(value)) {
+                    fault(path, "a list", value);
+                }
+                if (!value.isList() || value.size() == 0) {
+                    continue;
+                }
+                wrote = true;
+                std::size_t n = 0;
+                for (const Value& element : value.items()) {
+                    const Path at{&where, f.name, ++n};
+                    if (f.type != FieldDescriptor::CPPTYPE_MESSAGE) {
+                        scalar(f, element, at);
+                        continue;
+                    }
+                    if (!isRecordLike(element)) {
+                        fault(at, "a record", element);
+                    }
+                    record(f, element, at, true);
+                }
+            } else if (f.type == FieldDescriptor::CPPTYPE_MESSAGE) {
+                if (!isRecordLike(value)) {
+                    fault(path, "a record", value);
+                }
+                if (record(f, value, path, f.required)) {
+                    wrote = true;
+                }
+            } else {
+                scalar(f, value, path);
+                wrote = true;
+            }
+        }
+        values_.resize(base);
+    }
+
+    // Writes a record field with its key and length, its length first given one byte and moved when it
+    // needs more; takes it back out when nothing in it was set and it is not `kept`. True when written.
+    bool record(const FieldPlan& f, const Value& value, const Path& path, bool kept) {
+        const std::size_t keyAt = used_;
+        advanceTo(CodedOutputStream::WriteVarint32ToArray(f.tag, room(f.tagSize + 1)));
+        const std::size_t lengthAt = used_++;
+        bool any = false;
+        emit(*f.sub, value, path, any);
+        if (!any && !kept) {
+            used_ = keyAt;
+            return false;
+        }
+        const auto body = static_cast<std::uint32_t>(used_ - lengthAt - 1);
+        const std::size_t lengthSize = CodedOutputStream::VarintSize32(body);
+        if (lengthSize > 1) {
+            room(lengthSize - 1);
+            auto* data = reinterpret_cast<std::uint8_t*>(out_.data());
+            std::memmove(data + lengthAt + lengthSize, data + lengthAt + 1, body);
+            used_ += lengthSize - 1;
+        }
+        CodedOutputStream::WriteVarint32ToArray(body,
+                                                reinterpret_cast<std::uint8_t*>(out_.data()) + lengthAt);
+        return true;
+    }
+
+    // Writes a scalar with its key, the value converted as the walk stores it.
+    [[gnu::always_inline]] void scalar(const FieldPlan& f, const Value& v, const Path& path) {
+        constexpr auto i32min = std::numeric_limits<std::int32_t>::min();
+        constexpr auto i32max = std::numeric_limits<std::int32_t>::max();
+        constexpr auto u32max = static_cast<std::int64_t>(std::numeric_limits<std::uint32_t>::max());
+        std::uint64_t bits = 0;
+        switch (f.type) {
+            case FieldDescriptor::CPPTYPE_INT32: {
+                const auto x = static_cast<std::int32_t>(whole(v, i32min, i32max, path));
+                bits = f.zigzag                 ? WireFormatLite::ZigZagEncode32(x)
+                       : f.wire == Wire::Varint ? static_cast<std::uint64_t>(static_cast<std::int64_t>(x))
+                                                : static_cast<std::uint32_t>(x);
+                break;
+            }
+            case FieldDescriptor::CPPTYPE_INT64: {
+                const auto x = whole(v, std::numeric_limits<std::int64_t>::min(),
+                                     std::numeric_limits<std::int64_t>::max(), path);
+                bits = f.zigzag ? WireFormatLite::ZigZagEncode64(x) : static_cast<std::uint64_t>(x);
+                break;
+            }
+            case FieldDescriptor::CPPTYPE_UINT32:
+                bits = static_cast<std::uint32_t>(whole(v, 0, u32max, path));
+                break;
+            case FieldDescriptor::CPPTYPE_UINT64:
+                bits = unsigned64(v, path);
+                break;
+            case FieldDescriptor::CPPTYPE_DOUBLE:
+                bits = std::bit_cast<std::uint64_t>(real(v, path));
+                break;
+            case FieldDescriptor::CPPTYPE_FLOAT:
+                bits = std::bit_cast<std::uint32_t>(static_cast<float>(real(v, path)));
+                break;
+            case FieldDescriptor::CPPTYPE_BOOL:
+                bits = flag(v, path) ? 1 : 0;
+                break;
+            case FieldDescriptor::CPPTYPE_ENUM:
+                bits = static_cast<std::uint64_t>(
+                    static_cast<std::int64_t>(enumValue(f.field, v, path)->number()));
+                break;
+            case FieldDescriptor::CPPTYPE_STRING: {
+                const std::string& x = text(v, path);
+                std::uint8_t* p = room(f.tagSize + 5 + x.size());
+                p = CodedOutputStream::WriteVarint32ToArray(f.tag, p);
+                p = CodedOutputStream::WriteVarint32ToArray(static_cast<std::uint32_t>(x.size()), p);
+                std::memcpy(p, x.data(), x.size());
+                advanceTo(p + x.size());
+                return;
+            }
+            case FieldDescriptor::CPPTYPE_MESSAGE:
+                return;
+        }
+        std::uint8_t* p = CodedOutputStream::WriteVarint32ToArray(f.tag, room(f.tagSize + 10));
+        switch (f.wire) {
+            case Wire::Fixed32:
+                p = CodedOutputStream::WriteLittleEndian32ToArray(static_cast<std::uint32_t>(bits), p);
+                break;
+            case Wire::Fixed64:
+                p = CodedOutputStream::WriteLittleEndian64ToArray(bits, p);
+                break;
+            default:
+                p = CodedOutputStream::WriteVarint64ToArray(bits, p);
+                break;
+        }
+        advanceTo(p);
+    }
+
     // Fills the message; true when anything in it is set afterwards.
     bool walk(Message& message, const MessagePlan& plan, const Value& fields, const Path& where) {
         const Reflection* refl = message.GetReflection();
@@ -206,13 +456,14 @@ class Walker {
         auto it = record.begin();
         for (std::uint32_t index : plan.byName) {
             const std::string_view name = plan.fields[index].name;
-            while (it != record.end() && std::string_view(it->first) < name) {
+            int order = -1;
+            while (it != record.end() && (order = compareNames(it->first, name)) < 0) {
                 ++it;
             }
             if (it == record.end()) {
                 break;
             }
-            if (it->first == name) {
+            if (order == 0) {
                 values_[base + index] = &it->second;
             }
         }
@@ -421,6 +672,9 @@ class Walker {
     std::string_view className_;
     PlanMap localPlans_;
     std::vector<const Value*> values_;  // the matched values of the messages being walked, outermost first
+    std::string out_;                   // the direct writer's bytes, used_ of them written
+    std::size_t used_ = 0;
+    bool direct_ = true;
     const Value nil_;
 };
 
@@ -436,6 +690,21 @@ void commonParser::request(Message& message, const Value& fields, std::string_vi
             fmt::format("request {}: the fields are {}, not a record", className, kindOf(fields)));
     }
     Walker(className).walk(message, fields, Path{nullptr, className, 0});
+}
+
+std::string commonParser::encode(const Descriptor* type, const Value& fields, std::string_view className,
+                                 const std::function<std::unique_ptr<Message>()>& newMessage) {
+    if (!fields.isNil() && !isRecordLike(fields)) {
+        throw ProtocolEncodeError(
+            fmt::format("request {}: the fields are {}, not a record", className, kindOf(fields)));
+    }
+    const Path top{nullptr, className, 0};
+    if (auto bytes = Walker(className).encode(type, fields, top)) {
+        return std::move(*bytes);
+    }
+    std::unique_ptr<Message> message = newMessage();
+    Walker(className).walk(*message, fields, top);
+    return message->SerializeAsString();
 }
 
 void commonParser::responce(const Message* message, std::string_view path, std::string_view className) {

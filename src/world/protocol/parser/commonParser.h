@@ -4,6 +4,8 @@
 // as they are (listeners read the decoded message itself). Every entry names these two.
 #include <google/protobuf/message.h>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -34,6 +36,13 @@ class commonParser {
     // writes nothing. Keys the class does not have are ignored. Throws ProtocolEncodeError.
     static void request(google::protobuf::Message& message, const platform::Value& fields,
                         std::string_view className);
+    // The serialised message of class `type` that `request` would fill from `fields`: the same bytes, the
+    // same faults, written straight from the record without building the message. Classes the direct
+    // writer does not handle (packed lists, maps, oneofs, groups, fields out of number order) are filled
+    // into `newMessage()` and serialised. Throws ProtocolEncodeError.
+    static std::string encode(const google::protobuf::Descriptor* type, const platform::Value& fields,
+                              std::string_view className,
+                              const std::function<std::unique_ptr<google::protobuf::Message>()>& newMessage);
     // Copies a reply into the model at `path`; without a path, which is every entry's case, does nothing.
     static void responce(const google::protobuf::Message* message, std::string_view path,
                          std::string_view className);

@@ -250,7 +250,7 @@ int Battle::fallingCount() const {
     // On release stages a ball that flew over the top will never land: it no longer counts.
     const bool release = scene_->cs_type == BattleScene::kReleaseType;
     int n = 0;
-    for (const auto& body : world_->getAllBodies()) {
+    for (const auto& body : world_->bodies()) {
         if (body->getTag() == g_physics_tag_drop_bubble &&
             !(release && body->getPosition().y > kReleaseGoneAbove)) {
             ++n;

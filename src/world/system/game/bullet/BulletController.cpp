@@ -89,11 +89,18 @@ bool RunningBulletTable::erase(const platform::Node* view) {
     return true;
 }
 
-std::vector<platform::RefPtr<Bullet>> RunningBulletTable::snapshot() const {
-    std::vector<platform::RefPtr<Bullet>> bullets;
-    bullets.reserve(entries_.size());
-    for (const Entry& entry : entries_) {
-        bullets.push_back(entry.second);
+RunningBulletTable::Snapshot RunningBulletTable::snapshot() const {
+    Snapshot bullets;
+    bullets.size_ = entries_.size();
+    if (entries_.size() > bullets.inPlace_.size()) {
+        bullets.more_.reserve(entries_.size());
+        for (const Entry& entry : entries_) {
+            bullets.more_.push_back(entry.second);
+        }
+        return bullets;
+    }
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        bullets.inPlace_[i] = entries_[i].second;
     }
     return bullets;
 }

@@ -38,8 +38,25 @@ class RunningBulletTable {
     void clear() { entries_.clear(); }
     bool empty() const { return entries_.empty(); }
     std::size_t size() const { return entries_.size(); }
-    // A copy of the bullets, for walks during which entries may go.
-    std::vector<platform::RefPtr<Bullet>> snapshot() const;
+    // A copy of the bullets, for walks during which entries may go; a few are held in place, so a
+    // frame's walks allocate nothing.
+    class Snapshot {
+      public:
+        const platform::RefPtr<Bullet>* begin() const {
+            return more_.empty() ? inPlace_.data() : more_.data();
+        }
+        const platform::RefPtr<Bullet>* end() const { return begin() + size_; }
+        std::size_t size() const { return size_; }
+        bool empty() const { return size_ == 0; }
+        const platform::RefPtr<Bullet>& front() const { return *begin(); }
+
+      private:
+        friend class RunningBulletTable;
+        std::array<platform::RefPtr<Bullet>, 8> inPlace_;
+        std::vector<platform::RefPtr<Bullet>> more_;
+        std::size_t size_ = 0;
+    };
+    Snapshot snapshot() const;
     std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
     std::vector<Entry>::const_iterator end() const { return entries_.end(); }
 

@@ -3,9 +3,11 @@
 // side wall within it; whether a bubble centre touches it, and where the ball's centre stands at that
 // touch. The aiming line and the aim hint also take from it the contact band's x-range at a row's
 // height, the forced reflection at the first wall, and moving a point back along its flight.
+#include <array>
+#include <cassert>
+#include <cstddef>
 #include <optional>
 #include <utility>
-#include <vector>
 
 #include "platform/base/Geometry.h"
 #include "platform/scene/Node.h"
@@ -18,6 +20,40 @@ struct HitLine {
     double c = 0;
     std::optional<platform::Vec2> point1;
     std::optional<platform::Vec2> point2;
+};
+
+// At most two of a kind (a step has one line, or two with a bounce), held in place: a step is made for
+// every bullet and the aiming line every frame, so its lines allocate nothing.
+template <typename T>
+class TwoAtMost {
+  public:
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    void clear() { size_ = 0; }
+    void resize(std::size_t n) {
+        assert(n <= items_.size());
+        for (std::size_t i = size_; i < n; ++i) {
+            items_[i] = T{};
+        }
+        size_ = n;
+    }
+    void push_back(const T& item) {
+        assert(size_ < items_.size());
+        items_[size_++] = item;
+    }
+    template <typename... Args>
+    void emplace_back(Args&&... args) {
+        push_back(T{std::forward<Args>(args)...});
+    }
+    const T& operator[](std::size_t i) const { return items_[i]; }
+    const T& front() const { return items_[0]; }
+    const T& back() const { return items_[size_ - 1]; }
+    const T* begin() const { return items_.data(); }
+    const T* end() const { return items_.data() + size_; }
+
+  private:
+    std::array<T, 2> items_{};
+    std::size_t size_ = 0;
 };
 
 // A new object for every step and use. Points are screen coordinates; the side wall lines (x 50 and
@@ -86,14 +122,14 @@ class SegmentHitLogic {
     static double rightWallX(const platform::Node* parent);
     static double topWallY(const platform::Node* parent);
 
-    const std::vector<HitLine>& lines() const { return _lineFunc; }
+    const TwoAtMost<HitLine>& lines() const { return _lineFunc; }
 
     const platform::Node* _parentNode = nullptr;
     platform::Vec2 _lastPos;
     platform::Vec2 _currentPos;
     double _lastRadian = 0;
     std::optional<double> _currentRadian;
-    std::vector<HitLine> _lineFunc;
+    TwoAtMost<HitLine> _lineFunc;
     std::optional<platform::Vec2> hitPos;
     std::optional<double> _sqDist;
     double _minDistance = 0;
@@ -107,5 +143,5 @@ class SegmentHitLogic {
 
     bool linesBuilt_ = false;
     // Per path line: the two parallels at distance d.
-    std::vector<std::pair<HitLine, HitLine>> bands_;
+    TwoAtMost<std::pair<HitLine, HitLine>> bands_;
 };

@@ -19,11 +19,15 @@ double squaredDistance(platform::Vec2 p, platform::Vec2 q) {
     return dx * dx + dy * dy;
 }
 
-struct Candidate {
-    platform::RefPtr<Bubble> bubble;
-    platform::Vec2 tempPos;
-    double tempDist = 0;
-};
+// A stable insertion sort by distance: the lists are short, and it needs no working memory.
+template <typename Candidate>
+void sortByDistance(std::vector<Candidate>& list) {
+    for (std::size_t i = 1; i < list.size(); ++i) {
+        for (std::size_t j = i; j > 0 && list[j].tempDist < list[j - 1].tempDist; --j) {
+            std::swap(list[j], list[j - 1]);
+        }
+    }
+}
 
 }  // namespace
 
@@ -57,7 +61,9 @@ hitTestLogic::HitResult hitTestLogic::caculateHitPoint(
     segment.init(parent, args._lastPos, args._currentPos, args._lastRadian, args._currentRadian);
     segment.setHitDistance(kHitDistance, std::sqrt(squaredDistance(args._lastPos, args._currentPos)));
 
-    std::vector<Candidate> list;
+    // The list is kept from call to call, so a bullet's flight does not allocate each frame.
+    std::vector<Candidate>& list = candidates_;
+    list.clear();
     auto consider = [&](const platform::RefPtr<Bubble>& bubble, bool bandTest) {
         if (!bubble || BulletPosLogic::isFlyingBat(bubble.get())) {
             return;
@@ -76,25 +82,18 @@ hitTestLogic::HitResult hitTestLogic::caculateHitPoint(
         const int lastRow = _scene.get()->getMapPosAt(args._lastPos).row;
         const int currentRow = _scene.get()->getMapPosAt(args._currentPos).row;
         const int n = std::abs(currentRow - lastRow);
-        std::vector<int> rows;
-        if (currentRow > lastRow) {
-            for (int r = lastRow; r <= lastRow + n + 2; ++r) {
-                rows.push_back(r);
-            }
-        } else {
-            for (int r = lastRow + 1; r >= lastRow - n - 1; --r) {
-                rows.push_back(r);
-            }
-        }
-        for (int r : rows) {
+        const bool up = currentRow > lastRow;
+        const int first = up ? lastRow : lastRow + 1;
+        const int last = up ? lastRow + n + 2 : lastRow - n - 1;
+        const int step = up ? 1 : -1;
+        for (int r = first; up ? r <= last : r >= last; r += step) {
             for (int c = 1; c <= _mapdata->_total_col; ++c) {
                 consider(_mapdata->getDataAt(r, c), true);
             }
         }
     }
 
-    auto byDistance = [](const Candidate& a, const Candidate& b) { return a.tempDist < b.tempDist; };
-    std::stable_sort(list.begin(), list.end(), byDistance);
+    sortByDistance(list);
     for (const Candidate& candidate : list) {
         const auto hit = segment.HitTestExactly(candidate.tempPos);
         if (!hit) {
@@ -106,7 +105,7 @@ hitTestLogic::HitResult hitTestLogic::caculateHitPoint(
             for (Candidate& c : list) {
                 c.tempDist = squaredDistance(c.tempPos, *segment.hitPos);
             }
-            std::stable_sort(list.begin(), list.end(), byDistance);
+            sortByDistance(list);
             for (const Candidate& again : list) {
                 if (const auto beyond = segment.HitTestExactly(again.tempPos)) {
                     result.bubble = again.bubble;
@@ -118,6 +117,7 @@ hitTestLogic::HitResult hitTestLogic::caculateHitPoint(
         }
         break;
     }
+    list.clear();  // the bubbles are not held past the call
     return result;
 }
 

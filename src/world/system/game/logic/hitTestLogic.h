@@ -71,6 +71,14 @@ class hitTestLogic {
     // The screen centre of a cell (through the board layer, or the wheel node in the release type).
     platform::Vec2 worldPositionAt(int row, int col) const;
 
+    // The hit test's candidates: a bubble, its centre and its squared distance from the step's start.
+    struct Candidate {
+        platform::RefPtr<Bubble> bubble;
+        platform::Vec2 tempPos;
+        double tempDist = 0;
+    };
+    mutable std::vector<Candidate> candidates_;  // working space, empty between calls
+
     BoardHandle _mapdata;
     platform::WeakRef<BattleView> _scene;
     double bottom = 0;

@@ -111,8 +111,11 @@ void TriggerManager::clear() {
 }
 
 void TriggerManager::update(float dt) {
-    for (BaseTrigger* object : broadcastList()) {
-        object->update(dt);
+    // Every frame: the classes are walked in place rather than listed.
+    for (int type = 1; type <= kHighestType; ++type) {
+        if (BaseTrigger* object = classOf(type)) {
+            object->update(dt);
+        }
     }
 }
 

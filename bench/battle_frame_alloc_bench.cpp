@@ -1,0 +1,302 @@
+// Heap allocations per frame of a classic battle in play: the battle system runs stage 1 headless, drawn
+// every frame into a picture in memory (SDL's software renderer, no display), and each frame's calls of
+// operator new are counted. One round is a held aim swinging back and forth for 60 frames, the release, the
+// bullet's flight and the settling of the shot; the first rounds warm the caches and pools up and are not
+// counted. The figures are allocations per frame in the steady phases: aiming, flight (the firing and the
+// landing frames left out) and falling balls (frames where no ball reached a pot and none began to fall).
+// Frames where something begins (a shot, a landing, a pot score) are counted apart as events.
+// Skips when the layouts are not there.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "framwork/components/EventProtocol.h"
+#include "game.h"
+#include "platform/base/Random.h"
+#include "platform/files/FileUtils.h"
+#include "platform/input/InputDispatcher.h"
+#include "platform/render/OffscreenRenderer.h"
+#include "platform/scene/Director.h"
+#include "world/mdata/mdataManager.h"
+#include "world/system/game/Battle.h"
+#include "world/system/game/GameSystem.h"
+#include "world/system/game/bullet/BulletController.h"
+#include "world/system/game/logic/GameData.h"
+#include "world/system/game/logic/Ruler.h"
+#include "world/system/game/logic/StageLayout.h"
+#include "world/system/game/scene/SceneManager.h"
+#include "world/utils/GAME_DATA_INFO.h"
+
+namespace {
+
+// Every operator new of the process, counted; the program is single-threaded while it counts.
+std::uint64_t g_allocations = 0;
+
+void* counted(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+
+void* countedAligned(std::size_t size, std::align_val_t align) {
+    ++g_allocations;
+    const auto a = static_cast<std::size_t>(align);
+    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a == 0 ? a : (size + a - 1) / a * a)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return counted(size);
+}
+void* operator new[](std::size_t size) {
+    return counted(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    ++g_allocations;
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    ++g_allocations;
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+    return countedAligned(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+    return countedAligned(size, align);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+constexpr float kDt = 1.0f / 60;
+constexpr int kStage = 1;
+constexpr int kWarmUpRounds = 2;
+constexpr int kRounds = 6;
+constexpr int kAimFrames = 60;
+
+std::filesystem::path resourceRoot() {
+    if (const char* env = std::getenv("HEXPOP_RESOURCE_DIR"); env && *env) {
+        return env;
+    }
+    return std::filesystem::path(__FILE__).parent_path().parent_path();
+}
+
+// Allocations and frames of one phase.
+struct Tally {
+    std::uint64_t allocations = 0;
+    std::uint64_t frames = 0;
+    std::uint64_t worst = 0;
+    std::uint64_t without = 0;  // frames that allocated nothing
+
+    void add(std::uint64_t n) {
+        allocations += n;
+        ++frames;
+        worst = std::max(worst, n);
+        without += n == 0 ? 1 : 0;
+    }
+    double perFrame() const { return frames == 0 ? 0.0 : static_cast<double>(allocations) / frames; }
+};
+
+struct Tallies {
+    Tally aim, flight, falling, events, settling;
+};
+
+// The game object the battle system needs, the shipped tables, and a picture the director draws into.
+class BattleInPlay {
+  public:
+    BattleInPlay() {
+        auto& files = platform::FileUtils::instance();
+        files.setResourceRoot(resourceRoot().string());
+        files.setSearchPaths({"src", "res/", ""});
+        ok_ = std::filesystem::exists(resourceRoot() / kStageLayoutFolder / "Stage_001.json");
+        if (!ok_) {
+            return;
+        }
+        platform::Director::instance().reset();
+        tables_ = std::make_unique<mdataManager>();
+        initGameDataInfo();
+        g_.eventCenter = EventProtocol::create();
+        g_.gameData = std::make_unique<GameData>();
+        g_.ruler = std::make_unique<Ruler>();
+        g_.sceneManager = std::make_unique<SceneManager>();
+        g_gi = &g_;
+        platform::Random::shared().setSeed(3);
+        renderer_ = std::make_unique<platform::render::OffscreenRenderer>(platform::Size{540, 960});
+        if (renderer_->isValid()) {
+            platform::Director::instance().setRenderer(renderer_.get());
+        }
+    }
+    ~BattleInPlay() {
+        if (!ok_) {
+            return;
+        }
+        system_.reset();
+        platform::Director::instance().setRenderer(nullptr);
+        platform::Director::instance().reset();
+        g_gi = nullptr;
+    }
+    BattleInPlay(const BattleInPlay&) = delete;
+    BattleInPlay& operator=(const BattleInPlay&) = delete;
+
+    bool ok() const { return ok_; }
+    bool drawn() const { return renderer_ && renderer_->isValid(); }
+
+    bool start() {
+        g_.gameData->setSceneInfo(g_mdata_c_stage->getById(kStage));
+        g_.gameData->setMoves(99);
+        system_ = std::make_unique<GameSystem>();
+        system_->run({});
+        return battle() != nullptr;
+    }
+
+    Battle* battle() const { return system_ ? system_->battle() : nullptr; }
+
+    // One frame; its allocations.
+    std::uint64_t frame() {
+        const std::uint64_t before = g_allocations;
+        platform::Director::instance().stepFrame(kDt);
+        return g_allocations - before;
+    }
+
+    // One round of play, its frames tallied into `into` when it is given.
+    bool round(int n, Tallies* into) {
+        auto& input = platform::Director::instance().input();
+        for (int f = 0; f < 300 && battle() != nullptr && !battle()->canFire(); ++f) {
+            frame();
+        }
+        if (battle() == nullptr || !battle()->canFire()) {
+            return false;
+        }
+        input.queueTouchBegan(0, {534, 800});
+        frame();
+        for (int f = 0; f < kAimFrames; ++f) {
+            const float x = 534 + 300 * std::sin(static_cast<float>(f) / 9);
+            input.queueTouchMoved(0, {x, 1200});
+            const std::uint64_t count = frame();
+            if (into != nullptr) {
+                into->aim.add(count);
+            }
+        }
+        // The release points sweep the board so some shots drop balls.
+        const float releaseX[] = {300, 760, 420, 650, 534, 360, 700, 480};
+        const float x = releaseX[static_cast<std::size_t>(n) % std::size(releaseX)];
+        input.queueTouchMoved(0, {x, 1200});
+        input.queueTouchEnded(0, {x, 1200});
+        std::uint64_t count = frame();
+        if (into != nullptr) {
+            into->events.add(count);
+        }
+        for (int f = 0; f < 600 && battle() != nullptr; ++f) {
+            const Battle& b = *battle();
+            const bool flying = !b.launcher()._runningBullet.empty() && !b.shotRecord().landing;
+            const int falling = b.fallingCount();
+            const std::size_t pots = b.shotRecord().pots.size();
+            count = frame();
+            if (battle() == nullptr) {
+                break;
+            }
+            const Battle& after = *battle();
+            if (into != nullptr) {
+                const bool stillFlying =
+                    !after.launcher()._runningBullet.empty() && !after.shotRecord().landing;
+                const bool fallChanged =
+                    after.fallingCount() != falling || after.shotRecord().pots.size() != pots;
+                Tally& phase = flying && stillFlying   ? into->flight
+                               : flying || fallChanged ? into->events
+                               : falling > 0           ? into->falling
+                                                       : into->settling;
+                phase.add(count);
+            }
+            if (after.isSettled() && after.canFire()) {
+                break;
+            }
+        }
+        return true;
+    }
+
+  private:
+    bool ok_ = false;
+    game g_;
+    std::unique_ptr<mdataManager> tables_;
+    std::unique_ptr<platform::render::OffscreenRenderer> renderer_;
+    std::unique_ptr<GameSystem> system_;
+};
+
+void report(benchmark::State& state, const char* name, const Tally& t) {
+    state.counters[std::string(name) + "_per_frame"] = t.perFrame();
+    state.counters[std::string(name) + "_worst"] = static_cast<double>(t.worst);
+    state.counters[std::string(name) + "_frames"] = static_cast<double>(t.frames);
+    state.counters[std::string(name) + "_frames_without"] = static_cast<double>(t.without);
+}
+
+void BM_BattleFrameAllocations(benchmark::State& state) {
+    BattleInPlay play;
+    if (!play.ok()) {
+        state.SkipWithError("the stage layouts are not there");
+        return;
+    }
+    if (!play.start()) {
+        state.SkipWithError("the battle does not open");
+        return;
+    }
+    Tallies tallies;
+    for (auto _ : state) {
+        for (int n = 0; n < kWarmUpRounds + kRounds; ++n) {
+            if (!play.round(n, n < kWarmUpRounds ? nullptr : &tallies)) {
+                break;
+            }
+        }
+    }
+    report(state, "aim", tallies.aim);
+    report(state, "flight", tallies.flight);
+    report(state, "falling", tallies.falling);
+    report(state, "events", tallies.events);
+    report(state, "settling", tallies.settling);
+    const Tally steady{tallies.aim.allocations + tallies.flight.allocations + tallies.falling.allocations,
+                       tallies.aim.frames + tallies.flight.frames + tallies.falling.frames,
+                       std::max({tallies.aim.worst, tallies.flight.worst, tallies.falling.worst}),
+                       tallies.aim.without + tallies.flight.without + tallies.falling.without};
+    report(state, "steady", steady);
+    state.counters["drawn"] = play.drawn() ? 1 : 0;
+}
+BENCHMARK(BM_BattleFrameAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,260 @@
+// The request writer that goes straight from a plain record to bytes must give exactly the bytes of the
+// message filled through reflection and serialised, and refuse what that refuses with the same words.
+#include <google/protobuf/descriptor.pb.h>
+#include <google/protobuf/dynamic_message.h>
+#include <google/protobuf/text_format.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/base/Value.h"
+#include "world/protocol/parser/commonParser.h"
+#include "world/protocol/protobuf/ProtoCatalogue.h"
+
+using google::protobuf::Descriptor;
+using google::protobuf::FieldDescriptor;
+using google::protobuf::Message;
+using platform::Value;
+
+namespace {
+
+// Kinds the game's schemas do not use, and classes the direct writer hands back to the message: a packed
+// list, a oneof, fields declared out of number order.
+constexpr const char* kSchema = R"pb(
+    name: "encode_test.proto"
+    package: "encodetest"
+    enum_type {
+      name: "Colour"
+      value { name: "RED" number: 1 }
+      value { name: "DARK" number: -3 }
+    }
+    message_type {
+      name: "Leaf"
+      field { name: "id" number: 1 label: LABEL_REQUIRED type: TYPE_UINT32 }
+      field { name: "tint" number: 2 label: LABEL_OPTIONAL type: TYPE_ENUM type_name: ".encodetest.Colour" }
+    }
+    message_type { name: "Nothing" }
+    message_type {
+      name: "Wide"
+      field { name: "f32" number: 1 label: LABEL_OPTIONAL type: TYPE_FIXED32 }
+      field { name: "sf32" number: 2 label: LABEL_OPTIONAL type: TYPE_SFIXED32 }
+      field { name: "f64" number: 3 label: LABEL_OPTIONAL type: TYPE_FIXED64 }
+      field { name: "sf64" number: 4 label: LABEL_OPTIONAL type: TYPE_SFIXED64 }
+      field { name: "s32" number: 5 label: LABEL_OPTIONAL type: TYPE_SINT32 }
+      field { name: "i32" number: 6 label: LABEL_OPTIONAL type: TYPE_INT32 }
+      field { name: "tint" number: 7 label: LABEL_OPTIONAL type: TYPE_ENUM type_name: ".encodetest.Colour" }
+      field { name: "tints" number: 8 label: LABEL_REPEATED type: TYPE_ENUM type_name: ".encodetest.Colour" }
+      field { name: "leaf" number: 9 label: LABEL_OPTIONAL type: TYPE_MESSAGE type_name: ".encodetest.Leaf" }
+      field {
+        name: "must"
+        number: 10
+        label: LABEL_REQUIRED
+        type: TYPE_MESSAGE
+        type_name: ".encodetest.Nothing"
+      }
+      field {
+        name: "leaves"
+        number: 11
+        label: LABEL_REPEATED
+        type: TYPE_MESSAGE
+        type_name: ".encodetest.Leaf"
+      }
+      field { name: "big" number: 300 label: LABEL_OPTIONAL type: TYPE_UINT64 }
+      field {
+        name: "maybe"
+        number: 301
+        label: LABEL_OPTIONAL
+        type: TYPE_MESSAGE
+        type_name: ".encodetest.Nothing"
+      }
+    }
+    message_type {
+      name: "Packed"
+      field {
+        name: "nums"
+        number: 1
+        label: LABEL_REPEATED
+        type: TYPE_INT32
+        options { packed: true }
+      }
+      field { name: "leaf" number: 2 label: LABEL_OPTIONAL type: TYPE_MESSAGE type_name: ".encodetest.Leaf" }
+    }
+    message_type {
+      name: "Either"
+      field { name: "a" number: 1 label: LABEL_OPTIONAL type: TYPE_UINT32 oneof_index: 0 }
+      field { name: "b" number: 2 label: LABEL_OPTIONAL type: TYPE_STRING oneof_index: 0 }
+      oneof_decl { name: "pick" }
+    }
+    message_type {
+      name: "Shuffled"
+      field { name: "late" number: 5 label: LABEL_OPTIONAL type: TYPE_UINT32 }
+      field { name: "early" number: 2 label: LABEL_OPTIONAL type: TYPE_STRING }
+    }
+    message_type {
+      name: "Outer"
+      field {
+        name: "inner"
+        number: 1
+        label: LABEL_OPTIONAL
+        type: TYPE_MESSAGE
+        type_name: ".encodetest.Packed"
+      }
+    }
+)pb";
+
+class commonParserEncodeTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        google::protobuf::FileDescriptorProto file;
+        ASSERT_TRUE(google::protobuf::TextFormat::ParseFromString(kSchema, &file));
+        ASSERT_NE(pool_.BuildFile(file), nullptr);
+    }
+
+    const Descriptor* type(const std::string& name) const {
+        return pool_.FindMessageTypeByName("encodetest." + name);
+    }
+
+    // The bytes of the message filled through reflection, and of the direct writer; or the fault of each.
+    static std::string filled(google::protobuf::MessageFactory& factory, const Descriptor* type,
+                              const Value& fields) {
+        std::unique_ptr<Message> message(factory.GetPrototype(type)->New());
+        try {
+            commonParser::request(*message, fields, type->name());
+        } catch (const ProtocolEncodeError& e) {
+            return std::string("fault: ") + e.what();
+        }
+        return message->SerializeAsString();
+    }
+    static std::string written(google::protobuf::MessageFactory& factory, const Descriptor* type,
+                               const Value& fields) {
+        try {
+            return commonParser::encode(type, fields, type->name(), [&] {
+                return std::unique_ptr<Message>(factory.GetPrototype(type)->New());
+            });
+        } catch (const ProtocolEncodeError& e) {
+            return std::string("fault: ") + e.what();
+        }
+    }
+
+    google::protobuf::DescriptorPool pool_;
+    google::protobuf::DynamicMessageFactory factory_{&pool_};
+};
+
+// A record with every field of `type` filled with values that vary with `seed`; lists of three.
+Value sample(const Descriptor* type, int seed, int depth = 0) {
+    Value record = Value::record();
+    for (int i = 0; i < type->field_count(); ++i) {
+        const FieldDescriptor* f = type->field(i);
+        auto one = [&](int n) -> Value {
+            switch (f->cpp_type()) {
+                case FieldDescriptor::CPPTYPE_MESSAGE:
+                    return depth < 4 ? sample(f->message_type(), seed + n, depth + 1) : Value::record();
+                case FieldDescriptor::CPPTYPE_STRING:
+                    return Value(std::string(static_cast<std::size_t>(seed % 5 * 40 + n), 'x'));
+                case FieldDescriptor::CPPTYPE_BOOL:
+                    return Value((seed + n) % 2 == 0);
+                case FieldDescriptor::CPPTYPE_FLOAT:
+                case FieldDescriptor::CPPTYPE_DOUBLE:
+                    return Value(1.25 * (seed - n));
+                case FieldDescriptor::CPPTYPE_ENUM:
+                    return Value(f->enum_type()->value((seed + n) % f->enum_type()->value_count())->number());
+                case FieldDescriptor::CPPTYPE_INT32:
+                case FieldDescriptor::CPPTYPE_INT64:
+                    return Value((seed % 2 == 0 ? -1 : 1) * (seed * 977 + n));
+                default:
+                    return Value(seed * 100003 + n);
+            }
+        };
+        if (f->is_repeated()) {
+            Value list = Value::list();
+            for (int n = 0; n < (depth < 4 ? 3 : 0); ++n) {
+                list.push(one(n));
+            }
+            record.set(f->name(), list);
+        } else {
+            record.set(f->name(), one(i));
+        }
+    }
+    return record;
+}
+
+}  // namespace
+
+TEST_F(commonParserEncodeTest, EveryClassOfTheGameIsWrittenAsItsFilledMessage) {
+    auto& factory = *google::protobuf::MessageFactory::generated_factory();
+    const std::vector<ProtoMessageEntry> messages = listProtoMessages();
+    ASSERT_FALSE(messages.empty());
+    for (const ProtoMessageEntry& m : messages) {
+        for (int seed : {1, 2, 7}) {
+            const Value fields = sample(m.descriptor, seed);
+            EXPECT_EQ(written(factory, m.descriptor, fields), filled(factory, m.descriptor, fields))
+                << m.fullName << " seed " << seed;
+        }
+    }
+}
+
+TEST_F(commonParserEncodeTest, EdgeValuesAndLeftOutRecordsGiveTheSameBytes) {
+    struct Case {
+        const char* what;
+        const char* className;
+        Value fields;
+    };
+    const Value leaf = Value::record({{"id", 7}, {"tint", -3}});
+    const std::vector<Case> cases = {
+        {"every wide kind at its limits", "Wide",
+         Value::record({{"f32", static_cast<std::int64_t>(std::numeric_limits<std::uint32_t>::max())},
+                        {"sf32", std::numeric_limits<std::int32_t>::min()},
+                        {"f64", -1},
+                        {"sf64", std::numeric_limits<std::int64_t>::min()},
+                        {"s32", -1},
+                        {"i32", -2},
+                        {"tint", -3},
+                        {"tints", Value::list({1, -3, 1})},
+                        {"leaf", leaf},
+                        {"must", Value::record()},
+                        {"leaves", Value::list({leaf, Value::record({{"id", 0}, {"tint", 1}})})},
+                        {"big", -1}})},
+        {"a required empty record travels, an optional one with nothing set does not", "Wide",
+         Value::record({{"f32", 0},
+                        {"sf32", 0},
+                        {"f64", 0},
+                        {"sf64", 0},
+                        {"s32", 0},
+                        {"i32", 0},
+                        {"tint", 1},
+                        {"tints", Value::list()},
+                        {"leaf", Value::record({{"id", 1}})},
+                        {"must", Value::list()},
+                        {"maybe", Value::record()},
+                        {"leaves", Value::record()},
+                        {"big", 0}})},
+        {"an enum value the type lacks is refused", "Wide", Value::record({{"tint", 2}})},
+        {"a record missing its required value is refused", "Wide",
+         Value::record({{"leaf", Value::record()}})},
+        {"a wrong kind deep in a list is refused at its place", "Wide",
+         Value::record({{"leaves", Value::list({leaf, Value::record({{"id", "seven"}})})}})},
+        {"a packed list goes through the message", "Packed",
+         Value::record({{"nums", Value::list({1, -1, 300})}, {"leaf", leaf}})},
+        {"a packed class reached through a record", "Outer",
+         Value::record({{"inner", Value::record({{"nums", Value::list({5})}, {"leaf", leaf}})}})},
+        {"a oneof keeps the last member set", "Either", Value::record({{"a", 3}, {"b", "bee"}})},
+        {"fields declared out of number order", "Shuffled", Value::record({{"late", 9}, {"early", "e"}})},
+        {"nothing at all for a class without fields", "Nothing", Value()},
+    };
+    for (const Case& c : cases) {
+        const Descriptor* t = type(c.className);
+        ASSERT_NE(t, nullptr) << c.className;
+        EXPECT_EQ(written(factory_, t, c.fields), filled(factory_, t, c.fields)) << c.what;
+    }
+    for (int seed = 0; seed < 6; ++seed) {
+        for (const char* name : {"Wide", "Packed", "Either", "Shuffled", "Outer"}) {
+            const Value fields = sample(type(name), seed);
+            EXPECT_EQ(written(factory_, type(name), fields), filled(factory_, type(name), fields))
+                << name << " seed " << seed;
+        }
+    }
+}

@@ -92,6 +92,10 @@ GameController::GameController(platform::RefPtr<EventProtocol> eventCenter,
     services_.createBubbleAtHook = [this](int row, int col, int id) { return createBubbleAt(row, col, id); };
     services_.setLavaIceHook = [this] { ice_._uselava = 1; };
     services_.changeFairyCountHook = [this](int amount) { fairy_->changeCount(amount); };
+    services_.removeRunningBulletHook = [this](platform::Ref* bullet) {
+        launcher().removeRunningBullet(dynamic_cast<Bullet*>(bullet));
+    };
+    services_.isWonHook = [this] { return judge_->isWin(); };
     gift_->setCreateBubbleAt([this](int row, int col, int id) { return createBubbleAt(row, col, id); });
     gift_->setChestGift([](Bubble& chest, int giftId) {
         if (auto* gift = dynamic_cast<Gift*>(&chest)) {

@@ -296,8 +296,8 @@ void BatTrigger::reFindPos(int row, int col, const platform::RefPtr<Bubble>& dat
     }
 }
 
-void BatTrigger::registerEventAgain(const platform::RefPtr<Bubble>& bat) {
-    drop(_mapData.get(), bat, std::nullopt);
+void BatTrigger::registerEventAgain(const platform::RefPtr<Bubble>& bat, MapData* mapdata) {
+    drop(_mapData ? _mapData.get() : mapdata, bat, std::nullopt);
 }
 
 // ---- The win ----

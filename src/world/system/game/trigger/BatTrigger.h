@@ -37,8 +37,8 @@ class BatTrigger : public BaseTrigger {
     TriggerType pass(MapData* mapdata, const platform::RefPtr<Bubble>& targetBubble) override;
     // The listener of a flight's destination: another bubble taking the cell re-plans the bat in flight.
     void reFindPos(int row, int col, const platform::RefPtr<Bubble>& data);
-    // Re-plans a bat in flight from where it is.
-    void registerEventAgain(const platform::RefPtr<Bubble>& bat);
+    // Re-plans a bat in flight from where it is, on the battle's board (`mapdata` before the first drop).
+    void registerEventAgain(const platform::RefPtr<Bubble>& bat, MapData* mapdata);
     // Trims the board's row count; the lowest row holding a bubble in place, 0 for none.
     int checkCurrrentRow(MapData& mapdata) const;
     // The candidates gathered by the bats of one drop pass are forgotten.

@@ -233,7 +233,11 @@ void BatTrigger::fly(MapData& mapdata, const platform::RefPtr<Bubble>& bat, Cell
     platform::RefPtr<Bubble> held = bat;
     bat->_view->runAction(
         platform::Sequence::create(platform::BezierTo::create(duration, {control1, control2, end}),
-                                   platform::CallFunc::create([this, held] { arrive(*held); })));
+                                   platform::CallFunc::create([this, alive = lifeToken(), held] {
+                                       if (!alive.expired()) {
+                                           arrive(*held);
+                                       }
+                                   })));
 }
 
 TriggerType BatTrigger::drop(MapData* mapdata, const platform::RefPtr<Bubble>& targetBubble,

@@ -58,8 +58,9 @@ void FireDragonTrigger::later(const std::shared_ptr<Fire>& fire, float delay, st
         return;
     }
     scene->runAction(platform::Sequence::create(
-        platform::DelayTime::create(delay), platform::CallFunc::create([this, fire, step = std::move(step)] {
-            if (alive(*fire)) {
+        platform::DelayTime::create(delay),
+        platform::CallFunc::create([this, token = lifeToken(), fire, step = std::move(step)] {
+            if (!token.expired() && alive(*fire)) {
                 step();
             }
         })));

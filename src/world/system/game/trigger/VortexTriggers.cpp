@@ -183,7 +183,10 @@ TriggerType ChangeVortexTrigger::trigger(MapData* mapdata, const platform::RefPt
     const BoardHandle board(mapdata);
     const std::uint64_t generation = generation_;
     platform::RefPtr<Bubble> held = targetBubble;
-    auto stillThere = [this, board, generation, held] {
+    auto stillThere = [this, alive = lifeToken(), board, generation, held] {
+        if (alive.expired()) {
+            return false;
+        }
         MapData* current = board.get();
         return current != nullptr && generation == generation_ &&
                current->getDataAt(held->_row, held->_col) == held && held->_state != Bubble::State::disappear;
@@ -232,8 +235,8 @@ void ChangeVortexTrigger::changeBubble(MapData& mapdata, const platform::RefPtr<
         }
     }
     services().reportEliminate(bomb.get(), {bomb});
-    for (const std::string_view name : {g_name_event_controller_do_eliminate_and_drop, g_name_event_ui_checktotalrow,
-                             g_name_event_controller_judgeStep}) {
+    for (const std::string_view name : {g_name_event_controller_do_eliminate_and_drop,
+                                        g_name_event_ui_checktotalrow, g_name_event_controller_judgeStep}) {
         services().dispatch(platform::Value::record({{"name", std::string(name)}}));
     }
 }

@@ -141,4 +141,19 @@ TEST_F(BatTriggerTest, AtAWinABatIsSentOffOnceAndFallsWithoutItsPicture) {
     EXPECT_FALSE(bat->_fly);
 }
 
+TEST_F(BatTriggerTest, TheShotThatWinsSendsOffTheBatItLeavesWithoutHold) {
+    start({"r r . . . . . . . . .", "120 . . . . . . . . ."});
+    const platform::RefPtr<Bubble> bat = at(2, 1);
+    int flights = 0;
+    events_->addEventListener(g_name_event_scene_batfly, [&](const platform::Value&) { ++flights; });
+    shoot(kRed, 1, 3, 1, 2);
+    frames(kFlightFrames);
+    EXPECT_TRUE(scene_->isWon());
+    EXPECT_FALSE(standsInItsCell(bat));
+    EXPECT_FALSE(bat->_fly) << "it does not re-hang";
+    EXPECT_TRUE(bat->_physicsBody) << "its empty bubble falls";
+    EXPECT_EQ(flights, 1);
+    EXPECT_EQ(count(g_name_music_element_batflapping_fly), 0);
+}
+
 }  // namespace

@@ -198,6 +198,10 @@ ARMATURES = {
         mv("Dragon_Original_Ani", "flame"),
         mv("Dragon_Fly_Ani", "flame"),
         mv("Dragon_Normal_Ani", "flame", 24, True),
+        mv("Dragon_MakeFire_Ani", "flame", 24),
+        mv("Dragon_Cloud_Ani", "shimmer", 24),
+        mv("Dragon_Fire_Ani", "flame", 18),
+        mv("Dragon_Trigger_Ani", "burst", 18),
     ]),
     "Battle/Animation/Item_ExtraLine_Ani.ExportJson": ("Item_ExtraLine_Ani", GREEN, [
         mv("ExtraLife_New01_Ani", "ring", scale=1.5),

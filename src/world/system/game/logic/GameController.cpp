@@ -99,6 +99,11 @@ GameController::GameController(platform::RefPtr<EventProtocol> eventCenter,
     services_.changeFairyCountHook = [this](int amount) { fairy_->changeCount(amount); };
 
     services_.turnToAVineHook = [this](Bubble& bubble) { vine_.turnToAVine(bubble); };
+
+    services_.removeRunningBulletHook = [this](platform::Ref* bullet) {
+        launcher().removeRunningBullet(dynamic_cast<Bullet*>(bullet));
+    };
+    services_.isWonHook = [this] { return judge_->isWin(); };
     gift_->setCreateBubbleAt([this](int row, int col, int id) { return createBubbleAt(row, col, id); });
     gift_->setChestGift([](Bubble& chest, int giftId) {
         if (auto* gift = dynamic_cast<Gift*>(&chest)) {

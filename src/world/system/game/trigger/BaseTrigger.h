@@ -3,6 +3,7 @@
 // elimination, fall, the stage won) with the defaults every kind starts from. The trigger manager keeps one
 // object of each class for the whole run; what a class remembers between calls lives on that object and
 // is reset by clear (every shot) or exitSceneClear (every board).
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -56,7 +57,10 @@ class BaseTrigger {
     // The vine rule: a bubble of a vine leaves an empty vine cell, bound into its vine, in its cell.
     void leaveVineCell(const Bubble& targetBubble) const;
     const RuleServices& services() const { return services_; }
+    // Expires with the object: timed steps that outlive the battle check it before touching the class.
+    std::weak_ptr<const int> lifeToken() const { return alive_; }
 
   private:
     const RuleServices& services_;
+    std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
 };

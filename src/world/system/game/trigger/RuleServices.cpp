@@ -84,6 +84,16 @@ void RuleServices::changeFairyCount(int amount) const {
     }
 }
 
+void RuleServices::removeRunningBullet(platform::Ref* bullet) const {
+    if (removeRunningBulletHook) {
+        removeRunningBulletHook(bullet);
+    }
+}
+
+bool RuleServices::isWon() const {
+    return isWonHook && isWonHook();
+}
+
 BubbleList RuleServices::bubblesOf(const platform::Value& list) {
     BubbleList bubbles;
     if (!list.isList()) {

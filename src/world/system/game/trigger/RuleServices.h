@@ -36,6 +36,10 @@ class RuleServices {
     std::function<void(std::string_view)> playEffectHook;
     // The fairy's shot counter changes by the amount (FairyLogic:changeCount).
     std::function<void(int)> changeFairyCountHook;
+    // Takes a bullet out of play (the launcher's removeRunningBullet).
+    std::function<void(platform::Ref*)> removeRunningBulletHook;
+    // The running stage's judge: the stage is won.
+    std::function<bool()> isWonHook;
 
     // ---- Calls ----
 
@@ -54,6 +58,9 @@ class RuleServices {
     void removeFallingBubble(Bubble& bubble) const;
     void playEffect(std::string_view sound) const;
     void changeFairyCount(int amount) const;
+    void removeRunningBullet(platform::Ref* bullet) const;
+    // False without a judge.
+    bool isWon() const;
 
     // The bubbles of an event's list field (handles that are not bubbles are skipped).
     static BubbleList bubblesOf(const platform::Value& list);

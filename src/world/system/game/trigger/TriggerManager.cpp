@@ -29,11 +29,13 @@ TriggerManager::TriggerManager(const RuleServices& services) {
     TypeTable[5] = make<BlackHoleTrigger>(services);
     TypeTable[6] = make<ScreamTrigger>(services);
     TypeTable[7] = make<ThreeEyesTrigger>(services);
-    TypeTable[8] = make<BatTrigger>(services);
+    auto* bat = make<BatTrigger>(services);
+    TypeTable[8] = bat;
     TypeTable[9] = make<InfectTrigger>(services);
     TypeTable[10] = make<AddTrigger>(services);
     TypeTable[11] = make<ColorChangeTrigger>(services);
-    BaseTrigger* revolve = make<RevolveTrigger>(services);
+    auto* revolve = make<RevolveTrigger>(services);
+    revolve->setBatTrigger(bat);
     TypeTable[12] = revolve;
     TypeTable[13] = revolve;
     TypeTable[14] = make<MouseTrigger>(services);

@@ -42,7 +42,7 @@ class StageLogRoadTest : public ::testing::Test {
 
     void SetUp() override { ASSERT_TRUE(server.started()); }
 
-    // A login on the start channel against `ports` (the test's server, or nowhere), to the stage map.
+    // A login on the start channel, to the stage map: with the test's server, or offline with none to reach.
     std::unique_ptr<LoginGame> loggedIn(bool online) {
         auto game = std::make_unique<LoginGame>(saveDir.path(), online ? server.loginPort() : 1,
                                                 online ? server.gamePort() : 1, "device-battle");

@@ -5,9 +5,9 @@
 #
 #   bench/window_cost.sh [--seconds N] [--settle N] [--hexpop PATH]
 #
-# Cases: "still" is the game on its first (loading) screen; "peer" is Frozen Bubble on its animated menu.
-# A case for a battle in play goes in run_battle (below) once a battle can be scripted from the command
-# line; until then it is reported as not measured.
+# Cases: "still" is the game on its first (loading) screen; "battle" is the game in a battle on the largest
+# classic stage (74) with the aim swept left and right and a shot fired at each sweep's end
+# (bench/battle-aim.txt); "peer" is Frozen Bubble on its animated menu.
 set -euo pipefail
 
 seconds=30
@@ -109,10 +109,10 @@ run_still() {
     HEXPOP_WRITABLE_DIR="$work/hexpop.data" measure "$1" "$hexpop"
 }
 
-# The battle in play: fill in once the game can start a battle with a scripted aim moving back and forth
-# (measure "$1" "$hexpop" <its options>); until then it reports nothing.
+# The battle in play: the script outlasts the settle and measured time, so the battle is still running
+# when it is measured.
 run_battle() {
-    return 1
+    HEXPOP_WRITABLE_DIR="$work/hexpop.data" measure "$1" "$hexpop" --battle 74 --script "$root/bench/battle-aim.txt"
 }
 
 run_peer() {

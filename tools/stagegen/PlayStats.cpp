@@ -28,11 +28,25 @@ int PlayStats::budgetForShare(double share, int cap) const {
     return needs[index];
 }
 
+int PlayStats::medianScoreWithin(int budget) const {
+    std::vector<int> scores;
+    for (const auto& run : runs) {
+        if (run.won && run.budgetNeeded <= budget) {
+            scores.push_back(run.score);
+        }
+    }
+    if (scores.empty()) {
+        return 0;
+    }
+    std::sort(scores.begin(), scores.end());
+    return scores[(scores.size() - 1) / 2];
+}
+
 std::string PlayStats::toText() const {
     std::string text;
     for (const auto& run : runs) {
         text += std::to_string(run.won ? 1 : 0) + " " + std::to_string(run.shots) + " " +
-                std::to_string(run.budgetNeeded) + "\n";
+                std::to_string(run.budgetNeeded) + " " + std::to_string(run.score) + "\n";
     }
     return text;
 }
@@ -42,7 +56,7 @@ PlayStats PlayStats::fromText(const std::string& text) {
     std::istringstream in(text);
     int won = 0;
     PlayRun run;
-    while (in >> won >> run.shots >> run.budgetNeeded) {
+    while (in >> won >> run.shots >> run.budgetNeeded >> run.score) {
         run.won = won != 0;
         stats.runs.push_back(run);
     }

@@ -837,8 +837,8 @@ class Checker {
             double tightness = 0;
         };
         std::map<Group, Sum> groups;
-        out += format("%-9s %-7s %-7s %-9s %-6s %-5s %s\n", "stage", "group", "won", "won(cap)", "median",
-                      "shots", "");
+        out += format("%-9s %-7s %-7s %-9s %-6s %-5s %-7s %s\n", "stage", "group", "won", "won(cap)",
+                      "median", "shots", "score", "");
         for (std::size_t i = 0; i < stages.size(); ++i) {
             const Loaded& loaded = *stages[i];
             const std::string name = loaded.layout.name;
@@ -860,9 +860,10 @@ class Checker {
             sum.wonAtAll += wonAtAll;
             sum.stagesHalfWon += 2 * won >= played ? 1 : 0;
             sum.tightness += static_cast<double>(median) / std::max(1, shots);
-            out += format("%-9s %-7s %-7s %-9s %-6d %-5d %s\n", name.c_str(),
+            const std::string score = won > 0 ? std::to_string(stats.medianScoreWithin(shots)) : "-";
+            out += format("%-9s %-7s %-7s %-9s %-6d %-5d %-7s %s\n", name.c_str(),
                           std::string(groupName(loaded.group)).c_str(), format("%d/%d", won, played).c_str(),
-                          format("%d/%d", wonAtAll, played).c_str(), median, shots,
+                          format("%d/%d", wonAtAll, played).c_str(), median, shots, score.c_str(),
                           2 * won >= played ? "" : "too hard for it");
         }
         out += format("\n%-7s %-7s %-9s %-9s %-11s %s\n", "group", "stages", "won", "won(cap)", "half won",

@@ -254,7 +254,7 @@ TEST(PlayOutModel, StonesHungFromRowOneAloneNeverClear) {
 }
 
 // The model player through the game's battle: small boards of each played stage type are won in a
-// few shots, and a board the rules cannot clear is never won.
+// few shots with the battle's score, and a board the rules cannot clear is never won.
 TEST(PlayOutThroughTheBattle, WinsSmallBoardsOfEachPlayedStageType) {
     std::vector<std::pair<CellPos, int>> rowOne;
     for (int col = 1; col <= 11; ++col) {
@@ -284,6 +284,7 @@ TEST(PlayOutThroughTheBattle, WinsSmallBoardsOfEachPlayedStageType) {
         const battle::PlayRun run = battle::playOut(c.layout, c.setup, 1, 20);
         EXPECT_TRUE(run.won) << c.name;
         EXPECT_LE(run.budgetNeeded, c.maxShots) << c.name;
+        EXPECT_GT(run.score, 0) << c.name << ": the bursts and the pots score";
     }
 }
 

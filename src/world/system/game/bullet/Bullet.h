@@ -111,8 +111,8 @@ class Bullet : public Atom, public PotBall {
     float _lastMapMoveY = 0;
 
   protected:
-    // The prop kinds' picture: the sprite of the id's bubble-table row at the bullets' scale, added to the
-    // view (shown or hidden).
+    // The kinds' picture: the sprite of the id's bubble-table row at the bubbles' scale, added to the view
+    // (shown or hidden).
     platform::RefPtr<platform::Sprite> addTablePicture(bool visible);
     // The rainbow and fire kinds spend one prop of their id when fired, unless the shot is a guided one.
     void spendOwnProp(bool isPropTech);

@@ -23,6 +23,8 @@ const char* NormalBullet::idleMovement(int color) {
 
 void NormalBullet::init() {
     Bullet::init();
+    // The ball's own picture of its colour, as on the board; the armature's shimmer plays over it.
+    _image = addTablePicture(true);
     _defaultAni = platform::ArmaturePool::instance().get(kArmature);
     if (*idleMovement(_color) != '\0') {
         _defaultAni->getAnimation()->play(idleMovement(_color));
@@ -37,6 +39,9 @@ void NormalBullet::changeColor(int color) {
     if (g_mdata_Bubble != nullptr) {
         if (const auto row = g_mdata_Bubble->getByTypeAndColor(_type, color)) {
             _id = static_cast<int>(row->getId());
+            if (_image) {
+                _image->setTexture(row->getPicpath() + ".png");
+            }
         }
     }
     if (_defaultAni && *idleMovement(color) != '\0') {

@@ -1,6 +1,7 @@
 #pragma once
-// The coloured bullet (type 1): a pooled ball armature playing its colour's idle movement with the
-// shine sprite above it. The launcher recolours it when its colour has left the board.
+// The coloured bullet (type 1): the picture the bubble table names for its id, a pooled ball armature
+// playing its colour's idle movement over it and the shine sprite above both. The launcher recolours it when
+// its colour has left the board.
 #include "platform/anim/Armature.h"
 #include "platform/scene/Sprite.h"
 #include "world/system/game/bullet/Bullet.h"
@@ -16,9 +17,10 @@ class NormalBullet : public Bullet {
 
     explicit NormalBullet(int id) : Bullet(id) {}
     void init() override;
-    // New colour, the id of the row (1, colour), and that colour's idle movement.
+    // New colour, the id of the row (1, colour) with that row's picture, and that colour's idle movement.
     void changeColor(int color) override;
 
+    platform::RefPtr<platform::Sprite> _image;
     platform::RefPtr<platform::Armature> _defaultAni;
     platform::RefPtr<platform::Sprite> _light;
 };

@@ -263,10 +263,17 @@ TEST_F(BulletTest, ScreenPositionsGoThroughTheLayer) {
 
 TEST_F(BulletTest, ChangeColorRecoloursOnlyANormalBullet) {
     auto normal = BulletFactory::createById(101);
+    const auto* ball = static_cast<NormalBullet*>(normal.get());
+    const auto pictureOf = [](int id) { return g_mdata_Bubble->getById(id)->getPicpath() + ".png"; };
+    ASSERT_TRUE(ball->_image);
+    EXPECT_EQ(ball->_image->getParent(), normal->_view.get());
+    EXPECT_TRUE(ball->_image->isVisible());
+    EXPECT_EQ(ball->_image->getTextureFile(), pictureOf(101)) << "the ball's picture, as on the board";
     normal->changeColor(3);
     EXPECT_EQ(normal->_color, 3);
     EXPECT_EQ(normal->_id, 103);
-    EXPECT_TRUE(static_cast<NormalBullet*>(normal.get())->_defaultAni);
+    EXPECT_EQ(ball->_image->getTextureFile(), pictureOf(103)) << "the picture follows the colour";
+    EXPECT_TRUE(ball->_defaultAni);
     EXPECT_STREQ(NormalBullet::idleMovement(3), "Ball_Idle_Blue_Animation");
     EXPECT_STREQ(NormalBullet::idleMovement(0), "");
     for (int id : {145, 146, 148}) {

@@ -60,8 +60,13 @@ class StageLogRoadTest : public ::testing::Test {
             running->stop();
         }
         game.g().runSystem(g_name_system_game);
-        game.run(120);
         platform::InputDispatcher& input = platform::Director::instance().input();
+        // The start banner, then the teaching panel, which the back key closes as its Start does; then the
+        // launcher brings out its bullets.
+        game.run(240);
+        input.queueKeyPressed(platform::KeyCode::Back);
+        input.queueKeyReleased(platform::KeyCode::Back);
+        game.run(90);
         for (int shot = 1; shot <= kShotLimit && game.logged("battle: stage log") == 0; ++shot) {
             input.queueTouchBegan(0, kAimFrom);
             game.run(1);

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "BattleBenchGame.h"
 #include "framwork/components/EventProtocol.h"
 #include "game.h"
 #include "platform/base/Random.h"
@@ -112,13 +113,6 @@ constexpr int kWarmUpRounds = 2;
 constexpr int kRounds = 6;
 constexpr int kAimFrames = 60;
 
-std::filesystem::path resourceRoot() {
-    if (const char* env = std::getenv("HEXPOP_RESOURCE_DIR"); env && *env) {
-        return env;
-    }
-    return std::filesystem::path(__FILE__).parent_path().parent_path();
-}
-
 // Allocations and frames of one phase.
 struct Tally {
     std::uint64_t allocations = 0;
@@ -143,21 +137,12 @@ struct Tallies {
 class BattleInPlay {
   public:
     BattleInPlay() {
-        auto& files = platform::FileUtils::instance();
-        files.setResourceRoot(resourceRoot().string());
-        files.setSearchPaths({"src", "res/", ""});
-        ok_ = std::filesystem::exists(resourceRoot() / kStageLayoutFolder / "Stage_001.json");
+        ok_ = bench::useShippedData();
         if (!ok_) {
             return;
         }
         platform::Director::instance().reset();
-        tables_ = std::make_unique<mdataManager>();
-        initGameDataInfo();
-        g_.eventCenter = EventProtocol::create();
-        g_.gameData = std::make_unique<GameData>();
-        g_.ruler = std::make_unique<Ruler>();
-        g_.sceneManager = std::make_unique<SceneManager>();
-        g_gi = &g_;
+        tables_ = bench::installBattleServices(g_);
         platform::Random::shared().setSeed(3);
         renderer_ = std::make_unique<platform::render::OffscreenRenderer>(platform::Size{540, 960});
         if (renderer_->isValid()) {
@@ -184,6 +169,13 @@ class BattleInPlay {
         g_.gameData->setMoves(99);
         system_ = std::make_unique<GameSystem>();
         system_->run({});
+        // The start banner, then the stage's teaching panel, which the back key closes as its Start does.
+        for (int f = 0; f < 240; ++f) {
+            platform::Director::instance().stepFrame(kDt);
+        }
+        auto& input = platform::Director::instance().input();
+        input.queueKeyPressed(platform::KeyCode::Back);
+        input.queueKeyReleased(platform::KeyCode::Back);
         return battle() != nullptr;
     }
 

@@ -13,6 +13,7 @@
 #include <numbers>
 #include <string>
 
+#include "BattleBenchGame.h"
 #include "config/config.h"
 #include "framwork/components/EventProtocol.h"
 #include "game.h"
@@ -43,13 +44,6 @@ constexpr int kFalling = 12;
 constexpr int kFewestBubbles = 40;
 constexpr platform::Size kTarget{540, 960};
 
-std::filesystem::path resourceRoot() {
-    if (const char* env = std::getenv("HEXPOP_RESOURCE_DIR"); env && *env) {
-        return env;
-    }
-    return std::filesystem::path(__FILE__).parent_path().parent_path();
-}
-
 int bubblesOn(const MapData& board) {
     int n = 0;
     for (int row = 1; row <= board._total_row; ++row) {
@@ -65,10 +59,7 @@ int bubblesOn(const MapData& board) {
 class Game {
   public:
     Game() {
-        auto& files = platform::FileUtils::instance();
-        files.setResourceRoot(resourceRoot().string());
-        files.setSearchPaths({"src", "res/", ""});
-        ok_ = std::filesystem::exists(resourceRoot() / kStageLayoutFolder / "Stage_001.json");
+        ok_ = bench::useShippedData();
         if (!ok_) {
             return;
         }
@@ -78,13 +69,7 @@ class Game {
         director.reset();
         director.setDesignResolutionSize(g_game_resolutionSize.width, g_game_resolutionSize.height, 3);
         target_ = std::make_unique<platform::render::OffscreenRenderer>(kTarget);
-        tables_ = std::make_unique<mdataManager>();
-        initGameDataInfo();
-        g_.eventCenter = EventProtocol::create();
-        g_.gameData = std::make_unique<GameData>();
-        g_.ruler = std::make_unique<Ruler>();
-        g_.sceneManager = std::make_unique<SceneManager>();
-        g_gi = &g_;
+        tables_ = bench::installBattleServices(g_);
         SceneManager::loadBattleArmatures();
         stage_ = largestClassicStage();
     }

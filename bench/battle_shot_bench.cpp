@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BattleBenchGame.h"
 #include "framwork/components/EventProtocol.h"
 #include "game.h"
 #include "platform/base/Random.h"
@@ -41,32 +42,16 @@ constexpr float kDt = 1.0f / 60;
 constexpr double kFrameSeconds = 0.0167;
 constexpr int kBullets = 8;
 
-std::filesystem::path resourceRoot() {
-    if (const char* env = std::getenv("HEXPOP_RESOURCE_DIR"); env && *env) {
-        return env;
-    }
-    return std::filesystem::path(__FILE__).parent_path().parent_path();
-}
-
 // A game object with what a battle needs, the shipped tables, and the largest stage's board in a running
 // battle scene with the turn driver bound to it.
 class Battle {
   public:
     Battle() {
-        auto& files = platform::FileUtils::instance();
-        files.setResourceRoot(resourceRoot().string());
-        files.setSearchPaths({"src", "res/", ""});
-        ok_ = std::filesystem::exists(resourceRoot() / kStageLayoutFolder / "Stage_001.json");
+        ok_ = bench::useShippedData();
         if (!ok_) {
             return;
         }
-        tables_ = std::make_unique<mdataManager>();
-        initGameDataInfo();
-        g_.eventCenter = EventProtocol::create();
-        g_.gameData = std::make_unique<GameData>();
-        g_.ruler = std::make_unique<Ruler>();
-        g_.sceneManager = std::make_unique<SceneManager>();
-        g_gi = &g_;
+        tables_ = bench::installBattleServices(g_);
         driver_ = std::make_unique<GameController>(g_.eventCenter, launcher_);
         random_.setSeed(1);
         board_.setRandom(random_);

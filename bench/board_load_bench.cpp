@@ -22,7 +22,7 @@ std::filesystem::path resourceRoot() {
     if (const char* env = std::getenv("HEXPOP_RESOURCE_DIR"); env && *env) {
         return env;
     }
-    return std::filesystem::path(__FILE__).parent_path().parent_path();
+    return HEXPOP_SOURCE_DIR;
 }
 
 bool prepareFiles() {

@@ -32,18 +32,25 @@ TriggerType listItself(const RuleServices& services, const platform::RefPtr<Bubb
     return TriggerType::ELIMINATE;
 }
 
+// A blaster set off by a shot beside it, or by a burst: it lists itself for elimination, unless it sits in a
+// vine, the shot is in a vine, it is frozen (a shot only breaks its ice) or it is already leaving.
+TriggerType listBlaster(const RuleServices& services, const platform::RefPtr<Bubble>& targetBubble,
+                        platform::Ref* effectBubble) {
+    if (effectInVine(effectBubble) || targetBubble->_isvine ||
+        (targetBubble->_isfreeze && effectBubble != nullptr) ||
+        targetBubble->_state == Bubble::State::disappear) {
+        return TriggerType::NONE;
+    }
+    return listItself(services, targetBubble, effectBubble);
+}
+
 }  // namespace
 
 // ---- Line blast and bomb ----
 
 TriggerType ClearRowTrigger::trigger(MapData*, const platform::RefPtr<Bubble>& targetBubble,
                                      platform::Ref* effectBubble) {
-    if (effectInVine(effectBubble) || targetBubble->_isvine ||
-        (targetBubble->_isfreeze && effectBubble != nullptr) ||
-        targetBubble->_state == Bubble::State::disappear) {
-        return TriggerType::NONE;
-    }
-    return listItself(services(), targetBubble, effectBubble);
+    return listBlaster(services(), targetBubble, effectBubble);
 }
 
 TriggerType ClearRowTrigger::eliminate(MapData* mapdata, const platform::RefPtr<Bubble>& targetBubble,
@@ -69,12 +76,7 @@ TriggerType ClearRowTrigger::eliminate(MapData* mapdata, const platform::RefPtr<
 
 TriggerType ScreamTrigger::trigger(MapData*, const platform::RefPtr<Bubble>& targetBubble,
                                    platform::Ref* effectBubble) {
-    if (effectInVine(effectBubble) || targetBubble->_isvine ||
-        (targetBubble->_isfreeze && effectBubble != nullptr) ||
-        targetBubble->_state == Bubble::State::disappear) {
-        return TriggerType::NONE;
-    }
-    return listItself(services(), targetBubble, effectBubble);
+    return listBlaster(services(), targetBubble, effectBubble);
 }
 
 TriggerType ScreamTrigger::eliminate(MapData* mapdata, const platform::RefPtr<Bubble>& targetBubble,

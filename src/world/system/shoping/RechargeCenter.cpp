@@ -185,8 +185,8 @@ void RechargeCenter::AndPay(const mdata::c_recharge& row) {
         return;
     }
     const std::string order = orderId;
-    bridge_.charge.requestAndPay(code, order, [this, order](const std::string& json) {
-        carrierAnswered(carrierPaymentSucceeded(NativeCharge::kChinaMobile, json, order, 0));
+    bridge_.charge.requestAndPay(code, order, [this, order, payment = payment_](const std::string& json) {
+        carrierAnswered(payment, carrierPaymentSucceeded(NativeCharge::kChinaMobile, json, order, 0));
     });
 }
 
@@ -198,8 +198,8 @@ void RechargeCenter::UniPay(const mdata::c_recharge& row) {
         return;
     }
     const std::string order = orderId;
-    bridge_.charge.requestUniPay(code, order, [this, order](const std::string& json) {
-        carrierAnswered(carrierPaymentSucceeded(NativeCharge::kChinaUnicom, json, order, 0));
+    bridge_.charge.requestUniPay(code, order, [this, order, payment = payment_](const std::string& json) {
+        carrierAnswered(payment, carrierPaymentSucceeded(NativeCharge::kChinaUnicom, json, order, 0));
     });
 }
 
@@ -212,10 +212,11 @@ void RechargeCenter::IGamePay(const mdata::c_recharge& row) {
     }
     const double usd = row.getUsd();
     bridge_.charge.requestIGamePay(
-        code, orderId, static_cast<int>(usd), [this, usd](const std::string& json) {
+        code, orderId, static_cast<int>(usd), [this, usd, payment = payment_](const std::string& json) {
             const std::optional<platform::Value> answer = platform::Value::parseJson(json);
-            carrierAnswered(answer && answer->isRecord() && answer->get("result").asText() == "success" &&
-                            answer->get("price").asText() == shortestPriceText(usd));
+            carrierAnswered(payment, answer && answer->isRecord() &&
+                                         answer->get("result").asText() == "success" &&
+                                         answer->get("price").asText() == shortestPriceText(usd));
         });
 }
 
@@ -232,7 +233,11 @@ void RechargeCenter::DorviksdkPay() {
     }
 }
 
-void RechargeCenter::carrierAnswered(bool paid) {
+void RechargeCenter::carrierAnswered(std::uint64_t payment, bool paid) {
+    // A repeated answer, or one to an earlier payment, leaves the open payment alone.
+    if (payment != payment_ || !_duringPay) {
+        return;
+    }
     // A paid carrier order keeps the waiting overlay until the server's recharge notice.
     if (!paid) {
         bridge_.services.call(bridge_.services.removeLoading);

@@ -74,7 +74,7 @@ class RechargeCenter {
     void IGamePay(const mdata::c_recharge& row);
     void DorviksdkPay();
     // The end of a carrier payment: paid leaves the waiting overlay for the recharge notice.
-    void carrierAnswered(bool paid);
+    void carrierAnswered(std::uint64_t payment, bool paid);
     void carrierFailed();
     void onPayResult(const platform::Value& event, bool ends);
     int operatorCode();

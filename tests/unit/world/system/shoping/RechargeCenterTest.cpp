@@ -157,13 +157,19 @@ TEST_F(RechargeCenterTest, ASecondPayWhileBusyIsRefusedAndKeepsTheFirstPayment) 
     EXPECT_EQ(carrierCalls().size(), 1u);
     EXPECT_EQ(requests.size(), 1u);
     EXPECT_EQ(router->recordedOrderId(), "order-a");
-    // A repeated answer to the same payment is judged once: the router is idle and stays so.
     answerCarrier(R"({"result": "success", "productCode": "order-a", "detail": "0"})");
-    answerCarrier(R"({"result": "success", "productCode": "order-a", "detail": "0"})");
+    EXPECT_FALSE(router->duringPay());
+    // A repeated answer to the first payment, arriving while a second one is open, leaves the second alone.
+    const auto firstCall = carrierCalls()[0];
+    router->pay(2, second, "order-b");
+    bridge.runCallback(firstCall.callbackHandle(2), {R"({"result": "fail", "productCode": "order-a"})"});
+    EXPECT_TRUE(router->duringPay());
+    EXPECT_EQ(overlaysRemoved, 0);
+    answerCarrier(R"({"result": "success", "productCode": "order-b", "detail": "0"})");
     EXPECT_FALSE(router->duringPay());
     router->logSuccess();
     router->logSuccess();
-    EXPECT_EQ(successes, (std::vector<std::string>{"order-a", "order-a"}));
+    EXPECT_EQ(successes, (std::vector<std::string>{"order-b", "order-b"}));
 }
 
 TEST_F(RechargeCenterTest, TheChargeRequestDescribesTheRow) {

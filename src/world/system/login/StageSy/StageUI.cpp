@@ -20,10 +20,12 @@
 #include "platform/ui/Timeline.h"
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
+#include "world/system/login/StageSy/StageExitUI.h"
 #include "world/system/login/StageSy/StageHudRules.h"
 #include "world/system/login/StageSy/StageImageManager.h"
 #include "world/system/login/StageSy/StageMapItemUI.h"
 #include "world/system/login/StageSy/StageMapRules.h"
+#include "world/system/login/StageSy/StageSetUI.h"
 #include "world/system/login/StageSy/stageScrollFrame.h"
 #include "world/utils/ERROE_SERVER_CODE.h"
 #include "world/utils/GAME_DATA_INFO.h"
@@ -63,8 +65,7 @@ constexpr std::string_view kIdleTimelines[] = {"01JM_YouJian_Animation",  "01JM_
                                                "01JM_ChengJiu_Animation", "01JM_DuoDuo_Animation",
                                                "01JM_SongSu_Animation",   "01JM_WuJinLiBao_Animation"};
 
-// A screen the map opens that this game does not have yet: logged, and a
-// "coming soon" toast.
+// A screen the map opens that this game does not have yet: logged, and a "coming soon" toast.
 void notBuiltYet(std::string_view screen) {
     platform::logf(platform::LogLevel::Info, "stage map: {} is not built yet", screen);
     if (g_gi == nullptr || !g_gi->errorParser || g_mdata_c_uitext == nullptr) {
@@ -194,8 +195,7 @@ void StageUI::initUI() {
             w->setPosition(p.x, p.y);
         }
     }
-    // The unlimited-energy display stands where the energy button does, which it
-    // replaces.
+    // The unlimited-energy display stands where the energy button does, which it replaces.
     platform::ui::Widget* energy = seekWidgetByName("01JM_TiLi00button");
     if (platform::ui::Widget* unlimited = seekWidgetByName("01JM_WuXianTiLipanel")) {
         unlimited->setScale(energy->getScaleX());
@@ -230,8 +230,7 @@ void StageUI::showUI() {
         leaves->setAnchorPoint({0.5f, 1});
     }
 
-    // Star label and hint. A star-reward level past the end of the table shows
-    // the sum alone and no hint.
+    // Star label and hint. A star-reward level past the end of the table shows the sum alone and no hint.
     const std::int64_t starSum = d.stageScoresInfo_t.value.starSum();
     const std::optional<stageHud::StarLevel> level = starLevelRow(d.starLevel_t.value);
     if (auto* label = seekWidgetByName<platform::ui::TextBase>("01JM_TiaoJianXianShilabel")) {
@@ -360,11 +359,11 @@ void StageUI::menuBtn() {
 }
 
 void StageUI::openMenu() {
-    // The map menu is not built yet: its button hides while the toast shows, then
-    // comes back.
+    if (node()->getChildByTag(g_UI_tag_StageSetUI) != nullptr) {
+        return;
+    }
     setShown(this, "01JM_CaiDanbutton", false);
-    notBuiltYet("map menu");
-    showMenuBtnUI();
+    node()->addChild(StageSetUI::create(this), 0, g_UI_tag_StageSetUI);
 }
 
 void StageUI::screenNotBuilt(std::string_view screen) {
@@ -394,7 +393,10 @@ void StageUI::openExitDialog() {
     if (node()->getChildByTag(g_UI_tag_StageExitUI) != nullptr) {
         return;
     }
-    notBuiltYet("exit dialog");
+    NodePtr<StageExitUI> dialog = StageExitUI::create();
+    node()->addChild(dialog, 0, g_UI_tag_StageExitUI);
+    dialog->getRoot()->setAnchorPointInPlace({0.5f, 0});
+    UIUtil::runScaleInAction(dialog.get());
 }
 
 void StageUI::initMapUI() {
@@ -473,9 +475,8 @@ void StageUI::initMapUI() {
         placeImage(2 * c - 1, c);
         placeImage(2 * c, c);
     }
-    // The closed-chapter piece's top-left corner stands at the map's top edge
-    // (its layout's root hangs from its top-left), so that it hangs down over the
-    // top of the last chapter.
+    // The closed-chapter piece's top-left corner stands at the map's top edge (its layout's root hangs
+    // from its top-left), so that it hangs down over the top of the last chapter.
     auto lockPiece = StageMapItemLockUI::create(this);
     lockPiece->setPosition(0, y);
     scrollView_->addChild(lockPiece, max_chapter);
@@ -572,16 +573,15 @@ std::vector<uiBase*> StageUI::chapterItems() const {
 
 void StageUI::saveCurStageScreenTagPos(int chapter, float y) {
     const auto c = static_cast<std::size_t>(chapter - 1);
-    // An item draws on entering, before the map has recorded its bottom: its
-    // offset is then the map's running height, which is the last bottom recorded.
+    // An item draws on entering, before the map has recorded its bottom: its offset is then the map's
+    // running height, which is the last bottom recorded.
     const float bottom =
         c < _chapterUIPos.size() ? _chapterUIPos[c] : (_chapterUIPos.empty() ? 0 : _chapterUIPos.back());
     screenY_ = bottom + y;
 }
 
 void StageUI::updateCurStageTagAnimatePos(int, platform::ui::Widget* button) {
-    // The highest stage's button wears the current look; the figure stands over
-    // the player's avatar.
+    // The highest stage's button wears the current look; the figure stands over the player's avatar.
     if (auto* b = dynamic_cast<platform::ui::Button*>(button)) {
         b->loadTextureNormal("Stage_Button_current.png");
     }
@@ -659,8 +659,7 @@ void StageUI::showPromptUI() {
             addChildSelEndlessUI();
             return;
         case stageMap::ReturnFollowUp::UnlockOffer:
-            // The chapter-unlock offer belongs to the shop; until it exists the
-            // follow-up is only logged.
+            // The chapter-unlock offer belongs to the shop; until it exists the follow-up is only logged.
             platform::logf(platform::LogLevel::Info, "stage map: chapter unlock offer for stage {}",
                            cpLevel_ - 1);
             return;

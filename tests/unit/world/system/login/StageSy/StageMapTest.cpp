@@ -1,8 +1,8 @@
-// The chapter map run on a started game: what a run's hand-over arguments open
-// and where the view stands, the chapters culled as the view scrolls by finger
-// or wheel, the stage buttons' locks and gates, the stars drawn once, one
-// energy per start however often start is pressed, the endless panel with and
-// without tickets, a battle's result read back by the map, and the counters.
+// The chapter map run on a started game: what a run's hand-over arguments open and where the view
+// stands, the chapters culled as the view scrolls by finger or wheel, the stage buttons' locks and
+// gates, the stars drawn once, one energy per start however often start is pressed, the endless panel
+// with and without tickets, a battle's result read back by the map, the counters and their pop-ups: the
+// menu, the exit dialog and the back key.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -26,9 +26,11 @@
 #include "world/system/login/StageSy/StageAnimationParser.h"
 #include "world/system/login/StageSy/StageBattleReturn.h"
 #include "world/system/login/StageSy/StageEndlessSelPropUI.h"
+#include "world/system/login/StageSy/StageExitUI.h"
 #include "world/system/login/StageSy/StageMapItemUI.h"
 #include "world/system/login/StageSy/StageSelPropRules.h"
 #include "world/system/login/StageSy/StageSelPropUI.h"
+#include "world/system/login/StageSy/StageSetUI.h"
 #include "world/system/login/StageSy/StageSystem.h"
 #include "world/system/login/StageSy/StageUI.h"
 #include "world/system/login/StageSy/stageScrollFrame.h"
@@ -258,8 +260,7 @@ TEST_F(StageMapTest, DecorationsArriveFiveAtATimeAndStopWhileTheirChapterIsHidde
     scene->addChild(particles);
     auto list = std::make_shared<StageChapterList>();
     StageAnimationParser::parse(file.string(), armatures.get(), particles.get(), 1000, list);
-    // The first batch of five at once: the armature, the node of another tag
-    // (left out) and three particles.
+    // The first batch of five at once: the armature, the node of another tag (left out) and three particles.
     EXPECT_EQ(list->size(), 4u);
     EXPECT_EQ(armatures->getChildrenCount(), 1u);
     EXPECT_FLOAT_EQ(armatures->getChildren().front()->getPositionY(), 1000)
@@ -417,8 +418,7 @@ TEST_F(StageMapTest, StarsAreDrawnOncePerRefresh) {
     EXPECT_EQ(stars("01ZJ_GuanKa01button"), 3) << "a refresh does not double them";
 }
 
-// The panel spends no energy of its own: the battle's HUD spends the stage's
-// energy on entry.
+// The panel spends no energy of its own: the battle's HUD spends the stage's energy on entry.
 TEST_F(StageMapTest, AStartRunsTheBattleAndLeavesTheEnergyToIt) {
     data().curEnergy_t.value = 5;
     StageUI* map = openMap();
@@ -631,6 +631,60 @@ TEST_F(StageMapTest, TheCountersShowTicketsEnergyAndTheUnlimitedCountdown) {
             EXPECT_EQ(map->seekWidgetByName("01JM_DaoJiShi11text")->isVisible(), c.unlimitedClock) << c.what;
         }
     }
+}
+
+TEST_F(StageMapTest, TheMenuHidesItsButtonUntilItFoldsInAndOpensTheExitDialog) {
+    StageUI* map = openMap();
+    platform::ui::Widget* menuButton = map->seekWidgetByName("01JM_CaiDanbutton");
+    tapWidget(menuButton);
+    auto* menu = dynamic_cast<StageSetUI*>(map->node()->getChildByTag(g_UI_tag_StageSetUI));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menuButton->isVisible()) << "hidden while the menu is open";
+    EXPECT_FALSE(menu->seekWidgetByName("01SZ_TuiChubutton")->isVisible()) << "entries wait for the fold-out";
+    frames(12);
+    ASSERT_TRUE(menu->isOpen());
+    menu->foldIn();
+    frames(12);
+    EXPECT_EQ(map->node()->getChildByTag(g_UI_tag_StageSetUI), nullptr);
+    EXPECT_TRUE(menuButton->isVisible()) << "back when the menu has folded in";
+
+    tapWidget(menuButton);
+    frames(12);
+    menu = dynamic_cast<StageSetUI*>(map->node()->getChildByTag(g_UI_tag_StageSetUI));
+    ASSERT_NE(menu, nullptr);
+    tapWidget(menu->seekWidgetByName("01SZ_TuiChubutton"));
+    frames(30);
+    EXPECT_EQ(map->node()->getChildByTag(g_UI_tag_StageSetUI), nullptr) << "an entry closes the menu";
+    EXPECT_EQ(childrenTagged(map, g_UI_tag_StageExitUI), 1);
+    EXPECT_TRUE(menuButton->isVisible());
+}
+
+TEST_F(StageMapTest, TheBackKeyOpensOneExitDialogWhichItClosesAgain) {
+    StageUI* map = openMap();
+    pressBack();
+    pressBack();
+    frames(30);
+    EXPECT_EQ(childrenTagged(map, g_UI_tag_StageExitUI), 0) << "the second press closes the dialog";
+    pressBack();
+    frames(30);
+    ASSERT_EQ(childrenTagged(map, g_UI_tag_StageExitUI), 1);
+    auto* dialog = dynamic_cast<StageExitUI*>(map->node()->getChildByTag(g_UI_tag_StageExitUI));
+    tapWidget(dialog->seekWidgetByName("100TC_JiXiYouXibutton"));
+    frames(30);
+    EXPECT_EQ(childrenTagged(map, g_UI_tag_StageExitUI), 0) << "continue keeps the player on the map";
+    EXPECT_EQ(g_gi->_last_run_system, g_name_system_stageSystem);
+
+    pressBack();
+    frames(30);
+    dialog = dynamic_cast<StageExitUI*>(map->node()->getChildByTag(g_UI_tag_StageExitUI));
+    ASSERT_NE(dialog, nullptr);
+    dialog->exitGame();
+    dialog->exitGame();
+    frames(120);
+    EXPECT_EQ(g_gi->_last_run_system, g_name_system_loginSystem) << "exit runs the title";
+    EXPECT_EQ(serverType, serverType_Login);
+    EXPECT_TRUE(g_connetNet_isPing);
+    EXPECT_EQ(g_connetNet_timeout, 0);
 }
 
 }  // namespace

@@ -803,6 +803,93 @@ const std::map<std::string, IconDraw>& icons() {
              strokeWith(cr, Rgb::hex(0x8a1a0a), s * 0.03);
              centredText(cr, "x", s / 2, s / 2, s * 0.4, kWhite, kDarkInk, s * 0.03);
          }},
+        // The stage map's function buttons.
+        {"calendar",
+         [](cairo_t* cr, double s) {
+             roundedRect(cr, s * 0.14, s * 0.18, s * 0.72, s * 0.68, s * 0.08);
+             setColor(cr, kWhite);
+             cairo_fill_preserve(cr);
+             strokeWith(cr, palette::kWoodDark, s * 0.04);
+             cairo_rectangle(cr, s * 0.14, s * 0.18, s * 0.72, s * 0.18);
+             setColor(cr, Rgb::hex(0xe04a4a));
+             cairo_fill(cr);
+             centredText(cr, "1", s / 2, s * 0.6, s * 0.34, Rgb::hex(0xe04a4a), kDarkInk, s * 0.02);
+         }},
+        {"mail",
+         [](cairo_t* cr, double s) {
+             roundedRect(cr, s * 0.12, s * 0.26, s * 0.76, s * 0.5, s * 0.05);
+             setColor(cr, Rgb::hex(0xfff4d8));
+             cairo_fill_preserve(cr);
+             strokeWith(cr, Rgb::hex(0x8a5a2a), s * 0.04);
+             cairo_move_to(cr, s * 0.14, s * 0.3);
+             cairo_line_to(cr, s * 0.5, s * 0.56);
+             cairo_line_to(cr, s * 0.86, s * 0.3);
+             strokeWith(cr, Rgb::hex(0x8a5a2a), s * 0.04);
+         }},
+        {"trophy",
+         [](cairo_t* cr, double s) {
+             cairo_move_to(cr, s * 0.26, s * 0.16);
+             cairo_line_to(cr, s * 0.74, s * 0.16);
+             cairo_curve_to(cr, s * 0.74, s * 0.5, s * 0.6, s * 0.58, s * 0.5, s * 0.58);
+             cairo_curve_to(cr, s * 0.4, s * 0.58, s * 0.26, s * 0.5, s * 0.26, s * 0.16);
+             setColor(cr, palette::kGold);
+             cairo_fill_preserve(cr);
+             strokeWith(cr, Rgb::hex(0x8a5a0a), s * 0.04);
+             cairo_rectangle(cr, s * 0.45, s * 0.58, s * 0.1, s * 0.14);
+             setColor(cr, palette::kGold);
+             cairo_fill(cr);
+             roundedRect(cr, s * 0.3, s * 0.72, s * 0.4, s * 0.12, s * 0.03);
+             setColor(cr, palette::kWoodDark);
+             cairo_fill(cr);
+         }},
+        {"acorn",
+         [](cairo_t* cr, double s) {
+             cairo_save(cr);
+             cairo_translate(cr, s / 2, s * 0.58);
+             cairo_scale(cr, 0.8, 1.0);
+             circle(cr, 0, 0, s * 0.28);
+             cairo_restore(cr);
+             setColor(cr, Rgb::hex(0xc88a40));
+             cairo_fill_preserve(cr);
+             strokeWith(cr, Rgb::hex(0x6a3a10), s * 0.04);
+             roundedRect(cr, s * 0.22, s * 0.24, s * 0.56, s * 0.2, s * 0.08);
+             setColor(cr, Rgb::hex(0x7a4a1a));
+             cairo_fill(cr);
+             cairo_rectangle(cr, s * 0.47, s * 0.12, s * 0.06, s * 0.14);
+             cairo_fill(cr);
+         }},
+        {"flower",
+         [](cairo_t* cr, double s) {
+             for (int i = 0; i < 5; ++i) {
+                 const double a = kTau * i / 5.0 - kPi / 2;
+                 fillCircle(cr, s / 2 + std::cos(a) * s * 0.2, s / 2 + std::sin(a) * s * 0.2, s * 0.16,
+                            Rgb::hex(0xff8ab0));
+             }
+             fillCircle(cr, s / 2, s / 2, s * 0.13, palette::kGold);
+         }},
+        {"menu",
+         [](cairo_t* cr, double s) {
+             glossySphere(cr, s / 2, s / 2, s * 0.44, palette::kBubble[1]);
+             for (int i = 0; i < 3; ++i) {
+                 roundedRect(cr, s * 0.3, s * (0.34 + i * 0.13), s * 0.4, s * 0.07, s * 0.03);
+                 setColor(cr, kWhite);
+                 cairo_fill(cr);
+             }
+         }},
+        {"gift",
+         [](cairo_t* cr, double s) {
+             roundedRect(cr, s * 0.16, s * 0.38, s * 0.68, s * 0.46, s * 0.05);
+             setColor(cr, Rgb::hex(0xa05ad8));
+             cairo_fill(cr);
+             roundedRect(cr, s * 0.12, s * 0.28, s * 0.76, s * 0.14, s * 0.04);
+             setColor(cr, Rgb::hex(0xc07af0));
+             cairo_fill(cr);
+             cairo_rectangle(cr, s * 0.45, s * 0.28, s * 0.1, s * 0.56);
+             setColor(cr, palette::kGold);
+             cairo_fill(cr);
+             fillCircle(cr, s * 0.42, s * 0.24, s * 0.07, palette::kGold);
+             fillCircle(cr, s * 0.58, s * 0.24, s * 0.07, palette::kGold);
+         }},
     };
     return all;
 }

@@ -259,6 +259,11 @@ void addFixedPictures(Catalogue& cat, std::set<std::string>& seen) {
         add({file, 160, 160, false,
              [look = std::string(look)](cairo_t* cr) { drawChapterGate(cr, 160, look); }, "frame"});
     }
+    // The stage map's function buttons.
+    for (const char* icon : {"calendar", "mail", "trophy", "acorn", "flower", "menu", "gift"}) {
+        add({std::string("Stage/Image/Stage_icon_") + icon + ".png", kIconSize, kIconSize, false,
+             [name = std::string(icon)](cairo_t* cr) { drawIcon(cr, name, kIconSize); }, "icon"});
+    }
     // The nine avatars a player can wear, each a round face of its own colour.
     for (int i = 0; i < 9; ++i) {
         char name[64];

@@ -1,5 +1,6 @@
 #include "world/system/login/StageSy/StageUI.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 
 #include "config/config.h"
@@ -9,6 +10,7 @@
 #include "game.h"
 #include "platform/anim/Armature.h"
 #include "platform/base/Log.h"
+#include "platform/input/InputDispatcher.h"
 #include "platform/render/TextureCache.h"
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
@@ -18,9 +20,12 @@
 #include "platform/ui/Timeline.h"
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
+#include "world/system/login/StageSy/StageExitUI.h"
+#include "world/system/login/StageSy/StageHudRules.h"
 #include "world/system/login/StageSy/StageImageManager.h"
 #include "world/system/login/StageSy/StageMapItemUI.h"
 #include "world/system/login/StageSy/StageMapRules.h"
+#include "world/system/login/StageSy/StageSetUI.h"
 #include "world/system/login/StageSy/stageScrollFrame.h"
 #include "world/utils/ERROE_SERVER_CODE.h"
 #include "world/utils/GAME_DATA_INFO.h"
@@ -35,8 +40,53 @@ constexpr int kFigureTag = 7401;
 constexpr int kTextEndless = 146;
 constexpr int kTextClosedChapter = 147;
 
+constexpr int kTextComingSoon = 155;
+
 void setText(uiBase* ui, std::string_view widget, const std::string& text) {
-    UIUtil::reSetTextUISize(ui->seekWidgetByName<platform::ui::TextBase>(widget), text);
+    if (auto* label = ui->seekWidgetByName<platform::ui::TextBase>(widget)) {
+        UIUtil::reSetTextUISize(label, text);
+    }
+}
+
+void setShown(uiBase* ui, std::string_view widget, bool shown) {
+    if (platform::ui::Widget* w = ui->seekWidgetByName(widget)) {
+        w->setVisible(shown);
+    }
+}
+
+void setFontSize(uiBase* ui, std::string_view widget, float size) {
+    if (auto* label = ui->seekWidgetByName<platform::ui::TextBase>(widget)) {
+        label->setFontSize(size);
+    }
+}
+
+// The idle timelines of the map's function buttons.
+constexpr std::string_view kIdleTimelines[] = {"01JM_YouJian_Animation",  "01JM_JiangLi_Animation",
+                                               "01JM_ChengJiu_Animation", "01JM_DuoDuo_Animation",
+                                               "01JM_SongSu_Animation",   "01JM_WuJinLiBao_Animation"};
+
+// A screen the map opens that this game does not have yet: logged, and a "coming soon" toast.
+void notBuiltYet(std::string_view screen) {
+    platform::logf(platform::LogLevel::Info, "stage map: {} is not built yet", screen);
+    if (g_gi == nullptr || !g_gi->errorParser || g_mdata_c_uitext == nullptr) {
+        return;
+    }
+    if (const auto row = g_mdata_c_uitext->getById(kTextComingSoon)) {
+        g_gi->errorParser->addAlertUi(errorParser::alert_Type.alertTypeErr, row->getText());
+    }
+}
+
+// The star-reward row of `level`, when the table has one.
+std::optional<stageHud::StarLevel> starLevelRow(std::int64_t level) {
+    if (g_mdata_c_startask == nullptr) {
+        return std::nullopt;
+    }
+    const auto row = g_mdata_c_startask->getById(level);
+    if (!row) {
+        return std::nullopt;
+    }
+    return stageHud::StarLevel{static_cast<std::int64_t>(row->getStarlevel()),
+                               static_cast<std::int64_t>(row->getOpen())};
 }
 
 }  // namespace
@@ -74,15 +124,15 @@ void StageUI::onEnter() {
     isInit_ = false;
     _event_handler.clear();
     initData();
+    initUI();
     initMapUI();
     showUI();
     for (std::string_view event : {g_name_event_data_energyc, g_name_event_data_money,
                                    g_name_event_data_starcountc, g_name_event_ticketStatus}) {
         listen(std::string(event), [this](const platform::Value&) { showUI(); });
     }
-    regEvent("01JM_WuJinbutton",
-             ccClick::create([this](platform::ui::Widget*, WidgetEventKind) { addChildSelEndlessUI(); }));
-    UIUtil::registButtonMusic(this, "01JM_WuJinbutton");
+    menuBtn();
+    registBackKeyListener(this);
     showPromptUI();
     isInit_ = true;
 }
@@ -132,28 +182,226 @@ void StageUI::updateRolePos(int stage) {
     }
 }
 
-void StageUI::showUI() {
-    const GameDataInfo& d = GAME_DATA_INFO;
-    setText(this, "01JM_TiLiShulabel", std::to_string(d.curEnergy_t.value));
-    setText(this, "01JM_JinBiShulabel", std::to_string(d.money_t.value));
-    setText(this, "01JM_ShuZi01label", std::to_string(d.stageScoresInfo_t.value.starSum()));
-    const std::int64_t tickets = d.curTicket_t.value + d.curTicket_freeNum_t.value;
-    seekWidgetByName("01JM_MenPiaoimage")->setVisible(tickets > 0);
-    seekWidgetByName("01JM_ShuZi02label")->setVisible(tickets > 0);
-    setText(this, "01JM_ShuZi02label", std::to_string(tickets));
-    const bool endlessOpen = d.curMaxStage_t.value >= unLockEndlessMode;
-    seekWidgetByName("01JM_QiDaiimage")->setVisible(!endlessOpen);
-    if (g_mdata_c_uitext != nullptr) {
-        if (const auto row = g_mdata_c_uitext->getById(kTextEndless)) {
-            setText(this, "01JM_WuJintext", row->getText());
+void StageUI::initUI() {
+    const platform::Size visible = platform::Director::instance().getVisibleSize();
+    const float ratio = stageHud::ratioFor(visible.width, visible.height);
+    platform::ui::Widget* panel = seekWidgetByName("01JM_GongNengQupanel");
+    panel->setContentSize(visible);
+    const platform::Size size = panel->getContentSize();
+    for (const stageHud::Placement& p : stageHud::placements(size.width, size.height, ratio, IsShowEndless)) {
+        if (platform::ui::Widget* w = seekWidgetByName(p.widget)) {
+            w->setScale(p.scale);
+            w->setAnchorPoint({p.anchorX, p.anchorY});
+            w->setPosition(p.x, p.y);
         }
     }
+    // The unlimited-energy display stands where the energy button does, which it replaces.
+    platform::ui::Widget* energy = seekWidgetByName("01JM_TiLi00button");
+    if (platform::ui::Widget* unlimited = seekWidgetByName("01JM_WuXianTiLipanel")) {
+        unlimited->setScale(energy->getScaleX());
+        unlimited->setAnchorPoint(energy->getAnchorPoint());
+        unlimited->setPosition(energy->getPosition());
+    }
+    setShown(this, "01JM_WuJinbutton", IsShowEndless);
+    setShown(this, "01JM_WuJinLiBaopanel", IsShowEndless);
+}
+
+void StageUI::showUI() {
+    const GameDataInfo& d = GAME_DATA_INFO;
+    if (IsShowEndless) {
+        setShown(this, "01JM_QiDaiimage", false);
+        const std::int64_t tickets = d.curTicket_t.value + d.curTicket_freeNum_t.value;
+        setShown(this, "01JM_MenPiaoimage", tickets > 0);
+        setShown(this, "01JM_ShuZi02label", tickets > 0);
+        if (tickets > 0) {
+            setText(this, "01JM_ShuZi02label", std::to_string(tickets));
+        }
+        if (g_mdata_c_uitext != nullptr) {
+            if (const auto row = g_mdata_c_uitext->getById(kTextEndless)) {
+                setText(this, "01JM_WuJintext", row->getText());
+            }
+        }
+    }
+    setShown(this, "01JM_YouJian01panel", d.mailsys_count_t.value > 0);
+    setShown(this, "01JM_YouJian01button", d.mailsys_count_t.value > 0);
+    setText(this, "01JM_TiLiShulabel", fmt::format("{}/{}", d.curEnergy_t.value, max_spirit));
+    setText(this, "01JM_JinBiShulabel", std::to_string(d.money_t.value));
+    if (platform::ui::Widget* leaves = seekWidgetByName("01JM_JinBiShulabel")) {
+        leaves->setAnchorPoint({0.5f, 1});
+    }
+
+    // Star label and hint. A star-reward level past the end of the table shows the sum alone and no hint.
+    const std::int64_t starSum = d.stageScoresInfo_t.value.starSum();
+    const std::optional<stageHud::StarLevel> level = starLevelRow(d.starLevel_t.value);
+    if (auto* label = seekWidgetByName<platform::ui::TextBase>("01JM_TiaoJianXianShilabel")) {
+        const std::string text =
+            level ? stageHud::starLabel(starSum, *level, starLevelRow(d.starLevel_t.value - 1))
+                  : std::to_string(starSum);
+        UIUtil::reSetTextUISize(label, text);
+        if (!starLabelLowered_) {
+            label->setPositionY(label->getPositionY() - label->getContentSize().height);
+            starLabelLowered_ = true;
+        }
+    }
+
+    const stageHud::Countdown energy = stageHud::energyCountdown(
+        d.restoreER_Time_t.value, d.energy_Time_t.value, d.curEnergy_t.value, max_spirit);
+    setText(this, "01JM_DaoJiShi01text", energy.first);
+    setText(this, "01JM_DaoJiShi03text", energy.second);
+    for (std::string_view part : {"01JM_DaoJiShi01text", "01JM_DaoJiShi02text", "01JM_DaoJiShi03text"}) {
+        setShown(this, part, energy.visible);
+        setFontSize(this, part, 40);
+    }
+
+    setShown(this, "01JM_YouJianShuimage", d.mail_count_t.value > 0);
+    setShown(this, "01JM_YouJianDongHuapanel", d.mail_count_t.value > 0);
+
+    const bool claimable = level && starSum >= level->starlevel;
+    setShown(this, "01JM_JiangLiDongHuapanel", claimable);
+    setShown(this, "01JM_XingJiangLibutton", !claimable);
+
+    for (int n = 4; n <= 9; ++n) {
+        setFontSize(this, fmt::format("01JM_DaoJiShi{:02}text", n), 40);
+    }
+    setText(this, "01JM_ShuZi01label", std::to_string(d.mail_count_t.value));
+    playAnimata();
+
+    const bool unlimited = d.infiniteSpriteStatus.value == 1;
+    setShown(this, "01JM_TiLi00button", !unlimited);
+    setShown(this, "01JM_WuXianTiLipanel", unlimited);
+    if (unlimited) {
+        const stageHud::Countdown left = stageHud::unlimitedCountdown(d.infiniteSpriteCountTime.value);
+        setText(this, "01JM_DaoJiShi11text", left.first);
+        setText(this, "01JM_DaoJiShi13text", left.second);
+        for (std::string_view part : {"01JM_DaoJiShi11text", "01JM_DaoJiShi12text", "01JM_DaoJiShi13text"}) {
+            setShown(this, part, left.visible);
+        }
+        setFontSize(this, "01JM_DaoJiShi11text", 40);
+        setFontSize(this, "01JM_DaoJiShi13text", 40);
+    }
+}
+
+void StageUI::playAnimata() {
+    platform::ui::Timeline* timeline = getRoot()->getTimeline();
+    if (timeline == nullptr) {
+        return;
+    }
+    for (std::string_view name : kIdleTimelines) {
+        timeline->stop(std::string(name));
+    }
+    for (std::string_view name : kIdleTimelines) {
+        timeline->play(std::string(name), true);
+    }
+}
+
+void StageUI::bindButton(std::string_view widget, std::function<void()> onTap, bool sound) {
+    if (seekWidgetByName(widget) == nullptr) {
+        return;
+    }
+    regEvent(widget, ccClick::create(
+                         [onTap = std::move(onTap)](platform::ui::Widget*, WidgetEventKind) { onTap(); }));
+    if (sound) {
+        UIUtil::registButtonMusic(this, widget);
+    }
+}
+
+void StageUI::menuBtn() {
+    const GameDataInfo& d = GAME_DATA_INFO;
+    bindButton(
+        "01JM_YouJian02button", [] { notBuiltYet("system mail collection"); }, false);
+    bindButton("01JM_TiLi00button", [] { notBuiltYet("energy shop"); });
+    for (std::string_view star : {"01JM_XingJiangLibutton", "01JM_JiangLi01button"}) {
+        bindButton(star, [&d] {
+            if (starLevelRow(d.starLevel_t.value)) {
+                notBuiltYet("star rewards");
+            }
+        });
+    }
+    for (std::string_view achievements : {"01JM_ChengJiubutton", "01JM_ChengJiu01button"}) {
+        bindButton(achievements, [] { notBuiltYet("achievements"); });
+    }
+    bindButton("01JM_JinBibutton", [] { notBuiltYet("leaves shop"); });
+    for (std::string_view mail : {"01JM_YouJianbutton", "01JM_YouJian01button"}) {
+        bindButton(mail, [] { notBuiltYet("mail box"); });
+    }
+    bindButton("01JM_QianDaobutton", [] { notBuiltYet("daily sign-in"); });
+    for (std::string_view squirrel : {"01JM_SongSuRenWubutton", "01JM_SongSu01button"}) {
+        bindButton(squirrel, [&d] {
+            if (d.taskCurItem_t.value.has_value()) {
+                notBuiltYet("squirrel task");
+            }
+        });
+    }
+    for (std::string_view freshman : {"01JM_Hua01button", "01JM_HuaRenWubutton"}) {
+        bindButton(freshman, [] { notBuiltYet("newcomer task"); });
+    }
+    bindButton("01JM_CaiDanbutton", [this] { openMenu(); });
+    if (IsShowEndless) {
+        bindButton("01JM_WuJinbutton", [this] { addChildSelEndlessUI(); });
+        for (std::string_view gift : {"01JM_WuJinLiBaobutton", "01JM_WuJin01button"}) {
+            bindButton(gift, [] {
+                if (GAME_DATA_INFO.curMaxStage_t.value < unLockEndlessMode) {
+                    if (g_gi != nullptr && g_gi->errorParser) {
+                        g_gi->errorParser->parse(ERROE_SERVER_CODE.ERR_NOOPENENDLESS);
+                    }
+                    return;
+                }
+                notBuiltYet("endless rewards");
+            });
+        }
+    }
+    if (IsFriendEnabled) {
+        bindButton("01JM_HaoYoubutton", [] { notBuiltYet("friends"); });
+    }
+    if (IsShowActivity) {
+        bindButton("01JM_XinChunbutton", [] { notBuiltYet("activity pages"); });
+    }
+}
+
+void StageUI::openMenu() {
+    if (node()->getChildByTag(g_UI_tag_StageSetUI) != nullptr) {
+        return;
+    }
+    setShown(this, "01JM_CaiDanbutton", false);
+    node()->addChild(StageSetUI::create(this), 0, g_UI_tag_StageSetUI);
+}
+
+void StageUI::screenNotBuilt(std::string_view screen) {
+    notBuiltYet(screen);
+}
+
+void StageUI::showMenuBtnUI() {
+    setShown(this, "01JM_CaiDanbutton", true);
+}
+
+void StageUI::registBackKeyListener(uiBase* layer) {
+    platform::RefPtr<platform::KeyListener> listener = platform::KeyListener::create();
+    platform::WeakRef<platform::ui::Widget> self(node());
+    listener->onKeyReleased = [self](platform::KeyCode key, platform::KeyEvent& event) {
+        if (key != platform::KeyCode::Back) {
+            return;
+        }
+        event.stopPropagation();
+        if (auto* map = dynamic_cast<StageUI*>(self.get())) {
+            map->openExitDialog();
+        }
+    };
+    platform::Director::instance().input().addKeyListener(listener, layer->node());
+}
+
+void StageUI::openExitDialog() {
+    if (node()->getChildByTag(g_UI_tag_StageExitUI) != nullptr) {
+        return;
+    }
+    NodePtr<StageExitUI> dialog = StageExitUI::create();
+    node()->addChild(dialog, 0, g_UI_tag_StageExitUI);
+    dialog->getRoot()->setAnchorPointInPlace({0.5f, 0});
+    UIUtil::runScaleInAction(dialog.get());
 }
 
 void StageUI::initMapUI() {
     auto& director = platform::Director::instance();
     const platform::Size visible = director.getVisibleSize();
-    seekWidgetByName("01JM_GongNengQupanel")->setContentSize({g_resolutionSize.width, visible.height});
     getRoot()->setContentSize(visible);
     scrollView_ = seekWidgetByName<platform::ui::ScrollView>(kScroll);
     scrollView_->setContentSize(visible);

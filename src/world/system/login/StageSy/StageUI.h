@@ -4,9 +4,11 @@
 // top, and the counters and the endless button over it. Only the lowest chapter in view and the two
 // above it are shown. The map centres on the selected stage, marks the highest stage reached, and after
 // a battle opens the follow-up the battle asked for. Every pop-up of the map is its child.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framwork/mvc/uiBase.h"
@@ -44,8 +46,20 @@ class StageUI : public uiBase {
     uiBase* addChildSelEndlessUI();
     // Runs the follow-up a returning battle asked for, once.
     void showPromptUI();
-    // Rewrites the counters (energy, leaves, stars, tickets).
+    // Places the side columns, the menu button and the endless widgets for the visible size.
+    void initUI();
+    // Fills the counters, countdowns and hints with the player's values.
     void showUI();
+    // Restarts the function buttons' idle timelines.
+    void playAnimata();
+    // Binds every button of the map.
+    void menuBtn();
+    // The back key released over `layer` (the map) opens the exit dialog, once.
+    void registBackKeyListener(uiBase* layer);
+    // Shows the menu button again (the map menu hides it while it is open).
+    void showMenuBtnUI();
+    // Logs that `screen` is not built yet and shows the "coming soon" toast.
+    void screenNotBuilt(std::string_view screen);
 
     platform::ui::ScrollView* scrollView() const { return scrollView_; }
     const std::vector<float>& chapterBottoms() const { return _chapterUIPos; }
@@ -67,6 +81,10 @@ class StageUI : public uiBase {
     void locateStages();
     void placeImage(int index, int chapter);
     void listen(const std::string& event, EventListener handler);
+    // Binds a tap on `widget` (with the click sound unless `sound` is false); nothing when it is absent.
+    void bindButton(std::string_view widget, std::function<void()> onTap, bool sound = true);
+    void openMenu();
+    void openExitDialog();
 
     // The map screen created last (S_UI).
     static inline platform::WeakRef<platform::ui::Widget> current_;
@@ -75,6 +93,7 @@ class StageUI : public uiBase {
     int cpLevel_ = 0;
     int isShowUnlock_ = 0;
     bool isInit_ = false;
+    bool starLabelLowered_ = false;
     float screenY_ = 0;
     float mapHeight_ = 0;
     StageImageManager* images_ = nullptr;

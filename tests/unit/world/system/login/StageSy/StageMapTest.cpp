@@ -1,7 +1,8 @@
 // The chapter map run on a started game: what a run's hand-over arguments open and where the view
 // stands, the chapters culled as the view scrolls by finger or wheel, the stage buttons' locks and
 // gates, the stars drawn once, one energy per start however often start is pressed, the endless panel
-// with and without tickets, and a battle's result read back by the map.
+// with and without tickets, a battle's result read back by the map, the counters and their pop-ups: the
+// menu, the exit dialog and the back key.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "config/config.h"
 #include "config/constName.h"
 #include "entry.h"
 #include "game.h"
@@ -20,12 +22,15 @@
 #include "platform/render/TextureCache.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Text.h"
 #include "world/system/login/StageSy/StageAnimationParser.h"
 #include "world/system/login/StageSy/StageBattleReturn.h"
 #include "world/system/login/StageSy/StageEndlessSelPropUI.h"
+#include "world/system/login/StageSy/StageExitUI.h"
 #include "world/system/login/StageSy/StageMapItemUI.h"
 #include "world/system/login/StageSy/StageSelPropRules.h"
 #include "world/system/login/StageSy/StageSelPropUI.h"
+#include "world/system/login/StageSy/StageSetUI.h"
 #include "world/system/login/StageSy/StageSystem.h"
 #include "world/system/login/StageSy/StageUI.h"
 #include "world/system/login/StageSy/stageScrollFrame.h"
@@ -72,6 +77,29 @@ class StageMapTest : public ::testing::Test {
         return node != nullptr ? dynamic_cast<stageScrollFrame*>(node) : nullptr;
     }
     static GameDataInfo& data() { return GAME_DATA_INFO; }
+    // A touch at the centre of `widget`, one phase a frame.
+    static void tapWidget(platform::ui::Widget* widget) {
+        const platform::Size size = widget->getContentSize();
+        const platform::Vec2 at = widget->convertToWorldSpace({size.width / 2, size.height / 2});
+        auto& input = platform::Director::instance().input();
+        input.queueTouchBegan(1, at);
+        frames(1);
+        input.queueTouchEnded(1, at);
+        frames(1);
+    }
+    static void pressBack() {
+        auto& input = platform::Director::instance().input();
+        input.queueKeyPressed(platform::KeyCode::Back);
+        input.queueKeyReleased(platform::KeyCode::Back);
+        frames(1);
+    }
+    static int childrenTagged(StageUI* map, int tag) {
+        int n = 0;
+        for (const auto& child : map->node()->getChildren()) {
+            n += child->getTag() == tag ? 1 : 0;
+        }
+        return n;
+    }
     // The view's centre in map coordinates.
     static float viewCentre(StageUI* map) {
         return map->scrollView()->getContentSize().height / 2 -
@@ -567,6 +595,96 @@ TEST_F(StageMapTest, ABattlesResultIsReadBackByTheMap) {
     auto* chapter1 = dynamic_cast<StageMapItemUI*>(map->chapterItems()[0]);
     EXPECT_TRUE(chapter1->seekWidgetByName("01ZJ_GuanKa04button")->isEnabled()) << "the next stage is open";
     EXPECT_FALSE(chapter1->seekWidgetByName("01ZJ_GuanKa05button")->isEnabled());
+}
+
+TEST_F(StageMapTest, TheCountersShowTicketsEnergyAndTheUnlimitedCountdown) {
+    struct Case {
+        const char* what;
+        std::int64_t owned, free, energy, unlimited, unlimitedLeft;
+        bool ticketShown;
+        const char* energyLabel;
+        bool energyClock, energyButton, unlimitedClock;
+    };
+    const Case cases[] = {
+        {"no tickets, full energy", 0, 0, 5, 0, 0, false, "5/5", false, true, false},
+        {"three tickets, 4 of 5", 1, 2, 4, 0, 0, true, "4/5", true, true, false},
+        {"unlimited with 61 s", 0, 0, 5, 1, 61, false, "5/5", false, false, true},
+        {"unlimited with 60 s", 0, 0, 5, 1, 60, false, "5/5", false, false, false},
+    };
+    for (const Case& c : cases) {
+        data().curTicket_t.value = c.owned;
+        data().curTicket_freeNum_t.value = c.free;
+        data().curEnergy_t.value = c.energy;
+        data().infiniteSpriteStatus.value = c.unlimited;
+        data().infiniteSpriteCountTime.value = c.unlimitedLeft;
+        StageUI* map = openMap();
+        EXPECT_EQ(map->seekWidgetByName("01JM_MenPiaoimage")->isVisible(), c.ticketShown) << c.what;
+        if (c.ticketShown) {
+            EXPECT_EQ(map->seekWidgetByName<platform::ui::TextBase>("01JM_ShuZi02label")->getString(), "3");
+        }
+        EXPECT_EQ(map->seekWidgetByName<platform::ui::TextBase>("01JM_TiLiShulabel")->getString(),
+                  c.energyLabel)
+            << c.what;
+        EXPECT_EQ(map->seekWidgetByName("01JM_DaoJiShi01text")->isVisible(), c.energyClock) << c.what;
+        EXPECT_EQ(map->seekWidgetByName("01JM_TiLi00button")->isVisible(), c.energyButton) << c.what;
+        if (c.unlimited == 1) {
+            EXPECT_EQ(map->seekWidgetByName("01JM_DaoJiShi11text")->isVisible(), c.unlimitedClock) << c.what;
+        }
+    }
+}
+
+TEST_F(StageMapTest, TheMenuHidesItsButtonUntilItFoldsInAndOpensTheExitDialog) {
+    StageUI* map = openMap();
+    platform::ui::Widget* menuButton = map->seekWidgetByName("01JM_CaiDanbutton");
+    tapWidget(menuButton);
+    auto* menu = dynamic_cast<StageSetUI*>(map->node()->getChildByTag(g_UI_tag_StageSetUI));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menuButton->isVisible()) << "hidden while the menu is open";
+    EXPECT_FALSE(menu->seekWidgetByName("01SZ_TuiChubutton")->isVisible()) << "entries wait for the fold-out";
+    frames(12);
+    ASSERT_TRUE(menu->isOpen());
+    menu->foldIn();
+    frames(12);
+    EXPECT_EQ(map->node()->getChildByTag(g_UI_tag_StageSetUI), nullptr);
+    EXPECT_TRUE(menuButton->isVisible()) << "back when the menu has folded in";
+
+    tapWidget(menuButton);
+    frames(12);
+    menu = dynamic_cast<StageSetUI*>(map->node()->getChildByTag(g_UI_tag_StageSetUI));
+    ASSERT_NE(menu, nullptr);
+    tapWidget(menu->seekWidgetByName("01SZ_TuiChubutton"));
+    frames(30);
+    EXPECT_EQ(map->node()->getChildByTag(g_UI_tag_StageSetUI), nullptr) << "an entry closes the menu";
+    EXPECT_EQ(childrenTagged(map, g_UI_tag_StageExitUI), 1);
+    EXPECT_TRUE(menuButton->isVisible());
+}
+
+TEST_F(StageMapTest, TheBackKeyOpensOneExitDialogWhichItClosesAgain) {
+    StageUI* map = openMap();
+    pressBack();
+    pressBack();
+    frames(30);
+    EXPECT_EQ(childrenTagged(map, g_UI_tag_StageExitUI), 0) << "the second press closes the dialog";
+    pressBack();
+    frames(30);
+    ASSERT_EQ(childrenTagged(map, g_UI_tag_StageExitUI), 1);
+    auto* dialog = dynamic_cast<StageExitUI*>(map->node()->getChildByTag(g_UI_tag_StageExitUI));
+    tapWidget(dialog->seekWidgetByName("100TC_JiXiYouXibutton"));
+    frames(30);
+    EXPECT_EQ(childrenTagged(map, g_UI_tag_StageExitUI), 0) << "continue keeps the player on the map";
+    EXPECT_EQ(g_gi->_last_run_system, g_name_system_stageSystem);
+
+    pressBack();
+    frames(30);
+    dialog = dynamic_cast<StageExitUI*>(map->node()->getChildByTag(g_UI_tag_StageExitUI));
+    ASSERT_NE(dialog, nullptr);
+    dialog->exitGame();
+    dialog->exitGame();
+    frames(120);
+    EXPECT_EQ(g_gi->_last_run_system, g_name_system_loginSystem) << "exit runs the title";
+    EXPECT_EQ(serverType, serverType_Login);
+    EXPECT_TRUE(g_connetNet_isPing);
+    EXPECT_EQ(g_connetNet_timeout, 0);
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ void finishBattle(int stage, std::int64_t score, bool won) {
     recordStageResult(stage, score, won);
     platform::Director::instance().scheduler().scheduleOnce(
         [](float) {
-            if (g_gi == nullptr) {
+            // A game without the stage system (a tool or a bench running the battle alone) stays on the battle.
+            if (g_gi == nullptr || g_gi->getSystem(g_name_system_stageSystem) == nullptr) {
                 return;
             }
             if (systemBase* running = g_gi->getSystem(g_gi->_last_run_system)) {

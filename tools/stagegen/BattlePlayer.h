@@ -1,6 +1,6 @@
 #pragma once
-// The model player through the game's own battle, headless (the tools still use Playout.h's model;
-// this player is to take its place). Each play-out opens a `Battle` on the stage row: the game's board
+// The model player through the game's own battle, headless; the validator and the generator play
+// through it. Each play-out opens a `Battle` on the stage row: the game's board
 // store loads the layout (its random colour fill with the stage's band), the launcher makes the
 // bullets, and every shot is fired at an angle and resolved by the game's flight, hit test, turn
 // driver and judge. To choose a shot the player sweeps the aims, predicts each aim's landing cell with
@@ -31,8 +31,8 @@ struct PlaySetup {
 using stagegen::PlayRun;
 using stagegen::PlayStats;
 
-// Whether the game's battle decides a stage of that group; a defeat stage needs boss rules the battle
-// does not have yet, so it is not played.
+// Whether the game's battle decides a stage of that group. A defeat stage is not played: the battle
+// never wakes its bosses, and an asleep boss only changes colour when hit, so no boss can fall.
 bool battlePlays(Group mode);
 
 // Makes this process's headless game (tables, game object) now rather than at the first play-out, so

@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
@@ -11,7 +10,6 @@
 #include <optional>
 #include <set>
 #include <sstream>
-#include <thread>
 
 #include "platform/base/JsonText.h"
 #include "tools/stagegen/BattlePlayer.h"
@@ -19,7 +17,6 @@
 #include "tools/stagegen/Draw.h"
 #include "tools/stagegen/Generator.h"
 #include "tools/stagegen/HexGrid.h"
-#include "tools/stagegen/Playout.h"
 #include "tools/stagegen/StageLayout.h"
 #include "tools/stagegen/Workers.h"
 
@@ -106,6 +103,12 @@ class Checker {
     }
 
   private:
+    // The stage row the battle plays a stage layout on, with its goal.
+    battle::PlaySetup battleSetup(const Loaded& loaded) const {
+        const StageRow* row = tables_.stage(loaded.stage);
+        return {loaded.stage, loaded.group, row ? row->mark : 0};
+    }
+
     void fault(const std::string& rule, const std::string& text) { result_.faults.push_back({rule, text}); }
     void ruleChecked(const std::string& rule) { checked_.insert(rule); }
 
@@ -728,31 +731,31 @@ class Checker {
         ruleChecked("harder-along");
         std::vector<const Loaded*> stages;
         std::vector<const Loaded*> unplayed;
+        std::vector<const Loaded*> unjudged;
         for (const auto& loaded : layouts_) {
             if (loaded.stage >= 1 && loaded.stage <= 75) {
-                (loaded.faulty ? unplayed : stages).push_back(&loaded);
+                if (loaded.faulty) {
+                    unplayed.push_back(&loaded);
+                } else {
+                    (battle::battlePlays(loaded.group) ? stages : unjudged).push_back(&loaded);
+                }
             }
         }
         const auto byStage = [](const Loaded* a, const Loaded* b) { return a->stage < b->stage; };
         std::sort(stages.begin(), stages.end(), byStage);
         std::sort(unplayed.begin(), unplayed.end(), byStage);
-        std::vector<PlayStats> stats(stages.size());
-        std::atomic<std::size_t> next{0};
-        auto worker = [&] {
-            for (std::size_t i = next++; i < stages.size(); i = next++) {
-                const Loaded& loaded = *stages[i];
-                stats[i] =
-                    playOutMany(loaded.layout, tables_, stagePlaySetup(tables_, loaded.stage),
-                                hashName(loaded.layout.name, kValidationSeed), options_.playRuns, kShotCap);
-            }
-        };
-        std::vector<std::thread> pool;
-        for (int t = 1; t < std::max(1, options_.threads); ++t) {
-            pool.emplace_back(worker);
-        }
-        worker();
-        for (auto& thread : pool) {
-            thread.join();
+        std::sort(unjudged.begin(), unjudged.end(), byStage);
+        // Every stage through the game's battle, one worker process per stage at a time.
+        std::vector<std::optional<std::string>> texts(stages.size());
+        if (battle::prepareProcess()) {
+            texts = runInWorkers(stages.size(), options_.threads, [&](std::size_t i) {
+                return battle::playOutMany(stages[i]->layout, battleSetup(*stages[i]),
+                                           hashName(stages[i]->layout.name, kValidationSeed),
+                                           options_.playRuns, kShotCap)
+                    .toText();
+            });
+        } else {
+            fault("playable", "the game's tables do not load: no stage played");
         }
         std::string& out = playTable_;
         out += format("%-9s %-7s %-7s %-5s %-6s %-7s %-5s %s\n", "stage", "group", "chapter", "shots",
@@ -760,9 +763,16 @@ class Checker {
         std::map<int, std::pair<double, int>> chapters;
         for (std::size_t i = 0; i < stages.size(); ++i) {
             const Loaded& loaded = *stages[i];
+            if (!texts[i]) {
+                out += format("%-9s %-7s the battle player's worker failed\n", loaded.layout.name.c_str(),
+                              std::string(groupName(loaded.group)).c_str());
+                fault("playable", loaded.file + ": the battle player's worker failed");
+                continue;
+            }
+            const PlayStats stats = PlayStats::fromText(*texts[i]);
             const int shots = loaded.layout.bulletNum;
-            const int median = stats[i].budgetForShare(0.5, kShotCap);
-            const int wins = stats[i].wonWithin(shots);
+            const int median = stats.budgetForShare(0.5, kShotCap);
+            const int wins = stats.wonWithin(shots);
             const double tight = static_cast<double>(median) / std::max(1, shots);
             const StageRow* row = tables_.stage(loaded.stage);
             const int chapter = row ? row->chapter : 0;
@@ -779,6 +789,10 @@ class Checker {
         }
         for (const Loaded* loaded : unplayed) {
             out += loaded->file + ": not played, its layout has faults (above)\n";
+        }
+        for (const Loaded* loaded : unjudged) {
+            out += loaded->file + ": not played, the battle does not judge a " +
+                   std::string(groupName(loaded->group)) + " stage\n";
         }
         out += "\nchapter  stages  mean tightness (median shots needed / shots given)\n";
         double previous = 0;
@@ -803,7 +817,7 @@ class Checker {
 
     // The battle player on every stage whose type the battle judges: per stage the runs won with the
     // stage's shots, the median shots needed (a lost run counts as the cap) and the shots given; per
-    // group the same summed. It reports only; the model player above decides playability.
+    // group the same summed, with its own number of runs. It reports only; the play check decides.
     void reportBattle() {
         std::string& out = battleTable_;
         std::vector<const Loaded*> stages;
@@ -822,10 +836,8 @@ class Checker {
         const int runs = std::max(1, options_.battleRuns);
         const auto texts = runInWorkers(stages.size(), options_.threads, [&](std::size_t i) {
             const Loaded& loaded = *stages[i];
-            const StageRow* row = tables_.stage(loaded.stage);
-            const battle::PlaySetup setup{loaded.stage, loaded.group, row ? row->mark : 0};
-            return battle::playOutMany(loaded.layout, setup, hashName(loaded.layout.name, kValidationSeed),
-                                       runs, kShotCap)
+            return battle::playOutMany(loaded.layout, battleSetup(loaded),
+                                       hashName(loaded.layout.name, kValidationSeed), runs, kShotCap)
                 .toText();
         });
         struct Sum {
@@ -888,7 +900,7 @@ class Checker {
             r += "\n== Endless and bonus layouts ==\n" + endlessTable_;
         }
         if (!playTable_.empty()) {
-            r += "\n== Play-out: the model player with each stage's shots ==\n" + playTable_;
+            r += "\n== Play-out: the battle player with each stage's shots ==\n" + playTable_;
         }
         if (!battleTable_.empty()) {
             r += "\n== Battle report: the battle player with each stage's shots (not checked) ==\n" +

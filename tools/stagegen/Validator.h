@@ -3,8 +3,8 @@
 // file's record and cells, the arrangement rules of the multi-cell bubbles, each group's figures,
 // the bubble ids with their layout and cell counts, the rules on row 1, trailing rows and the
 // release board, the stage table's names and marks, the endless and bonus layouts, and that the
-// model player can win every stage with its shots, harder from chapter to chapter. The report
-// prints each group's figures beside the documented ones.
+// battle player (the game's own battle, headless) can win every stage with its shots, harder from
+// chapter to chapter. The report prints each group's figures beside the documented ones.
 #include <map>
 #include <string>
 #include <vector>
@@ -15,11 +15,11 @@ namespace stagegen {
 
 // How much of the validation to run.
 struct ValidateOptions {
-    bool play = true;   // run the model player
+    bool play = true;   // play every stage through the game's battle (the battle player)
     int playRuns = 12;  // runs per stage
-    int threads = 1;
-    // Also play every stage the game's battle can judge with the battle player (battleRuns runs each,
-    // in `threads` worker processes) and print what it achieved; never a fault.
+    int threads = 1;    // worker processes the battles run in
+    // Also print a table of what the battle player achieved with battleRuns runs per stage; never a
+    // fault.
     bool battleReport = false;
     int battleRuns = 2;
 };

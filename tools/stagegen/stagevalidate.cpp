@@ -15,10 +15,10 @@ void usage() {
         "                     [--battle-report [--battle-runs N]]\n"
         "  --data DIR     config tables (default: the source tree's data/)\n"
         "  --layouts DIR  the layout folder (default: res/iphone5/Stage/Data of the source tree)\n"
-        "  --runs N       model-player runs per stage (default 12)\n"
-        "  --no-play      skip the model player\n"
-        "  --threads N    worker threads (default: all cores)\n"
-        "  --battle-report  also play the stages the game's battle judges with the battle player\n"
+        "  --runs N       battle-player runs per stage (default 12)\n"
+        "  --no-play      skip playing the stages through the game's battle\n"
+        "  --threads N    worker processes (default: all cores)\n"
+        "  --battle-report  also print a table of the battle player's results per stage and group\n"
         "                   and print its results (they do not change the exit code)\n"
         "  --battle-runs N  battle-player runs per stage (default 2)");
 }

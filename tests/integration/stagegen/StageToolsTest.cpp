@@ -518,6 +518,7 @@ TEST_F(ValidatorFaults, FaultyLayoutIsReportedAndNeverPlayed) {
     };
     ValidateOptions options;
     options.playRuns = 1;
+    options.threads = 4;
     for (const Case& c : cases) {
         Files files = shipped();
         c.breakIt(files);
@@ -540,8 +541,16 @@ TEST_F(ValidatorFaults, TooFewShotsToWinIsReported) {
     put(files, l);
     ValidateOptions options;
     options.playRuns = 4;
+    options.threads = 4;
     const auto result = validateSet(files, sourceTables(), options);
     EXPECT_TRUE(result.hasFault("playable")) << result.report;
+    // The battle cannot defeat a boss: a defeat stage is listed, never failed.
+    EXPECT_NE(result.report.find("Stage_015.json: not played, the battle does not judge a defeat stage"),
+              std::string::npos)
+        << result.report;
+    for (const auto& fault : result.faults) {
+        EXPECT_NE(fault.text.rfind("Stage_015", 0), 0u) << fault.text;
+    }
 }
 
 // The battle report plays the stages the battle judges and reports them without changing the verdict.

@@ -11,7 +11,6 @@
 #include <memory>
 #include <numbers>
 #include <optional>
-#include <set>
 #include <sstream>
 
 #include "config/constName.h"
@@ -55,19 +54,19 @@ constexpr float kReleaseLostLine = 720;
 // The aims the player sweeps (degrees), inside the launcher's legal band of 10 to 170.
 constexpr double kFirstAim = 10.5;
 constexpr double kLastAim = 169.5;
-constexpr double kAimStep = 0.25;
+constexpr double kAimStep = 0.5;
 // The prediction flies in steps of this many frames: each step stays shorter than the corridor, so
 // it folds at one wall at most, as the hit test expects.
 constexpr int kPredictFrames = 6;
 
-// The look-ahead: every shot is weighed again with the following bullet's best landing after it, at
-// this share of that landing's value.
+// The look-ahead: how many of the best shots are weighed again with the following bullet's best
+// landing after them, and what that landing is worth beside the shot's own value.
+constexpr std::size_t kLookAheadChoices = 12;
 constexpr double kLookAheadWeight = 0.2;
-// A step of goal progress is worth more than anything else a shot does. In the look-ahead a step
-// counts 0.8 of one in the shot itself (0.2 × 4000): a shot that takes a goal cell to set up a group
-// the following bullet completes is worth making, and a step now still beats the same step later.
+// A step of goal progress is worth more than anything else a shot does; in the look-ahead, whose open
+// cells are a guess, it counts only a little more than the bubbles it takes off.
 constexpr double kProgressWeight = 1000;
-constexpr double kFollowUpProgressWeight = 4000;
+constexpr double kFollowUpProgressWeight = 4;
 
 // Bubble types the player weighs.
 constexpr int kNormalType = 1;
@@ -184,13 +183,10 @@ class TrialBoard {
     struct Outcome {
         BubbleList eliminated;
         BubbleList fallen;
-        // The bullet's own bubble, which the eliminated group holds when it completes one.
-        platform::RefPtr<Bubble> shot;
     };
     Outcome land(MapPos cell, int colour) {
         Outcome out;
         platform::RefPtr<Bubble> shot = Bubble::create(kNormalType, colour);
-        out.shot = shot;
         shot->_row = cell.row;
         shot->_col = cell.col;
         const int rowsBefore = map_._total_row;
@@ -241,9 +237,7 @@ class TrialBoard {
         }
         for (const auto* list : {&applied.outcome.eliminated, &applied.outcome.fallen}) {
             for (const auto& bubble : *list) {
-                if (bubble != applied.outcome.shot) {
-                    map_.setDataAt(bubble->_row, bubble->_col, bubble);
-                }
+                map_.setDataAt(bubble->_row, bubble->_col, bubble);
             }
         }
         map_._total_row = applied.rowsBefore;
@@ -322,11 +316,11 @@ class PlayedBattle {
     PlayedBattle& operator=(const PlayedBattle&) = delete;
 
     bool open();
-    // Plays to the goal, a loss or the cap, then lets the last balls fall and reads the score.
     PlayRun play(int shotCap);
+    // The shots alone, to the goal, a loss or the cap.
+    PlayRun playShots(int shotCap);
 
   private:
-    PlayRun playShots(int shotCap);
     // One frame: the battle's own work, then the director's frame (actions and timed steps).
     void frame();
     bool won() const;
@@ -336,10 +330,9 @@ class PlayedBattle {
     std::optional<Aim> predict(double degrees) const;
     double weigh(const Aim& aim, int colour);
     double weighLanding(MapPos cell, int colour, double progressWeight = kProgressWeight);
-    double bestFollowUp(MapPos cell, int colour, int following, const std::vector<Aim>& aims);
+    double bestFollowUp(MapPos cell, int colour, int following);
     std::optional<MapPos> focus() const;
     int progressOf(const TrialBoard::Outcome* outcome) const;
-    bool isGoalCell(MapPos cell) const;
     bool shootOnce();
 
     game& g_;
@@ -500,26 +493,6 @@ int hexDistance(MapPos a, MapPos b) {
     return (std::abs(dx) + std::abs(dz) + std::abs(dx + dz)) / 2;
 }
 
-bool PlayedBattle::isGoalCell(MapPos cell) const {
-    switch (setup_.mode) {
-        case Group::Classic:
-            return cell.row == 1;
-        case Group::Release:
-            for (int direction = 0; direction < 6; ++direction) {
-                const auto step = HexagonMapHelper::getRelativeCoordinate(
-                    direction, HexagonMapHelper::lineFlagOf(kGhostRow, MapData::getRootLineFlag()));
-                if (cell.row == kGhostRow + step->row && cell.col == kGhostCol + step->col) {
-                    return true;
-                }
-            }
-            return false;
-        case Group::Save:
-        case Group::Defeat:
-            return false;
-    }
-    return false;
-}
-
 // The goal's progress on the trial board, with the outcome's bubbles gone when one is given.
 int PlayedBattle::progressOf(const TrialBoard::Outcome* outcome) const {
     auto gone = [&](const Bubble* bubble) {
@@ -580,9 +553,7 @@ double PlayedBattle::weigh(const Aim& aim, int colour) {
 double PlayedBattle::weighLanding(MapPos cell, int colour, double progressWeight) {
     const int before = progressOf(nullptr);
     const TrialBoard::Outcome outcome = trial_.land(cell, colour);
-    // A shot that stays in a cell of the goal takes that cell: a row-1 cell of a classic board, a cell
-    // beside the ghost of a release board.
-    const int after = progressOf(&outcome) - (outcome.eliminated.empty() && isGoalCell(cell) ? 1 : 0);
+    const int after = progressOf(&outcome);
     const std::optional<MapPos> goal = focus();
     const int rows = std::max(1, trial_.rows());
     double value = progressWeight * (after - before);
@@ -626,33 +597,11 @@ double PlayedBattle::weighLanding(MapPos cell, int colour, double progressWeight
 // The best the following bullet can do once a bullet of the colour has landed in the cell, over the
 // cells open to it then: a shot that clears the way to a group, or drops what hides one, is worth
 // what it makes possible.
-double PlayedBattle::bestFollowUp(MapPos cell, int colour, int following, const std::vector<Aim>& aims) {
+double PlayedBattle::bestFollowUp(MapPos cell, int colour, int following) {
     const TrialBoard::Applied applied = trial_.apply(cell, colour);
-    // The cells the next shot can likely reach: those the aims reach now, the cells beside this landing
-    // and those its removals free next to them, as far as they are still open from below.
-    std::set<std::pair<int, int>> near;
-    auto addAround = [&](MapPos at) {
-        near.insert({at.row, at.col});
-        for (int direction = 0; direction < 6; ++direction) {
-            const auto step = HexagonMapHelper::getRelativeCoordinate(
-                direction, HexagonMapHelper::lineFlagOf(at.row, MapData::getRootLineFlag()));
-            near.insert({at.row + step->row, at.col + step->col});
-        }
-    };
-    for (const Aim& aim : aims) {
-        near.insert({aim.cell.row, aim.cell.col});
-    }
-    addAround(cell);
-    for (const auto* list : {&applied.outcome.eliminated, &applied.outcome.fallen}) {
-        for (const auto& bubble : *list) {
-            addAround(MapPos{bubble->_row, bubble->_col});
-        }
-    }
     double best = 0;
     for (const MapPos landing : trial_.openLandings()) {
-        if (near.count({landing.row, landing.col}) != 0) {
-            best = std::max(best, weighLanding(landing, following, kFollowUpProgressWeight));
-        }
+        best = std::max(best, weighLanding(landing, following, kFollowUpProgressWeight));
     }
     trial_.undo(applied);
     return best;
@@ -683,19 +632,23 @@ bool PlayedBattle::shootOnce() {
             choices.push_back({&aim, true, weigh(aim, next)});
         }
     }
+    // Stable, so equal values keep the sweep's order and a run never depends on the sort.
+    std::stable_sort(choices.begin(), choices.end(),
+                     [](const Choice& a, const Choice& b) { return a.value > b.value; });
     if (setup_.mode == Group::Classic || setup_.mode == Group::Save) {
-        for (Choice& choice : choices) {
+        const std::size_t ahead = std::min(choices.size(), kLookAheadChoices);
+        for (std::size_t i = 0; i < ahead; ++i) {
+            Choice& choice = choices[i];
             if (choice.aim->contactType == kBlackHoleType) {
                 continue;
             }
             const int fired = choice.swap ? next : current;
             const int following = choice.swap ? current : next;
-            choice.value += kLookAheadWeight * bestFollowUp(choice.aim->cell, fired, following, aims);
+            choice.value += kLookAheadWeight * bestFollowUp(choice.aim->cell, fired, following);
         }
+        std::stable_sort(choices.begin(), choices.begin() + static_cast<std::ptrdiff_t>(ahead),
+                         [](const Choice& a, const Choice& b) { return a.value > b.value; });
     }
-    // Stable, so equal values keep the sweep's order and a run never depends on the sort.
-    std::stable_sort(choices.begin(), choices.end(),
-                     [](const Choice& a, const Choice& b) { return a.value > b.value; });
     const Aim* chosen = choices.front().aim;
     const bool swap = choices.front().swap;
     if (swap) {

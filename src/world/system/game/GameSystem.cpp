@@ -21,7 +21,6 @@
 #include "world/system/game/scene/BattleScene.h"
 #include "world/system/game/scene/SceneManager.h"
 #include "world/system/game/scene/middleScene.h"
-#include "world/system/login/StageSy/StageBattleReturn.h"
 
 GameSystem::GameSystem() {
     init();
@@ -94,18 +93,15 @@ void GameSystem::showHud(BattleScene& scene, int stageId) {
             hudScreen_->startMode();
         }
     };
+    // The HUD hands the result to its result frame, whose panels send the fail's stage log and lead back
+    // to the stage map.
     scene.resultCallBack = [this, weakScene](bool win) {
         if (hudScreen_ != nullptr) {
             hudScreen_->resultCallBack(win);
         }
-        BattleScene* owner = weakScene.get();
         // Until the fail panel exists, the fail result sends the stage log as that panel does when shown.
-        if (owner != nullptr && !win) {
+        if (BattleScene* owner = weakScene.get(); owner != nullptr && !win) {
             owner->sendLogsvrStageLogInfo(false, false);
-        }
-        // Until the win and fail panels lead back to the map, the result does, after the HUD's records.
-        if (owner != nullptr && g_gi != nullptr && g_gi->gameData) {
-            stageBattleReturn::finishBattle(owner->stageId(), g_gi->gameData->getScore(), win);
         }
     };
     // The first stages that teach aiming show the tap hint over the launcher until the first shot.

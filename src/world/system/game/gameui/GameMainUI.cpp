@@ -170,6 +170,9 @@ void GameMainUI::setUpCounters() {
     const auto& row = data != nullptr ? data->getSceneInfo() : std::nullopt;
     const bool release = row && row->getType() == kReleaseType;
     const int target = release ? 1 : (row ? data->getTarget() : 0);
+    // Until the fail panel counts the squirrel task, the loss hands the counters on here.
+    SquirrelTaskManager::caculate(counters_.get());
+    FreshmanTaskData::caculate(counters_.get());
     const int progress = release ? 0 : (data != nullptr ? data->getProgress() : 0);
     seekWidgetByName<platform::ui::TextBase>("02JM_ShuZiTiaoJianlabel")
         ->setString(std::to_string(progress) + "/" + std::to_string(target));
@@ -804,11 +807,6 @@ void GameMainUI::resultCallBack(bool win) {
     disablePauseButton();
     OneStageAchieveData::synStageAchieveData();
     GameData* data = figures();
-    // The goal progress counts what fell and burst in this battle, after a win's records are in.
-    auto handCounters = [this] {
-        SquirrelTaskManager::caculate(counters_.get());
-        FreshmanTaskData::caculate(counters_.get());
-    };
     const auto& row = data != nullptr ? data->getSceneInfo() : std::nullopt;
     const bool release = row && row->getType() == kReleaseType;
     if (win) {
@@ -823,11 +821,12 @@ void GameMainUI::resultCallBack(bool win) {
         } else {
             saveStageRecords(_cpLevel, m_Scroe, starLevel);
         }
-        handCounters();
         node()->addChild(gmiResoutFrame::create(true, node(), _cpLevel, starLevel, m_Scroe), kResultZOrder);
         return;
     }
-    handCounters();
+    // Until the fail panel counts the squirrel task, the loss hands the counters on here.
+    SquirrelTaskManager::caculate(counters_.get());
+    FreshmanTaskData::caculate(counters_.get());
     const int progress = release ? 0 : (data != nullptr ? data->getProgress() : 0);
     const int target = release ? 1 : (row && data != nullptr ? data->getTarget() : 0);
     if (_cpLevel > kLastStageWithoutOffer) {

@@ -86,8 +86,7 @@ void GameSystem::showHud(BattleScene& scene, int stageId) {
     moveInto(scene._boardPanel, hud->getGameMapPanel(), 0);
     hud_ = hud;
     hudScreen_ = hud.get();
-    // The HUD lives while this system keeps it (hudScreen_ is cleared at stop); the scene may outlive both.
-    const platform::WeakRef<BattleScene> weakScene(&scene);
+    // The HUD lives while this system keeps it (hudScreen_ is cleared at stop); the scene may outlive it.
     scene.startHud = [this] {
         if (hudScreen_ != nullptr) {
             hudScreen_->startMode();
@@ -95,13 +94,9 @@ void GameSystem::showHud(BattleScene& scene, int stageId) {
     };
     // The HUD hands the result to its result frame, whose panels send the fail's stage log and lead back
     // to the stage map.
-    scene.resultCallBack = [this, weakScene](bool win) {
+    scene.resultCallBack = [this](bool win) {
         if (hudScreen_ != nullptr) {
             hudScreen_->resultCallBack(win);
-        }
-        // Until the fail panel exists, the fail result sends the stage log as that panel does when shown.
-        if (BattleScene* owner = weakScene.get(); owner != nullptr && !win) {
-            owner->sendLogsvrStageLogInfo(false, false);
         }
     };
     // The first stages that teach aiming show the tap hint over the launcher until the first shot.

@@ -35,8 +35,6 @@
 #include "world/system/game/logic/BubbleDataManager.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/Ruler.h"
-#include "world/system/task/SquirrelTask/SquirrelTaskManager.h"
-#include "world/system/task/freshmanTask/FreshmanTaskData.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
 #include "world/utils/userDefaultData.h"
@@ -170,9 +168,6 @@ void GameMainUI::setUpCounters() {
     const auto& row = data != nullptr ? data->getSceneInfo() : std::nullopt;
     const bool release = row && row->getType() == kReleaseType;
     const int target = release ? 1 : (row ? data->getTarget() : 0);
-    // Until the fail panel counts the squirrel task, the loss hands the counters on here.
-    SquirrelTaskManager::caculate(counters_.get());
-    FreshmanTaskData::caculate(counters_.get());
     const int progress = release ? 0 : (data != nullptr ? data->getProgress() : 0);
     seekWidgetByName<platform::ui::TextBase>("02JM_ShuZiTiaoJianlabel")
         ->setString(std::to_string(progress) + "/" + std::to_string(target));
@@ -824,9 +819,6 @@ void GameMainUI::resultCallBack(bool win) {
         node()->addChild(gmiResoutFrame::create(true, node(), _cpLevel, starLevel, m_Scroe), kResultZOrder);
         return;
     }
-    // Until the fail panel counts the squirrel task, the loss hands the counters on here.
-    SquirrelTaskManager::caculate(counters_.get());
-    FreshmanTaskData::caculate(counters_.get());
     const int progress = release ? 0 : (data != nullptr ? data->getProgress() : 0);
     const int target = release ? 1 : (row && data != nullptr ? data->getTarget() : 0);
     if (_cpLevel > kLastStageWithoutOffer) {

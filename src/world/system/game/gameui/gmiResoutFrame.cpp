@@ -4,6 +4,7 @@
 #include "platform/scene/Director.h"
 #include "platform/ui/ScrollView.h"
 #include "resList.h"
+#include "world/system/game/gameui/gmiFail.h"
 #include "world/system/game/gameui/gmiWin.h"
 
 namespace {
@@ -15,11 +16,12 @@ platform::RefPtr<platform::ui::Widget> defaultPanel(gmiResoutFrame::Panel kind, 
                 ->preinit(frame.S_UI.get(), &frame, frame.starSum, frame.score, frame.cpLevel)
                 ->nodeRef();
         case gmiResoutFrame::Panel::Fail:
+            return FailUI::shared()->preinit(&frame, frame.cpLevel)->nodeRef();
         case gmiResoutFrame::Panel::Endless:
             break;
     }
-    // The fail panel and the endless result panel share the fail layout, shown bare until they are built.
-    platform::logf(platform::LogLevel::Info, "result frame: the fail panel is not built yet");
+    // The endless result panel shares the fail layout and shows it bare until it is built.
+    platform::logf(platform::LogLevel::Info, "result frame: the endless result panel is not built yet");
     return uiBase::create<uiBase>(g_name_json_02_ShiBai);
 }
 

@@ -10,6 +10,7 @@
 #include "framwork/mvc/systemBase.h"
 #include "platform/ui/Text.h"
 #include "tests/unit/world/system/game/gameui/HudFixture.h"
+#include "world/system/game/gameui/gmiFail.h"
 #include "world/system/game/gameui/gmiResoutFrame.h"
 #include "world/system/game/gameui/gmiWin.h"
 #include "world/system/task/SquirrelTask/SquirrelTaskManager.h"
@@ -201,7 +202,51 @@ TEST_F(ResultPanelsTest, TheWinPanelsBackKeyWaitsForTheCount) {
     hud->removeFromParent();
 }
 
-// The task variant shows only while the task has more than 3 seconds left.
+// A loss: the failure counted, the stage log asked for, the highest-stage flag; close and retry open the
+// map plainly or with the stage's start panel; the back key at once.
+TEST_F(ResultPanelsTest, AFailCountsTheFailureAndLeadsToTheMapByCloseRetryOrBackKey) {
+    struct Case {
+        const char* how;
+        std::int64_t reached;
+        std::vector<std::string> runs;
+    };
+    const Case cases[] = {
+        {"02SB_GuanBibutton", 3, {"game stop", "map run null"}},
+        {"02SB_ChongXinKaiShibutton", 9, {"game stop", "map run [true,3,2]"}},
+        {"back", 3, {"game stop", "map run null"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        journal.clear();
+        d.curMaxStage_t.value = c.reached;
+        d.maxLevelResult_t.value = false;
+        const std::int64_t failures = d.achieveInfos_t.value[FailUI::kFailuresAchievement - 1].num;
+        NodePtr<GameMainUI> hud = openHud(3);
+        FailUI* panel = dynamic_cast<FailUI*>(result(*hud, false, 0, 0)->hosted());
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(journal, (std::vector<std::string>{"stage log lost"}));
+        EXPECT_EQ(d.achieveInfos_t.value[FailUI::kFailuresAchievement - 1].num, failures + 1);
+        EXPECT_EQ(d.maxLevelResult_t.value, c.reached == 3) << "only a loss at the highest stage";
+        EXPECT_TRUE(visible(*panel, "02SB_ShiBaipanel"));
+        seconds(1.2);
+        EXPECT_FALSE(visible(*panel, "02SB_ShiBaipanel"));
+        EXPECT_TRUE(visible(*panel, "02SB_BeiJingpanel"));
+        EXPECT_EQ(panel->seekWidgetByName<platform::ui::TextBase>("02SB_ChongXinKaiShitext")->getString(),
+                  g_mdata_c_uitext->getById(FailUI::kRetryCaption)->getText());
+        if (std::string(c.how) == "back") {
+            pressBack();
+        } else {
+            tap(*panel, c.how);
+            tap(*panel, c.how);
+        }
+        seconds(1.5);
+        EXPECT_EQ(mapRuns(), c.runs);
+        hud->removeFromParent();
+    }
+}
+
+// The task variant shows only while the task has more than 3 seconds left; the fail panel decides after
+// counting the stage, so a task that loss completed shows the plain body.
 TEST_F(ResultPanelsTest, TheTaskBodyNeedsARunningTaskWithMoreThanThreeSecondsLeft) {
     struct Case {
         std::int64_t secondsLeft, succ;
@@ -216,6 +261,7 @@ TEST_F(ResultPanelsTest, TheTaskBodyNeedsARunningTaskWithMoreThanThreeSecondsLef
         task.durationtime = c.secondsLeft;
         d.taskCurItem_t.value = task;
         EXPECT_EQ(WinUI::isTasking(), c.tasking) << c.secondsLeft << " " << c.succ;
+        EXPECT_EQ(FailUI::isTasking(), c.tasking) << c.secondsLeft << " " << c.succ;
     }
 }
 

@@ -421,6 +421,24 @@ void addSheets(Catalogue& cat) {
     // The stars a saved animal sends to the goal display.
     element.frames.push_back(
         frame("Blackhole_star_01.png", 32, 32, [](cairo_t* cr) { drawIcon(cr, "star", 32); }));
+    // The goal pictures of the squirrel task's result slots: the five plain balls, the three animals
+    // (small, middle, big) and the five boss heads.
+    for (int c = 1; c <= 5; ++c) {
+        element.frames.push_back(frame("Battle_ele_100" + std::to_string(c) + ".png", 90, 90,
+                                       [c](cairo_t* cr) { drawBubble(cr, "normal", c, 90); }));
+    }
+    for (const auto& [size, kind] : std::array<std::pair<const char*, const char*>, 3>{
+             {{"small", "mouse"}, {"middle", "frog"}, {"big", "owl"}}}) {
+        element.frames.push_back(
+            frame(std::string("Animal_") + size + "_save.png", 120, 120,
+                  [kind = std::string(kind)](cairo_t* cr) { drawBubble(cr, kind, 0, 120); }));
+    }
+    const std::array<std::pair<const char*, int>, 5> bosses = {
+        {{"red", 1}, {"yellow", 2}, {"blue", 3}, {"green", 4}, {"purple", 5}}};
+    for (const auto& [colour, index] : bosses) {
+        element.frames.push_back(frame(std::string("Boss_head_") + colour + ".png", 120, 120,
+                                       [c = index](cairo_t* cr) { drawBubble(cr, "boss", c, 120); }));
+    }
     cat.sheets.push_back(std::move(element));
 
     Sheet stage{"Stage/Image/Stage_Button.plist", "Stage_Button.png", {}};

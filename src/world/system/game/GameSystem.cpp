@@ -21,7 +21,6 @@
 #include "world/system/game/scene/BattleScene.h"
 #include "world/system/game/scene/SceneManager.h"
 #include "world/system/game/scene/middleScene.h"
-#include "world/system/login/StageSy/StageBattleReturn.h"
 
 GameSystem::GameSystem() {
     init();
@@ -87,25 +86,17 @@ void GameSystem::showHud(BattleScene& scene, int stageId) {
     moveInto(scene._boardPanel, hud->getGameMapPanel(), 0);
     hud_ = hud;
     hudScreen_ = hud.get();
-    // The HUD lives while this system keeps it (hudScreen_ is cleared at stop); the scene may outlive both.
-    const platform::WeakRef<BattleScene> weakScene(&scene);
+    // The HUD lives while this system keeps it (hudScreen_ is cleared at stop); the scene may outlive it.
     scene.startHud = [this] {
         if (hudScreen_ != nullptr) {
             hudScreen_->startMode();
         }
     };
-    scene.resultCallBack = [this, weakScene](bool win) {
+    // The HUD hands the result to its result frame, whose panels send the fail's stage log and lead back
+    // to the stage map.
+    scene.resultCallBack = [this](bool win) {
         if (hudScreen_ != nullptr) {
             hudScreen_->resultCallBack(win);
-        }
-        BattleScene* owner = weakScene.get();
-        // Until the fail panel exists, the fail result sends the stage log as that panel does when shown.
-        if (owner != nullptr && !win) {
-            owner->sendLogsvrStageLogInfo(false, false);
-        }
-        // Until the win and fail panels lead back to the map, the result does, after the HUD's records.
-        if (owner != nullptr && g_gi != nullptr && g_gi->gameData) {
-            stageBattleReturn::finishBattle(owner->stageId(), g_gi->gameData->getScore(), win);
         }
     };
     // The first stages that teach aiming show the tap hint over the launcher until the first shot.

@@ -35,8 +35,6 @@
 #include "world/system/game/logic/BubbleDataManager.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/Ruler.h"
-#include "world/system/task/SquirrelTask/SquirrelTaskManager.h"
-#include "world/system/task/freshmanTask/FreshmanTaskData.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
 #include "world/utils/userDefaultData.h"
@@ -804,11 +802,6 @@ void GameMainUI::resultCallBack(bool win) {
     disablePauseButton();
     OneStageAchieveData::synStageAchieveData();
     GameData* data = figures();
-    // The goal progress counts what fell and burst in this battle, after a win's records are in.
-    auto handCounters = [this] {
-        SquirrelTaskManager::caculate(counters_.get());
-        FreshmanTaskData::caculate(counters_.get());
-    };
     const auto& row = data != nullptr ? data->getSceneInfo() : std::nullopt;
     const bool release = row && row->getType() == kReleaseType;
     if (win) {
@@ -823,11 +816,9 @@ void GameMainUI::resultCallBack(bool win) {
         } else {
             saveStageRecords(_cpLevel, m_Scroe, starLevel);
         }
-        handCounters();
         node()->addChild(gmiResoutFrame::create(true, node(), _cpLevel, starLevel, m_Scroe), kResultZOrder);
         return;
     }
-    handCounters();
     const int progress = release ? 0 : (data != nullptr ? data->getProgress() : 0);
     const int target = release ? 1 : (row && data != nullptr ? data->getTarget() : 0);
     if (_cpLevel > kLastStageWithoutOffer) {

@@ -4,29 +4,31 @@
 #include "platform/scene/Director.h"
 #include "platform/ui/ScrollView.h"
 #include "resList.h"
+#include "world/system/game/gameui/gmiFail.h"
+#include "world/system/game/gameui/gmiWin.h"
 
 namespace {
 
-// Until the result panels are built, the frame hosts their bare layouts.
-NodePtr<uiBase> placeholderPanel(gmiResoutFrame::Panel kind, gmiResoutFrame&) {
-    const char* names[] = {"win panel", "fail panel", "endless result panel"};
-    platform::logf(platform::LogLevel::Info, "result frame: the {} is not built yet; its layout shows bare",
-                   names[static_cast<int>(kind)]);
+platform::RefPtr<platform::ui::Widget> defaultPanel(gmiResoutFrame::Panel kind, gmiResoutFrame& frame) {
     switch (kind) {
         case gmiResoutFrame::Panel::Win:
-            return uiBase::create<uiBase>(g_name_json_02_ShengLi);
+            return WinUI::shared()
+                ->preinit(frame.S_UI.get(), &frame, frame.starSum, frame.score, frame.cpLevel)
+                ->nodeRef();
         case gmiResoutFrame::Panel::Fail:
+            return FailUI::shared()->preinit(&frame, frame.cpLevel)->nodeRef();
         case gmiResoutFrame::Panel::Endless:
             break;
     }
-    // The stage fail panel and the endless result panel share the fail layout.
+    // The endless result panel shares the fail layout and shows it bare until it is built.
+    platform::logf(platform::LogLevel::Info, "result frame: the endless result panel is not built yet");
     return uiBase::create<uiBase>(g_name_json_02_ShiBai);
 }
 
 }  // namespace
 
 gmiResoutFrame::PanelMaker& gmiResoutFrame::panelMaker() {
-    static PanelMaker maker = placeholderPanel;
+    static PanelMaker maker = defaultPanel;
     return maker;
 }
 
@@ -57,7 +59,7 @@ void gmiResoutFrame::showUI() {
     scroll->setContentSize(visible);
 
     if (_resoultUI) {
-        _resoultUI->node()->removeFromParent(true);
+        _resoultUI->removeFromParent(true);
     }
     kind_ = resoutType ? Panel::Win : (cpLevel == kEndlessLevel ? Panel::Endless : Panel::Fail);
     _resoultUI = panelMaker()(kind_, *this);

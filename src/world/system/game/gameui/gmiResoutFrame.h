@@ -13,8 +13,10 @@ class gmiResoutFrame : public uiBase {
   public:
     static constexpr int kEndlessLevel = 10001;
     enum class Panel { Win, Fail, Endless };
-    // Makes the panel the frame hosts; until the result panels exist an empty panel of their layout.
-    using PanelMaker = std::function<NodePtr<uiBase>(Panel kind, gmiResoutFrame& frame)>;
+    // Fills and returns the panel the frame hosts: the preloaded win or fail panel, or the endless
+    // result panel (its bare layout until that panel is built). Tests may replace it.
+    using PanelMaker =
+        std::function<platform::RefPtr<platform::ui::Widget>(Panel kind, gmiResoutFrame& frame)>;
 
     static NodePtr<gmiResoutFrame> create(bool win, platform::ui::Widget* hud, int level,
                                           std::optional<int> stars = std::nullopt,
@@ -32,12 +34,12 @@ class gmiResoutFrame : public uiBase {
     std::int64_t score = 0;
     float scroll_H = 0;
     platform::WeakRef<platform::ui::Widget> S_UI;
-    uiBase* hosted() const { return _resoultUI.get(); }
+    uiBase* hosted() const { return dynamic_cast<uiBase*>(_resoultUI.get()); }
     Panel hostedKind() const { return kind_; }
 
   private:
     void showUI();
 
-    NodePtr<uiBase> _resoultUI;
+    platform::RefPtr<platform::ui::Widget> _resoultUI;
     Panel kind_ = Panel::Win;
 };

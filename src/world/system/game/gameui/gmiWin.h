@@ -1,11 +1,93 @@
 #pragma once
-// The win panel's stage progress: winning the last stage of a chapter starts the countdown after which
-// the next chapter opens by itself (the game clock runs it).
-class gmiWin {
+// The win panel: shown in the result frame after a won stage. It plays an opening, pops the result in,
+// counts the score up, drops the stars earned one after another (with the squirrel task's progress when
+// one runs), moves the player's progress on (next stage, next chapter's countdown, the stage's squirrel
+// task) and offers close and continue, which lead back to the stage map. Built once and kept in
+// preload_list_ui under "gmiWin"; every win refills it with preinit and its exit resets it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framwork/mvc/uiBase.h"
+#include "platform/input/EventListener.h"
+#include "platform/scene/Node.h"
+#include "world/utils/GameDataRows.h"
+
+class gmiResoutFrame;
+
+class WinUI : public uiBase {
   public:
-    // When the stage won is the highest one reached and the last of its chapter (and not the last stage
-    // of the game), sets the next chapter's lock from its stage row: the chapter, whether it is locked,
-    // its price and its countdown of unlock hours × 3600 starting at serverTimeCount; all saved. Stage
-    // rows the stage table lacks change nothing.
-    void updateStageInfo();
+    static constexpr const char* kPreloadKey = "gmiWin";
+    static constexpr int kContinueCaption = 104;  // c_uitext
+    static constexpr float kOpeningUnitTime = 0.07f;
+    static constexpr float kCountUpSeconds = 2.0f;
+    static constexpr float kTaskCountUpSeconds = 1.5f;
+    static constexpr float kStarSparkleScale = 0.6f;
+    // The stage map's follow-up after a win: the next stage or the chapter unlock.
+    static constexpr int kStageMapMode = 1;
+
+    // The panel built from its layout, its armature files loaded and its buttons wired.
+    static NodePtr<WinUI> create();
+    // The panel of preload_list_ui, built there first when the preloader has not.
+    static WinUI* shared();
+
+    // Fills the panel for one win and starts its opening; returns it for the frame to host.
+    WinUI* preinit(platform::ui::Widget* hud, gmiResoutFrame* frame, int stars, std::int64_t score,
+                   int level);
+
+    // The squirrel task variant shows while the current task is active, unfinished and has more than
+    // 3 seconds left.
+    static bool isTasking();
+    // The progress after a won stage, on the records: the next stage reached (and selected), the next
+    // chapter's unlock countdown at a chapter's last stage, the stage's squirrel task handed out; all
+    // saved, and reported while online. True when the stage won is the game's last stage.
+    static bool updateStageInfo();
+    // Hands out the squirrel task of the highest stage reached, once per task id.
+    static void taskEvent();
+    // The replay flag of the continue button, from the records as updateStageInfo left them.
+    static bool continueReplayFlag(bool lastStageCleared);
+
+    // Plain variant "02SL", squirrel task variant "02RWCG".
+    std::string variantName(std::string_view plain, std::string_view task) const;
+    bool isShowTaskUI = false;
+    bool isfinished = false;
+    bool isTouch = false;
+    bool AddScore = false;
+    std::int64_t NumScore = 0;
+    std::int64_t scoreSum = 0;
+    bool isGoStage = false;
+    int starsLanded() const { return starsLanded_; }
+
+    void onEnter() override;
+    void onExit() override;
+
+  private:
+    void build();
+    void init();
+    void showUI();
+    void showUIType();
+    void openUIAniamte();
+    void StarDeme(int k);
+    void showButtons();
+    void updateProgress(float dt);
+    void leave(bool viaContinue);
+    void addArmature(platform::Node* parent, platform::Vec2 at, const char* armature, const char* movement,
+                     float scale);
+    void armBackKey();
+
+    platform::WeakRef<platform::ui::Widget> _par_UI;
+    platform::WeakRef<platform::ui::Widget> _ssfPar_UI;
+    int _starNum = 0;
+    int _cpLevel = 0;
+    int starsLanded_ = 0;
+    float timeScore = 0;
+    float countCarry_ = 0;
+    bool AddTaskSchedule = false;
+    double _taskCurrentSchedule = 0;
+    double _taskTargetSchedule = 0;
+    double _taskTimeSchedule = 0;
+    bool leaving_ = false;
+    std::vector<platform::WeakRef<platform::Node>> _aniviews;
+    platform::RefPtr<platform::KeyListener> backKey_;
+    platform::ScheduleId update_{};
 };

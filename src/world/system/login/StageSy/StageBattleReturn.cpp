@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-#include "config/constName.h"
 #include "config/gameConfig.h"
 #include "game.h"
 #include "platform/base/Log.h"
-#include "platform/scene/Director.h"
 #include "world/system/game/gameui/gmiWin.h"
 #include "world/system/login/StageSy/StageMapRules.h"
 #include "world/utils/GAME_DATA_INFO.h"
@@ -32,30 +30,13 @@ void recordStageResult(int stage, std::int64_t score, bool won) {
         save.writeStageScoresInfo();
     }
     if (stage == d.curMaxStage_t.value && stage < max_level) {
-        // The chapter's countdown starts from the stage won, before the highest stage moves on.
-        gmiWin().updateStageInfo();
-        save.setInteger_Value(d.curMaxStage_t, stage + 1);
+        d.curSelStage_t.value = stage;
+        WinUI::updateStageInfo();
     }
     save.writeUserDefault();
     platform::logf(platform::LogLevel::Info,
                    "stage map: stage {} won with {} points, {} stars; highest stage {}", stage, score,
                    d.stageScoresInfo_t.value.find(stage)->star, d.curMaxStage_t.value);
-}
-
-void finishBattle(int stage, std::int64_t score, bool won) {
-    recordStageResult(stage, score, won);
-    platform::Director::instance().scheduler().scheduleOnce(
-        [](float) {
-            // A game without the stage system (a tool or a bench running the battle alone) stays on the battle.
-            if (g_gi == nullptr || g_gi->getSystem(g_name_system_stageSystem) == nullptr) {
-                return;
-            }
-            if (systemBase* running = g_gi->getSystem(g_gi->_last_run_system)) {
-                running->stop();
-            }
-            g_gi->runSystem(g_name_system_stageSystem);
-        },
-        nullptr, kReturnDelay);
 }
 
 }  // namespace stageBattleReturn

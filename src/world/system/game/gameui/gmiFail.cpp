@@ -1,0 +1,285 @@
+#include "world/system/game/gameui/gmiFail.h"
+
+#include <string>
+
+#include "config/config.h"
+#include "config/constName.h"
+#include "config/gameConfig.h"
+#include "framwork/mvc/systemBase.h"
+#include "framwork/mvc/viewBase/ccEvents.h"
+#include "game.h"
+#include "platform/base/Log.h"
+#include "platform/input/InputDispatcher.h"
+#include "platform/scene/Director.h"
+#include "platform/ui/LoadingBar.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Timeline.h"
+#include "resList.h"
+#include "world/native/native.h"
+#include "world/system/achievement/AchieveLogic.h"
+#include "world/system/game/gameui/GameMainUI.h"
+#include "world/system/game/gameui/gmiResoutFrame.h"
+#include "world/system/game/gameui/gmiTaskSlots.h"
+#include "world/system/task/SquirrelTask/SquirrelTaskManager.h"
+#include "world/utils/GAME_DATA_INFO.h"
+#include "world/utils/UIUtil.h"
+
+namespace {
+
+using platform::Value;
+using platform::ui::Widget;
+
+constexpr const char* kVideoEntry = "Failure";
+constexpr int kVideoSubId = 1;
+constexpr const char* kVideoButtons[] = {"02SB_QiangHuabutton", "02SB_QiangHua01button"};
+
+void announce(std::string_view event, Value fields = Value::record({})) {
+    if (g_gi == nullptr || !g_gi->eventCenter) {
+        return;
+    }
+    fields.set("name", Value(event));
+    g_gi->eventCenter->dispatchEvent(fields);
+}
+
+void stopRunningSystem() {
+    if (g_gi != nullptr && !g_gi->_last_run_system.empty()) {
+        if (systemBase* running = g_gi->getSystem(g_gi->_last_run_system)) {
+            running->stop();
+        }
+    }
+}
+
+}  // namespace
+
+NodePtr<FailUI> FailUI::create() {
+    NodePtr<FailUI> panel = uiBase::create<FailUI>(g_name_json_02_ShiBai);
+    panel->build();
+    return panel;
+}
+
+FailUI* FailUI::shared() {
+    auto it = preload_list_ui.find(kPreloadKey);
+    if (it == preload_list_ui.end()) {
+        it = preload_list_ui.emplace(kPreloadKey, platform::RefPtr<platform::Node>(create())).first;
+    }
+    return dynamic_cast<FailUI*>(it->second.get());
+}
+
+void FailUI::build() {
+    for (const char* label : {"02SB_ChongXinKaiShitext", "02RWSB_ChongXinKaiShitext"}) {
+        UIUtil::setUiText(seekWidgetByName<platform::ui::TextBase>(label), kRetryCaption);
+    }
+    for (const char* label : {"02SB_QiangHuatext", "02RWSB_QiangHua01text"}) {
+        UIUtil::setUiText(seekWidgetByName<platform::ui::TextBase>(label), kVideoCaption);
+    }
+    for (const char* prefix : {"02SB", "02RWSB"}) {
+        const std::string p(prefix);
+        regEvent(p + "_GuanBibutton", ccClick::create([this](Widget*, WidgetEventKind) { onButton(false); }));
+        regEvent(p + "_ChongXinKaiShibutton",
+                 ccClick::create([this](Widget*, WidgetEventKind) { onButton(true); }));
+        UIUtil::registButtonMusic(this, p + "_GuanBibutton");
+        UIUtil::registButtonMusic(this, p + "_ChongXinKaiShibutton");
+    }
+    for (const char* button : kVideoButtons) {
+        regEvent(button, ccClick::create([](Widget*, WidgetEventKind) {
+                     native.ad.getQvAdUI(kVideoEntry, kVideoSubId);
+                 }));
+        UIUtil::registButtonMusic(this, button);
+    }
+}
+
+bool FailUI::isTasking() {
+    const auto& task = GAME_DATA_INFO.taskCurItem_t.value;
+    return task && task->finishstatus == 0 && task->activestatus == 1 && task->succstatus == 0 &&
+           task->durationtime + task->activetime - serverTimeCount > 3;
+}
+
+std::string FailUI::body(std::string_view plain, std::string_view task) const {
+    return std::string(isShowTaskUI ? task : plain);
+}
+
+FailUI* FailUI::preinit(gmiResoutFrame* frame, int level) {
+    platform::RefPtr<platform::Node> keep = nodeRef();
+    node()->removeFromParent(false);
+    level_ = level;
+    frame_ = platform::WeakRef<Widget>(frame != nullptr ? frame->node() : nullptr);
+    leaving_ = false;
+    counting_ = false;
+    if (frame != nullptr) {
+        frame->setSizeUI(true);
+    }
+    GameDataInfo& d = GAME_DATA_INFO;
+    if (d.curSelStage_t.value == d.curMaxStage_t.value) {
+        d.maxLevelResult_t.value = true;
+    }
+    AchieveLogic::updateAchieveById(kFailuresAchievement, 1);
+    const auto* hud = frame != nullptr ? dynamic_cast<GameMainUI*>(frame->S_UI.get()) : nullptr;
+    SquirrelTaskManager::caculate(hud != nullptr ? hud->bubbleCounters() : nullptr);
+    // After the count: a task this very loss completed shows the plain body.
+    isShowTaskUI = isTasking() && SquirrelTaskManager::currentTaskState().has_value();
+    _event_handler.clear();
+    if (g_gi != nullptr && g_gi->eventCenter) {
+        platform::WeakRef<Widget> self(node());
+        _event_handler.push_back(
+            g_gi->eventCenter->addEventListener(g_name_event_ui_Qvadgv_showstatus, [self](const Value&) {
+                if (auto* panel = dynamic_cast<FailUI*>(self.get())) {
+                    panel->upAdUi();
+                }
+            }));
+    }
+    upAdUi();
+    entrance();
+    if (level_ != 0) {
+        platform::logf(platform::LogLevel::Info, "analytics: mission Stage_{} failed: {}", level_,
+                       kFailReason);
+    }
+    node()->unschedule(update_);
+    update_ = node()->schedule([this](float dt) { updateProgress(dt); }, 0);
+    announce(g_name_event_scene_sendLogsvrStageLogInfo,
+             Value::record({{"isWin", false}, {"isClosed", false}}));
+    return this;
+}
+
+void FailUI::entrance() {
+    seekWidgetByName("02SB_BeiJingpanel")->setVisible(false);
+    seekWidgetByName("02RWSB_RenWuShiBaigpanel")->setVisible(false);
+    seekWidgetByName("02SB_ShiBaipanel")->setVisible(true);
+    platform::ui::Timeline* timelines = getRoot()->getTimeline();
+    timelines->setUnitTime("02SB_ShiBai_Animation", kBannerUnitTime);
+    platform::WeakRef<Widget> self(node());
+    timelines->play("02SB_ShiBai_Animation", false, [self] {
+        auto* panel = dynamic_cast<FailUI*>(self.get());
+        if (panel == nullptr) {
+            return;
+        }
+        if (auto* frame = dynamic_cast<gmiResoutFrame*>(panel->frame_.get())) {
+            frame->setSizeUI(false);
+        }
+        if (panel->isShowTaskUI) {
+            panel->seekWidgetByName("02RWSB_RenWuShiBaigpanel")->setVisible(true);
+            panel->showTaskUI();
+        } else {
+            panel->seekWidgetByName("02SB_BeiJingpanel")->setVisible(true);
+        }
+        panel->seekWidgetByName("02SB_ShiBaipanel")->setVisible(false);
+        panel->getRoot()->getTimeline()->play(panel->isShowTaskUI ? "02RWSB_GuoGuanShiBai_Animation"
+                                                                  : "02SB_GuoGuanShiBai_Animation");
+        // The real-money prop offer comes with the shop's offer screen; until then nothing pops up.
+    });
+}
+
+void FailUI::showTaskUI() {
+    auto task = *SquirrelTaskManager::currentTaskState();
+    taskslots::fill(*this, "02RWSB_", task.collecttype, SquirrelTaskManager::getLevelData());
+    if (task.curschedule > task.totalschedule) {
+        task.curschedule = task.totalschedule;
+        if (SquirrelTaskEntry* entry = SquirrelTaskManager::currentTask()) {
+            entry->curschedule = task.totalschedule;
+        }
+    }
+    const double before = static_cast<double>(SquirrelTaskManager::lastSchedule());
+    displayed_ = before;
+    target_ = static_cast<double>(task.curschedule);
+    speed_ = (target_ - before) / kTaskCountUpSeconds;
+    counting_ = true;
+    seekWidgetByName<platform::ui::TextBase>("02RWSB_JinDuShuZi01text")
+        ->setString(std::to_string(static_cast<std::int64_t>(before)));
+    seekWidgetByName<platform::ui::TextBase>("02RWSB_JinDuShuZi03text")
+        ->setString(std::to_string(task.totalschedule));
+    taskslots::moveBar(seekWidgetByName<platform::ui::LoadingBar>("02RWSB_JinDuTiaobar"), before, target_,
+                       static_cast<double>(task.totalschedule), kTaskCountUpSeconds);
+}
+
+void FailUI::updateProgress(float dt) {
+    if (!counting_) {
+        return;
+    }
+    displayed_ += dt * speed_;
+    if (displayed_ >= target_) {
+        displayed_ = target_;
+        counting_ = false;
+    }
+    seekWidgetByName<platform::ui::TextBase>("02RWSB_JinDuShuZi01text")
+        ->setString(std::to_string(static_cast<std::int64_t>(displayed_)));
+}
+
+void FailUI::upAdUi() {
+    const bool available = native.ad.isShowAdEntry(kVideoEntry).first;
+    for (const char* name : kVideoButtons) {
+        Widget* button = seekWidgetByName(name);
+        button->setVisible(IsShowAdSDK);
+        button->setBright(available);
+        button->setTouchEnabled(available);
+    }
+}
+
+void FailUI::onEnter() {
+    // Armed for every loss: the key listener goes with the panel's clean-up at each exit.
+    backKey_ = platform::KeyListener::create();
+    backKey_->onKeyReleased = [this](platform::KeyCode key, platform::KeyEvent& event) {
+        if (key != platform::KeyCode::Back || leaving_) {
+            return;
+        }
+        event.stopPropagation();
+        leaving_ = true;
+        platform::Director::instance().input().removeListener(backKey_.get());
+        stopRunningSystem();
+        if (g_gi != nullptr) {
+            g_gi->runSystem(g_name_system_stageSystem);
+        }
+    };
+    platform::Director::instance().input().addKeyListener(backKey_, node());
+}
+
+void FailUI::onButton(bool retry) {
+    // One choice per loss: a second tap while the curtain closes changes nothing.
+    if (leaving_) {
+        return;
+    }
+    leaving_ = true;
+    platform::WeakRef<Widget> self(node());
+    auto run = [self, retry](const Value&) {
+        if (auto* panel = dynamic_cast<FailUI*>(self.get())) {
+            panel->enterStage(retry);
+        }
+    };
+    if (g_gi != nullptr && g_gi->uiUtil) {
+        g_gi->uiUtil->addTransitingUI(0, run);
+    } else {
+        run(Value());
+    }
+}
+
+void FailUI::enterStage(bool retry) {
+    platform::RefPtr<platform::Node> keep = nodeRef();
+    const int level = level_;
+    if (auto* frame = dynamic_cast<gmiResoutFrame*>(frame_.get())) {
+        frame->stop();
+    }
+    stopRunningSystem();
+    if (g_gi == nullptr) {
+        return;
+    }
+    if (retry) {
+        g_gi->runSystem(g_name_system_stageSystem, Value::list({true, level, kRetryMode}));
+    } else {
+        g_gi->runSystem(g_name_system_stageSystem);
+    }
+}
+
+void FailUI::onExit() {
+    if (g_gi != nullptr && g_gi->eventCenter) {
+        for (const std::string& handle : _event_handler) {
+            g_gi->eventCenter->removeEventListener(handle);
+        }
+    }
+    _event_handler.clear();
+    node()->unschedule(update_);
+    update_ = {};
+    counting_ = false;
+    if (backKey_) {
+        platform::Director::instance().input().removeListener(backKey_.get());
+        backKey_.reset();
+    }
+    seekWidgetByName(body("02SB_PaiHangChengpanel", "02RWSB_PaiHangChengpanel"))->removeAllChildren(true);
+}

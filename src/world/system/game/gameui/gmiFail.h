@@ -1,0 +1,65 @@
+#pragma once
+// The fail panel: shown in the result frame after a lost stage of types 1 to 4. A short fail banner,
+// then the plain body or, while a squirrel task runs, the task body with what this stage added to it;
+// close and retry lead back to the stage map, two video buttons offer a restart. Filling it counts the
+// failure, the squirrel task and the failed mission, and asks the battle scene to send the stage log.
+// Built once and kept in preload_list_ui under "gmifail".
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framwork/mvc/uiBase.h"
+#include "platform/input/EventListener.h"
+#include "platform/scene/Node.h"
+
+class gmiResoutFrame;
+
+class FailUI : public uiBase {
+  public:
+    static constexpr const char* kPreloadKey = "gmifail";
+    static constexpr int kRetryCaption = 106;  // c_uitext
+    static constexpr int kVideoCaption = 145;  // c_uitext
+    static constexpr int kFailuresAchievement = 22;
+    static constexpr float kBannerUnitTime = 0.07f;
+    static constexpr float kTaskCountUpSeconds = 1.5f;
+    // The stage map's follow-up of a retry: the stage's start panel again.
+    static constexpr int kRetryMode = 2;
+    static constexpr const char* kFailReason = "没有球了";
+
+    static NodePtr<FailUI> create();
+    // The panel of preload_list_ui, built there first when the preloader has not.
+    static FailUI* shared();
+    // Fills the panel for one loss and starts its entrance; returns it for the frame to host.
+    FailUI* preinit(gmiResoutFrame* frame, int level);
+
+    // A running squirrel task (active, unfinished, more than 3 seconds left) shows the task body.
+    static bool isTasking();
+    // Close (retry false) and retry, as the buttons run them once the curtain has closed.
+    void enterStage(bool retry);
+
+    bool isShowTaskUI = false;
+    double displayedSchedule() const { return displayed_; }
+
+    void onEnter() override;
+    void onExit() override;
+
+  private:
+    void build();
+    void entrance();
+    void showTaskUI();
+    void upAdUi();
+    void updateProgress(float dt);
+    void onButton(bool retry);
+    std::string body(std::string_view plain, std::string_view task) const;
+
+    int level_ = 0;
+    platform::WeakRef<platform::ui::Widget> frame_;
+    double displayed_ = 0;
+    double target_ = 0;
+    double speed_ = 0;
+    bool counting_ = false;
+    bool leaving_ = false;
+    std::vector<std::string> _event_handler;
+    platform::RefPtr<platform::KeyListener> backKey_;
+    platform::ScheduleId update_{};
+};

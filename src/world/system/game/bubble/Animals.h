@@ -59,12 +59,12 @@ class Animal : public Bubble {
     virtual bool& barkArmed() const = 0;
 };
 
-class Mouse : public Animal {
+// One animal kind: its own bark flag, shared by all animals of the kind, and its maker.
+template <class Kind>
+class AnimalOf : public Animal {
   public:
-    static platform::RefPtr<Mouse> create(int type, int color) { return createKind<Mouse>(type, color); }
+    static platform::RefPtr<Kind> create(int type, int color) { return createKind<Kind>(type, color); }
     using Animal::Animal;
-    std::string_view className() const override { return "Mouse"; }
-    const AnimalLook& look() const override;
     // Lets the kind bark again.
     static void clear() { bark_ = true; }
 
@@ -75,34 +75,25 @@ class Mouse : public Animal {
     static inline bool bark_ = true;
 };
 
-class Frog : public Animal {
+class Mouse : public AnimalOf<Mouse> {
   public:
-    static platform::RefPtr<Frog> create(int type, int color) { return createKind<Frog>(type, color); }
-    using Animal::Animal;
-    std::string_view className() const override { return "Frog"; }
+    using AnimalOf::AnimalOf;
+    std::string_view className() const override { return "Mouse"; }
     const AnimalLook& look() const override;
-    static void clear() { bark_ = true; }
-
-  protected:
-    bool& barkArmed() const override { return bark_; }
-
-  private:
-    static inline bool bark_ = true;
 };
 
-class Owl : public Animal {
+class Frog : public AnimalOf<Frog> {
   public:
-    static platform::RefPtr<Owl> create(int type, int color) { return createKind<Owl>(type, color); }
-    using Animal::Animal;
+    using AnimalOf::AnimalOf;
+    std::string_view className() const override { return "Frog"; }
+    const AnimalLook& look() const override;
+};
+
+class Owl : public AnimalOf<Owl> {
+  public:
+    using AnimalOf::AnimalOf;
     std::string_view className() const override { return "Owl"; }
     const AnimalLook& look() const override;
-    static void clear() { bark_ = true; }
-
-  protected:
-    bool& barkArmed() const override { return bark_; }
-
-  private:
-    static inline bool bark_ = true;
 };
 
 // An air bubble holding up a frog or an owl: hidden on the board, it shows and drifts to the right while

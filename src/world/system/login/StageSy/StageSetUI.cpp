@@ -13,6 +13,7 @@
 #include "world/system/login/LoginSy/SettingUI.h"
 #include "world/system/login/StageSy/StageExitUI.h"
 #include "world/system/login/StageSy/StageUI.h"
+#include "world/system/login/StageSy/UserInfoUI.h"
 #include "world/utils/UIUtil.h"
 
 namespace {
@@ -132,11 +133,9 @@ void StageSetUI::openSettings() {
 }
 
 void StageSetUI::openPlayerInfo() {
-    // The player-info pop-up is not built yet.
     if (auto* map = dynamic_cast<StageUI*>(parUI.get())) {
-        map->screenNotBuilt("player info");
+        openOverMap(UserInfoUI::create(map), 0);
     }
-    stop();
 }
 
 void StageSetUI::openExit() {

@@ -1,0 +1,91 @@
+#include "world/system/login/StageSy/StageNetPopup.h"
+
+#include "config/config.h"
+#include "config/constName.h"
+#include "config/gameConfig.h"
+#include "game.h"
+#include "platform/base/Log.h"
+#include "world/network/network.h"
+#include "world/system/login/LoginMa/LoginDataManager.h"
+#include "world/utils/GAME_DATA_INFO.h"
+#include "world/utils/UIUtil.h"
+
+void StageNetPopup::onExit() {
+    removeListeners();
+    uiBase::onExit();
+}
+
+void StageNetPopup::listenReply(std::string_view key, EventListener handler) {
+    if (g_gi == nullptr || !g_gi->network) {
+        return;
+    }
+    if (auto entry = g_gi->protocol.find(key); entry != g_gi->protocol.end()) {
+        replyHandles_.push_back(g_gi->network->addEventListener(entry->second, std::move(handler)));
+    }
+}
+
+void StageNetPopup::listenEvent(std::string_view name, EventListener handler) {
+    if (g_gi != nullptr && g_gi->eventCenter) {
+        eventHandles_.push_back(g_gi->eventCenter->addEventListener(std::string(name), std::move(handler)));
+    }
+}
+
+void StageNetPopup::removeListeners() {
+    if (g_gi != nullptr && g_gi->network) {
+        for (const std::string& handle : replyHandles_) {
+            g_gi->network->removeEventListener(handle);
+        }
+    }
+    if (g_gi != nullptr && g_gi->eventCenter) {
+        for (const std::string& handle : eventHandles_) {
+            g_gi->eventCenter->removeEventListener(handle);
+        }
+    }
+    replyHandles_.clear();
+    eventHandles_.clear();
+}
+
+void StageNetPopup::showWaiting(std::function<void()> timedOut) {
+    GAME_DATA_INFO.showNotNetPrompet_t.value = true;
+    if (g_gi != nullptr && g_gi->uiUtil) {
+        g_gi->uiUtil->addLoadingUI(g_LoadingOutTime, false, false, false, std::move(timedOut));
+    }
+}
+
+void StageNetPopup::hideWaiting() {
+    if (g_gi != nullptr && g_gi->uiUtil) {
+        g_gi->uiUtil->removeLoadingUI();
+    }
+}
+
+void StageNetPopup::whenLinked(std::function<void()> action) {
+    if (g_connetNetStatus) {
+        action();
+        return;
+    }
+    showWaiting();
+    if (g_gi == nullptr || !g_gi->dataMana) {
+        return;
+    }
+    platform::WeakRef<platform::ui::Widget> self(node());
+    auto guarded = [self, action = std::move(action)] {
+        if (self.get() != nullptr) {
+            action();
+        }
+    };
+    if (g_GameModel_Type == GameModelTypeTable::GameServer_Model) {
+        g_gi->dataMana->reConServer(LoginChannelTable::LOGINC_GAMING, guarded);
+    } else if (g_GameModel_Type == GameModelTypeTable::GameSingle_Model) {
+        g_gi->dataMana->loginHandler(LoginChannelTable::LOGINC_GAMING, guarded);
+    }
+}
+
+void StageNetPopup::send(std::string_view key, const platform::Value& fields) {
+    if (g_gi != nullptr) {
+        g_gi->sendRequest(key, fields);
+    }
+}
+
+float StageNetPopup::fitRatio() {
+    return uiFitRatio();
+}

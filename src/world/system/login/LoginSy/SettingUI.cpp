@@ -18,6 +18,8 @@
 #include "world/system/login/LoginSy/CommandToolUI.h"
 #include "world/system/login/LoginSy/LoadingBgUI.h"
 #include "world/system/login/LoginSy/LoginStartUI.h"
+#include "world/system/login/StageSy/CommandToolUI.h"
+#include "world/system/login/StageSy/StageUI.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
 #include "world/utils/userDefaultData.h"
@@ -156,11 +158,12 @@ void SettingUI::switchReminder() {
 
 void SettingUI::openConsole() {
     platform::RefPtr<platform::ui::Widget> hold = nodeRef();
-    // The map's own console comes with the map menu; from the title the title console opens.
     if (uiType == kTitle) {
         if (auto* title = dynamic_cast<LoginStartUI*>(parUI.get())) {
             title->scriptAddChild("", CommandToolUI::create(title));
         }
+    } else if (auto* map = dynamic_cast<StageUI*>(parUI.get())) {
+        map->node()->addChild(stageMap::CommandToolUI::create(map));
     }
     stop();
 }

@@ -18,6 +18,7 @@
 #include "world/system/login/LoginSy/CommandToolUI.h"
 #include "world/system/login/LoginSy/LoadingBgUI.h"
 #include "world/system/login/LoginSy/LoginStartUI.h"
+#include "world/system/login/StageSy/ChangeCenterUI.h"
 #include "world/system/login/StageSy/CommandToolUI.h"
 #include "world/system/login/StageSy/StageUI.h"
 #include "world/utils/GAME_DATA_INFO.h"
@@ -98,6 +99,19 @@ void SettingUI::onEnter() {
     regEvent("100SZ_GuanBibutton", ccClick::create(changed([this] { stop(); })));
     UIUtil::registButtonMusic(this, "100SZ_GuanBibutton");
     UIUtil::registButtonMusic(this, "100SZ_LianXibutton");
+    if (uiType == kMap) {
+        // On the map the exchange button opens the gift-code pop-up over the map.
+        regEvent("100SZ_DuiHuanbutton", ccClick::create(changed([this] {
+                     if (auto* map = dynamic_cast<StageUI*>(parUI.get())) {
+                         NodePtr<ChangeCenterUI> popup = ChangeCenterUI::create(map);
+                         map->node()->addChild(popup);
+                         popup->getRoot()->setAnchorPointInPlace({0.5f, 0});
+                         UIUtil::runScaleInAction(popup.get());
+                     }
+                     stop();
+                 })));
+        UIUtil::registButtonMusic(this, "100SZ_DuiHuanbutton");
+    }
     UIUtil::registBackKeyListener(this);
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+// The gift-code pop-up: the player types a code and the game server answers with what it grants. The
+// code goes out as typed (in upper case) in its own field of the request; a refused code shows the
+// server's reason and leaves the pop-up open for another try. The items themselves reach the player's
+// records through the server's pushes; the pop-up shows them and closes.
+#include <string>
+#include <vector>
+
+#include "world/system/login/StageSy/StageNetPopup.h"
+
+class ChangeCenterUI : public StageNetPopup {
+  public:
+    // One granted item as the award pop-up takes it.
+    struct AwardEntry {
+        int awardId = 0;
+        int num = 0;
+        bool operator==(const AwardEntry&) const = default;
+    };
+
+    // `parentUI` is the screen that holds the pop-up and shows the awards.
+    static NodePtr<ChangeCenterUI> create(uiBase* parentUI);
+
+    void onEnter() override;
+    void redeem();
+
+  private:
+    void sendCode(const std::string& code);
+    void awardCallBack(const platform::Value& reply);
+
+    platform::WeakRef<platform::Node> parUI;
+};

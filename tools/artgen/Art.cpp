@@ -1871,3 +1871,36 @@ void drawCharacter(cairo_t* cr, double size, int index) {
 }
 
 }  // namespace artgen
+
+namespace artgen {
+
+void drawHintFrame(cairo_t* cr, double w, double h, bool tailLeft) {
+    const double r = std::min(w, h) * 0.22;
+    const double bodyTop = h * 0.22;
+    // The tail points up at the claimable button, from the left or the right corner.
+    const double tx = tailLeft ? w * 0.18 : w * 0.82;
+    cairo_move_to(cr, tx - w * 0.1, bodyTop + 2);
+    cairo_line_to(cr, tailLeft ? w * 0.04 : w * 0.96, h * 0.02);
+    cairo_line_to(cr, tx + w * 0.1, bodyTop + 2);
+    cairo_close_path(cr);
+    setColor(cr, palette::kGold);
+    cairo_fill_preserve(cr);
+    setColor(cr, palette::kWoodDark, 0.8);
+    cairo_set_line_width(cr, std::max(2.0, h * 0.03));
+    cairo_stroke(cr);
+    roundedRect(cr, w * 0.03, bodyTop, w * 0.94, h * 0.74, r);
+    setColor(cr, palette::kGold);
+    cairo_fill_preserve(cr);
+    setColor(cr, palette::kWoodDark, 0.8);
+    cairo_stroke(cr);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, h * 0.5);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, "!", &ext);
+    cairo_move_to(cr, w / 2 - ext.width / 2 - ext.x_bearing,
+                  bodyTop + h * 0.37 - ext.height / 2 - ext.y_bearing);
+    setColor(cr, palette::kWoodDark);
+    cairo_show_text(cr, "!");
+}
+
+}  // namespace artgen

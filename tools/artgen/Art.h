@@ -75,6 +75,9 @@ void drawCharacter(cairo_t* cr, double size, int index);
 // The loading bar: its green fill, or the dark groove it runs in.
 void drawLoadingBar(cairo_t* cr, double w, double h, bool trough);
 // The plate under a short message: dark wood for light text.
+// A hint frame: a rounded gold plate with an exclamation mark and a tail pointing up from its left (or
+// right) corner.
+void drawHintFrame(cairo_t* cr, double w, double h, bool tailLeft);
 void drawToastPlate(cairo_t* cr, double w, double h);
 
 }  // namespace artgen

@@ -270,6 +270,13 @@ void addFixedPictures(Catalogue& cat, std::set<std::string>& seen) {
         std::snprintf(name, sizeof name, "CommonRes/Image/Common_pic_touxiang_%02d.png", i);
         add({name, 120, 120, false, [i](cairo_t* cr) { drawAvatar(cr, 120, i); }, "icon"});
     }
+    // The hint frames beside the map's claimable buttons: 01 points up to its left, 02 to its right.
+    for (const auto& [file, tailLeft] : std::array<std::pair<const char*, bool>, 2>{
+             {{"CommonRes/Image/Common_pic_tishikuang01.png", false},
+              {"CommonRes/Image/Common_pic_tishikuang02.png", true}}}) {
+        add({file, 120, 96, false,
+             [tailLeft = tailLeft](cairo_t* cr) { drawHintFrame(cr, 120, 96, tailLeft); }, "icon"});
+    }
     // The check mark of a chosen pre-game prop.
     add({"CommonRes/Image/Common_icon_check.png", 96, 96, false,
          [](cairo_t* cr) { drawChapterGate(cr, 96, "open"); }, "icon"});

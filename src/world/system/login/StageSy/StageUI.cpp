@@ -120,6 +120,7 @@ void StageUI::onEnter() {
     if (platform::ui::Timeline* timeline = getRoot()->getTimeline()) {
         timeline->play("01JM_YouJian01_Animation");
     }
+    arrowEffect_.cleanAllTag();
     screenY_ = 0;
     isInit_ = false;
     _event_handler.clear();
@@ -138,6 +139,7 @@ void StageUI::onEnter() {
 }
 
 void StageUI::onExit() {
+    arrowEffect_.cleanAllTag();
     if (g_gi != nullptr && g_gi->eventCenter) {
         for (const std::string& handle : _event_handler) {
             g_gi->eventCenter->removeEventListener(handle);

@@ -13,6 +13,7 @@
 
 #include "framwork/mvc/uiBase.h"
 #include "platform/ui/ScrollView.h"
+#include "world/system/login/StageSy/ArrowEffect.h"
 #include "world/system/login/StageSy/StageAnimationParser.h"
 
 class StageImageManager;
@@ -61,6 +62,9 @@ class StageUI : public uiBase {
     // Logs that `screen` is not built yet and shows the "coming soon" toast.
     void screenNotBuilt(std::string_view screen);
 
+    // The hint frames beside the claimable buttons; cleared when the map opens and when it closes.
+    ArrowEffect& arrowEffect() { return arrowEffect_; }
+
     platform::ui::ScrollView* scrollView() const { return scrollView_; }
     const std::vector<float>& chapterBottoms() const { return _chapterUIPos; }
     float mapHeight() const { return mapHeight_; }
@@ -106,4 +110,5 @@ class StageUI : public uiBase {
     std::vector<float> _chapterUIPos;
     std::vector<bool> shown_;
     std::vector<std::string> _event_handler;
+    ArrowEffect arrowEffect_;
 };

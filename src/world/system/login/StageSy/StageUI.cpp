@@ -26,6 +26,7 @@
 #include "world/system/login/StageSy/StageMapItemUI.h"
 #include "world/system/login/StageSy/StageMapRules.h"
 #include "world/system/login/StageSy/StageSetUI.h"
+#include "world/system/login/StageSy/StageTextureSweep.h"
 #include "world/system/login/StageSy/stageScrollFrame.h"
 #include "world/utils/ERROE_SERVER_CODE.h"
 #include "world/utils/GAME_DATA_INFO.h"
@@ -495,6 +496,14 @@ void StageUI::initMapUI() {
     locateStages();
     updateCurStagePos();
     updateChapterVisibility();
+    platform::WeakRef<platform::ui::Widget> self(node());
+    node()->scheduleOnce(
+        [self](float) {
+            if (self.get() != nullptr) {
+                stageSweep::freeUnusedPictures(platform::Director::instance().getRunningScene());
+            }
+        },
+        stageSweep::kDelaySeconds);
 }
 
 void StageUI::locateStages() {

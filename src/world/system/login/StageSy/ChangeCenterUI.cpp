@@ -72,7 +72,7 @@ void ChangeCenterUI::sendCode(const std::string& code) {
 }
 
 void ChangeCenterUI::awardCallBack(const platform::Value& frame) {
-    const auto* reply = dynamic_cast<const gserrproto::GetCDKeyAwardRsq*>(messageOf(frame.get("data")));
+    const auto* reply = receivedMessage<gserrproto::GetCDKeyAwardRsq>(frame);
     if (reply == nullptr) {
         return;
     }

@@ -79,7 +79,6 @@ NodePtr<StageFriendSendSpriteUI> StageFriendSendSpriteUI::create() {
 
 void StageFriendSendSpriteUI::onEnter() {
     platform::audio::AudioEngine::instance().playEffect(std::string(g_name_music_ui_popup_open), false);
-    listenReply("gsSendMail_R", [](const platform::Value&) { g_connetNet_sendStatus = false; });
     seekWidgetByName<platform::ui::CheckBox>(kAll)->setSelected(true);
     platform::ui::Widget* panel = seekWidgetByName("100TSTL_BeiJingpanel");
     panel->setAnchorPointInPlace({0.5f, 0.5f});
@@ -160,7 +159,6 @@ void StageFriendSendSpriteUI::sendAll() {
         if (entry.sel != 1 || entry.roleid <= 0) {
             continue;
         }
-        g_connetNet_sendStatus = true;
         const protoData::OutgoingMessage mail =
             protoData::friendRequestMail(from, static_cast<std::uint64_t>(entry.roleid));
         send(mail.key, mail.fields);

@@ -1,7 +1,7 @@
 // The map's pop-ups that no script reaches in a default build (the prompt queue's naming and recommended
 // players' pop-ups, the gift code behind the hidden exchange button, the avatar picker, which needs the
-// game server's link) on a real window over the chapter map. Each case keeps its screenshot and checks
-// that every picture it draws is generated art, never the placeholder.
+// game server's link), and the player info with the longest name, on a real window over the chapter map. Each
+// case keeps its screenshot and checks that every picture it draws is generated art, never the placeholder.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,6 +24,7 @@
 #include "world/system/login/StageSy/ChangeNameUI.h"
 #include "world/system/login/StageSy/StageFriendSendSpriteUI.h"
 #include "world/system/login/StageSy/StageUI.h"
+#include "world/system/login/StageSy/UserInfoUI.h"
 #include "world/system/login/StageSy/changeHeadIcon.h"
 #include "world/utils/GAME_DATA_INFO.h"
 
@@ -150,6 +151,14 @@ INSTANTIATE_TEST_SUITE_P(
             "map-send-energy.png",
             [](StageUI*) { return platform::RefPtr<platform::Node>(StageFriendSendSpriteUI::create()); },
             "100TSTL_FaSongbutton"},
+        PopupCase{"map-player-info.png",
+                  [](StageUI* map) {
+                      // Twelve characters, the most the field takes, at its font size.
+                      GAME_DATA_INFO.otherName_t.value = "一二三四五六七八九十甲乙";
+                      GAME_DATA_INFO.roleid_t.value = 10001;
+                      return platform::RefPtr<platform::Node>(UserInfoUI::create(map));
+                  },
+                  "01GRXX_NiChenglabel"},
         PopupCase{"map-avatar-picker.png",
                   [](StageUI*) {
                       return platform::RefPtr<platform::Node>(changeHeadIcon::create({190, 1500}));

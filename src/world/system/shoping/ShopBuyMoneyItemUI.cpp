@@ -81,7 +81,7 @@ void ShopBuyMoneyItemUI::btnBuy() {
         return;
     }
     if (g_connetNetStatus) {
-        purchase();
+        purchase(rechargeId_);
         return;
     }
     if (g_gi == nullptr || g_gi->dataMana == nullptr) {
@@ -96,19 +96,18 @@ void ShopBuyMoneyItemUI::btnBuy() {
         if (g_gi != nullptr && g_gi->uiUtil) {
             g_gi->uiUtil->removeLoadingUI();
         }
-        auto row = create(nullptr, id);
-        row->purchase();
+        purchase(id);
     });
 }
 
-void ShopBuyMoneyItemUI::purchase() {
+void ShopBuyMoneyItemUI::purchase(int rechargeId) {
     if (g_mdata_c_recharge == nullptr) {
         return;
     }
-    const auto row = g_mdata_c_recharge->getById(rechargeId_);
-    const std::string productId(payProductCode(rechargeId_));
+    const auto row = g_mdata_c_recharge->getById(rechargeId);
+    const std::string productId(payProductCode(rechargeId));
     if (!row || productId.empty()) {
-        platform::logf(platform::LogLevel::Warning, "recharge: row {} has no store product", rechargeId_);
+        platform::logf(platform::LogLevel::Warning, "recharge: row {} has no store product", rechargeId);
         return;
     }
     // The store result reports the completed charge through this row class.

@@ -17,8 +17,8 @@ class ShopBuyMoneyItemUI : public uiBase {
     void onEnter() override;
     // The buy button: the store purchase at once while the link is up, else after the shop login.
     void btnBuy();
-    // Records the order id, reports the charge request and starts the store purchase.
-    void purchase();
+    // Records the order id, reports the charge request and starts the store purchase of the row.
+    static void purchase(int rechargeId);
 
     int rechargeId() const { return rechargeId_; }
 

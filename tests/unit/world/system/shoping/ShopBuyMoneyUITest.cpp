@@ -98,4 +98,31 @@ TEST_F(ShopBuyMoneyUITest, TheTabsSwitchTheListAndTheShownTabCannotBeTapped) {
     EXPECT_FALSE(g_connetNet_sendStatus);
 }
 
+TEST_F(ShopBuyMoneyUITest, AChannelPayResultClosesTheScreenUnlessItWasOpenedToStay) {
+    struct Case {
+        const char* what;
+        bool isTouchOpen;
+        bool staysOpen;
+    };
+    for (const Case& c : {Case{"opened to stay", true, true}, Case{"opened by a pop-up", false, false}}) {
+        auto screen = ShopBuyMoneyUI::create(map_, false, c.isTouchOpen);
+        map_->node()->addChild(screen, 0, g_UI_tag_GlodCoinUI);
+        frames(2);
+        screen->udpateShopType(ShopBuyMoneyUI::GIFT);
+        screen->rechargeQv_CallBack(200);
+        frames(2);
+        EXPECT_EQ(shop() != nullptr, c.staysOpen) << c.what;
+        if (c.staysOpen) {
+            auto* list = screen->seekWidgetByName<platform::ui::ListView>("04CZ_LieBiaoChenglist");
+            platform::ui::Widget* before = list->getItem(0);
+            frames(30);
+            EXPECT_EQ(list->getItem(0), before) << "not rebuilt before 1 s";
+            frames(40);
+            EXPECT_NE(list->getItem(0), before) << c.what << ": the list is rebuilt after 1 s";
+            EXPECT_EQ(rows(screen.get()), (std::vector<int>{401, 402, 403})) << "on the tab shown";
+            screen->node()->removeFromParent();
+        }
+    }
+}
+
 }  // namespace

@@ -1,9 +1,11 @@
 // Buying on the recharge screen of a whole game object logged in to the development servers, with the
 // desktop phone's store: a store row's leaves reach the server, the save and the screen's balance once,
 // whether the row is clicked twice, the store reports the order twice, or the link is lost after paying
-// (then on the reconnect); a gift pack is paid in leaves once per purchase, and a reply to another
-// request changes nothing on the screen.
+// (then on the reconnect); a carrier payment ends in one result once the carrier's back end pays; a gift
+// pack is paid in leaves once per purchase, and a reply to another request changes nothing on the screen.
 #include <gtest/gtest.h>
+
+#include <regex>
 
 #include "config/gameConfig.h"
 #include "platform/input/InputDispatcher.h"
@@ -13,6 +15,7 @@
 #include "tests/integration/login/LoginRoadFixture.h"
 #include "world/native/native.h"
 #include "world/system/login/StageSy/StageUI.h"
+#include "world/system/shoping/RechargeCenter.h"
 #include "world/system/shoping/ShopBuyGiftItimUI.h"
 #include "world/system/shoping/ShopBuyMoneyItemUI.h"
 #include "world/system/shoping/ShopBuyMoneyUI.h"
@@ -201,6 +204,47 @@ TEST_F(ShopRoadTest, AGiftPackIsPaidOnceAndAReplyToAnotherRequestChangesNothing)
     game->run(60);
     EXPECT_EQ(resultsOnMap(), 0);
     EXPECT_EQ(game->logged("item purchase:"), 1);
+}
+
+TEST_F(ShopRoadTest, ACarrierPaymentEndsInOneResultOnlyWhenTheCarrierPays) {
+    g_phoneSettings.carrierType = 1;
+    game->g().sendRequest("chargeGetOrderId", platform::Value::record({{"channel", "yidong"},
+                                                                       {"goodsid", "10"},
+                                                                       {"chargeprice", "0.99"},
+                                                                       {"uuid", ""},
+                                                                       {"macaddr", ""},
+                                                                       {"ipaddr", ""},
+                                                                       {"appversion", "1.0"},
+                                                                       {"equipment", ""}}));
+    std::string order;
+    ASSERT_TRUE(game->pump([&] {
+        std::smatch m;
+        const std::string log = serverLog();
+        if (std::regex_search(log, m, std::regex("chargeGetOrderId_R [^{]*\\{orderid: \"([^\"]+)\""))) {
+            order = m[1];
+        }
+        return !order.empty();
+    })) << "no order id";
+    ShopBuyMoneyUI* screen = openShop();
+    ASSERT_NE(screen, nullptr);
+    RechargeCenter::instance().pay(10, screen->payingScreen(), order);
+    game->run(60);  // the carrier answers
+    auto alert = [] {
+        platform::Scene* scene = platform::Director::instance().getRunningScene();
+        return scene != nullptr ? dynamic_cast<ShopBuyResultUI*>(scene->getChildByTag(g_UI_tag_Alert_UI))
+                                : nullptr;
+    };
+    EXPECT_EQ(alert(), nullptr) << "no result before the carrier's back end pays";
+    EXPECT_EQ(game->logged("charge success: order " + order), 0);
+
+    ASSERT_TRUE(server.control("pay " + order));
+    ASSERT_TRUE(game->pump([&] { return alert() != nullptr; })) << "no result pop-up for the paid order";
+    EXPECT_TRUE(alert()->result());
+    EXPECT_TRUE(alert()->isPayResult());
+    EXPECT_EQ(game->logged("charge success: order " + order), 1);
+    EXPECT_FALSE(server.control("pay " + order)) << "the carrier reports the payment again";
+    game->run(60);
+    EXPECT_EQ(game->logged("charge success: order " + order), 1) << "reported once";
 }
 
 }  // namespace

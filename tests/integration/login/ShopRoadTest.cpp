@@ -2,7 +2,8 @@
 // desktop phone's store: a store row's leaves reach the server, the save and the screen's balance once,
 // whether the row is clicked twice, the store reports the order twice, or the link is lost after paying
 // (then on the reconnect); a carrier payment ends in one result once the carrier's back end pays; a gift
-// pack is paid in leaves once per purchase, and a reply to another request changes nothing on the screen.
+// pack is paid in leaves once per purchase, and a reply to another request changes nothing on the screen;
+// the video row leads the list while a video may be watched, and its award reaches the balance.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -20,6 +21,7 @@
 #include "world/system/shoping/ShopBuyMoneyItemUI.h"
 #include "world/system/shoping/ShopBuyMoneyUI.h"
 #include "world/system/shoping/ShopBuyResultUI.h"
+#include "world/system/shoping/ShopVideoAdItemUI.h"
 
 namespace {
 
@@ -54,6 +56,8 @@ class ShopRoadTest : public ::testing::Test {
     void TearDown() override {
         game.reset();
         g_phoneSettings = savedPhone;
+        IsShowAdSDK = savedShowAd;
+        conf_chargeadcount = savedChargeAds;
     }
 
     std::string serverLog() const { return readWhole(serverLogPath); }
@@ -107,6 +111,8 @@ class ShopRoadTest : public ::testing::Test {
     DevServerProcess server{std::vector<std::string>{}, serverLogPath.string()};
     std::unique_ptr<LoginGame> game;
     platform::DesktopPhoneSettings savedPhone;
+    bool savedShowAd = IsShowAdSDK;
+    std::optional<int> savedChargeAds = conf_chargeadcount;
 };
 
 TEST_F(ShopRoadTest, AStoreRowIsChargedAndCreditedOnceAndTheBalanceShowsIt) {
@@ -245,6 +251,28 @@ TEST_F(ShopRoadTest, ACarrierPaymentEndsInOneResultOnlyWhenTheCarrierPays) {
     EXPECT_FALSE(server.control("pay " + order)) << "the carrier reports the payment again";
     game->run(60);
     EXPECT_EQ(game->logged("charge success: order " + order), 1) << "reported once";
+}
+
+TEST_F(ShopRoadTest, TheVideoRowLeadsTheTopUpListAndItsAwardReachesTheBalance) {
+    // The login's ad settings say whether ads show and how many leaves videos a day; here they do, one.
+    IsShowAdSDK = true;
+    conf_chargeadcount = 1;
+    native.ad.triAdPlayStatus();
+    g_phoneSettings.adSeconds = 0.3f;
+    GameDataInfo& d = GAME_DATA_INFO;
+    const std::int64_t before = d.money_t.value;
+    ShopBuyMoneyUI* screen = openShop();
+    ASSERT_NE(screen, nullptr);
+    auto* list = screen->seekWidgetByName<platform::ui::ListView>("04CZ_LieBiaoChenglist");
+    auto* video = dynamic_cast<ShopVideoAdItemUI*>(list->getItem(0));
+    ASSERT_NE(video, nullptr) << "the video row comes first";
+    EXPECT_EQ(list->getItems().size(), 10u);
+    game->run(200);  // the purchase notice fades
+    tap(video->seekWidgetByName("04CZLX_BeiJing01image"));
+    ASSERT_TRUE(game->pump([&] { return d.money_t.value > before; })) << "the award's leaves";
+    game->run(60);
+    EXPECT_EQ(received(serverLog(), "gsErrGetAdAward"), 1) << "one video, one award request";
+    EXPECT_EQ(balanceShown(), std::to_string(d.money_t.value));
 }
 
 }  // namespace

@@ -150,6 +150,9 @@ TEST_F(ShopRoadTest, AStoreRowIsChargedAndCreditedOnceAndTheBalanceShowsIt) {
         EXPECT_TRUE(gp_payorderId.empty()) << "the completed charge was reported";
     }
     EXPECT_EQ(game->logged("charge success: order"), 3) << "each purchase reported once";
+    // The order id is the role id followed by the device clock; the price is the row's, in dollars.
+    EXPECT_EQ(game->logged("charge request: order " + std::to_string(d.roleid_t.value)), 3);
+    EXPECT_EQ(game->logged(" 1.99 USD GP, 120 leaves"), 3);
 }
 
 TEST_F(ShopRoadTest, AnOrderPaidWhileTheLinkIsLostIsCreditedOnTheReconnect) {

@@ -65,6 +65,8 @@ TEST_F(ShopBuyMoneyUITest, TheLeavesButtonOpensTheTopUpListAndTheBackKeyClosesIt
     GAME_DATA_INFO.chargelist_t.value = {{1, 1}};
     screen = openShop();
     ASSERT_NE(screen, nullptr);
+    EXPECT_NE(platform::Director::instance().getRunningScene()->getChildByTag(g_UI_tag_Alert_UI), nullptr)
+        << "the purchase notice shows at every opening";
     EXPECT_EQ(rows(screen), (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9})) << "the bought starter pack is gone";
 }
 

@@ -38,6 +38,9 @@ class GameService : public Service {
     void closed(ConnId conn) override;
     void handle(ConnId conn, const ReceivedFrame& frame, Answer& out) override;
     bool loggedIn(ConnId conn) const override { return sessions_.count(conn) != 0; }
+    // `pay ORDER`: the carrier's back end reports the order paid; it is credited once, with the recharge
+    // notice and the pushes to its role when that role is online.
+    bool command(const std::string& line, Answer& out, std::string& reply) override;
 
     // The role logged in on a connection, if any.
     std::optional<RoleId> roleOf(ConnId conn) const;
@@ -158,6 +161,12 @@ class GameService : public Service {
     std::map<ConnId, RoleId> sessions_;
     std::map<RoleId, ConnId> online_;
     std::uint64_t orders_ = 0;
+    // Carrier orders handed out and not paid yet: order id to role and recharge id.
+    struct PendingOrder {
+        RoleId role = 0;
+        std::uint32_t rechargeId = 0;
+    };
+    std::map<std::string, PendingOrder, std::less<>> pendingOrders_;
 };
 
 }  // namespace devserver

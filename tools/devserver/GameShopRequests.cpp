@@ -117,22 +117,23 @@ void GameService::chargeNotice(Request& r) {
     if (!parse(r, req)) {
         return;
     }
+    const auto product =
+        std::find_if(tables_.recharges.begin(), tables_.recharges.end(),
+                     [&](const auto& row) { return row.second.productCode == req.productid(); });
+    // What an order gives comes from the product, never from the amount the client names.
+    if (product == tables_.recharges.end()) {
+        r.out.note("order of an unknown product: nothing credited");
+        return;
+    }
     if (req.orderid().empty() ||
         !store_.creditOrder(req.orderid().substr(0, 128), r.role, req.productid(), now_())) {
         r.out.note("order already credited or without an id");
         return;
     }
     Changes changes;
-    const auto product =
-        std::find_if(tables_.recharges.begin(), tables_.recharges.end(),
-                     [&](const auto& row) { return row.second.productCode == req.productid(); });
-    if (product != tables_.recharges.end()) {
-        grant(r.role, {product->second.goods}, changes);
-        if (product->second.limited) {
-            store_.addCharge(r.role, product->first);
-        }
-    } else {
-        grant(r.role, {{kMoneyItem, std::min<std::uint32_t>(req.goldamount(), 100000)}}, changes);
+    grant(r.role, {product->second.goods}, changes);
+    if (product->second.limited) {
+        store_.addCharge(r.role, product->first);
     }
     pushChanges(r.role, changes, r.out);
 }
@@ -177,20 +178,44 @@ void GameService::orderId(Request& r) {
     PbCharge::GetOrderIdRsp rsp;
     rsp.set_orderid(order);
     reply(r, CMD_GETORDERID_RSP, rsp);
-    // The development server has no payment back end: the order is paid at once.
-    store_.creditOrder(order, r.role, product->second.productCode, now_());
+    // Paid only when the carrier's back end says so (the control line `pay ORDER`), never on asking.
+    pendingOrders_[order] = {r.role, goodsid};
+}
+
+bool GameService::command(const std::string& line, Answer& out, std::string& reply) {
+    constexpr std::string_view kPay = "pay ";
+    if (line.rfind(kPay, 0) != 0) {
+        return false;
+    }
+    const std::string order = line.substr(kPay.size());
+    const auto pending = pendingOrders_.find(order);
+    if (pending == pendingOrders_.end()) {
+        reply = "error no unpaid order " + order;
+        return true;
+    }
+    const PendingOrder o = pending->second;
+    pendingOrders_.erase(pending);
+    const auto product = tables_.recharges.find(o.rechargeId);
+    if (product == tables_.recharges.end() ||
+        !store_.creditOrder(order, o.role, product->second.productCode, now_())) {
+        reply = "error order " + order + " cannot be credited";
+        return true;
+    }
     Changes changes;
-    grant(r.role, {product->second.goods}, changes);
+    grant(o.role, {product->second.goods}, changes);
     if (product->second.limited) {
-        store_.addCharge(r.role, product->first);
+        store_.addCharge(o.role, product->first);
     }
     rankproto::NotifyRecharge paid;
     paid.set_goldnum(product->second.goods.item == kMoneyItem ? product->second.goods.count : 0);
     paid.set_chargeid(product->first);
-    paid.set_chargenum(store_.charges(r.role)[product->first]);
+    paid.set_chargenum(store_.charges(o.role)[product->first]);
     paid.set_orderid(order);
-    reply(r, CMD_NOTIFY_RECHARGE, paid);
-    pushChanges(r.role, changes, r.out);
+    pushTo(o.role, CMD_NOTIFY_RECHARGE, paid, out);
+    pushChanges(o.role, changes, out);
+    out.note("order " + order + " paid");
+    reply = "ok pay " + order;
+    return true;
 }
 
 }  // namespace devserver

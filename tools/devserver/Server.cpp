@@ -554,6 +554,16 @@ void Server::controlLine(const std::string& line) {
         control_ << "control: ok rules" << std::endl;
         return;
     }
+    Answer answer;
+    std::string reply;
+    if (game_.command(line, answer, reply)) {
+        for (const std::string& note : answer.notes) {
+            log_.info("control: " + note);
+        }
+        route(answer);
+        control_ << "control: " << reply << std::endl;
+        return;
+    }
     std::string error;
     if (scenario_.add(line, error)) {
         log_.info("control: rule added: " + line);

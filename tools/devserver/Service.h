@@ -51,6 +51,9 @@ class Service {
     // True once the connection has logged in (a verified account, a role's game-server login). The
     // connection loop asks when the connection's login time is over and ends it when this is false.
     virtual bool loggedIn(ConnId conn) const = 0;
+    // A line of the control input that is a command of this service: false when it is not one; else
+    // `reply` says what it did ("ok ..." or "error ...") and `out` holds the frames it sends.
+    virtual bool command(const std::string&, Answer&, std::string&) { return false; }
 };
 
 // The reply command of a request command as the registry names it; 0 for a request without one.

@@ -315,7 +315,7 @@ std::vector<Row> gameRows() {
                                    {"appversion", "1.0"},
                                    {"equipment", ""}});
          },
-         {"chargeGetOrderId_R", "rankNotifyRecharge_R", "gsNotifyItemList_R"}},
+         {"chargeGetOrderId_R"}},
         {"logsvrStageLogInfo",
          [](const Context& c) {
              return Value::record(

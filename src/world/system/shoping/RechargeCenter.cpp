@@ -12,6 +12,9 @@
 #include "platform/base/Log.h"
 #include "world/mdata/mdataManager.h"
 #include "world/native/native.h"
+#include "world/network/network.h"
+#include "world/protocol/ProtocolMessage.h"
+#include "world/system/shoping/ShopBuyResultUI.h"
 #include "world/utils/GAME_DATA_INFO.h"
 
 namespace {
@@ -157,6 +160,8 @@ void RechargeCenter::pay(int rechargeId, const std::weak_ptr<PayingScreen>& scre
     }
     const int code = operatorCode();
     _duringPay = true;
+    awaitingNotice_ = true;
+    listenForNotices();
     ++payment_;
     if (row->getUsd() < kCarrierPriceLimit && code != NativeCharge::kNoCarrier) {
         switch (code) {
@@ -262,5 +267,34 @@ void RechargeCenter::onPayResult(const platform::Value& event, bool ends) {
 void RechargeCenter::logSuccess() {
     if (!orderId.empty() && hooks_.onChargeSuccess) {
         hooks_.onChargeSuccess(orderId);
+    }
+    // Reported once: a repeated notice of the same payment reports nothing more.
+    orderId.clear();
+}
+
+void RechargeCenter::listenForNotices() {
+    if (g_gi == nullptr || !g_gi->network || noticeNetwork_ == g_gi->network.get()) {
+        return;
+    }
+    const auto entry = g_gi->protocol.find("rankNotifyRecharge_R");
+    if (entry == g_gi->protocol.end()) {
+        return;
+    }
+    noticeNetwork_ = g_gi->network.get();
+    // The listener lives as long as the network client, as the router lives for the run.
+    g_gi->network->addEventListener(entry->second,
+                                    [this](const platform::Value& e) { onRechargeNotice(e.get("data")); });
+}
+
+void RechargeCenter::onRechargeNotice(const platform::Value& frame) {
+    if (!awaitingNotice_) {
+        platform::logLine(platform::LogLevel::Info, "recharge: a notice of no payment of this run");
+        return;
+    }
+    awaitingNotice_ = false;
+    const bool paid = frame.get("retcode").asInt() == 0 && messageOf(frame.get("data")) != nullptr;
+    ShopBuyResultUI::showOnAlertLayer(paid);
+    if (paid) {
+        logSuccess();
     }
 }

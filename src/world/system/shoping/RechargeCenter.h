@@ -63,6 +63,7 @@ class RechargeCenter {
              const std::optional<std::string>& orderId = std::nullopt);
     int getPayType(double price);
     static std::optional<std::string> getPayChannelName(int payType);
+    // Reports the recorded order id as a completed charge, once.
     void logSuccess();
 
     bool duringPay() const { return _duringPay; }
@@ -78,6 +79,9 @@ class RechargeCenter {
     void carrierFailed();
     void onPayResult(const platform::Value& event, bool ends);
     int operatorCode();
+    // The server's recharge notice ends a payment of this run: the result pop-up and the charge report.
+    void listenForNotices();
+    void onRechargeNotice(const platform::Value& frame);
 
     NativeBridge& bridge_;
     Hooks hooks_;
@@ -86,6 +90,10 @@ class RechargeCenter {
     bool _duringPay = false;
     // Counts accepted payments, so a late time-out of an earlier one leaves a newer one busy.
     std::uint64_t payment_ = 0;
+    // A payment was started and its recharge notice has not come yet.
+    bool awaitingNotice_ = false;
+    // The network client the notice listener is on.
+    const void* noticeNetwork_ = nullptr;
 };
 
 // The charge description of a recharge row: "购买<quantity><item>", then "，并获赠<present><item>" when

@@ -28,6 +28,7 @@
 #include "world/system/login/StageSy/StageSetUI.h"
 #include "world/system/login/StageSy/StageTextureSweep.h"
 #include "world/system/login/StageSy/stageScrollFrame.h"
+#include "world/system/shoping/ShopBuyMoneyUI.h"
 #include "world/utils/ERROE_SERVER_CODE.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
@@ -323,7 +324,11 @@ void StageUI::menuBtn() {
     for (std::string_view achievements : {"01JM_ChengJiubutton", "01JM_ChengJiu01button"}) {
         bindButton(achievements, [] { notBuiltYet("achievements"); });
     }
-    bindButton("01JM_JinBibutton", [] { notBuiltYet("leaves shop"); });
+    bindButton("01JM_JinBibutton", [this] {
+        auto shop = ShopBuyMoneyUI::create(this, true, true);
+        node()->addChild(shop, 0, g_UI_tag_GlodCoinUI);
+        UIUtil::runScaleInAction(shop.get());
+    });
     for (std::string_view mail : {"01JM_YouJianbutton", "01JM_YouJian01button"}) {
         bindButton(mail, [] { notBuiltYet("mail box"); });
     }

@@ -169,7 +169,7 @@ TEST_F(RechargeCenterTest, ASecondPayWhileBusyIsRefusedAndKeepsTheFirstPayment) 
     EXPECT_FALSE(router->duringPay());
     router->logSuccess();
     router->logSuccess();
-    EXPECT_EQ(successes, (std::vector<std::string>{"order-b", "order-b"}));
+    EXPECT_EQ(successes, (std::vector<std::string>{"order-b"})) << "one payment, one report";
 }
 
 TEST_F(RechargeCenterTest, TheChargeRequestDescribesTheRow) {

@@ -5,13 +5,16 @@
 
 #include "config/constName.h"
 #include "platform/anim/Armature.h"
+#include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
+#include "platform/scene/Sprite.h"
 #include "resList.h"
 #include "world/system/game/bubble/BubbleFactory.h"
 #include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/judge/FairyLogic.h"
 #include "world/system/game/judge/JudgeManager.h"
 #include "world/system/game/logic/GameData.h"
+#include "world/system/game/logic/PropController.h"
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/game/logic/Subline.h"
 #include "world/system/game/scene/BattleScene.h"
@@ -44,6 +47,13 @@ constexpr std::string_view kPotHitSounds[] = {g_name_music_affair_bucket_hit_1,
                                               g_name_music_affair_bucket_hit_2};
 // The frame that runs the new scene's entry, so its listeners exist before the battle starts.
 constexpr float kEntryFrame = 1.0f / 60;
+// Props chosen before play.
+constexpr int kLavaProp = 148;
+// The free prop of a rewarded restart shows above the middle of the screen, then flies to the launcher.
+constexpr float kFreeRewardRaise = 60;
+constexpr int kFreeRewardZ = 1000;
+constexpr float kFreeRewardShow = 0.6f;
+constexpr float kFreeRewardFlight = 0.5f;
 
 }  // namespace
 
@@ -184,6 +194,16 @@ bool Battle::start(bool enterAtOnce, std::string& error) {
     }
 
     driver_->init(*scene_);
+    propSeq_.init({[self](int propId) {
+                       const std::shared_ptr<Battle> battle = self.lock();
+                       return battle && battle->scene_->isUseProp(propId).has_value();
+                   },
+                   [self](int propId) {
+                       if (const std::shared_ptr<Battle> battle = self.lock()) {
+                           battle->startOpening(propId);
+                       }
+                   }});
+    figures_.attachPropSeqLogic(&propSeq_);
     hitTest_.init(&board_, scene_);
     launcher_.setHooks({[self](int amount) {
         if (const std::shared_ptr<Battle> battle = self.lock()) {
@@ -222,7 +242,11 @@ void Battle::close() {
     launcher_.setHooks({});
     scoreEffect_->resetScorePool();
     driver_->clear();
+    giveBackWaitingProps();
     figures_.reset();
+    if (figures_._propSeqLogic == &propSeq_) {
+        figures_.attachPropSeqLogic(nullptr);
+    }
     if (sceneManager_ != nullptr) {
         sceneManager_->setCurrentScene(nullptr);
     }
@@ -232,6 +256,71 @@ void Battle::close() {
         world_->removeAllBodies();
     }
     board_.clear();
+}
+
+void Battle::startOpening(int propId) {
+    switch (propId) {
+        case PropSeqLogic::kFreePropReward:
+            showFreePropReward();
+            return;
+        default:
+            // The openings of the other props are still to come.
+            propSeq_.showPropEffect();
+            return;
+    }
+}
+
+void Battle::showFreePropReward() {
+    if (figures_._freePropT.empty()) {
+        propSeq_.showPropEffect();
+        return;
+    }
+    const int propId = figures_._freePropT.begin()->first;
+    const platform::Size visible = platform::Director::instance().getVisibleSize();
+    const platform::Vec2 from{visible.width / 2, visible.height / 2 + kFreeRewardRaise};
+    const platform::Vec2 to = scene_->_bulletView->convertToWorldSpace(ruler_.getCurrentBulletBornPosition());
+    auto picture = platform::Sprite::create();
+    if (g_mdata_Bubble != nullptr) {
+        if (auto row = g_mdata_Bubble->getById(propId)) {
+            picture = platform::Sprite::create(row->getPicpath() + ".png");
+        }
+    }
+    scene_->addChild(picture, kFreeRewardZ);
+    picture->setPosition(from);
+    std::weak_ptr<Battle> self = self_;
+    picture->runAction(platform::Sequence::create(
+        platform::DelayTime::create(kFreeRewardShow), platform::MoveTo::create(kFreeRewardFlight, to),
+        platform::CallFunc::create([self, propId] {
+            const std::shared_ptr<Battle> battle = self.lock();
+            if (!battle) {
+                return;
+            }
+            if (battle->events_) {
+                battle->events_->dispatchEvent(platform::Value::record(
+                    {{"name", std::string(g_name_event_bulletController_changeCurrentBullet)},
+                     {"id", propId},
+                     {"isFirst", propId == kLavaProp},
+                     {"isPropTech", true}}));
+            }
+            battle->propSeq_.showPropEffect();
+        }),
+        platform::RemoveSelf::create()));
+}
+
+void Battle::giveBackWaitingProps() {
+    // The props of a rewarded restart are free uses, not taken from the stock.
+    if (figures_._isFree) {
+        return;
+    }
+    std::vector<int> props = propSeq_.waitingProps();
+    if (figures_.getIsUsedProp()) {
+        const std::vector<int>& chosen = figures_.getPropList();
+        props.insert(props.end(), chosen.begin(), chosen.end());
+    }
+    PropController stock;
+    for (const int propId : props) {
+        stock.giveBackAprop(propId);
+    }
 }
 
 bool Battle::canFire() const {

@@ -210,6 +210,9 @@ ARMATURES = {
     "Battle/Animation/Item_Fairy_Animation.ExportJson": ("Item_Fairy_Animation", PINK, [
         mv("Idle", "sparkle", 60, True),
     ]),
+    "Battle/Animation/Item_SuperLifeBall_Animation.ExportJson": ("Item_SuperLifeBall_Animation", GREEN, [
+        mv("Item_SuperBall_Add_Animation", "sparkle", 60, True, scale=2.5),
+    ]),
     "Battle/Animation/Role_Animation.ExportJson": ("Role_Animation", GOLD, [
         mv("Teach_Role_Ani", "sparkle"),
         mv("Role_Normal_Animation", "sparkle", 60, True),

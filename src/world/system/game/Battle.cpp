@@ -19,6 +19,7 @@
 #include "world/system/game/logic/Subline.h"
 #include "world/system/game/scene/BattleScene.h"
 #include "world/system/game/scene/SceneManager.h"
+#include "world/system/game/trigger/BoosterTriggers.h"
 #include "world/system/game/trigger/RuleServices.h"
 #include "world/system/game/trigger/TriggerManager.h"
 #include "world/utils/AudioUtil.h"
@@ -48,6 +49,8 @@ constexpr std::string_view kPotHitSounds[] = {g_name_music_affair_bucket_hit_1,
 // The frame that runs the new scene's entry, so its listeners exist before the battle starts.
 constexpr float kEntryFrame = 1.0f / 60;
 // Props chosen before play.
+constexpr int kTenMovesProp = 149;
+constexpr int kTenMovesType = 25;
 constexpr int kLavaProp = 148;
 // The free prop of a rewarded restart shows above the middle of the screen, then flies to the launcher.
 constexpr float kFreeRewardRaise = 60;
@@ -259,12 +262,24 @@ void Battle::close() {
 }
 
 void Battle::startOpening(int propId) {
+    TriggerManager& triggers = driver_->triggerManager();
     switch (propId) {
         case PropSeqLogic::kFreePropReward:
             showFreePropReward();
             return;
+        case SublinePropTrigger::kPropId:
+            triggers.get<SublinePropTrigger>().trigger(&board_, nullptr, nullptr);
+            return;
+        case kTenMovesProp:
+            if (BaseTrigger* tenMoves = triggers.classOf(kTenMovesType)) {
+                tenMoves->trigger(&board_, nullptr, nullptr);
+            }
+            return;
+        case MutiScoreTrigger::kPropId:
+            triggers.get<MutiScoreTrigger>().startEffect(nullptr);
+            return;
         default:
-            // The openings of the other props are still to come.
+            // The impact rush and the shield open in endless battles only.
             propSeq_.showPropEffect();
             return;
     }

@@ -1,5 +1,6 @@
 #include "world/system/game/bullet/BulletController.h"
 #include "world/system/game/logic/PropSeqLogic.h"
+#include "world/system/game/trigger/BoosterTriggers.h"
 
 #include <algorithm>
 #include <numeric>
@@ -265,6 +266,12 @@ void BulletControllerModule::useProp() {
         for (const int id : props) {
             if (id != kLavaPropId && scene != nullptr) {
                 countInStageLog(scene->battleStatistics(), id);
+            }
+            if (id == SublinePropTrigger::kPropId) {
+                SublinePropTrigger::initUseCount(*figures);
+            } else if (id == MutiScoreTrigger::kPropId) {
+                MutiScoreTrigger::initUseCount(*figures);
+                figures->setTimesForScore(MutiScoreTrigger::mutileParameter);
             }
         }
         figures->setIsUsedProp(false);

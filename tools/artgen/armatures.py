@@ -209,6 +209,11 @@ ARMATURES = {
     ]),
     "Battle/Animation/Item_Fairy_Animation.ExportJson": ("Item_Fairy_Animation", PINK, [
         mv("Idle", "sparkle", 60, True),
+        # The bee's visit lasts 3 s; the bubble changes under it at 2.3 s.
+        mv("Item_Fairy_Come_Ani", "sparkle", 180, over=60, scale=1.5),
+        mv("Item_Fairy_ExtraLife_Ani", "ring", 30),
+        mv("Item_Fairy_BombBall_Ani", "burst", 30),
+        mv("Item_Fairy_LineBlast_Ani", "star", 30),
     ]),
     "Battle/Animation/Item_SuperLifeBall_Animation.ExportJson": ("Item_SuperLifeBall_Animation", GREEN, [
         mv("Item_SuperBall_Add_Animation", "sparkle", 60, True, scale=2.5),

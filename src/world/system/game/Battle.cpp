@@ -51,6 +51,7 @@ constexpr float kEntryFrame = 1.0f / 60;
 // Props chosen before play.
 constexpr int kTenMovesProp = 149;
 constexpr int kTenMovesType = 25;
+constexpr int kFairyProp = 150;
 constexpr int kLavaProp = 148;
 // The free prop of a rewarded restart shows above the middle of the screen, then flies to the launcher.
 constexpr float kFreeRewardRaise = 60;
@@ -207,6 +208,28 @@ bool Battle::start(bool enterAtOnce, std::string& error) {
                        }
                    }});
     figures_.attachPropSeqLogic(&propSeq_);
+    driver_->fairyLogic().init({[self]() -> platform::Node* {
+                                    const std::shared_ptr<Battle> battle = self.lock();
+                                    return battle ? battle->scene_->_view.get() : nullptr;
+                                },
+                                [self](int row, int col) {
+                                    const std::shared_ptr<Battle> battle = self.lock();
+                                    if (!battle || battle->scene_->boardLayer() == nullptr) {
+                                        return platform::Vec2{};
+                                    }
+                                    return battle->scene_->boardLayer()->convertToWorldSpace(
+                                        battle->scene_->getBubblePositionAt(row, col));
+                                },
+                                [self](Bubble& bubble) {
+                                    if (const std::shared_ptr<Battle> battle = self.lock()) {
+                                        battle->driver_->vineSystem().turnToAVine(bubble);
+                                    }
+                                },
+                                [self] {
+                                    if (const std::shared_ptr<Battle> battle = self.lock()) {
+                                        battle->propSeq_.showPropEffect();
+                                    }
+                                }});
     hitTest_.init(&board_, scene_);
     launcher_.setHooks({[self](int amount) {
         if (const std::shared_ptr<Battle> battle = self.lock()) {
@@ -245,6 +268,7 @@ void Battle::close() {
     launcher_.setHooks({});
     scoreEffect_->resetScorePool();
     driver_->clear();
+    driver_->fairyLogic().clear();
     giveBackWaitingProps();
     figures_.reset();
     if (figures_._propSeqLogic == &propSeq_) {
@@ -274,6 +298,9 @@ void Battle::startOpening(int propId) {
             if (BaseTrigger* tenMoves = triggers.classOf(kTenMovesType)) {
                 tenMoves->trigger(&board_, nullptr, nullptr);
             }
+            return;
+        case kFairyProp:
+            driver_->fairyLogic().initFairy(board_, static_cast<int>(row_.getType()));
             return;
         case MutiScoreTrigger::kPropId:
             triggers.get<MutiScoreTrigger>().startEffect(nullptr);

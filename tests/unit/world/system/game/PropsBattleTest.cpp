@@ -1,5 +1,6 @@
 // Props chosen before a battle on a shipped stage: the order their openings run in, the ten moves
-// arriving over their time and the lasting props in force from the first shot.
+// arriving over their time, the props given back when the battle is left before they acted, the fairy's
+// first bee.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include "platform/scene/Director.h"
 #include "tests/unit/world/system/game/ShippedBattleFixture.h"
 #include "world/system/game/Battle.h"
+#include "world/system/game/judge/FairyLogic.h"
 #include "world/utils/GAME_DATA_INFO.h"
 
 namespace {
@@ -117,4 +119,58 @@ TEST_F(PropsBattleTest, TheLongLineAndTheMultiplierAreInForceFromTheFirstShot) {
     battle.reset();
     EXPECT_DOUBLE_EQ(g_.gameData->_timesForScore, 1.0) << "the battle's end sets the multiplier back";
     EXPECT_EQ(g_.gameData->getLastingProp(161), std::nullopt);
+}
+
+TEST_F(PropsBattleTest, APropLeftBeforeItActedGoesBackToTheStockAndOneThatActedDoesNot) {
+    struct Case {
+        const char* name;
+        float secondsAfterLauncher;  // none: left before the launcher came out
+        bool tenMovesBack;
+        bool fairyBack;
+    };
+    const std::vector<Case> cases{
+        {"left during the opening scroll", -1, true, true},
+        {"left while the ten balls fly", 1.0f, false, true},
+        {"left once the fairy has come", 8.0f, false, false},
+    };
+    for (const Case& c : cases) {
+        initGameDataInfo();
+        launcherAt.reset();
+        spent({149, 150});
+        std::unique_ptr<Battle> battle = open(1, {149, 150});
+        if (c.secondsAfterLauncher >= 0) {
+            runToLauncher(*battle);
+            run(*battle, c.secondsAfterLauncher);
+        }
+        battle.reset();
+        EXPECT_EQ(stock(149).propSum, c.tenMovesBack ? 2 : 1) << c.name;
+        EXPECT_EQ(stock(149).useCount, c.tenMovesBack ? 0 : 1) << c.name;
+        EXPECT_EQ(stock(150).propSum, c.fairyBack ? 2 : 1) << c.name;
+        EXPECT_EQ(stock(150).useCount, c.fairyBack ? 0 : 1) << c.name;
+    }
+}
+
+TEST_F(PropsBattleTest, TheFairysFirstBeeTurnsABubbleIntoAHelpfulOne) {
+    const auto helpful = [](const MapData& board) {
+        int n = 0;
+        for (int r = 1; r <= board._total_row; ++r) {
+            for (int c = 1; c <= board._total_col; ++c) {
+                if (const auto b = board.getDataAt(r, c);
+                    b && (b->_id == 112 || b->_id == 115 || b->_id == 124)) {
+                    ++n;
+                }
+            }
+        }
+        return n;
+    };
+    std::unique_ptr<Battle> battle = open(1, {150});
+    const int before = helpful(battle->board());
+    runToLauncher(*battle);
+    EXPECT_EQ(battle->driver().fairyLogic().beesFlying(), 1);
+    run(*battle, 2.0f);
+    EXPECT_EQ(helpful(battle->board()), before) << "the change comes 2.3 s after the bee";
+    run(*battle, 1.2f);
+    EXPECT_EQ(battle->driver().fairyLogic().beesFlying(), 0);
+    EXPECT_EQ(helpful(battle->board()), before + 1);
+    EXPECT_TRUE(battle->driver().fairyLogic()._isopen);
 }

@@ -71,6 +71,16 @@ PropInfo* stockRecord(int propId) {
 
 }  // namespace
 
+bool PropController::creditGivenProp(int propId) {
+    PropInfo* record = stockRecord(propId);
+    if (record == nullptr) {
+        return false;
+    }
+    ++record->localGivNum;
+    saveAndRefresh(*record);
+    return true;
+}
+
 void PropController::giveBackAprop(int propId) {
     PropInfo* record = stockRecord(propId);
     if (record == nullptr) {

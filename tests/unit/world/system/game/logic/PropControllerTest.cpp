@@ -143,7 +143,7 @@ TEST_F(PropControllerTest, ASecondReportBeforeTheItemListNamesOnlyTheUsesMadeSin
     EXPECT_EQ(record(145).propSum, 1);
 }
 
-TEST_F(PropControllerTest, APropGivenBackReturnsToTheStock) {
+TEST_F(PropControllerTest, APropGivenBackOrWonReturnsToTheStock) {
     struct Case {
         const char* name;
         std::int64_t propSum, useCount, localGivNum;
@@ -165,6 +165,11 @@ TEST_F(PropControllerTest, APropGivenBackReturnsToTheStock) {
         EXPECT_EQ(stored(fairy, "localGivNum"), c.afterGiven) << c.name << ": saved at once";
     }
     EXPECT_THAT(refreshedIds, ElementsAre(150, 150));
+
+    const std::int64_t given = record(146).localGivNum;
+    EXPECT_TRUE(props.creditGivenProp(146));
+    EXPECT_EQ(record(146).localGivNum, given + 1);
+    EXPECT_FALSE(props.creditGivenProp(2000)) << "no stock record";
 }
 
 TEST_F(PropControllerTest, NothingIsReportedOfflineOrWithoutOwnedPropsUsed) {

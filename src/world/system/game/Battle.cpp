@@ -58,6 +58,8 @@ constexpr float kFreeRewardRaise = 60;
 constexpr int kFreeRewardZ = 1000;
 constexpr float kFreeRewardShow = 0.6f;
 constexpr float kFreeRewardFlight = 0.5f;
+constexpr float kLeafLabelScale = 1.3f;
+constexpr std::uint64_t kLeafSeed = 0x1eaf;
 
 }  // namespace
 
@@ -170,6 +172,15 @@ bool Battle::start(bool enterAtOnce, std::string& error) {
         if (a->getTag() == g_physics_tag_drop_bubble && b->getTag() == g_physics_tag_recycler) {
             std::swap(a, b);
         }
+        if (a->getTag() == g_physics_tag_spider && b->getTag() == g_physics_tag_drop_bubble) {
+            std::swap(a, b);
+        }
+        if (a->getTag() == g_physics_tag_drop_bubble && b->getTag() == g_physics_tag_spider) {
+            if (battle) {
+                battle->spiders_.onContact(a->getNode(), b->getNode());
+            }
+            return true;
+        }
         if (a->getTag() == g_physics_tag_recycler && b->getTag() == g_physics_tag_drop_bubble) {
             if (battle) {
                 battle->fallen_.emplace_back(platform::RefPtr<platform::PhysicsBody>(b), b->getPosition().x);
@@ -243,6 +254,67 @@ bool Battle::start(bool enterAtOnce, std::string& error) {
 void Battle::enableWalls() {
     if (opened_ && frame_ && !frame_->getEnabled()) {
         frame_->setEnabled(true);
+        initSpider();
+    }
+}
+
+void Battle::initSpider() {
+    std::weak_ptr<Battle> self = self_;
+    SpiderController::Context context;
+    context.display = scene_;
+    context.world = world_.get();
+    context.findFaller = [self](platform::Node* view) -> std::optional<SpiderController::Faller> {
+        const std::shared_ptr<Battle> battle = self.lock();
+        if (!battle) {
+            return std::nullopt;
+        }
+        const auto& views = battle->board_.getViewData();
+        if (const auto it = views.find(view); it != views.end() && it->second) {
+            Bubble& bubble = *it->second;
+            return SpiderController::Faller{&bubble._spidernum, bubble._physicsBody.get(),
+                                            bubble._view.get(), bubble._type,
+                                            bubble._color,      nullptr};
+        }
+        if (Bullet* bullet = battle->launcher_.getBulletByView(view)) {
+            return SpiderController::Faller{&bullet->_spidernum, bullet->_physicsBody.get(),
+                                            bullet->_view.get(), bullet->_type,
+                                            bullet->_color,      nullptr};
+        }
+        return std::nullopt;
+    };
+    context.copyLayer = [self]() -> platform::Node* {
+        const std::shared_ptr<Battle> battle = self.lock();
+        if (!battle) {
+            return nullptr;
+        }
+        platform::Node* wheel = battle->scene_->wheelLayer();
+        return wheel != nullptr ? wheel : battle->scene_->boardLayer();
+    };
+    context.makeBubble = [](int type, int color) { return BubbleFactory::createByTypeAndColor(type, color); };
+    context.addScore = [self](std::int64_t score) {
+        if (const std::shared_ptr<Battle> battle = self.lock()) {
+            battle->figures_.chgScore(score);
+        }
+    };
+    context.timesForScore = [self] {
+        const std::shared_ptr<Battle> battle = self.lock();
+        return battle ? battle->figures_._timesForScore : 1.0;
+    };
+    std::weak_ptr<AddScoreEffect> scores = scoreEffect_;
+    context.scoreLabel = [scores](int score) -> platform::RefPtr<platform::Node> {
+        const std::shared_ptr<AddScoreEffect> effect = scores.lock();
+        return effect ? effect->create(score, kLeafLabelScale) : nullptr;
+    };
+    context.playSound = [](std::string_view sound) { AudioUtil.playEffect(sound); };
+    leafRandom_.setSeed(random_.seed() ^ kLeafSeed);
+    spiders_.init(std::move(context), leafRandom_);
+    if (events_ && comboHandle_.empty()) {
+        comboHandle_ = events_->addEventListener(g_name_event_data_combol, [self](const platform::Value& e) {
+            if (const std::shared_ptr<Battle> battle = self.lock()) {
+                battle->spiders_.dealSpider(static_cast<int>(e.get("old").asInt()),
+                                            static_cast<int>(e.get("value").asInt()));
+            }
+        });
     }
 }
 
@@ -263,7 +335,10 @@ void Battle::close() {
     opened_ = false;
     if (events_) {
         events_->removeEventListener(dropHandle_);
+        events_->removeEventListener(comboHandle_);
+        comboHandle_.clear();
     }
+    spiders_.clear();
     launcher_.clear();
     launcher_.setHooks({});
     scoreEffect_->resetScorePool();
@@ -498,6 +573,7 @@ void Battle::update(float dt) {
     }
     driver_->triggerManager().update(dt);
     world_->step(dt);
+    spiders_.update(dt);
     collectFallen();
     driver_->iceController().update(dt);
     scene_->updateDropBubble(fallingCount(), figures_.getCombol(), potScore_->_scoreTable);

@@ -1,6 +1,6 @@
 // Props chosen before a battle on a shipped stage: the order their openings run in, the ten moves
 // arriving over their time, the props given back when the battle is left before they acted, the fairy's
-// first bee.
+// first bee, and the leaf bumpers standing when play starts.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -173,4 +173,19 @@ TEST_F(PropsBattleTest, TheFairysFirstBeeTurnsABubbleIntoAHelpfulOne) {
     EXPECT_EQ(battle->driver().fairyLogic().beesFlying(), 0);
     EXPECT_EQ(helpful(battle->board()), before + 1);
     EXPECT_TRUE(battle->driver().fairyLogic()._isopen);
+}
+
+TEST_F(PropsBattleTest, TwoLeavesStandAbovePotsOncePlayStarts) {
+    std::unique_ptr<Battle> battle = open(1, {});
+    EXPECT_TRUE(battle->leaves().leaves().empty()) << "no leaf before the opening scroll is done";
+    runToLauncher(*battle);
+    run(*battle, 2.5f);
+    ASSERT_EQ(battle->leaves().leaves().size(), 2u);
+    for (const auto& leaf : battle->leaves().leaves()) {
+        EXPECT_FALSE(leaf->_onInit) << "landed";
+        ASSERT_TRUE(leaf->_body);
+        EXPECT_EQ(leaf->_body->getWorld(), &battle->world());
+        EXPECT_TRUE(leaf->_body->isEnabled());
+    }
+    battle.reset();
 }

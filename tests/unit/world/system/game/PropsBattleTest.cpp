@@ -189,3 +189,33 @@ TEST_F(PropsBattleTest, TwoLeavesStandAbovePotsOncePlayStarts) {
     }
     battle.reset();
 }
+
+TEST_F(PropsBattleTest, ARewardedRestartsFreePropFliesToTheLauncherBeforeTheOtherOpenings) {
+    std::vector<std::pair<float, std::int64_t>> handedOver;
+    g_.eventCenter->addEventListener(
+        g_name_event_bulletController_changeCurrentBullet, [&](const platform::Value& e) {
+            EXPECT_TRUE(e.get("isPropTech").asBool());
+            handedOver.emplace_back(now - launcherAt.value_or(now), e.get("id").asInt());
+        });
+    spent({149});
+    GameData& figures = *g_.gameData;
+    figures.setFree(true);
+    figures.addFreeProp(146, 1);
+    std::unique_ptr<Battle> battle = open(1, {149});
+    runToLauncher(*battle);
+    run(*battle, 6);
+    ASSERT_EQ(handedOver.size(), 1u);
+    EXPECT_EQ(handedOver[0].second, 146);
+    EXPECT_NEAR(handedOver[0].first, 1.1f, 2.5f * kDt) << "shown 0.6 s, then 0.5 s to the launcher";
+    ASSERT_EQ(moreMoves.size(), 10u);
+    EXPECT_NEAR(moreMoves.front(), 1.1f + 1.5f, 2.5f * kDt) << "the ten moves wait for the reward";
+    battle.reset();
+
+    // A free play left before its props acted: they were no stock props, nothing comes back.
+    figures.setFree(true);
+    figures.addFreeProp(149, 1);
+    battle = open(1, {149});
+    battle.reset();
+    EXPECT_EQ(stock(149).useCount, 1);
+    EXPECT_EQ(stock(149).propSum, 1);
+}

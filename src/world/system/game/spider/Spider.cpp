@@ -34,7 +34,7 @@ platform::RefPtr<Spider> Spider::create(int color, int posnum) {
     leaf->_color = color;
     leaf->_posnum = posnum;
     leaf->_view = platform::Node::create();
-    leaf->_image = platform::Sprite::create(kFrames[index(color)]);
+    leaf->_image = platform::Sprite::createWithSpriteFrameName(kFrames[index(color)]);
     leaf->_view->addChild(leaf->_image);
     leaf->_body = platform::PhysicsBody::createCircle(static_cast<float>(Ruler::getSpiderRadius()),
                                                       {kDensity, kRestitution, kFriction});
@@ -113,7 +113,7 @@ void Spider::changeColor(int targetColor) {
     const int old = _color;
     _color = targetColor;
     if (_image) {
-        _image->setTexture(kFrames[index(targetColor)]);
+        _image->setSpriteFrame(kFrames[index(targetColor)]);
         _image->setVisible(!_onInit);
     }
     if (!_onInit && old != targetColor && _ani && !_ani->isEmpty()) {

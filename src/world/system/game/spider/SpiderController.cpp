@@ -191,7 +191,7 @@ void SpiderController::dealSpider(int old, int value) {
 }
 
 void SpiderController::fallAni(int color, platform::Vec2 place, int, Spider& leaf) {
-    auto flying = platform::Sprite::create(kLeafFrames[color - 1]);
+    auto flying = platform::Sprite::createWithSpriteFrameName(kLeafFrames[color - 1]);
     kindart::addSceneEffect(flying, kFlightZ, SceneLayerID.DISPLAY_LAYER);
     leaf._fallView = platform::WeakRef<platform::Node>(flying.get());
     leaf._onInit = true;

@@ -1288,6 +1288,47 @@ void drawSunshine(cairo_t* cr, double size) {
     spot(size * 0.33, size * 0.29, size * 0.05, 0.85);
 }
 
+void drawLeafBumper(cairo_t* cr, double size, int color) {
+    static constexpr double kTints[3][3] = {{0.98, 0.80, 0.22}, {0.90, 0.25, 0.20}, {0.35, 0.78, 0.30}};
+    const double* tint = kTints[std::clamp(color, 1, 3) - 1];
+    const double c = size / 2;
+    const double r = size * 0.46;
+    // A broad leaf from its stem at the lower left to its tip at the upper right.
+    const double x0 = c - r * 0.8;
+    const double y0 = c + r * 0.8;
+    const double x1 = c + r * 0.8;
+    const double y1 = c - r * 0.8;
+    cairo_new_path(cr);
+    cairo_move_to(cr, x0, y0);
+    cairo_curve_to(cr, c - r * 1.25, c - r * 0.35, c - r * 0.35, c - r * 1.25, x1, y1);
+    cairo_curve_to(cr, c + r * 0.35, c + r * 1.25, c + r * 1.25, c + r * 0.35, x0, y0);
+    cairo_close_path(cr);
+    cairo_pattern_t* p = cairo_pattern_create_radial(c - r * 0.3, c - r * 0.3, r * 0.1, c, c, r);
+    cairo_pattern_add_color_stop_rgb(p, 0, std::min(1.0, tint[0] + 0.2), std::min(1.0, tint[1] + 0.2),
+                                     std::min(1.0, tint[2] + 0.2));
+    cairo_pattern_add_color_stop_rgb(p, 1, tint[0] * 0.7, tint[1] * 0.7, tint[2] * 0.7);
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
+    cairo_set_line_width(cr, size * 0.03);
+    cairo_stroke(cr);
+    // The midrib, with a short stem beyond the leaf, and two pairs of veins.
+    cairo_set_source_rgba(cr, 1, 1, 0.9, 0.65);
+    cairo_set_line_width(cr, size * 0.035);
+    cairo_move_to(cr, x0 - r * 0.12, y0 + r * 0.12);
+    cairo_line_to(cr, x1 - r * 0.1, y1 + r * 0.1);
+    for (const double t : {-0.3, 0.15}) {
+        const double x = c + r * t;
+        const double y = c - r * t;
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x + r * 0.4, y + r * 0.1);
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x - r * 0.1, y - r * 0.4);
+    }
+    cairo_stroke(cr);
+}
+
 void drawDigitAtlas(cairo_t* cr, const std::string& text, double cellW, double cellH) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const double x = cellW * static_cast<double>(i);

@@ -40,6 +40,9 @@ void drawBackground(cairo_t* cr, double w, double h, const std::string& theme);
 void drawLaunchHalo(cairo_t* cr, double size, int color);
 // A soft sun glow laid over bubbles.
 void drawSunshine(cairo_t* cr, double size);
+// A leaf bumper above the pots, seen from above: a round leaf with its midrib, yellow, red or green
+// (colour 1 to 3).
+void drawLeafBumper(cairo_t* cr, double size, int color);
 // The row of a digit atlas: `text`'s characters one per cell of cellW x cellH, gold figures with a dark
 // outline, lit from above.
 void drawDigitAtlas(cairo_t* cr, const std::string& text, double cellW, double cellH);

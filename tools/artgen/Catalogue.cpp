@@ -399,6 +399,13 @@ void addSheets(Catalogue& cat) {
             frame(std::string("launch_background_") + halos[static_cast<std::size_t>(c)] + ".png", 120, 120,
                   [c](cairo_t* cr) { drawLaunchHalo(cr, 120, c); }));
     }
+    // The leaf bumpers above the pots, yellow, red and green.
+    const std::array<const char*, 3> leaves = {"yellow", "red", "green"};
+    for (int c = 1; c <= 3; ++c) {
+        common.frames.push_back(
+            frame(std::string("leaf_") + leaves[static_cast<std::size_t>(c - 1)] + "_01.png", 96, 96,
+                  [c](cairo_t* cr) { drawLeafBumper(cr, 96, c); }));
+    }
     cat.sheets.push_back(std::move(common));
 
     Sheet element{"Battle/Animation/Element.plist", "Element.png", {}};

@@ -21,6 +21,8 @@ COLOURS = ["red", "yellow", "blue", "green", "purple"]
 # The colour words of the bat's and the colour-change bubble's movements, colours 1 to 5.
 BAT_WORDS = ["Hong", "Yellow", "Blue", "Green", "Zi"]
 CHANGE_WORDS = ["Red", "Yellow", "Blue", "Green", "Purple"]
+# The leaf bumpers' colour words, colours 1 to 3.
+LEAF_WORDS = ["Yellow", "Red", "Green"]
 
 # Pictures per family, as artgen draws them (tools/artgen/Catalogue.cpp).
 FAMILIES = {"burst": 8, "shimmer": 8, "banner": 6, "star": 8, "ring": 8, "spinner": 8, "sparkle": 8,
@@ -193,6 +195,11 @@ ARMATURES = {
     ]),
     "Battle/Animation/Battle_Leaf_Animation.ExportJson": ("Battle_Leaf_Animation", WHITE, [
         mv("02_QiuDiaoLuo_Animation", "leaf"),
+        *[mv(f"Battle_Leaf_{kind}_{word}_Animation", family, frames)
+          for word in LEAF_WORDS
+          for kind, family, frames in (("Fall", "leaf", 30), ("BallHit", "ring", 12), ("Dis", "burst", 24))],
+        *[mv(f"Battle_Leaf_Chanege_{a}to{b}_Animation", "sparkle", 24)
+          for a in "YRG" for b in "YRG" if a != b],
     ]),
     "Battle/Animation/Element_Dragon_Animation.ExportJson": ("Element_Dragon_Animation", WHITE, [
         mv("Dragon_Original_Ani", "flame"),
@@ -209,6 +216,14 @@ ARMATURES = {
     ]),
     "Battle/Animation/Item_Fairy_Animation.ExportJson": ("Item_Fairy_Animation", PINK, [
         mv("Idle", "sparkle", 60, True),
+        # The bee's visit lasts 3 s; the bubble changes under it at 2.3 s.
+        mv("Item_Fairy_Come_Ani", "sparkle", 180, over=60, scale=1.5),
+        mv("Item_Fairy_ExtraLife_Ani", "ring", 30),
+        mv("Item_Fairy_BombBall_Ani", "burst", 30),
+        mv("Item_Fairy_LineBlast_Ani", "star", 30),
+    ]),
+    "Battle/Animation/Item_SuperLifeBall_Animation.ExportJson": ("Item_SuperLifeBall_Animation", GREEN, [
+        mv("Item_SuperBall_Add_Animation", "sparkle", 60, True, scale=2.5),
     ]),
     "Battle/Animation/Role_Animation.ExportJson": ("Role_Animation", GOLD, [
         mv("Teach_Role_Ani", "sparkle"),

@@ -5,17 +5,21 @@
 
 #include "config/constName.h"
 #include "platform/anim/Armature.h"
+#include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
+#include "platform/scene/Sprite.h"
 #include "resList.h"
 #include "world/system/game/bubble/BubbleFactory.h"
 #include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/judge/FairyLogic.h"
 #include "world/system/game/judge/JudgeManager.h"
 #include "world/system/game/logic/GameData.h"
+#include "world/system/game/logic/PropController.h"
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/game/logic/Subline.h"
 #include "world/system/game/scene/BattleScene.h"
 #include "world/system/game/scene/SceneManager.h"
+#include "world/system/game/trigger/BoosterTriggers.h"
 #include "world/system/game/trigger/RuleServices.h"
 #include "world/system/game/trigger/TriggerManager.h"
 #include "world/utils/AudioUtil.h"
@@ -44,6 +48,18 @@ constexpr std::string_view kPotHitSounds[] = {g_name_music_affair_bucket_hit_1,
                                               g_name_music_affair_bucket_hit_2};
 // The frame that runs the new scene's entry, so its listeners exist before the battle starts.
 constexpr float kEntryFrame = 1.0f / 60;
+// Props chosen before play.
+constexpr int kTenMovesProp = 149;
+constexpr int kTenMovesType = 25;
+constexpr int kFairyProp = 150;
+constexpr int kLavaProp = 148;
+// The free prop of a rewarded restart shows above the middle of the screen, then flies to the launcher.
+constexpr float kFreeRewardRaise = 60;
+constexpr int kFreeRewardZ = 1000;
+constexpr float kFreeRewardShow = 0.6f;
+constexpr float kFreeRewardFlight = 0.5f;
+constexpr float kLeafLabelScale = 1.3f;
+constexpr std::uint64_t kLeafSeed = 0x1eaf;
 
 }  // namespace
 
@@ -156,6 +172,15 @@ bool Battle::start(bool enterAtOnce, std::string& error) {
         if (a->getTag() == g_physics_tag_drop_bubble && b->getTag() == g_physics_tag_recycler) {
             std::swap(a, b);
         }
+        if (a->getTag() == g_physics_tag_spider && b->getTag() == g_physics_tag_drop_bubble) {
+            std::swap(a, b);
+        }
+        if (a->getTag() == g_physics_tag_drop_bubble && b->getTag() == g_physics_tag_spider) {
+            if (battle) {
+                battle->spiders_.onContact(a->getNode(), b->getNode());
+            }
+            return true;
+        }
         if (a->getTag() == g_physics_tag_recycler && b->getTag() == g_physics_tag_drop_bubble) {
             if (battle) {
                 battle->fallen_.emplace_back(platform::RefPtr<platform::PhysicsBody>(b), b->getPosition().x);
@@ -184,6 +209,38 @@ bool Battle::start(bool enterAtOnce, std::string& error) {
     }
 
     driver_->init(*scene_);
+    propSeq_.init({[self](int propId) {
+                       const std::shared_ptr<Battle> battle = self.lock();
+                       return battle && battle->scene_->isUseProp(propId).has_value();
+                   },
+                   [self](int propId) {
+                       if (const std::shared_ptr<Battle> battle = self.lock()) {
+                           battle->startOpening(propId);
+                       }
+                   }});
+    figures_.attachPropSeqLogic(&propSeq_);
+    driver_->fairyLogic().init({[self]() -> platform::Node* {
+                                    const std::shared_ptr<Battle> battle = self.lock();
+                                    return battle ? battle->scene_->_view.get() : nullptr;
+                                },
+                                [self](int row, int col) {
+                                    const std::shared_ptr<Battle> battle = self.lock();
+                                    if (!battle || battle->scene_->boardLayer() == nullptr) {
+                                        return platform::Vec2{};
+                                    }
+                                    return battle->scene_->boardLayer()->convertToWorldSpace(
+                                        battle->scene_->getBubblePositionAt(row, col));
+                                },
+                                [self](Bubble& bubble) {
+                                    if (const std::shared_ptr<Battle> battle = self.lock()) {
+                                        battle->driver_->vineSystem().turnToAVine(bubble);
+                                    }
+                                },
+                                [self] {
+                                    if (const std::shared_ptr<Battle> battle = self.lock()) {
+                                        battle->propSeq_.showPropEffect();
+                                    }
+                                }});
     hitTest_.init(&board_, scene_);
     launcher_.setHooks({[self](int amount) {
         if (const std::shared_ptr<Battle> battle = self.lock()) {
@@ -197,6 +254,67 @@ bool Battle::start(bool enterAtOnce, std::string& error) {
 void Battle::enableWalls() {
     if (opened_ && frame_ && !frame_->getEnabled()) {
         frame_->setEnabled(true);
+        initSpider();
+    }
+}
+
+void Battle::initSpider() {
+    std::weak_ptr<Battle> self = self_;
+    SpiderController::Context context;
+    context.display = scene_;
+    context.world = world_.get();
+    context.findFaller = [self](platform::Node* view) -> std::optional<SpiderController::Faller> {
+        const std::shared_ptr<Battle> battle = self.lock();
+        if (!battle) {
+            return std::nullopt;
+        }
+        const auto& views = battle->board_.getViewData();
+        if (const auto it = views.find(view); it != views.end() && it->second) {
+            Bubble& bubble = *it->second;
+            return SpiderController::Faller{&bubble._spidernum, bubble._physicsBody.get(),
+                                            bubble._view.get(), bubble._type,
+                                            bubble._color,      nullptr};
+        }
+        if (Bullet* bullet = battle->launcher_.getBulletByView(view)) {
+            return SpiderController::Faller{&bullet->_spidernum, bullet->_physicsBody.get(),
+                                            bullet->_view.get(), bullet->_type,
+                                            bullet->_color,      nullptr};
+        }
+        return std::nullopt;
+    };
+    context.copyLayer = [self]() -> platform::Node* {
+        const std::shared_ptr<Battle> battle = self.lock();
+        if (!battle) {
+            return nullptr;
+        }
+        platform::Node* wheel = battle->scene_->wheelLayer();
+        return wheel != nullptr ? wheel : battle->scene_->boardLayer();
+    };
+    context.makeBubble = [](int type, int color) { return BubbleFactory::createByTypeAndColor(type, color); };
+    context.addScore = [self](std::int64_t score) {
+        if (const std::shared_ptr<Battle> battle = self.lock()) {
+            battle->figures_.chgScore(score);
+        }
+    };
+    context.timesForScore = [self] {
+        const std::shared_ptr<Battle> battle = self.lock();
+        return battle ? battle->figures_._timesForScore : 1.0;
+    };
+    std::weak_ptr<AddScoreEffect> scores = scoreEffect_;
+    context.scoreLabel = [scores](int score) -> platform::RefPtr<platform::Node> {
+        const std::shared_ptr<AddScoreEffect> effect = scores.lock();
+        return effect ? effect->create(score, kLeafLabelScale) : nullptr;
+    };
+    context.playSound = [](std::string_view sound) { AudioUtil.playEffect(sound); };
+    leafRandom_.setSeed(random_.seed() ^ kLeafSeed);
+    spiders_.init(std::move(context), leafRandom_);
+    if (events_ && comboHandle_.empty()) {
+        comboHandle_ = events_->addEventListener(g_name_event_data_combol, [self](const platform::Value& e) {
+            if (const std::shared_ptr<Battle> battle = self.lock()) {
+                battle->spiders_.dealSpider(static_cast<int>(e.get("old").asInt()),
+                                            static_cast<int>(e.get("value").asInt()));
+            }
+        });
     }
 }
 
@@ -217,12 +335,20 @@ void Battle::close() {
     opened_ = false;
     if (events_) {
         events_->removeEventListener(dropHandle_);
+        events_->removeEventListener(comboHandle_);
+        comboHandle_.clear();
     }
+    spiders_.clear();
     launcher_.clear();
     launcher_.setHooks({});
     scoreEffect_->resetScorePool();
     driver_->clear();
+    driver_->fairyLogic().clear();
+    giveBackWaitingProps();
     figures_.reset();
+    if (figures_._propSeqLogic == &propSeq_) {
+        figures_.attachPropSeqLogic(nullptr);
+    }
     if (sceneManager_ != nullptr) {
         sceneManager_->setCurrentScene(nullptr);
     }
@@ -232,6 +358,86 @@ void Battle::close() {
         world_->removeAllBodies();
     }
     board_.clear();
+}
+
+void Battle::startOpening(int propId) {
+    TriggerManager& triggers = driver_->triggerManager();
+    switch (propId) {
+        case PropSeqLogic::kFreePropReward:
+            showFreePropReward();
+            return;
+        case SublinePropTrigger::kPropId:
+            triggers.get<SublinePropTrigger>().trigger(&board_, nullptr, nullptr);
+            return;
+        case kTenMovesProp:
+            if (BaseTrigger* tenMoves = triggers.classOf(kTenMovesType)) {
+                tenMoves->trigger(&board_, nullptr, nullptr);
+            }
+            return;
+        case kFairyProp:
+            driver_->fairyLogic().initFairy(board_, static_cast<int>(row_.getType()));
+            return;
+        case MutiScoreTrigger::kPropId:
+            triggers.get<MutiScoreTrigger>().startEffect(nullptr);
+            return;
+        default:
+            // The impact rush and the shield open in endless battles only.
+            propSeq_.showPropEffect();
+            return;
+    }
+}
+
+void Battle::showFreePropReward() {
+    if (figures_._freePropT.empty()) {
+        propSeq_.showPropEffect();
+        return;
+    }
+    const int propId = figures_._freePropT.begin()->first;
+    const platform::Size visible = platform::Director::instance().getVisibleSize();
+    const platform::Vec2 from{visible.width / 2, visible.height / 2 + kFreeRewardRaise};
+    const platform::Vec2 to = scene_->_bulletView->convertToWorldSpace(ruler_.getCurrentBulletBornPosition());
+    auto picture = platform::Sprite::create();
+    if (g_mdata_Bubble != nullptr) {
+        if (auto row = g_mdata_Bubble->getById(propId)) {
+            picture = platform::Sprite::create(row->getPicpath() + ".png");
+        }
+    }
+    scene_->addChild(picture, kFreeRewardZ);
+    picture->setPosition(from);
+    std::weak_ptr<Battle> self = self_;
+    picture->runAction(platform::Sequence::create(
+        platform::DelayTime::create(kFreeRewardShow), platform::MoveTo::create(kFreeRewardFlight, to),
+        platform::CallFunc::create([self, propId] {
+            const std::shared_ptr<Battle> battle = self.lock();
+            if (!battle) {
+                return;
+            }
+            if (battle->events_) {
+                battle->events_->dispatchEvent(platform::Value::record(
+                    {{"name", std::string(g_name_event_bulletController_changeCurrentBullet)},
+                     {"id", propId},
+                     {"isFirst", propId == kLavaProp},
+                     {"isPropTech", true}}));
+            }
+            battle->propSeq_.showPropEffect();
+        }),
+        platform::RemoveSelf::create()));
+}
+
+void Battle::giveBackWaitingProps() {
+    // The props of a rewarded restart are free uses, not taken from the stock.
+    if (figures_._isFree) {
+        return;
+    }
+    std::vector<int> props = propSeq_.waitingProps();
+    if (figures_.getIsUsedProp()) {
+        const std::vector<int>& chosen = figures_.getPropList();
+        props.insert(props.end(), chosen.begin(), chosen.end());
+    }
+    PropController stock;
+    for (const int propId : props) {
+        stock.giveBackAprop(propId);
+    }
 }
 
 bool Battle::canFire() const {
@@ -367,6 +573,7 @@ void Battle::update(float dt) {
     }
     driver_->triggerManager().update(dt);
     world_->step(dt);
+    spiders_.update(dt);
     collectFallen();
     driver_->iceController().update(dt);
     scene_->updateDropBubble(fallingCount(), figures_.getCombol(), potScore_->_scoreTable);

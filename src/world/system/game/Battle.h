@@ -25,8 +25,10 @@
 #include "world/system/game/logic/GameController.h"
 #include "world/system/game/logic/HexagonMapHelper.h"
 #include "world/system/game/logic/MapData.h"
+#include "world/system/game/logic/PropSeqLogic.h"
 #include "world/system/game/logic/hitTestLogic.h"
 #include "world/system/game/logic/walls.h"
+#include "world/system/game/spider/SpiderController.h"
 
 class BattleScene;
 class GameData;
@@ -118,6 +120,8 @@ class Battle {
     platform::PhysicsWorld& world() { return *world_; }
     Bubble::Hooks& bubbleHooks() { return *bubbleHooks_; }
     AddScoreEffect& scoreEffect() { return *scoreEffect_; }
+    PropSeqLogic& propSequence() { return propSeq_; }
+    SpiderController& leaves() { return spiders_; }
 
     // Battles that exist now, for the leak checks.
     static int liveCount() { return liveCount_; }
@@ -137,6 +141,14 @@ class Battle {
     // the stage log and the scene fails.
     void failIfLost();
     void playPotSound(std::span<const std::string_view> sounds);
+    // The first two leaf bumpers, once the opening scroll is done.
+    void initSpider();
+    // The opening effect of a prop chosen before play, its turn come in the pre-game sequence.
+    void startOpening(int propId);
+    // The free prop of a rewarded restart flies to the launcher and is loaded there.
+    void showFreePropReward();
+    // A battle left before its chosen props acted gives them back to the stock.
+    void giveBackWaitingProps();
 
     static inline int liveCount_ = 0;
 
@@ -158,6 +170,12 @@ class Battle {
     // The score numbers of this battle's bursts and pots.
     std::shared_ptr<AddScoreEffect> scoreEffect_ = std::make_shared<AddScoreEffect>();
     BulletControllerModule launcher_;
+    PropSeqLogic propSeq_;
+    SpiderController spiders_;
+    // The leaves draw from a generator of their own, seeded from the battle's, so that they do not shift
+    // the draws of the launcher and the rules.
+    platform::Random leafRandom_;
+    std::string comboHandle_;
     std::unique_ptr<GameController> driver_;
     platform::RefPtr<platform::EventListenerPhysicsContact> contactListener_;
     hitTestLogic hitTest_;

@@ -2,11 +2,14 @@
 // clock the test sets and a few table rows made by hand.
 #include <gtest/gtest.h>
 
+#include "config/config.h"
 #include "gs.pb.h"
 #include "gs_err.pb.h"
 #include "login.pb.h"
 #include "tools/devserver/GameService.h"
 #include "tools/devserver/LoginService.h"
+#include "world/system/game/logic/PropController.h"
+#include "world/utils/GAME_DATA_INFO.h"
 
 namespace devserver {
 namespace {
@@ -307,6 +310,50 @@ TEST_F(DevServerServices, AConnectionIsLoggedInOnceVerifiedOrOnceItsRoleLoggedIn
     EXPECT_FALSE(game.loggedIn(8)) << "a ping is not a login";
     loggedIn(8, "device-g");
     EXPECT_TRUE(game.loggedIn(8));
+}
+
+}  // namespace
+}  // namespace devserver
+
+namespace devserver {
+namespace {
+
+// The client's used-prop report, as the game server reads it, over two reports asked for before the
+// server's item list came back (a prop ball fired, then the battle's exit): the server takes each use once.
+TEST_F(DevServerServices, AUseReportedTwiceBeforeTheItemListIsTakenOnce) {
+    initGameDataInfo();
+    const RoleId role = loggedIn(1, "player");
+    store.setItem(role, 145, 3);
+    const bool link = g_connetNetStatus;
+    g_connetNetStatus = true;
+    std::vector<Answer> answers;
+    PropController props([&](const platform::Value& fields) {
+        gsproto::DeleteItemReq req;
+        req.set_roleid(fields.get("roleid").asText());
+        const platform::Value& items = fields.get("itemlist").get("items");
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            auto* item = req.mutable_itemlist()->add_items();
+            item->set_id(static_cast<std::uint32_t>(items.at(i).get("id").asInt()));
+            item->set_num(static_cast<std::uint32_t>(items.at(i).get("num").asInt()));
+        }
+        answers.emplace_back();
+        game.handle(1, frame(615, req), answers.back());
+    });
+    for (PropInfo& info : GAME_DATA_INFO.propInfos_t.value) {
+        if (info.propType == 145) {
+            info.propSum = 3;
+        }
+    }
+    props.useAprop(145);
+    props.submitUsedProp();
+    props.submitUsedProp();
+    EXPECT_EQ(store.item(role, 145), 2u);
+    props.useAprop(145);
+    props.submitUsedProp();
+    EXPECT_EQ(store.item(role, 145), 1u) << "a later use is taken in its turn";
+    EXPECT_EQ(answers.size(), 2u);
+    g_connetNetStatus = link;
+    initGameDataInfo();
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include "world/system/game/bullet/BulletController.h"
+#include "world/system/game/logic/PropSeqLogic.h"
+#include "world/system/game/trigger/BoosterTriggers.h"
 
 #include <algorithm>
 #include <numeric>
@@ -21,6 +23,20 @@
 #include "world/utils/GAME_DATA_INFO.h"
 
 namespace {
+
+constexpr int kLavaPropId = 148;
+
+// One more use of a prop in the stage log record's item list (its first entry of that id).
+void countInStageLog(platform::Value& record, int propId) {
+    platform::Value items = record.get("itemlist");
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        platform::Value entry = items.at(i);
+        if (entry.get("id").asInt() == propId) {
+            entry.set("num", entry.get("num").asInt() + 1);
+            return;
+        }
+    }
+}
 
 constexpr const char* kArrowArmature = "02_FaSheQiu_Animation";
 constexpr const char* kArrowMovement = "Launch_Arrow_Turn_Animation";
@@ -233,7 +249,38 @@ void BulletControllerModule::initBullet() {
     dispatch(platform::Value::record({{"name", g_name_event_controller_bullet_init}}));
 }
 
-void BulletControllerModule::useProp() {}
+void BulletControllerModule::useProp() {
+    GameData* figures = gameData();
+    if (figures == nullptr) {
+        return;
+    }
+    PropSequence* sequence = figures->_propSeqLogic;
+    if (figures->getIsUsedProp()) {
+        const std::vector<int> props = figures->getPropList();
+        if (sequence != nullptr) {
+            for (const int id : props) {
+                sequence->addProp(id);
+            }
+        }
+        BattleView* scene = _scene.get();
+        for (const int id : props) {
+            if (id != kLavaPropId && scene != nullptr) {
+                countInStageLog(scene->battleStatistics(), id);
+            }
+            if (id == SublinePropTrigger::kPropId) {
+                SublinePropTrigger::initUseCount(*figures);
+            } else if (id == MutiScoreTrigger::kPropId) {
+                MutiScoreTrigger::initUseCount(*figures);
+                figures->setTimesForScore(MutiScoreTrigger::mutileParameter);
+            }
+        }
+        figures->setIsUsedProp(false);
+        figures->setPropList({});
+    }
+    if (figures->_isFree && sequence != nullptr) {
+        sequence->addProp(PropSeqLogic::kFreePropReward);
+    }
+}
 
 void BulletControllerModule::clear() {
     battle_ = std::make_shared<const int>(0);

@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+#include "platform/base/Clock.h"
+#include "platform/base/Random.h"
 #include "platform/base/Ref.h"
 
 class MapData;
@@ -29,6 +31,17 @@ class GiftLogic {
     // A plain, unfrozen bubble of a stage colour: anywhere on a release board, else in the bottom nine
     // rows, else in the lowest row above them that holds one; null when there is none.
     platform::RefPtr<Bubble> getChangeBubble(MapData& mapData, int stageType) const;
+
+    // The day's gift rule over the player record: with prop slots 3 to 5 open and the gift list received
+    // on the device's today, a chest comes with chance 2 in 10 times the battle's place (1 to 5) in the
+    // cycle of five battles since the list arrived; its gift is then claimed (getGiftId).
+    static std::optional<int> dailyGift(platform::Random& random, const platform::WallTime& now);
+    // The battle's place in the cycle of five: the count the stage HUD stores for this battle.
+    static int battleInCycle();
+    // The first unclaimed gift of the list, marked claimed in memory and in the save; none without one.
+    static std::optional<int> getGiftId();
+    // True when the stamp (epoch seconds) falls within the local day of `now`.
+    static bool isGiftDated(std::int64_t stamp, const platform::WallTime& now);
 
     void setGiftSource(GiftSource source) { source_ = std::move(source); }
     void setCreateBubbleAt(CreateBubbleAt create) { create_ = std::move(create); }

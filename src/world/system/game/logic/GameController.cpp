@@ -1,5 +1,7 @@
 #include "world/system/game/logic/GameController.h"
 
+#include "platform/base/Clock.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -109,6 +111,12 @@ GameController::GameController(platform::RefPtr<EventProtocol> eventCenter,
         if (auto* gift = dynamic_cast<Gift*>(&chest)) {
             gift->_giftid = giftId;
         }
+    });
+    gift_->setGiftSource([this]() -> std::optional<int> {
+        if (mapData_ == nullptr) {
+            return std::nullopt;
+        }
+        return GiftLogic::dailyGift(mapData_->random(), platform::Clocks::wall().now());
     });
     fairy_->setCreateBubbleAt([this](int row, int col, int id) { return createBubbleAt(row, col, id); });
     judge_->setContext({nullptr, nullptr, [this] {

@@ -48,6 +48,53 @@ void PropController::useAprop(int propId) {
     }
 }
 
+namespace {
+
+void saveAndRefresh(const PropInfo& record) {
+    if (g_gi != nullptr && g_gi->_ud) {
+        g_gi->_ud->setSavePropInfosTable(std::vector<PropInfo>{record});
+    }
+    if (g_gi != nullptr && g_gi->eventCenter) {
+        g_gi->eventCenter->dispatchEvent(
+            platform::Value::record({{"name", g_name_event_ui_refreshPropUi},
+                                     {"id", record.propType},
+                                     {"num", record.propSum + record.localGivNum}}));
+    }
+}
+
+PropInfo* stockRecord(int propId) {
+    std::vector<PropInfo>& stock = GAME_DATA_INFO.propInfos_t.value;
+    const auto record = std::find_if(stock.begin(), stock.end(),
+                                     [&](const PropInfo& info) { return info.propType == propId; });
+    return record == stock.end() ? nullptr : &*record;
+}
+
+}  // namespace
+
+bool PropController::creditGivenProp(int propId) {
+    PropInfo* record = stockRecord(propId);
+    if (record == nullptr) {
+        return false;
+    }
+    ++record->localGivNum;
+    saveAndRefresh(*record);
+    return true;
+}
+
+void PropController::giveBackAprop(int propId) {
+    PropInfo* record = stockRecord(propId);
+    if (record == nullptr) {
+        return;
+    }
+    if (record->useCount > 0) {
+        --record->useCount;
+        ++record->propSum;
+    } else {
+        ++record->localGivNum;
+    }
+    saveAndRefresh(*record);
+}
+
 void PropController::submitUsedProp() {
     if (!g_connetNetStatus) {
         return;
@@ -63,4 +110,15 @@ void PropController::submitUsedProp() {
     }
     sender_(platform::Value::record({{"roleid", std::to_string(GAME_DATA_INFO.roleid_t.value)},
                                      {"itemlist", platform::Value::record({{"items", items}})}}));
+    // The server takes every report it gets: uses once reported are not reported again.
+    std::vector<PropInfo> reported;
+    for (PropInfo& info : GAME_DATA_INFO.propInfos_t.value) {
+        if (info.useCount != 0) {
+            info.useCount = 0;
+            reported.push_back(info);
+        }
+    }
+    if (g_gi != nullptr && g_gi->_ud) {
+        g_gi->_ud->setSavePropInfosTable(reported);
+    }
 }

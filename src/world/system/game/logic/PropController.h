@@ -19,8 +19,16 @@ class PropController {
     // {id, num = owned + given}. A prop without a stock record changes nothing and sends nothing. The counts
     // are not tested: callers offer a prop only while one is left.
     void useAprop(int propId);
+    // Credits one given prop of that id (a gift chest's prize), saved and refreshed as a use is; false for
+    // an id without a stock record.
+    bool creditGivenProp(int propId);
+    // Gives back one prop spent for a battle that was left before the prop acted: an owned one whose use
+    // is not reported yet goes back to the owned count, any other comes back as a given prop. Saved and
+    // refreshed as a use is. A prop without a stock record changes nothing.
+    void giveBackAprop(int propId);
     // While the game is connected, reports every record's used owned props (useCount not 0) in record
-    // order; nothing when there are none. The counts stay until the server's item list resets them.
+    // order; nothing when there are none. The reported uses leave useCount at once (and the save), so a
+    // second report before the server's item list arrives does not name them again.
     void submitUsedProp();
 
   private:

@@ -1,9 +1,11 @@
 #include "world/system/game/trigger/BlastTriggers.h"
 
+#include "platform/base/Log.h"
 #include "resList.h"
 #include "world/system/game/bubble/AddBubble.h"
 #include "world/system/game/bubble/Gift.h"
 #include "world/system/game/logic/MapData.h"
+#include "world/system/game/logic/PropController.h"
 
 namespace {
 
@@ -210,6 +212,11 @@ TriggerType GiftTrigger::trigger(MapData*, const platform::RefPtr<Bubble>& targe
 TriggerType GiftTrigger::eliminate(MapData*, const platform::RefPtr<Bubble>& targetBubble, platform::Ref*) {
     if (auto* chest = dynamic_cast<Gift*>(targetBubble.get())) {
         chest->addBall();
+        // The chest's prize: one given prop of its id.
+        if (chest->_giftid != 0 && !PropController().creditGivenProp(chest->_giftid)) {
+            platform::logf(platform::LogLevel::Warning, "gift chest: item {} has no prop stock",
+                           chest->_giftid);
+        }
     }
     leaveVineCell(*targetBubble);
     return TriggerType::CHANGE_STATE;

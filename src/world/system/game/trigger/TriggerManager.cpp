@@ -7,6 +7,7 @@
 #include "world/system/game/trigger/BatTrigger.h"
 #include "world/system/game/trigger/BlastTriggers.h"
 #include "world/system/game/trigger/BoardChangeTriggers.h"
+#include "world/system/game/trigger/BoosterTriggers.h"
 #include "world/system/game/trigger/FireDragonTrigger.h"
 #include "world/system/game/trigger/PlainTriggers.h"
 #include "world/system/game/trigger/RevolveTrigger.h"
@@ -57,6 +58,9 @@ TriggerManager::TriggerManager(const RuleServices& services) {
     TypeTable[35] = make<GiftTrigger>(services);
     TypeTable[38] = make<FireDragonTrigger>(services);
     TypeTable[39] = make<VineFillTrigger>(services);
+    // The lasting props chosen before play have no bubble type of their own.
+    make<SublinePropTrigger>(services);
+    make<MutiScoreTrigger>(services);
 }
 
 BaseTrigger* TriggerManager::classOf(int type) const {

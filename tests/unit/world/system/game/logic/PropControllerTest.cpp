@@ -125,7 +125,51 @@ TEST_F(PropControllerTest, AnOnlineExitReportsTheUsedOwnedPropsInRecordOrder) {
                                                                  Value::record({{"id", 145}, {"num", 2}}),
                                                                  Value::record({{"id", 146}, {"num", 1}}),
                                                              })}})}}));
-    EXPECT_EQ(record(145).useCount, 2) << "the counts wait for the server's item list";
+    EXPECT_EQ(record(145).useCount, 0) << "reported uses are not reported again";
+    EXPECT_EQ(stored(record(145), "useCount"), 0) << "and the save agrees";
+}
+
+TEST_F(PropControllerTest, ASecondReportBeforeTheItemListNamesOnlyTheUsesMadeSince) {
+    g_connetNetStatus = true;
+    record(145).propSum = 3;
+    props.useAprop(145);
+    props.submitUsedProp();  // the shot that fired the rainbow
+    props.submitUsedProp();  // the battle's exit, before the server's item list came back
+    ASSERT_EQ(sent.size(), 1u) << "the same use is never reported twice";
+    props.useAprop(145);
+    props.submitUsedProp();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].get("itemlist").get("items"), Value::list({Value::record({{"id", 145}, {"num", 1}})}));
+    EXPECT_EQ(record(145).propSum, 1);
+}
+
+TEST_F(PropControllerTest, APropGivenBackOrWonReturnsToTheStock) {
+    struct Case {
+        const char* name;
+        std::int64_t propSum, useCount, localGivNum;
+        std::int64_t afterSum, afterUse, afterGiven;
+    };
+    const std::vector<Case> cases{
+        {"an owned use not yet reported is undone", 2, 1, 0, 3, 0, 0},
+        {"a reported or given use comes back as a given prop", 2, 0, 0, 2, 0, 1},
+    };
+    for (const Case& c : cases) {
+        PropInfo& fairy = record(150);
+        fairy.propSum = c.propSum;
+        fairy.useCount = c.useCount;
+        fairy.localGivNum = c.localGivNum;
+        props.giveBackAprop(150);
+        EXPECT_EQ(fairy.propSum, c.afterSum) << c.name;
+        EXPECT_EQ(fairy.useCount, c.afterUse) << c.name;
+        EXPECT_EQ(fairy.localGivNum, c.afterGiven) << c.name;
+        EXPECT_EQ(stored(fairy, "localGivNum"), c.afterGiven) << c.name << ": saved at once";
+    }
+    EXPECT_THAT(refreshedIds, ElementsAre(150, 150));
+
+    const std::int64_t given = record(146).localGivNum;
+    EXPECT_TRUE(props.creditGivenProp(146));
+    EXPECT_EQ(record(146).localGivNum, given + 1);
+    EXPECT_FALSE(props.creditGivenProp(2000)) << "no stock record";
 }
 
 TEST_F(PropControllerTest, NothingIsReportedOfflineOrWithoutOwnedPropsUsed) {

@@ -253,9 +253,9 @@ TEST(PlayOutModel, StonesHungFromRowOneAloneNeverClear) {
     EXPECT_FALSE(run.won);
 }
 
-// The model player through the game's battle: small boards of each played stage type are won in a
-// few shots with the battle's score, and a board the rules cannot clear is never won.
-TEST(PlayOutThroughTheBattle, WinsSmallBoardsOfEachPlayedStageType) {
+// The model player through the game's battle: small boards of each stage type are won in a few shots
+// with the battle's score, and a board the rules cannot clear is never won.
+TEST(PlayOutThroughTheBattle, WinsSmallBoardsOfEachStageType) {
     std::vector<std::pair<CellPos, int>> rowOne;
     for (int col = 1; col <= 11; ++col) {
         rowOne.push_back({{1, col}, plainId(1)});
@@ -264,6 +264,14 @@ TEST(PlayOutThroughTheBattle, WinsSmallBoardsOfEachPlayedStageType) {
     auto mouse = rowOne;
     mouse.push_back({{2, 5}, plainId(1)});
     mouse.push_back({{3, 5}, kIdMouse});
+    // Three caged bosses down the board, each ringed by its fillers.
+    std::vector<std::pair<CellPos, int>> bosses;
+    for (CellPos at : {CellPos{2, 3}, CellPos{5, 6}, CellPos{8, 8}}) {
+        bosses.push_back({at, kIdBoss});
+        for (CellPos n : neighbours(at)) {
+            bosses.push_back({n, kIdFiller});
+        }
+    }
     // The ghost with its ring in one colour.
     std::vector<std::pair<CellPos, int>> ghost = {{{kGhostRow, kGhostCol}, kIdGhost}};
     for (CellPos n : neighbours({kGhostRow, kGhostCol})) {
@@ -279,6 +287,7 @@ TEST(PlayOutThroughTheBattle, WinsSmallBoardsOfEachPlayedStageType) {
         {"classic row 1 of one colour", board(11, 4, rowOne), {1, Group::Classic, 11}, 1},
         {"save a mouse", board(11, 5, mouse), {10, Group::Save, 1}, 2},
         {"release the ghost", board(17, 17, ghost), {5, Group::Release, 6}, 3},
+        {"defeat three bosses", board(11, 10, bosses), {15, Group::Defeat, 3}, 6},
     };
     for (const auto& c : cases) {
         const battle::PlayRun run = battle::playOut(c.layout, c.setup, 1, 20);
@@ -544,9 +553,9 @@ TEST_F(ValidatorFaults, TooFewShotsToWinIsReported) {
     options.threads = 4;
     const auto result = validateSet(files, sourceTables(), options);
     EXPECT_TRUE(result.hasFault("playable")) << result.report;
-    // The battle cannot defeat a boss: a defeat stage is listed, never failed.
-    EXPECT_NE(result.report.find("Stage_015.json: not played, the battle does not judge a defeat stage"),
-              std::string::npos)
+    // Defeat stages are played like the others, and the shipped ones pass.
+    EXPECT_NE(result.report.find("Stage_015 defeat"), std::string::npos) << result.report;
+    EXPECT_EQ(result.report.find("not played, the battle does not judge"), std::string::npos)
         << result.report;
     for (const auto& fault : result.faults) {
         EXPECT_NE(fault.text.rfind("Stage_015", 0), 0u) << fault.text;
@@ -574,8 +583,8 @@ TEST_F(ValidatorFaults, BattleReportShowsEachPlayedStageAndAddsNoFault) {
     EXPECT_NE(table.find("Stage_068 classic 0/1"), std::string::npos) << table;
     EXPECT_NE(table.find("too hard for it"), std::string::npos) << table;
     EXPECT_NE(table.find("Stage_005 release"), std::string::npos) << table;
-    EXPECT_EQ(table.find("defeat"), std::string::npos) << table;
-    for (const char* group : {"classic ", "release ", "save    "}) {
+    EXPECT_NE(table.find("Stage_015 defeat"), std::string::npos) << table;
+    for (const char* group : {"classic ", "release ", "save    ", "defeat  "}) {
         EXPECT_NE(table.find(std::string("\n") + group), std::string::npos) << group << table;
     }
 }

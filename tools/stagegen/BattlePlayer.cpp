@@ -330,7 +330,6 @@ class PlayedBattle {
     void frame();
     bool won() const;
     bool lost() const { return battle_->isLost(); }
-    int animalsOnBoard() const;
     // The awake boss of a defeat stage, null between bosses.
     const Morgana* awakeBoss() const;
     bool defeatsBoss(MapPos cell, int colour) const;
@@ -350,7 +349,6 @@ class PlayedBattle {
     std::unique_ptr<Battle> battle_;
     // The player's own hit test on the battle's board and scene, for predicting landings.
     hitTestLogic hitTest_;
-    int animalsAtStart_ = 0;
     TrialBoard trial_;
 };
 
@@ -363,7 +361,6 @@ bool PlayedBattle::open() {
         return false;
     }
     hitTest_.init(&battle_->board(), &battle_->scene());
-    animalsAtStart_ = animalsOnBoard();
     // The board scrolls its lowest rows into view before the first shot.
     for (int i = 0; i < kLoadFrames && (i < kOpeningFrames || !battle_->canFire()); ++i) {
         frame();
@@ -376,25 +373,9 @@ void PlayedBattle::frame() {
     platform::Director::instance().stepFrame(kDt);
 }
 
-int PlayedBattle::animalsOnBoard() const {
-    const MapData& board = battle_->board();
-    int n = 0;
-    for (int row = 1; row <= board._total_row; ++row) {
-        for (int col = 1; col <= board.getColumnNumAt(row); ++col) {
-            const platform::RefPtr<Bubble> bubble = board.getDataAt(row, col);
-            n += bubble && isAnimal(bubble->_type) ? 1 : 0;
-        }
-    }
-    return n;
-}
-
-// The judge decides classic, release and defeat stages. The battle does not count the animals of a save
-// stage yet: an animal counts as saved once the battle has taken it off the board.
+// The save stage's scene counts the animals saved, so the judge decides every stage type.
 bool PlayedBattle::won() const {
-    if (battle_->isWon()) {
-        return true;
-    }
-    return setup_.mode == Group::Save && animalsAtStart_ - animalsOnBoard() >= setup_.mark;
+    return battle_->isWon();
 }
 
 const Morgana* PlayedBattle::awakeBoss() const {

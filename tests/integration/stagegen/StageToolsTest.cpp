@@ -254,16 +254,19 @@ TEST(PlayOutModel, StonesHungFromRowOneAloneNeverClear) {
 }
 
 // The model player through the game's battle: small boards of each stage type are won in a few shots
-// with the battle's score, and a board the rules cannot clear is never won.
+// with the battle's score (the stage rows' goals: 11 free cells, 6 around the ghost, 3 animals saved, 3
+// bosses beaten), and a board the rules cannot clear is never won.
 TEST(PlayOutThroughTheBattle, WinsSmallBoardsOfEachStageType) {
     std::vector<std::pair<CellPos, int>> rowOne;
     for (int col = 1; col <= 11; ++col) {
         rowOne.push_back({{1, col}, plainId(1)});
     }
-    // A mouse hanging under row 1 on a single plain bubble.
-    auto mouse = rowOne;
-    mouse.push_back({{2, 5}, plainId(1)});
-    mouse.push_back({{3, 5}, kIdMouse});
+    // Three mice, each hanging under row 1 on a single plain bubble.
+    auto mice = rowOne;
+    for (int col : {3, 6, 9}) {
+        mice.push_back({{2, col}, plainId(1)});
+        mice.push_back({{3, col}, kIdMouse});
+    }
     // Three caged bosses down the board, each ringed by its fillers.
     std::vector<std::pair<CellPos, int>> bosses;
     for (CellPos at : {CellPos{2, 3}, CellPos{5, 6}, CellPos{8, 8}}) {
@@ -285,7 +288,7 @@ TEST(PlayOutThroughTheBattle, WinsSmallBoardsOfEachStageType) {
     };
     const std::vector<Case> cases = {
         {"classic row 1 of one colour", board(11, 4, rowOne), {1, Group::Classic, 11}, 1},
-        {"save a mouse", board(11, 5, mouse), {10, Group::Save, 1}, 2},
+        {"save three mice", board(11, 5, mice), {10, Group::Save, 3}, 3},
         {"release the ghost", board(17, 17, ghost), {5, Group::Release, 6}, 3},
         {"defeat three bosses", board(11, 10, bosses), {15, Group::Defeat, 3}, 6},
     };

@@ -1,5 +1,5 @@
 // The scenes of the stage types on shipped stages, headless: the defeat chain wakes its bosses from the
-// bottom up.
+// bottom up, and the save scene links and counts its animals.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,10 +20,14 @@
 #include "world/system/game/logic/HexagonMapHelper.h"
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/scene/DefeatModeScene.h"
+#include "world/system/game/scene/SaveModeScene.h"
 
 namespace {
 
 constexpr float kDt = 1.0f / 60;
+constexpr int kMouseType = 14;
+constexpr int kFrogType = 15;
+constexpr int kOwlType = 16;
 constexpr int kAirType = 17;
 
 class ModeScenesTest : public ShippedBattleFixture {
@@ -141,6 +145,51 @@ TEST_F(ModeScenesTest, DefeatWakesItsBossesBottomUpOneAtATime) {
     EXPECT_EQ(scene->wokenOrder, expected);
     EXPECT_EQ(g_.gameData->getProgress(), static_cast<int>(expected.size()));
     EXPECT_TRUE(battle->driver().judgeManager().isWin());
+}
+
+// ---- Save ----
+
+// A frog is linked to the two cells below it and an owl to its six neighbours, in direction order; every
+// animal that falls, whatever its size, saves one, and the judge wins once the stage's goal is reached.
+TEST_F(ModeScenesTest, SaveModeLinksItsAnimalsAndCountsEachOnce) {
+    std::unique_ptr<Battle> battle = open(32);
+    ASSERT_TRUE(battle);
+    ASSERT_NE(dynamic_cast<SaveModeScene*>(&battle->scene()), nullptr);
+    const MapData& board = battle->board();
+    const auto frogs = bubblesOf(board, kFrogType);
+    const auto owls = bubblesOf(board, kOwlType);
+    ASSERT_FALSE(frogs.empty());
+    ASSERT_FALSE(owls.empty());
+    for (const auto& frog : frogs) {
+        const int left = frog->_row % 2 == 1 ? frog->_col - 1 : frog->_col;
+        ASSERT_EQ(frog->_sons.size(), 2u);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(frog->_sons[i].get(), board.getDataAt(frog->_row + 1, left + i).get());
+            EXPECT_EQ(frog->_sons[i]->_father.get(), frog.get());
+        }
+    }
+    for (const auto& owl : owls) {
+        ASSERT_EQ(owl->_sons.size(), 6u);
+        const int flag = HexagonMapHelper::lineFlagOf(owl->_row, MapData::getRootLineFlag());
+        for (int direction = HexagonMapHelper::TOP_LEFT; direction <= HexagonMapHelper::LEFT; ++direction) {
+            const MapPos step = *HexagonMapHelper::getRelativeCoordinate(direction, flag);
+            EXPECT_EQ(owl->_sons[static_cast<std::size_t>(direction)].get(),
+                      board.getDataAt(owl->_row + step.row, owl->_col + step.col).get());
+            EXPECT_EQ(owl->_sons[static_cast<std::size_t>(direction)]->_father.get(), owl.get());
+        }
+    }
+    std::vector<platform::RefPtr<Bubble>> animals = bubblesOf(board, kMouseType);
+    animals.insert(animals.end(), frogs.begin(), frogs.end());
+    animals.insert(animals.end(), owls.begin(), owls.end());
+    const int goal = g_.gameData->getTarget();
+    ASSERT_EQ(static_cast<int>(animals.size()), goal);
+    EXPECT_EQ(g_.gameData->getProgress(), 0);
+    EXPECT_FALSE(battle->driver().judgeManager().isWin());
+    for (std::size_t i = 0; i < animals.size(); ++i) {
+        animals[i]->drop();
+        EXPECT_EQ(g_.gameData->getProgress(), static_cast<int>(i) + 1) << animals[i]->className();
+        EXPECT_EQ(battle->driver().judgeManager().isWin(), static_cast<int>(i) + 1 >= goal);
+    }
 }
 
 }  // namespace

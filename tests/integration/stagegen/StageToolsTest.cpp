@@ -328,6 +328,30 @@ TEST(PlayOutThroughTheBattle, SameSeedPlaysTheSameRunInAnyProcess) {
     EXPECT_EQ(battle::PlayStats::fromText(here.toText()).toText(), here.toText());
 }
 
+// A shipped stage of each type, played by the model player through the game's battle scenes to its end:
+// won, and the same seed plays the same run again (the release wheel's turning included).
+TEST(PlayOutThroughTheBattle, AShippedStageOfEachTypeIsWonAndReplaysTheSameRun) {
+    std::vector<std::string> problems;
+    const std::map<std::string, std::string> files =
+        readLayoutFolder(STAGEGEN_REPO_DIR "/res/iphone5/Stage/Data", problems);
+    const Tables& tables = sourceTables();
+    for (const auto& [stage, group] : {std::pair{1, Group::Classic}, std::pair{5, Group::Release},
+                                       std::pair{10, Group::Save}, std::pair{15, Group::Defeat}}) {
+        const std::string name = stageLayoutName(stage);
+        ASSERT_TRUE(files.contains(layoutFileName(name))) << name;
+        const StageLayout layout = *readLayoutText(files.at(layoutFileName(name))).layout;
+        const StageRow* row = tables.stage(stage);
+        ASSERT_NE(row, nullptr) << name;
+        const battle::PlaySetup setup{stage, group, row->mark};
+        const battle::PlayStats first = battle::playOutMany(layout, setup, 11, 1, layout.bulletNum);
+        const battle::PlayStats again = battle::playOutMany(layout, setup, 11, 1, layout.bulletNum);
+        ASSERT_EQ(first.runs.size(), 1u);
+        EXPECT_TRUE(first.runs[0].won) << name;
+        EXPECT_GT(first.runs[0].score, 0) << name;
+        EXPECT_EQ(again.toText(), first.toText()) << name;
+    }
+}
+
 // The validator against the shipped set and against copies of it with one fault each.
 class ValidatorFaults : public ::testing::Test {
   protected:

@@ -16,6 +16,7 @@
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/game/scene/ClassicModeScene.h"
 #include "world/system/game/scene/DefeatModeScene.h"
+#include "world/system/game/scene/ReleaseModeScene.h"
 #include "world/system/game/scene/SaveModeScene.h"
 #include "world/utils/GAME_DATA_INFO.h"
 
@@ -37,7 +38,7 @@ platform::RefPtr<BattleScene> baseScene(int stageId) {
 
 const std::map<int, SceneManager::SceneFactory> SceneManager::TypeTable = {
     {BattleScene::kClassicType, &modeScene<ClassicModeScene>},
-    {BattleScene::kReleaseType, &baseScene<BattleScene::kReleaseType>},
+    {BattleScene::kReleaseType, &modeScene<ReleaseModeScene>},
     {SaveModeScene::kSaveType, &modeScene<SaveModeScene>},
     {DefeatModeScene::kDefeatType, &modeScene<DefeatModeScene>},
     {BattleScene::kEndlessType, &baseScene<BattleScene::kEndlessType>},

@@ -327,6 +327,44 @@ TEST_F(ModeScenesTest, BubblesTheWheelCarriesOutOfThePlayfieldLeave) {
     EXPECT_NEAR(ghost->_view->getRotation(), -scene->getMapViewRotation(), 1e-3) << "the ghost stays upright";
 }
 
+// While the board turns, the ghost, bats, revolvers and fire dragons stay upright; other bubbles turn with
+// the board.
+TEST_F(ModeScenesTest, TheGhostAndTheFlyingKindsStayUprightOnTheTurningBoard) {
+    std::unique_ptr<Battle> battle = open(5);
+    ASSERT_TRUE(battle);
+    auto* scene = dynamic_cast<ReleaseModeScene*>(&battle->scene());
+    ASSERT_NE(scene, nullptr);
+    waitToFire(*battle);
+    struct Case {
+        const char* name;
+        int row, col, id;
+        bool upright;
+    };
+    const Case cases[] = {
+        {"bat", 9, 7, 118, true},
+        {"revolver", 9, 11, 131, true},
+        {"fire dragon", 7, 8, 162, true},
+        {"plain bubble", 11, 8, 101, false},
+        {"black stone", 11, 10, 113, false},
+    };
+    std::vector<platform::RefPtr<Bubble>> placed;
+    for (const Case& c : cases) {
+        placed.push_back(battle->driver().createBubbleAt(c.row, c.col, c.id));
+        ASSERT_TRUE(placed.back()) << c.name;
+    }
+    scene->wheelBody()->setRotation(30);
+    frame(*battle);
+    const float turned = scene->getMapViewRotation();
+    ASSERT_NEAR(turned, 30, 1);
+    EXPECT_NEAR(battle->board().getDataAt(9, 9)->_view->getRotation(), -turned, 1e-3) << "the ghost";
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        ASSERT_EQ(battle->board().getDataAt(cases[i].row, cases[i].col).get(), placed[i].get())
+            << cases[i].name;
+        EXPECT_NEAR(placed[i]->_view->getRotation(), cases[i].upright ? -turned : 0.0f, 1e-3)
+            << cases[i].name;
+    }
+}
+
 // The win: the ghost's last-hit mark and fly-off run beside the falls, and the success follows whichever
 // ends last, once; with a ball still falling long after the fly-off, the success waits for it.
 TEST_F(ModeScenesTest, TheReleaseWinWaitsForTheFlyOffAndTheFalls) {

@@ -85,14 +85,17 @@ ARMATURES = {
     "Battle/Animation/Mode_Common_Animation.ExportJson": ("Mode_Common_Animation", GOLD, [
         mv("Mode_TopClear_Point_Animation", "ring", 24, scale=1.5),
     ]),
-    # The boss: its show and idle in each colour, and the glass shield, whose opening frame shows the
-    # coloured picture.
+    # The boss: its show and idle in each colour, the glass shield, whose opening frame shows the
+    # coloured picture, and the passages between bosses.
     "Battle/Animation/Mode_Boss_Animation.ExportJson": ("Mode_Boss_Animation", WHITE, [
         *[mv(f"Mode_Boss_{c.capitalize()}_Show_Animation", "burst", 30, scale=3.0) for c in COLOURS],
         *[mv(f"Mode_Boss_{c.capitalize()}_Normal_Animation", "sparkle", 90, True, scale=3.0) for c in COLOURS],
         mv("Mode_Boss_Glass_New_Animation", "ring", 24, scale=3.2, events=[{"frame": 12, "name": "Boss_ComeOut"}]),
         mv("Mode_Boss_Glass_Normal_Animation", "shimmer", 150, True, over=36, scale=3.2),
         mv("Mode_Boss_Glass_Break_Animation", "burst", 24, scale=3.2),
+        # A beaten boss's glass flying apart, and the last boss's count at the goal counter.
+        *[mv(f"Mode_Boss_{c.capitalize()}_Fly_Animation", "burst", 30, scale=3.0) for c in COLOURS],
+        *[mv(f"Mode_Boss_{c.capitalize()}_Count_Animation", "star", 36, scale=2.0) for c in COLOURS],
     ]),
     # The animals to save: on the board, their rescue, the count at the goal display and the fall.
     "Battle/Animation/Mode_Save_Animation.ExportJson": ("Mode_Save_Animation", WHITE, [

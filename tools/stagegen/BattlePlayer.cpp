@@ -23,6 +23,7 @@
 #include "platform/scene/Director.h"
 #include "world/mdata/mdataManager.h"
 #include "world/system/game/Battle.h"
+#include "world/system/game/bubble/Morgana.h"
 #include "world/system/game/bullet/BulletController.h"
 #include "world/system/game/judge/DropLogic.h"
 #include "world/system/game/judge/EliminateLogic.h"
@@ -48,6 +49,8 @@ constexpr int kLoadFrames = 600;
 constexpr int kFlightFrames = 600;
 constexpr int kSettleFrames = 1800;
 constexpr int kOpeningFrames = 96;
+// A defeat stage's next boss wakes 1.5 s after the last was beaten (or after the launcher's start).
+constexpr int kWakeFrames = 120;
 // On release stages a falling shot is lost at the bottom limit plus the bubble radius, less 10.
 constexpr float kReleaseLostLine = 720;
 
@@ -67,6 +70,8 @@ constexpr double kLookAheadWeight = 0.2;
 // cells are a guess, it counts only a little more than the bubbles it takes off.
 constexpr double kProgressWeight = 1000;
 constexpr double kFollowUpProgressWeight = 4;
+// A shot that turns the defeat stage's boss to the following bullet's colour.
+constexpr double kBossTurnWeight = 800;
 
 // Bubble types the player weighs.
 constexpr int kNormalType = 1;
@@ -325,7 +330,10 @@ class PlayedBattle {
     void frame();
     bool won() const;
     bool lost() const { return battle_->isLost(); }
-    int animalsOnBoard() const;
+    // The awake boss of a defeat stage, null between bosses.
+    const Morgana* awakeBoss() const;
+    bool defeatsBoss(MapPos cell, int colour) const;
+    std::optional<int> bossColourAfter(MapPos cell, int colour) const;
     std::vector<Aim> sweepAims() const;
     std::optional<Aim> predict(double degrees) const;
     double weigh(const Aim& aim, int colour);
@@ -341,7 +349,6 @@ class PlayedBattle {
     std::unique_ptr<Battle> battle_;
     // The player's own hit test on the battle's board and scene, for predicting landings.
     hitTestLogic hitTest_;
-    int animalsAtStart_ = 0;
     TrialBoard trial_;
 };
 
@@ -354,7 +361,6 @@ bool PlayedBattle::open() {
         return false;
     }
     hitTest_.init(&battle_->board(), &battle_->scene());
-    animalsAtStart_ = animalsOnBoard();
     // The board scrolls its lowest rows into view before the first shot.
     for (int i = 0; i < kLoadFrames && (i < kOpeningFrames || !battle_->canFire()); ++i) {
         frame();
@@ -367,25 +373,55 @@ void PlayedBattle::frame() {
     platform::Director::instance().stepFrame(kDt);
 }
 
-int PlayedBattle::animalsOnBoard() const {
-    const MapData& board = battle_->board();
-    int n = 0;
-    for (int row = 1; row <= board._total_row; ++row) {
-        for (int col = 1; col <= board.getColumnNumAt(row); ++col) {
-            const platform::RefPtr<Bubble> bubble = board.getDataAt(row, col);
-            n += bubble && isAnimal(bubble->_type) ? 1 : 0;
-        }
-    }
-    return n;
+// The save stage's scene counts the animals saved, so the judge decides every stage type.
+bool PlayedBattle::won() const {
+    return battle_->isWon();
 }
 
-// The judge decides classic and release stages. The battle does not count the animals of a save stage
-// yet: an animal counts as saved once the battle has taken it off the board.
-bool PlayedBattle::won() const {
-    if (battle_->isWon()) {
-        return true;
+const Morgana* PlayedBattle::awakeBoss() const {
+    const MapData& board = battle_->board();
+    for (int row = 1; row <= board._total_row; ++row) {
+        for (int col = 1; col <= board.getColumnNumAt(row); ++col) {
+            const auto* boss = dynamic_cast<const Morgana*>(board.getDataAt(row, col).get());
+            if (boss != nullptr && !boss->_issleep) {
+                return boss;
+            }
+        }
     }
-    return setup_.mode == Group::Save && animalsAtStart_ - animalsOnBoard() >= setup_.mark;
+    return nullptr;
+}
+
+namespace {
+
+bool besideFiller(const MapData& board, MapPos cell, const Morgana& boss) {
+    for (int direction = 0; direction < 6; ++direction) {
+        const auto step = HexagonMapHelper::getRelativeCoordinate(
+            direction, HexagonMapHelper::lineFlagOf(cell.row, MapData::getRootLineFlag()));
+        const platform::RefPtr<Bubble> near = board.getDataAt(cell.row + step->row, cell.col + step->col);
+        if (near && near->_father.get() == &boss) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// A bullet of the awake boss's colour landing next to one of its fillers beats it.
+bool PlayedBattle::defeatsBoss(MapPos cell, int colour) const {
+    const Morgana* boss = awakeBoss();
+    return boss != nullptr && boss->_color == colour && besideFiller(battle_->board(), cell, *boss);
+}
+
+// The colour the awake boss moves on to when a bullet of another colour lands next to its fillers.
+std::optional<int> PlayedBattle::bossColourAfter(MapPos cell, int colour) const {
+    const Morgana* boss = awakeBoss();
+    if (boss == nullptr || boss->_color == colour || !boss->_colorCycle || boss->_colorCycle->empty() ||
+        !besideFiller(battle_->board(), cell, *boss)) {
+        return std::nullopt;
+    }
+    const auto& cycle = *boss->_colorCycle;
+    return cycle[static_cast<std::size_t>(boss->_colorPos) % cycle.size()];
 }
 
 // Where an aim ends: the bullet's path from the launcher, computed as the bullet computes it, swept
@@ -460,10 +496,15 @@ std::vector<Aim> PlayedBattle::sweepAims() const {
     return result;
 }
 
-// The cell the goal is about: the ghost on a release stage, the lowest animal on a save stage.
+// The cell the goal is about: the ghost on a release stage, the lowest animal on a save stage, the
+// awake boss on a defeat stage.
 std::optional<MapPos> PlayedBattle::focus() const {
     if (setup_.mode == Group::Release) {
         return MapPos{kGhostRow, kGhostCol};
+    }
+    if (setup_.mode == Group::Defeat) {
+        const Morgana* boss = awakeBoss();
+        return boss != nullptr ? std::optional<MapPos>(MapPos{boss->_row, boss->_col}) : std::nullopt;
     }
     if (setup_.mode != Group::Save) {
         return std::nullopt;
@@ -557,6 +598,9 @@ double PlayedBattle::weighLanding(MapPos cell, int colour, double progressWeight
     const std::optional<MapPos> goal = focus();
     const int rows = std::max(1, trial_.rows());
     double value = progressWeight * (after - before);
+    if (setup_.mode == Group::Defeat && defeatsBoss(cell, colour)) {
+        value += progressWeight;
+    }
     int lowestLeft = 0;
     for (const auto* list : {&outcome.eliminated, &outcome.fallen}) {
         for (const auto& bubble : *list) {
@@ -635,6 +679,20 @@ bool PlayedBattle::shootOnce() {
     // Stable, so equal values keep the sweep's order and a run never depends on the sort.
     std::stable_sort(choices.begin(), choices.end(),
                      [](const Choice& a, const Choice& b) { return a.value > b.value; });
+    // On a defeat stage a bullet of another colour beside the boss's fillers moves the boss on to its
+    // next colour: worth almost a beaten boss when the following bullet has that colour.
+    if (setup_.mode == Group::Defeat) {
+        for (Choice& choice : choices) {
+            const int fired = choice.swap ? next : current;
+            const int following = choice.swap ? current : next;
+            if (choice.aim->contactType != kBlackHoleType &&
+                bossColourAfter(choice.aim->cell, fired) == std::optional<int>(following)) {
+                choice.value += kBossTurnWeight;
+            }
+        }
+        std::stable_sort(choices.begin(), choices.end(),
+                         [](const Choice& a, const Choice& b) { return a.value > b.value; });
+    }
     if (setup_.mode == Group::Classic || setup_.mode == Group::Save) {
         const std::size_t ahead = std::min(choices.size(), kLookAheadChoices);
         for (std::size_t i = 0; i < ahead; ++i) {
@@ -687,6 +745,12 @@ PlayRun PlayedBattle::playShots(int shotCap) {
         for (int i = 0; i < kLoadFrames && !battle_->canFire() && !won() && !lost(); ++i) {
             frame();
         }
+        // On a defeat stage the next boss wakes a while after the last one was beaten.
+        for (int i = 0;
+             i < kWakeFrames && setup_.mode == Group::Defeat && awakeBoss() == nullptr && !won() && !lost();
+             ++i) {
+            frame();
+        }
         if (won()) {
             run.won = true;
             return run;
@@ -709,8 +773,8 @@ PlayRun PlayedBattle::playShots(int shotCap) {
 
 }  // namespace
 
-bool battlePlays(Group mode) {
-    return mode != Group::Defeat;
+bool battlePlays(Group) {
+    return true;
 }
 
 bool prepareProcess() {

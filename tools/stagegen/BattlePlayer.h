@@ -31,8 +31,7 @@ struct PlaySetup {
 using stagegen::PlayRun;
 using stagegen::PlayStats;
 
-// Whether the game's battle decides a stage of that group. A defeat stage is not played: the battle
-// never wakes its bosses, and an asleep boss only changes colour when hit, so no boss can fall.
+// Whether the game's battle decides a stage of that group: every group's scene now runs its goal.
 bool battlePlays(Group mode);
 
 // Makes this process's headless game (tables, game object) now rather than at the first play-out, so

@@ -253,17 +253,28 @@ TEST(PlayOutModel, StonesHungFromRowOneAloneNeverClear) {
     EXPECT_FALSE(run.won);
 }
 
-// The model player through the game's battle: small boards of each played stage type are won in a
-// few shots with the battle's score, and a board the rules cannot clear is never won.
-TEST(PlayOutThroughTheBattle, WinsSmallBoardsOfEachPlayedStageType) {
+// The model player through the game's battle: small boards of each stage type are won in a few shots
+// with the battle's score (the stage rows' goals: 11 free cells, 6 around the ghost, 3 animals saved, 3
+// bosses beaten), and a board the rules cannot clear is never won.
+TEST(PlayOutThroughTheBattle, WinsSmallBoardsOfEachStageType) {
     std::vector<std::pair<CellPos, int>> rowOne;
     for (int col = 1; col <= 11; ++col) {
         rowOne.push_back({{1, col}, plainId(1)});
     }
-    // A mouse hanging under row 1 on a single plain bubble.
-    auto mouse = rowOne;
-    mouse.push_back({{2, 5}, plainId(1)});
-    mouse.push_back({{3, 5}, kIdMouse});
+    // Three mice, each hanging under row 1 on a single plain bubble.
+    auto mice = rowOne;
+    for (int col : {3, 6, 9}) {
+        mice.push_back({{2, col}, plainId(1)});
+        mice.push_back({{3, col}, kIdMouse});
+    }
+    // Three caged bosses down the board, each ringed by its fillers.
+    std::vector<std::pair<CellPos, int>> bosses;
+    for (CellPos at : {CellPos{2, 3}, CellPos{5, 6}, CellPos{8, 8}}) {
+        bosses.push_back({at, kIdBoss});
+        for (CellPos n : neighbours(at)) {
+            bosses.push_back({n, kIdFiller});
+        }
+    }
     // The ghost with its ring in one colour.
     std::vector<std::pair<CellPos, int>> ghost = {{{kGhostRow, kGhostCol}, kIdGhost}};
     for (CellPos n : neighbours({kGhostRow, kGhostCol})) {
@@ -277,8 +288,9 @@ TEST(PlayOutThroughTheBattle, WinsSmallBoardsOfEachPlayedStageType) {
     };
     const std::vector<Case> cases = {
         {"classic row 1 of one colour", board(11, 4, rowOne), {1, Group::Classic, 11}, 1},
-        {"save a mouse", board(11, 5, mouse), {10, Group::Save, 1}, 2},
+        {"save three mice", board(11, 5, mice), {10, Group::Save, 3}, 3},
         {"release the ghost", board(17, 17, ghost), {5, Group::Release, 6}, 3},
+        {"defeat three bosses", board(11, 10, bosses), {15, Group::Defeat, 3}, 6},
     };
     for (const auto& c : cases) {
         const battle::PlayRun run = battle::playOut(c.layout, c.setup, 1, 20);
@@ -314,6 +326,30 @@ TEST(PlayOutThroughTheBattle, SameSeedPlaysTheSameRunInAnyProcess) {
         EXPECT_EQ(*text, here.toText());
     }
     EXPECT_EQ(battle::PlayStats::fromText(here.toText()).toText(), here.toText());
+}
+
+// A shipped stage of each type, played by the model player through the game's battle scenes to its end:
+// won, and the same seed plays the same run again (the release wheel's turning included).
+TEST(PlayOutThroughTheBattle, AShippedStageOfEachTypeIsWonAndReplaysTheSameRun) {
+    std::vector<std::string> problems;
+    const std::map<std::string, std::string> files =
+        readLayoutFolder(STAGEGEN_REPO_DIR "/res/iphone5/Stage/Data", problems);
+    const Tables& tables = sourceTables();
+    for (const auto& [stage, group] : {std::pair{1, Group::Classic}, std::pair{5, Group::Release},
+                                       std::pair{10, Group::Save}, std::pair{15, Group::Defeat}}) {
+        const std::string name = stageLayoutName(stage);
+        ASSERT_TRUE(files.contains(layoutFileName(name))) << name;
+        const StageLayout layout = *readLayoutText(files.at(layoutFileName(name))).layout;
+        const StageRow* row = tables.stage(stage);
+        ASSERT_NE(row, nullptr) << name;
+        const battle::PlaySetup setup{stage, group, row->mark};
+        const battle::PlayStats first = battle::playOutMany(layout, setup, 11, 1, layout.bulletNum);
+        const battle::PlayStats again = battle::playOutMany(layout, setup, 11, 1, layout.bulletNum);
+        ASSERT_EQ(first.runs.size(), 1u);
+        EXPECT_TRUE(first.runs[0].won) << name;
+        EXPECT_GT(first.runs[0].score, 0) << name;
+        EXPECT_EQ(again.toText(), first.toText()) << name;
+    }
 }
 
 // The validator against the shipped set and against copies of it with one fault each.
@@ -544,9 +580,9 @@ TEST_F(ValidatorFaults, TooFewShotsToWinIsReported) {
     options.threads = 4;
     const auto result = validateSet(files, sourceTables(), options);
     EXPECT_TRUE(result.hasFault("playable")) << result.report;
-    // The battle cannot defeat a boss: a defeat stage is listed, never failed.
-    EXPECT_NE(result.report.find("Stage_015.json: not played, the battle does not judge a defeat stage"),
-              std::string::npos)
+    // Defeat stages are played like the others, and the shipped ones pass.
+    EXPECT_NE(result.report.find("Stage_015 defeat"), std::string::npos) << result.report;
+    EXPECT_EQ(result.report.find("not played, the battle does not judge"), std::string::npos)
         << result.report;
     for (const auto& fault : result.faults) {
         EXPECT_NE(fault.text.rfind("Stage_015", 0), 0u) << fault.text;
@@ -574,8 +610,8 @@ TEST_F(ValidatorFaults, BattleReportShowsEachPlayedStageAndAddsNoFault) {
     EXPECT_NE(table.find("Stage_068 classic 0/1"), std::string::npos) << table;
     EXPECT_NE(table.find("too hard for it"), std::string::npos) << table;
     EXPECT_NE(table.find("Stage_005 release"), std::string::npos) << table;
-    EXPECT_EQ(table.find("defeat"), std::string::npos) << table;
-    for (const char* group : {"classic ", "release ", "save    "}) {
+    EXPECT_NE(table.find("Stage_015 defeat"), std::string::npos) << table;
+    for (const char* group : {"classic ", "release ", "save    ", "defeat  "}) {
         EXPECT_NE(table.find(std::string("\n") + group), std::string::npos) << group << table;
     }
 }

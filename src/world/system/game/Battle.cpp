@@ -28,7 +28,6 @@ namespace {
 
 constexpr float kGravityY = -1800;
 constexpr std::string_view kResPrefix = "res.iphone5.";
-constexpr int kFireDragonType = 38;
 // On release stages a falling shot is lost at the bottom limit plus the bubble radius, less 10.
 constexpr float kReleaseLostLine = 720;
 // On release stages a falling ball above the top limit plus 100 has left over the top.
@@ -152,6 +151,7 @@ bool Battle::start(bool enterAtOnce, std::string& error) {
 
     world_ = std::make_unique<platform::PhysicsWorld>(platform::Vec2{0, kGravityY});
     world_->bindNode(scene_);
+    scene_->initPhysicsWorld(*world_);
     potScore_ = std::make_unique<PotScoreLogic>(figures_);
     frame_ = walls::create(*scene_, *world_, *potScore_, figures_);
     frame_->setEnabled(false);
@@ -468,7 +468,7 @@ int Battle::fallingCount() const {
 bool Battle::isSettled() const {
     // A win ends the shot where it was declared, so the turn step stays where it stood.
     return (driver_->_step == GameController::Step::IDLE || driver_->_isWin) &&
-           launcher_._runningBullet.empty() && fallingCount() == 0;
+           launcher_._runningBullet.empty() && fallingCount() == 0 && !scene_->boardTurning();
 }
 
 bool Battle::fire(double radian) {
@@ -568,15 +568,14 @@ void Battle::update(float dt) {
     }
     launcher_.step(dt);
     hitTest();
-    if (scene_->cs_type == BattleScene::kReleaseType) {
-        pushOut();
-    }
+    scene_->hitTestBubble(dt);
     driver_->triggerManager().update(dt);
     world_->step(dt);
     spiders_.update(dt);
     collectFallen();
     driver_->iceController().update(dt);
     scene_->updateDropBubble(fallingCount(), figures_.getCombol(), potScore_->_scoreTable);
+    scene_->afterBattleUpdate(dt);
 }
 
 void Battle::collectFallen() {
@@ -610,44 +609,13 @@ void Battle::landPending(Bullet& bullet, Bubble& touched) {
     record_.landing = cell;
     platform::RefPtr<Bullet> keep(&bullet);
     platform::RefPtr<Bubble> hit(&touched);
+    scene_->bulletHitBubble(bullet, touched);
     if (events_) {
         events_->dispatchEvent(platform::Value::record({{"name", g_name_event_controller_bulletContact},
                                                         {"bullet", platform::RefPtr<platform::Ref>(keep)},
                                                         {"bubble", platform::RefPtr<platform::Ref>(hit)}}));
     }
     scene_->checkTotalRow(1);
-}
-
-// On release stages a bubble the wheel carries out of the playfield (left of 50, right of 1030, below 730
-// or above 1720 on the board layer) leaves the board and is counted as eliminated; what no longer hangs
-// on the wheel then drops.
-void Battle::pushOut() {
-    const platform::Node* layer = scene_->_mapView.get();
-    for (int row = 1; row <= board_._total_row; ++row) {
-        for (int col = 1; col <= board_._total_col; ++col) {
-            platform::RefPtr<Bubble> bubble = board_.getDataAt(row, col);
-            if (!bubble || !bubble->_view || bubble->_fly || bubble->_view->getParent() == nullptr) {
-                continue;
-            }
-            const platform::Vec2 at = layer->convertToNodeSpace(
-                bubble->_view->getParent()->convertToWorldSpace(bubble->_view->getPosition()));
-            if (at.x >= 50 && at.x <= 1030 && at.y >= 730 && at.y <= 1720) {
-                continue;
-            }
-            board_.setDataAt(row, col, nullptr);
-            if (bubble->_type == kFireDragonType) {
-                driver_->triggerManager().eliminate(bubble);
-                continue;
-            }
-            bubble->_state = Bubble::State::disappear;
-            bubble->eliminate();
-            if (events_) {
-                events_->dispatchEvent(
-                    platform::Value::record({{"name", g_name_event_controller_do_drop},
-                                             {"eliminateList", RuleServices::listOf({bubble})}}));
-            }
-        }
-    }
 }
 
 // A release-stage shot that comes back down to the bottom is lost: the combo goes to 0, the fail rule is

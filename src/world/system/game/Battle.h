@@ -71,8 +71,9 @@ class Battle {
     Battle(const Battle&) = delete;
     Battle& operator=(const Battle&) = delete;
 
-    // One frame of the battle, unless the scene is paused: launcher step, the release wheel's push-out,
-    // the hit test of the flying bullets, the triggers, the physics step, the fallen balls' pots, the ice.
+    // One frame of the battle, unless the scene is paused: launcher step, the hit test of the flying
+    // bullets, the mode scene's bubble test (the release wheel's push-out), the triggers, the physics step,
+    // the fallen balls' pots, the ice, the falling-ball bookkeeping and the mode scene's own frame.
     void update(float dt);
     // Fires the loaded bullet at the angle (radians) and starts a new shot record; false when the
     // launcher was not ready to fire.
@@ -100,7 +101,8 @@ class Battle {
     // ---- State ----
 
     bool canFire() const;
-    // No bullet flies, no ball falls, and the turn driver is idle (or the stage was won).
+    // No bullet flies, no ball falls, the board does not turn, and the turn driver is idle (or the stage
+    // was won).
     bool isSettled() const;
     bool isWon() const;
     bool isLost() const;
@@ -134,7 +136,6 @@ class Battle {
     void hitTest();
     void landPending(Bullet& bullet, Bubble& touched);
     void loseAtBottom(Bullet& bullet);
-    void pushOut();
     void collectFallen();
     void knockOutMeetingBullets();
     // The judge's fail rule after a shot ended without reaching the turn driver: the moves left go into

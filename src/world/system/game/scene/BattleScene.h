@@ -28,7 +28,11 @@
 #include "world/system/game/logic/Subline.h"
 #include "world/utils/GameDataRows.h"
 
+class Bullet;
 class MapData;
+namespace platform {
+class PhysicsWorld;
+}
 namespace mdata {
 class c_stage;
 }
@@ -200,6 +204,20 @@ class BattleScene : public BattleView, public AtomDisplay {
     // draw what depends on the loaded board.
     virtual void onBoardPlaced() {}
 
+    // ---- What a mode scene adds to the battle's frame ----
+
+    // Called once the battle's physics world exists, before the walls are built (the release wheel).
+    virtual void initPhysicsWorld(platform::PhysicsWorld&) {}
+    // A shot's landing cell has been confirmed next to the bubble it touched; called before the turn
+    // driver hears of the contact.
+    virtual void bulletHitBubble(Bullet&, Bubble&) {}
+    // Every unpaused frame, right after the hit test (the release wheel's push-out).
+    virtual void hitTestBubble(float) {}
+    // Every unpaused frame, after the battle's own work (the release wheel's settling).
+    virtual void afterBattleUpdate(float) {}
+    // Whether the board still moves by itself (the release wheel turning); a battle is not settled then.
+    virtual bool boardTurning() const { return false; }
+
     // ---- Start sequence (times from entry, on the frame clock) ----
 
     // End of the opening scroll (or 0.6 s after entry when the board does not scroll): the walls catch
@@ -215,7 +233,7 @@ class BattleScene : public BattleView, public AtomDisplay {
     // ---- Outcome (see setIsWin, setIsFail) ----
 
     // The win volley has fallen: the success sequence, once.
-    void passEffect();
+    virtual void passEffect();
     // Sends the stage log as won, and 0.8 s later shows the win result.
     void showSuccess();
     // Nothing falls any more after a fail: the fail result, once.
@@ -295,12 +313,14 @@ class BattleScene : public BattleView, public AtomDisplay {
     // The handles of the listeners registered at entry (the mode scenes add theirs).
     std::vector<std::string> _event_handler;
 
+    // Adds the step to the outcome's timeline and logs it.
+    void logOutcome(const std::string& step);
+
   private:
     void scrollTo(float y, float duration);
     void runFirstMoveDone(float delay);
     // The outcome's next step once nothing falls any more (the win volley, the success, the fail result).
     void afterFalls();
-    void logOutcome(const std::string& step);
     void showResult(bool win);
     void stopLoopEffect();
     // Closes and lets go of the owned battle (the exit's clean-up).

@@ -15,12 +15,16 @@
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/game/scene/ClassicModeScene.h"
+#include "world/system/game/scene/DefeatModeScene.h"
+#include "world/system/game/scene/ReleaseModeScene.h"
+#include "world/system/game/scene/SaveModeScene.h"
 #include "world/utils/GAME_DATA_INFO.h"
 
 namespace {
 
-platform::RefPtr<BattleScene> classicScene(int stageId) {
-    return ClassicModeScene::create(stageId);
+template <class Mode>
+platform::RefPtr<BattleScene> modeScene(int stageId) {
+    return Mode::create(stageId);
 }
 
 template <int Type>
@@ -33,10 +37,10 @@ platform::RefPtr<BattleScene> baseScene(int stageId) {
 }  // namespace
 
 const std::map<int, SceneManager::SceneFactory> SceneManager::TypeTable = {
-    {BattleScene::kClassicType, &classicScene},
-    {BattleScene::kReleaseType, &baseScene<BattleScene::kReleaseType>},
-    {3, &baseScene<3>},
-    {4, &baseScene<4>},
+    {BattleScene::kClassicType, &modeScene<ClassicModeScene>},
+    {BattleScene::kReleaseType, &modeScene<ReleaseModeScene>},
+    {SaveModeScene::kSaveType, &modeScene<SaveModeScene>},
+    {DefeatModeScene::kDefeatType, &modeScene<DefeatModeScene>},
     {BattleScene::kEndlessType, &baseScene<BattleScene::kEndlessType>},
 };
 

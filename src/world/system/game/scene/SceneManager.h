@@ -17,8 +17,8 @@
 class SceneManager {
   public:
     using SceneFactory = platform::RefPtr<BattleScene> (*)(int stageId);
-    // Stage type → the battle scene it is played in. The classic type has its scene; the release, save,
-    // defeat and endless types are played on the base scene until theirs exist (logged when built).
+    // Stage type → the battle scene it is played in. The classic, release, save and defeat types have
+    // their scenes; the endless type is played on the base scene until its own exists (logged when built).
     static const std::map<int, SceneFactory> TypeTable;
 
     SceneManager() = default;

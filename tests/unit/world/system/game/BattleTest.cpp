@@ -49,6 +49,8 @@ constexpr std::string_view kBattleEvents[] = {g_name_event_data_progress,
                                               g_name_event_bulletController_setAssistantResume,
                                               g_name_event_controller_bubbleDrop,
                                               g_name_event_controller_bubbleEliminate,
+                                              g_name_event_controller_createNextMorgana,
+                                              g_name_event_controller_subAnAnimal,
                                               g_name_event_controller_bulletContact,
                                               g_name_event_controller_changeCombol,
                                               g_name_event_controller_checkFog,
@@ -129,15 +131,16 @@ class BattleTest : public ShippedBattleFixture {
 TEST_F(BattleTest, AThousandBattlesOpenedAndClosedLeaveNothingBehind) {
     const Counts before = settledCounts();
 
-    // A classic, a release and a third-type stage in turn. Some battles close at once, some while the
-    // launcher comes out, some with a shot in flight or bubbles falling, so that timed steps, bodies
-    // and bullets are pending when they go.
+    // A classic, a release, a save and a defeat stage in turn. Some battles close at once, some while the
+    // launcher comes out, some with a shot in flight or bubbles falling or a boss about to wake, so that
+    // timed steps, bodies and bullets are pending when they go.
     struct Case {
         int stage;
         int framesBeforeFire;
         int framesAfterFire;
     };
-    const std::vector<Case> cases{{1, 0, 0}, {5, 12, 0}, {10, 200, 30}, {1, 200, 90}, {5, 200, 240}};
+    const std::vector<Case> cases{{1, 0, 0},    {5, 12, 0},    {10, 200, 30},
+                                  {1, 200, 90}, {5, 200, 240}, {15, 120, 30}};
     std::vector<platform::WeakRef<BattleScene>> scenes;
     for (int i = 0; i < 1000; ++i) {
         const Case& c = cases[static_cast<std::size_t>(i) % cases.size()];

@@ -133,6 +133,12 @@ void StageUI::onEnter() {
     }
     menuBtn();
     registBackKeyListener(this);
+    showPromptUIList_.clear();
+    if (replay_) {
+        showPromptUIList_.add(stagePrompt::stageNext);
+    }
+    isHasPromptProtUser();
+    initPromptStatus();
     showPromptUI();
     isInit_ = true;
 }
@@ -164,6 +170,7 @@ void StageUI::updateCurRolePos(platform::Vec2 point) {
     if (!figure_ || GAME_DATA_INFO.lockStatus.value == 1) {
         return;
     }
+    roleLockPos_ = point;
     figure_->setPosition(point);
     figure_->setVisible(true);
 }
@@ -594,7 +601,8 @@ void StageUI::saveCurStageTagAnimatePos(int chapter, float x, float y, float, fl
     const auto c = static_cast<std::size_t>(chapter - 1);
     const float bottom =
         c < _chapterUIPos.size() ? _chapterUIPos[c] : (_chapterUIPos.empty() ? 0 : _chapterUIPos.back());
-    figure_->setPosition(x, bottom + y + h * 0.6f);
+    roleUnLockPos_ = platform::Vec2{x, bottom + y + h * 0.6f};
+    figure_->setPosition(*roleUnLockPos_);
     figure_->setVisible(true);
 }
 
@@ -631,39 +639,4 @@ uiBase* StageUI::addChildSelEndlessUI() {
     }
     node()->addChild(frame, 999, g_UI_tag_StageSelPropUI);
     return frame.get();
-}
-
-void StageUI::showPromptUI() {
-    if (!replay_) {
-        return;
-    }
-    replay_ = false;
-    switch (stageMap::returnFollowUp(isShowUnlock_, static_cast<int>(GAME_DATA_INFO.lockStatus.value))) {
-        case stageMap::ReturnFollowUp::StartPanel: {
-            if (g_mdata_c_stage == nullptr || !g_mdata_c_stage->getById(cpLevel_)) {
-                return;
-            }
-            if (cpLevel_ == stageMap::kEndlessStage) {
-                addChildSelEndlessUI();
-                return;
-            }
-            const StageScoreEntry* entry = GAME_DATA_INFO.stageScoresInfo_t.value.find(cpLevel_);
-            auto frame = stageScrollFrame::create(this, cpLevel_,
-                                                  entry != nullptr ? static_cast<int>(entry->star) : 0);
-            if (frame) {
-                node()->addChild(frame, 999, g_UI_tag_StageSelPropUI);
-            }
-            return;
-        }
-        case stageMap::ReturnFollowUp::EndlessPanel:
-            addChildSelEndlessUI();
-            return;
-        case stageMap::ReturnFollowUp::UnlockOffer:
-            // The chapter-unlock offer belongs to the shop; until it exists the follow-up is only logged.
-            platform::logf(platform::LogLevel::Info, "stage map: chapter unlock offer for stage {}",
-                           cpLevel_ - 1);
-            return;
-        case stageMap::ReturnFollowUp::None:
-            return;
-    }
 }

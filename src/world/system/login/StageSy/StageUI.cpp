@@ -127,10 +127,11 @@ void StageUI::onEnter() {
     initUI();
     initMapUI();
     showUI();
-    for (std::string_view event : {g_name_event_data_energyc, g_name_event_data_money,
-                                   g_name_event_data_starcountc, g_name_event_ticketStatus}) {
-        listen(std::string(event), [this](const platform::Value&) { showUI(); });
-    }
+    mailrefreshUI();
+    e_sysmailSize_ = GAME_DATA_INFO.mailsys_count_t.value;
+    listenCounters();
+    listen(std::string(g_name_event_ticketStatus), [this](const platform::Value&) { showUI(); });
+    progress_ = node()->schedule([this](float dt) { updateProgress(dt); });
     menuBtn();
     registBackKeyListener(this);
     showPromptUIList_.clear();
@@ -144,6 +145,10 @@ void StageUI::onEnter() {
 }
 
 void StageUI::onExit() {
+    if (progress_ != 0) {
+        node()->unschedule(progress_);
+        progress_ = 0;
+    }
     if (g_gi != nullptr && g_gi->eventCenter) {
         for (const std::string& handle : _event_handler) {
             g_gi->eventCenter->removeEventListener(handle);

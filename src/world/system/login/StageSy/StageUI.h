@@ -175,6 +175,7 @@ class StageUI : public uiBase {
     StagePromptQueue showPromptUIList_;
     // The last system-mail count received.
     std::int64_t e_sysmailSize_ = 0;
+    platform::ScheduleId progress_ = 0;
     // The pop-up the queue opened last, while it stands on the map.
     platform::WeakRef<platform::Node> promptShowing_;
 };

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <cmath>
 
 #include "config/config.h"
 #include "config/constName.h"
@@ -121,6 +122,7 @@ void StageUI::onEnter() {
         timeline->play("01JM_YouJian01_Animation");
     }
     screenY_ = 0;
+    curTaskTimeUpdate_ = 0;
     isInit_ = false;
     _event_handler.clear();
     initData();
@@ -130,7 +132,9 @@ void StageUI::onEnter() {
     mailrefreshUI();
     e_sysmailSize_ = GAME_DATA_INFO.mailsys_count_t.value;
     listenCounters();
-    listen(std::string(g_name_event_ticketStatus), [this](const platform::Value&) { showUI(); });
+    listenCallbacks();
+    achieveState(0);
+    updateEndlessRewardS();
     progress_ = node()->schedule([this](float dt) { updateProgress(dt); });
     menuBtn();
     registBackKeyListener(this);
@@ -145,6 +149,7 @@ void StageUI::onEnter() {
 }
 
 void StageUI::onExit() {
+    releaseCallbacks();
     if (progress_ != 0) {
         node()->unschedule(progress_);
         progress_ = 0;
@@ -176,6 +181,8 @@ void StageUI::updateCurRolePos(platform::Vec2 point) {
         return;
     }
     roleLockPos_ = point;
+    // The figure faces the middle of the map: unmirrored near the left edge.
+    figure_->setScaleX(point.x < 100 ? std::abs(figure_->getScaleX()) : -std::abs(figure_->getScaleX()));
     figure_->setPosition(point);
     figure_->setVisible(true);
 }

@@ -92,6 +92,21 @@ class StageUI : public uiBase {
     void newMailChangeStatus(const platform::Value& event);
     void freshmanTaskRefreshUI();
     void updateCountDown(const platform::Value& event);
+
+    // ---- Answers to events, replies and other screens ----
+    // The player chose avatar `index`: saved, and shown at once where the player's avatar stands.
+    void changeIconCallback(std::int64_t index);
+    // The squirrel task's seconds left; at 0 its result prompt opens on an uncovered map.
+    void showTaskTime(const platform::Value& event);
+    void sysmailCallBack(const platform::Value& event);
+    void ticketStatusCallBack();
+    void achieveState(std::int64_t value);
+    void updateEndlessRewardS();
+    // A rewarded video's reply: the entry's count and time saved, a toast.
+    void getAdAward_CallBack(const platform::Value& frame);
+    // Draws the map again after the account changed during a purchase, and queues what is due.
+    void updateShowUI();
+    std::int64_t getTaskCurTimeUpdate() const { return curTaskTimeUpdate_; }
     int cpLevel() const { return cpLevel_; }
     // Places the side columns, the menu button and the endless widgets for the visible size.
     void initUI();
@@ -149,6 +164,10 @@ class StageUI : public uiBase {
     void saveUnLockStage();
     // Listens to the events that change the counters.
     void listenCounters();
+    void listenCallbacks();
+    void releaseCallbacks();
+    // Takes every avatar off the map and draws them again, the player's own at the highest stage.
+    void redrawAvatars();
 
     // The map screen created last (S_UI).
     static inline platform::WeakRef<platform::ui::Widget> current_;
@@ -176,6 +195,8 @@ class StageUI : public uiBase {
     // The last system-mail count received.
     std::int64_t e_sysmailSize_ = 0;
     platform::ScheduleId progress_ = 0;
+    std::int64_t curTaskTimeUpdate_ = 0;
+    std::vector<std::string> netListeners_;
     // The pop-up the queue opened last, while it stands on the map.
     platform::WeakRef<platform::Node> promptShowing_;
 };

@@ -109,6 +109,12 @@ void StageUI::updateUnLockStageStatus() {
     initUnLockStageStatus();
     updateStageUnlock();
     // The player's own avatar and the friends' avatars stand again at the stages now open.
+    redrawAvatars();
+    updateRolePos(static_cast<int>(d.curMaxStage_t.value));
+    platform::logf(platform::LogLevel::Info, "stage map: chapter {} unlocked", d.unLockChapter.value);
+}
+
+void StageUI::redrawAvatars() {
     initData();
     const std::vector<uiBase*> items = chapterItems();
     for (std::size_t c = 0; c < items.size(); ++c) {
@@ -123,8 +129,6 @@ void StageUI::updateUnLockStageStatus() {
             H += item->getRoot()->getContentSize().height;
         }
     }
-    updateRolePos(static_cast<int>(d.curMaxStage_t.value));
-    platform::logf(platform::LogLevel::Info, "stage map: chapter {} unlocked", d.unLockChapter.value);
 }
 
 void StageUI::initUnLockStageStatus() {

@@ -251,4 +251,83 @@ TEST_F(StageMapHudTest, AChapterCountdownThatEndsUnlocksTheChapterOnTheNextFrame
     EXPECT_EQ(d.lockStatus.value, 0);
 }
 
+TEST_F(StageMapHudTest, TheSquirrelCountdownReadsHoursOrMinutesAndAtZeroOpensTheResultOnAnUncoveredMap) {
+    struct Case {
+        std::int64_t left;
+        const char* first;
+        const char* second;
+    };
+    const Case cases[] = {
+        {3601, "01", "00"}, {3600, "01", "00"}, {3599, "59", "59"}, {61, "01", "01"}, {0, "00", "00"}};
+    StageUI* map = openMap();
+    ASSERT_NE(map, nullptr);
+    for (const Case& c : cases) {
+        map->showTaskTime(platform::Value::record({{"value", c.left}}));
+        EXPECT_EQ(text(map, "01JM_DaoJiShi07text"), c.first) << c.left;
+        EXPECT_EQ(text(map, "01JM_DaoJiShi09text"), c.second) << c.left;
+        EXPECT_EQ(map->getTaskCurTimeUpdate(), c.left);
+    }
+
+    // A running task whose time has run out: at 0 its prompt is taken at once, unless the mail box covers
+    // the map.
+    SquirrelTaskEntry task;
+    task.taskid = 4;
+    task.activestatus = 1;
+    task.activetime = serverTimeCount - 100;
+    task.durationtime = 50;
+    data().taskStatusList_t.value = {task};
+    auto mailBox = platform::Node::create();
+    map->node()->addChild(mailBox, 0, g_UI_tag_MailUI);
+    map->promptQueue().clear();
+    map->showTaskTime(platform::Value::record({{"value", 0}}));
+    EXPECT_TRUE(map->promptQueue().empty()) << "covered: not even looked at";
+    mailBox->removeFromParent(true);
+    map->showTaskTime(platform::Value::record({{"value", 0}}));
+    EXPECT_EQ(data().taskCurStatus_t.value, 3) << "run out";
+    EXPECT_TRUE(map->promptQueue().empty()) << "the result prompt was taken";
+}
+
+TEST_F(StageMapHudTest, TheFigureFacesTheMiddleAndStaysBesideTheGateWhileAChapterWaits) {
+    data().lockStatus.value = 0;
+    StageUI* map = openMap();
+    ASSERT_NE(map, nullptr);
+    platform::Node* figure = map->scrollView()->getChildByTag(7401);
+    ASSERT_NE(figure, nullptr);
+    map->updateCurRolePos({99, 500});
+    EXPECT_GT(figure->getScaleX(), 0) << "x 99: unmirrored";
+    map->updateCurRolePos({100, 600});
+    EXPECT_LT(figure->getScaleX(), 0) << "x 100: mirrored";
+    EXPECT_EQ(figure->getPosition().y, 600);
+    data().lockStatus.value = 1;
+    map->updateCurRolePos({300, 900});
+    EXPECT_EQ(figure->getPosition().y, 600) << "while a chapter waits the figure does not follow";
+}
+
+TEST_F(StageMapHudTest, TicketsSystemMailAndTheAvatarFollowTheirEvents) {
+    data().mailsys_count_t.value = 0;
+    StageUI* map = openMap();
+    ASSERT_NE(map, nullptr);
+    data().curTicket_t.value = 0;
+    data().curTicket_freeNum_t.value = 0;
+    map->ticketStatusCallBack();
+    EXPECT_FALSE(shown(map, "01JM_MenPiaoimage"));
+    data().curTicket_freeNum_t.value = 2;
+    map->ticketStatusCallBack();
+    EXPECT_TRUE(shown(map, "01JM_MenPiaoimage"));
+    EXPECT_EQ(text(map, "01JM_ShuZi02label"), "2");
+
+    g_connetNetStatus = true;
+    map->sysmailCallBack(platform::Value::record({{"value", 2}}));
+    frames(1);
+    EXPECT_TRUE(shown(map, "01JM_YouJian01panel"));
+    g_connetNetStatus = false;
+    frames(1);
+    EXPECT_FALSE(shown(map, "01JM_YouJian01panel")) << "hidden while the link is down";
+
+    // The player's avatar is not drawn (no stage entry holds it): only the number is saved.
+    data().headiconStageTag_t.value = 99999;
+    map->changeIconCallback(4);
+    EXPECT_EQ(g_gi->_ud->getInteger(data().headIcon_t), 4);
+}
+
 }  // namespace

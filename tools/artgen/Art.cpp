@@ -1870,4 +1870,58 @@ void drawCharacter(cairo_t* cr, double size, int index) {
     glassHighlight(cr, c, c + size * 0.04, r);
 }
 
+void drawSignInSlot(cairo_t* cr, double w, double h, const std::string& look) {
+    const Rgb base = look == "today"     ? palette::kGold
+                     : look == "claimed" ? palette::kBubble[4].shade(0.35)
+                                         : palette::kCream.shade(-0.08);
+    const double r = std::min(w, h) * 0.12;
+    if (look == "today") {
+        cairo_pattern_t* glow =
+            cairo_pattern_create_radial(w / 2, h / 2, 0, w / 2, h / 2, std::max(w, h) * 0.6);
+        cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.95, 0.6, 0.8);
+        cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.9, 0.4, 0);
+        cairo_rectangle(cr, 0, 0, w, h);
+        cairo_set_source(cr, glow);
+        cairo_fill(cr);
+    }
+    roundedRect(cr, w * 0.04, h * 0.05, w * 0.92, h * 0.92, r);
+    setColor(cr, palette::kWoodDark, 0.5);
+    cairo_fill(cr);
+    roundedRect(cr, w * 0.04, h * 0.03, w * 0.92, h * 0.9, r);
+    cairo_pattern_t* body = cairo_pattern_create_linear(0, 0, 0, h);
+    const Rgb top = base.shade(0.35), bottom = base.shade(-0.1);
+    cairo_pattern_add_color_stop_rgb(body, 0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(body, 1, bottom.r, bottom.g, bottom.b);
+    cairo_set_source(cr, body);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(body);
+    strokeWith(cr, look == "today" ? palette::kWood : palette::kWood.shade(0.3), std::max(3.0, w * 0.03));
+    // A lighter window in the middle where the reward stands.
+    fillCircle(cr, w / 2, h * 0.44, std::min(w, h) * 0.3, kWhite, look == "claimed" ? 0.25 : 0.45);
+}
+
+void drawGiftWrap(cairo_t* cr, double w, double h) {
+    roundedRect(cr, w * 0.06, h * 0.05, w * 0.88, h * 0.88, std::min(w, h) * 0.1);
+    setColor(cr, palette::kBubble[3].shade(0.6), 0.35);
+    cairo_fill(cr);
+    const Rgb ribbon = palette::kBubble[1];
+    cairo_rectangle(cr, w * 0.46, h * 0.05, w * 0.08, h * 0.88);
+    cairo_rectangle(cr, w * 0.06, h * 0.445, w * 0.88, h * 0.07);
+    setColor(cr, ribbon, 0.9);
+    cairo_fill(cr);
+    // The bow: two loops and a knot at the crossing.
+    for (int side : {-1, 1}) {
+        cairo_save(cr);
+        cairo_translate(cr, w / 2 + side * w * 0.13, h * 0.4);
+        cairo_scale(cr, w * 0.14, h * 0.07);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        setColor(cr, ribbon.shade(0.15));
+        cairo_fill_preserve(cr);
+        strokeWith(cr, ribbon.shade(-0.35), std::max(2.0, w * 0.015));
+    }
+    fillCircle(cr, w / 2, h * 0.42, w * 0.06, ribbon.shade(-0.15));
+    glassHighlight(cr, w * 0.3, h * 0.25, w * 0.12);
+}
+
 }  // namespace artgen

@@ -77,4 +77,8 @@ void drawLoadingBar(cairo_t* cr, double w, double h, bool trough);
 // The plate under a short message: dark wood for light text.
 void drawToastPlate(cairo_t* cr, double w, double h);
 
+// A day slot of the sign-in board: "coming" (plain wood), "today" (gold, glowing) or "claimed" (green).
+void drawSignInSlot(cairo_t* cr, double w, double h, const std::string& look);
+// The wrapping over a reward not yet claimed: a ribbon cross with a bow over a light veil.
+void drawGiftWrap(cairo_t* cr, double w, double h);
 }  // namespace artgen

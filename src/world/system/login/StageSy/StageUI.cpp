@@ -27,6 +27,7 @@
 #include "world/system/login/StageSy/StageMapItemUI.h"
 #include "world/system/login/StageSy/StageMapRules.h"
 #include "world/system/login/StageSy/StageSetUI.h"
+#include "world/system/login/StageSy/StageSigninUI.h"
 #include "world/system/login/StageSy/stageScrollFrame.h"
 #include "world/utils/ERROE_SERVER_CODE.h"
 #include "world/utils/GAME_DATA_INFO.h"
@@ -343,7 +344,7 @@ void StageUI::menuBtn() {
     for (std::string_view mail : {"01JM_YouJianbutton", "01JM_YouJian01button"}) {
         bindButton(mail, [] { notBuiltYet("mail box"); });
     }
-    bindButton("01JM_QianDaobutton", [] { notBuiltYet("daily sign-in"); });
+    bindButton("01JM_QianDaobutton", [this] { openSignIn(); });
     for (std::string_view squirrel : {"01JM_SongSuRenWubutton", "01JM_SongSu01button"}) {
         bindButton(squirrel, [&d] {
             if (d.taskCurItem_t.value.has_value()) {
@@ -375,6 +376,19 @@ void StageUI::menuBtn() {
     if (IsShowActivity) {
         bindButton("01JM_XinChunbutton", [] { notBuiltYet("activity pages"); });
     }
+}
+
+void StageUI::openSignIn() {
+    if (node()->getChildByTag(g_UI_tag_StageSigninUI) != nullptr) {
+        return;
+    }
+    NodePtr<StageSigninUI> board = StageSigninUI::create(this, false);
+    if (!board) {
+        return;
+    }
+    node()->addChild(board, 0, g_UI_tag_StageSigninUI);
+    board->getRoot()->setAnchorPointInPlace({0.5f, 0});
+    UIUtil::runScaleInAction(board.get());
 }
 
 void StageUI::openMenu() {

@@ -146,6 +146,8 @@ class StageUI : public uiBase {
     // Binds a tap on `widget` (with the click sound unless `sound` is false); nothing when it is absent.
     void bindButton(std::string_view widget, std::function<void()> onTap, bool sound = true);
     void openMenu();
+    // The sign-in button: the board over the map (one at a time).
+    void openSignIn();
     void openExitDialog();
     // The action of one taken prompt.
     bool openPrompt(const PromptEntry& entry);

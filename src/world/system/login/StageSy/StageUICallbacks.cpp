@@ -155,7 +155,8 @@ void StageUI::updateEndlessRewardS() {
     setShown(this, "01JM_WuJinLiBaobutton", !claimable);
 }
 
-void StageUI::getAdAward_CallBack(const platform::Value& frame) {
+void StageUI::getAdAward_CallBack(const platform::Value& event) {
+    const platform::Value& frame = event.get("data").isRecord() ? event.get("data") : event;
     const auto* message = dynamic_cast<const gserrproto::GetADAwardRsp*>(messageOf(frame.get("data")));
     if (message == nullptr || g_gi == nullptr) {
         return;

@@ -17,6 +17,7 @@
 #include "world/native/native.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
 #include "world/system/login/StageSy/StageMapRules.h"
+#include "world/system/login/StageSy/StageSigninUI.h"
 #include "world/system/login/StageSy/StageUI.h"
 #include "world/system/login/StageSy/stageScrollFrame.h"
 #include "world/system/task/freshManTaskLogic.h"
@@ -127,7 +128,9 @@ bool StageUI::openPrompt(const PromptEntry& entry) {
         return promptNotBuilt("name choice");
     }
     if (key == stagePrompt::signin.key) {
-        return promptNotBuilt("daily sign-in");
+        NodePtr<StageSigninUI> board = StageSigninUI::create(this, true);
+        openPromptPopup(board, g_UI_tag_StageSigninUI, 0, true);
+        return board != nullptr;
     }
     if (key == stagePrompt::sendSpirit.key) {
         return promptNotBuilt("recommended players");

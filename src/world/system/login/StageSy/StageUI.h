@@ -65,6 +65,8 @@ class StageUI : public uiBase {
     void isSpiBotGuide();
     // Runs the follow-up a returning battle asked for, once.
     void replayShow();
+    // Shows the pending login outcome once: a toast, or a dialog after a reconnect.
+    void showPromptLoginStatusUI();
     // Re-arms the battle's prop-use prompts once a day.
     void isHasPromptProtUser();
     // Opens a queued prompt's pop-up over the map at `z` with `tag`, with the drop-in when asked; it counts

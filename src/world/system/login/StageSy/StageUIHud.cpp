@@ -97,6 +97,11 @@ void StageUI::updateProgress(float) {
         updateTaskStatus();
     }
     setShown(this, "01JM_QianDaobutton", g_GameModel_Type != GameModelTypeTable::GameSingle_Model);
+    const GameDataInfo& d = GAME_DATA_INFO;
+    if (g_LoginChannel.LOGINC_STATUS != LoginChannelTable::LOGINC_BIND &&
+        (d.loginPromptTag_t.value != 0 || d.reConLoginTag_t.value != 0)) {
+        showPromptLoginStatusUI();
+    }
     setShown(this, "01JM_YouJian01panel", e_sysmailSize_ > 0 && g_connetNetStatus);
 }
 

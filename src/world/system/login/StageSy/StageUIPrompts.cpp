@@ -15,10 +15,12 @@
 #include "platform/ui/Button.h"
 #include "world/mdata/mdataManager.h"
 #include "world/native/native.h"
+#include "world/system/alertPrompt/bindAccountAlertUI.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
 #include "world/system/login/StageSy/StageMapRules.h"
 #include "world/system/login/StageSy/StageSigninUI.h"
 #include "world/system/login/StageSy/StageUI.h"
+#include "world/system/login/StageSy/loginPropmt.h"
 #include "world/system/login/StageSy/stageScrollFrame.h"
 #include "world/system/task/freshManTaskLogic.h"
 #include "world/utils/GAME_DATA_INFO.h"
@@ -368,5 +370,35 @@ void StageUI::isHasPromptProtUser() {
     if (tag == 0) {
         d.promptPropUser_t.value = true;
         d.promptPropUserGaming_t.value = true;
+    }
+}
+
+void StageUI::showPromptLoginStatusUI() {
+    GameDataInfo& d = GAME_DATA_INFO;
+    platform::Scene* scene = uiRunningScene();
+    const int tag = g_UI_tag_Alert_UI + g_UI_tag_Alert_UI;
+    const int z = 2 * g_gameUILayer.g_UI_tag_Alert;
+    if (d.loginPromptTag_t.value != 0) {
+        const std::optional<int> id =
+            stagePrompt::loginToastText(d.loginPromptTag_t.value, PLATFORM_ANDROID ? "android"
+                                                                  : PLATFORM_IOS   ? "ios"
+                                                                                   : "");
+        d.loginPromptTag_t.value = 0;
+        const std::string text(descriptionText.getTextById(id.value_or(0)));
+        platform::logf(platform::LogLevel::Info, "stage map: login toast \"{}\"", text);
+        if (NodePtr<loginPropmt> toast = loginPropmt::create(text); toast && scene != nullptr) {
+            scene->addChild(toast, z, tag);
+        }
+    }
+    if (d.reConLoginTag_t.value != 0) {
+        const std::optional<int> id = stagePrompt::reconnectText(d.reConLoginTag_t.value);
+        d.reConLoginTag_t.value = 0;
+        const std::string text(descriptionText.getTextById(id.value_or(0)));
+        platform::logf(platform::LogLevel::Info, "stage map: login dialog \"{}\"", text);
+        if (NodePtr<bindAccountAlertUI> dialog = bindAccountAlertUI::create(text);
+            dialog && scene != nullptr) {
+            scene->addChild(dialog, z, tag);
+            UIUtil::runScaleInAction(dialog.get());
+        }
     }
 }

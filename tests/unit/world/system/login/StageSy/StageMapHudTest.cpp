@@ -13,10 +13,13 @@
 #include "game.h"
 #include "platform/base/ErrorGuard.h"
 #include "platform/files/FileUtils.h"
+#include "platform/input/InputDispatcher.h"
 #include "platform/scene/Director.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Text.h"
 #include "world/system/login/StageSy/StageMapItemUI.h"
 #include "world/system/login/StageSy/StageUI.h"
+#include "world/system/login/StageSy/loginPropmt.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/userDefaultData.h"
 
@@ -328,6 +331,56 @@ TEST_F(StageMapHudTest, TicketsSystemMailAndTheAvatarFollowTheirEvents) {
     data().headiconStageTag_t.value = 99999;
     map->changeIconCallback(4);
     EXPECT_EQ(g_gi->_ud->getInteger(data().headIcon_t), 4);
+}
+
+TEST_F(StageMapHudTest, TheLoginOutcomeToastsOnceAndGoesByItselfWithoutTakingTheBackKey) {
+    StageUI* map = openMap();
+    ASSERT_NE(map, nullptr);
+    const int tag = g_UI_tag_Alert_UI + g_UI_tag_Alert_UI;
+    platform::Scene* scene = platform::Director::instance().getRunningScene();
+    data().loginPromptTag_t.value = 1;
+    frames(1);
+    EXPECT_EQ(data().loginPromptTag_t.value, 0);
+    auto* toast = dynamic_cast<loginPropmt*>(scene->getChildByTag(tag));
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->seekWidgetByName<platform::ui::TextBase>("100CWTS_WenZitext")->getString(),
+              "Connection lost. Play offline.");
+    auto& input = platform::Director::instance().input();
+    input.queueKeyPressed(platform::KeyCode::Back);
+    input.queueKeyReleased(platform::KeyCode::Back);
+    frames(2);
+    EXPECT_NE(map->node()->getChildByTag(g_UI_tag_StageExitUI), nullptr) << "the back key went to the map";
+    EXPECT_NE(scene->getChildByTag(tag), nullptr) << "shown for 2.5 s";
+    frames(60 * 2);
+    EXPECT_NE(scene->getChildByTag(tag), nullptr) << "still fading";
+    frames(40);
+    EXPECT_EQ(scene->getChildByTag(tag), nullptr) << "gone 2.5 s after it came";
+
+    // A reconnect's outcome is a dialog; tags 1 and 2 read the same.
+    for (std::int64_t reconnect : {1, 2}) {
+        data().reConLoginTag_t.value = reconnect;
+        frames(1);
+        auto* dialog = scene->getChildByTag(tag);
+        ASSERT_NE(dialog, nullptr) << reconnect;
+        EXPECT_EQ(data().reConLoginTag_t.value, 0);
+        dialog->removeFromParent(true);
+    }
+}
+
+TEST_F(StageMapHudTest, ALongToastTextIsFittedSmaller) {
+    StageUI* map = openMap();
+    ASSERT_NE(map, nullptr);
+    auto fontOf = [map](const std::string& text) {
+        auto toast = loginPropmt::create(text);
+        map->node()->addChild(toast);
+        const float size =
+            toast->seekWidgetByName<platform::ui::TextBase>("100CWTS_WenZitext")->getFontSize();
+        toast->dtor();
+        return size;
+    };
+    const float shortText = fontOf("Guest Login");
+    const float longText = fontOf(std::string(400, 'W'));
+    EXPECT_LT(longText, shortText);
 }
 
 }  // namespace

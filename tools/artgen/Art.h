@@ -81,4 +81,8 @@ void drawToastPlate(cairo_t* cr, double w, double h);
 void drawSignInSlot(cairo_t* cr, double w, double h, const std::string& look);
 // The wrapping over a reward not yet claimed: a ribbon cross with a bow over a light veil.
 void drawGiftWrap(cairo_t* cr, double w, double h);
+// One of the three story pictures (1 to 3): the witch over the forest, the friends caught in bubbles,
+// the hero setting out with the launcher.
+void drawStory(cairo_t* cr, double w, double h, int index);
+
 }  // namespace artgen

@@ -282,6 +282,12 @@ void addFixedPictures(Catalogue& cat, std::set<std::string>& seen) {
          [](cairo_t* cr) { drawGiftWrap(cr, 200, 240); }, "panel"});
     add({"CommonRes/Image/Common_icon_jinbi_00.png", kIconSize, kIconSize, false,
          [](cairo_t* cr) { drawIcon(cr, "leaf", kIconSize); }, "icon"});
+    // The story a new player sees, three pictures.
+    for (int i = 1; i <= 3; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "Stage/Image/Stage_pic_story_%02d.png", i);
+        add({name, 1440, 1920, false, [i](cairo_t* cr) { drawStory(cr, 1440, 1920, i); }, "background"});
+    }
     // The check mark of a chosen pre-game prop.
     add({"CommonRes/Image/Common_icon_check.png", 96, 96, false,
          [](cairo_t* cr) { drawChapterGate(cr, 96, "open"); }, "icon"});

@@ -75,6 +75,8 @@ class StageUI : public uiBase {
     // False while one of the covering pop-ups stands on the map (`closing` excepted).
     bool isShowStageTaskUI(platform::Node* closing = nullptr) const;
     StagePromptQueue& promptQueue() { return showPromptUIList_; }
+    // The map stands in the scene the director runs (not while its scene is being left).
+    bool isOnRunningScene() const;
 
     // ---- The counters and countdowns, kept up to date while the map is shown ----
     // Each frame: a finished chapter countdown unlocks its chapter, the squirrel task counts down, the
@@ -153,8 +155,6 @@ class StageUI : public uiBase {
     void openExitDialog();
     // The action of one taken prompt.
     bool openPrompt(const PromptEntry& entry);
-    // The map stands in the scene the director runs (not while its scene is being left).
-    bool isOnRunningScene() const;
     // Gift offer, sign-in and the other tests of initPromptStatus.
     void isHasPlotAnimite();
     void isHasSigniUI();

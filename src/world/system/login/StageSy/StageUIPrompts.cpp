@@ -17,6 +17,7 @@
 #include "world/native/native.h"
 #include "world/system/alertPrompt/bindAccountAlertUI.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
+#include "world/system/login/StageSy/PlotAnitmeUI.h"
 #include "world/system/login/StageSy/StageMapRules.h"
 #include "world/system/login/StageSy/StageSigninUI.h"
 #include "world/system/login/StageSy/StageUI.h"
@@ -124,7 +125,13 @@ bool StageUI::openPrompt(const PromptEntry& entry) {
     const std::string_view key = entry.key;
     GameDataInfo& d = GAME_DATA_INFO;
     if (key == stagePrompt::plotAnitme.key) {
-        return promptNotBuilt("story intro");
+        NodePtr<PlotAnitmeUI> story = PlotAnitmeUI::create(this);
+        openPromptPopup(story, g_UI_tag_PlotAnimateUI, 0, false);
+        if (story && scrollView_ != nullptr) {
+            // The story covers the whole screen; the chapters show again when it closes.
+            scrollView_->setVisible(false);
+        }
+        return story != nullptr;
     }
     if (key == stagePrompt::newName.key) {
         return promptNotBuilt("name choice");

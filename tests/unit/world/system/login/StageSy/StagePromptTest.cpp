@@ -16,6 +16,7 @@
 #include "platform/input/InputDispatcher.h"
 #include "platform/scene/Director.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
+#include "world/system/login/StageSy/PlotAnitmeUI.h"
 #include "world/system/login/StageSy/StageUI.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/userDefaultData.h"
@@ -265,6 +266,40 @@ TEST_F(StagePromptTest, APromptWaitsWhileAnotherPopUpCoversTheMap) {
     EXPECT_TRUE(map->isShowStageTaskUI(cover.get())) << "a pop-up on its way out does not cover";
     map->popupClosed(cover.get());
     EXPECT_TRUE(map->promptQueue().empty()) << "its close hands over to the queue";
+}
+
+TEST_F(StagePromptTest, TheStoryStepsThroughItsPicturesAndHandsOverToTheName) {
+    StageUI* map = openMap();
+    ASSERT_NE(map, nullptr);
+    g_LDType = LoginDemoTypeTable::LOGIN_YK;
+    map->promptQueue().add(stagePrompt::plotAnitme);
+    map->showPromptUI();
+    auto* story = dynamic_cast<PlotAnitmeUI*>(map->node()->getChildByTag(g_UI_tag_PlotAnimateUI));
+    ASSERT_NE(story, nullptr);
+    EXPECT_FALSE(map->scrollView()->isVisible()) << "the chapters hide behind the story";
+    EXPECT_EQ(story->current(), 1);
+
+    // Taps faster than the fade restart it: the picture changes once the fade has run to its end.
+    story->step();
+    frames(3);
+    story->step();
+    frames(3);
+    EXPECT_EQ(story->current(), 1);
+    frames(10);
+    EXPECT_EQ(story->current(), 2);
+    // The back key steps like a tap; it does not close the story.
+    auto& input = platform::Director::instance().input();
+    input.queueKeyPressed(platform::KeyCode::Back);
+    input.queueKeyReleased(platform::KeyCode::Back);
+    frames(15);
+    EXPECT_EQ(story->current(), 3);
+    ASSERT_NE(map->node()->getChildByTag(g_UI_tag_PlotAnimateUI), nullptr);
+    EXPECT_EQ(map->node()->getChildByTag(g_UI_tag_StageExitUI), nullptr);
+    story->step();
+    frames(15);
+    EXPECT_EQ(map->node()->getChildByTag(g_UI_tag_PlotAnimateUI), nullptr) << "the third fade closes it";
+    EXPECT_TRUE(map->scrollView()->isVisible());
+    EXPECT_TRUE(map->promptQueue().empty()) << "the name was queued and taken (its screen is not built)";
 }
 
 }  // namespace

@@ -1911,6 +1911,119 @@ void drawCharacter(cairo_t* cr, double size, int index) {
     glassHighlight(cr, c, c + size * 0.04, r);
 }
 
+void drawSignInSlot(cairo_t* cr, double w, double h, const std::string& look) {
+    const Rgb base = look == "today"     ? palette::kGold
+                     : look == "claimed" ? palette::kBubble[4].shade(0.35)
+                                         : palette::kCream.shade(-0.08);
+    const double r = std::min(w, h) * 0.12;
+    if (look == "today") {
+        cairo_pattern_t* glow =
+            cairo_pattern_create_radial(w / 2, h / 2, 0, w / 2, h / 2, std::max(w, h) * 0.6);
+        cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.95, 0.6, 0.8);
+        cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.9, 0.4, 0);
+        cairo_rectangle(cr, 0, 0, w, h);
+        cairo_set_source(cr, glow);
+        cairo_fill(cr);
+    }
+    roundedRect(cr, w * 0.04, h * 0.05, w * 0.92, h * 0.92, r);
+    setColor(cr, palette::kWoodDark, 0.5);
+    cairo_fill(cr);
+    roundedRect(cr, w * 0.04, h * 0.03, w * 0.92, h * 0.9, r);
+    cairo_pattern_t* body = cairo_pattern_create_linear(0, 0, 0, h);
+    const Rgb top = base.shade(0.35), bottom = base.shade(-0.1);
+    cairo_pattern_add_color_stop_rgb(body, 0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(body, 1, bottom.r, bottom.g, bottom.b);
+    cairo_set_source(cr, body);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(body);
+    strokeWith(cr, look == "today" ? palette::kWood : palette::kWood.shade(0.3), std::max(3.0, w * 0.03));
+    // A lighter window in the middle where the reward stands.
+    fillCircle(cr, w / 2, h * 0.44, std::min(w, h) * 0.3, kWhite, look == "claimed" ? 0.25 : 0.45);
+}
+
+void drawGiftWrap(cairo_t* cr, double w, double h) {
+    roundedRect(cr, w * 0.06, h * 0.05, w * 0.88, h * 0.88, std::min(w, h) * 0.1);
+    setColor(cr, palette::kBubble[3].shade(0.6), 0.35);
+    cairo_fill(cr);
+    const Rgb ribbon = palette::kBubble[1];
+    cairo_rectangle(cr, w * 0.46, h * 0.05, w * 0.08, h * 0.88);
+    cairo_rectangle(cr, w * 0.06, h * 0.445, w * 0.88, h * 0.07);
+    setColor(cr, ribbon, 0.9);
+    cairo_fill(cr);
+    // The bow: two loops and a knot at the crossing.
+    for (int side : {-1, 1}) {
+        cairo_save(cr);
+        cairo_translate(cr, w / 2 + side * w * 0.13, h * 0.4);
+        cairo_scale(cr, w * 0.14, h * 0.07);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        setColor(cr, ribbon.shade(0.15));
+        cairo_fill_preserve(cr);
+        strokeWith(cr, ribbon.shade(-0.35), std::max(2.0, w * 0.015));
+    }
+    fillCircle(cr, w / 2, h * 0.42, w * 0.06, ribbon.shade(-0.15));
+    glassHighlight(cr, w * 0.3, h * 0.25, w * 0.12);
+}
+
+void drawStory(cairo_t* cr, double w, double h, int index) {
+    drawBackground(cr, w, h, index == 1 ? "chapter4" : index == 2 ? "chapter2" : "title");
+    if (index == 1) {
+        // The witch on her broom against a large moon, a trail of bubbles behind her.
+        fillCircle(cr, w * 0.66, h * 0.22, w * 0.16, Rgb::hex(0xfff0c0), 0.85);
+        cairo_save(cr);
+        cairo_translate(cr, w * 0.6, h * 0.26);
+        cairo_rotate(cr, -0.25);
+        cairo_rectangle(cr, -w * 0.2, -h * 0.006, w * 0.4, h * 0.012);
+        setColor(cr, palette::kWoodDark);
+        cairo_fill(cr);
+        cairo_move_to(cr, -w * 0.05, 0);
+        cairo_line_to(cr, w * 0.05, 0);
+        cairo_line_to(cr, 0, -h * 0.09);
+        cairo_close_path(cr);
+        setColor(cr, palette::kBubble[5].shade(-0.45));
+        cairo_fill(cr);
+        fillCircle(cr, 0, -h * 0.095, w * 0.03, palette::kBubble[4].shade(0.3));
+        cairo_move_to(cr, -w * 0.05, -h * 0.11);
+        cairo_line_to(cr, w * 0.05, -h * 0.11);
+        cairo_line_to(cr, w * 0.01, -h * 0.19);
+        cairo_close_path(cr);
+        setColor(cr, palette::kNight);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        for (int i = 0; i < 9; ++i) {
+            glossySphere(cr, w * (0.38 - 0.035 * i), h * (0.3 + 0.03 * i), w * (0.035 - 0.002 * i),
+                         palette::kBubble[1 + i % 5]);
+        }
+    } else if (index == 2) {
+        // Friends of the forest, each caught inside a bubble, floating over the trees.
+        for (int i = 0; i < 5; ++i) {
+            const double cx = w * (0.18 + 0.16 * i), cy = h * (0.32 + 0.1 * (i % 2)), r = w * 0.09;
+            cairo_save(cr);
+            cairo_translate(cr, cx - r * 0.7, cy - r * 0.7);
+            drawCharacter(cr, r * 1.4, i);
+            cairo_restore(cr);
+            fillCircle(cr, cx, cy, r, palette::kBubble[1 + i % 5].shade(0.5), 0.35);
+            cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+            strokeWith(cr, kWhite, w * 0.006, 0.8);
+            glassHighlight(cr, cx - r * 0.35, cy - r * 0.35, r * 0.35);
+        }
+    } else {
+        // The hero with the launcher at the edge of the forest, bubbles ready.
+        softShadow(cr, w * 0.5, h * 0.8, w * 0.22, h * 0.02, 0.35);
+        cairo_save(cr);
+        cairo_translate(cr, w * 0.32, h * 0.52);
+        drawCharacter(cr, w * 0.36, 0);
+        cairo_restore(cr);
+        cairo_save(cr);
+        cairo_translate(cr, w * 0.62, h * 0.62);
+        drawLauncher(cr, w * 0.22, h * 0.16);
+        cairo_restore(cr);
+        for (int i = 0; i < 3; ++i) {
+            glossySphere(cr, w * (0.66 + 0.08 * i), h * 0.58, w * 0.035, palette::kBubble[1 + (i * 2) % 5]);
+        }
+    }
+}
+
 }  // namespace artgen
 
 namespace artgen {

@@ -83,4 +83,12 @@ void drawLoadingBar(cairo_t* cr, double w, double h, bool trough);
 void drawHintFrame(cairo_t* cr, double w, double h, bool tailLeft);
 void drawToastPlate(cairo_t* cr, double w, double h);
 
+// A day slot of the sign-in board: "coming" (plain wood), "today" (gold, glowing) or "claimed" (green).
+void drawSignInSlot(cairo_t* cr, double w, double h, const std::string& look);
+// The wrapping over a reward not yet claimed: a ribbon cross with a bow over a light veil.
+void drawGiftWrap(cairo_t* cr, double w, double h);
+// One of the three story pictures (1 to 3): the witch over the forest, the friends caught in bubbles,
+// the hero setting out with the launcher.
+void drawStory(cairo_t* cr, double w, double h, int index);
+
 }  // namespace artgen

@@ -277,6 +277,24 @@ void addFixedPictures(Catalogue& cat, std::set<std::string>& seen) {
         add({file, 120, 96, false,
              [tailLeft = tailLeft](cairo_t* cr) { drawHintFrame(cr, 120, 96, tailLeft); }, "icon"});
     }
+    // The sign-in board: the day slots, the wrapping of a day to come and the leaves reward.
+    for (const auto& [file, look] : std::array<std::pair<const char*, const char*>, 3>{
+             {{"CommonRes/Image/Common_pic_lingquqian_00.png", "coming"},
+              {"CommonRes/Image/Common_pic_lingquzhong_00.png", "today"},
+              {"CommonRes/Image/Common_pic_lingquhou_00.png", "claimed"}}}) {
+        add({file, 200, 240, false,
+             [look = std::string(look)](cairo_t* cr) { drawSignInSlot(cr, 200, 240, look); }, "panel"});
+    }
+    add({"CommonRes/Image/Common_pic_gift_wrap.png", 200, 240, false,
+         [](cairo_t* cr) { drawGiftWrap(cr, 200, 240); }, "panel"});
+    add({"CommonRes/Image/Common_icon_jinbi_00.png", kIconSize, kIconSize, false,
+         [](cairo_t* cr) { drawIcon(cr, "leaf", kIconSize); }, "icon"});
+    // The story a new player sees, three pictures.
+    for (int i = 1; i <= 3; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "Stage/Image/Stage_pic_story_%02d.png", i);
+        add({name, 1440, 1920, false, [i](cairo_t* cr) { drawStory(cr, 1440, 1920, i); }, "background"});
+    }
     // The check mark of a chosen pre-game prop.
     add({"CommonRes/Image/Common_icon_check.png", 96, 96, false,
          [](cairo_t* cr) { drawChapterGate(cr, 96, "open"); }, "icon"});

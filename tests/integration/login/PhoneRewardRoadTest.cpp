@@ -58,19 +58,20 @@ class PhoneRewardRoadTest : public ::testing::Test {
     bool savedShowAd = false;
 };
 
-// The leaves offer asks the server, which grants the award into the save through its money push; the
-// energy offer counts the play in the save at once and asks nothing.
+// The leaves offer asks the server, which grants the award into the save through its money push, and the
+// open map stores the play count of the server's reply; the energy offer counts the play in the save at
+// once and asks nothing.
 TEST_F(PhoneRewardRoadTest, AWatchedVideoReachesTheSaveAndAsksTheServerOnlyForLeaves) {
     struct Case {
         const char* key;
         int id;
         int awardRequests;  // gsErrGetAdAward the server receives
         std::int64_t leaves;
-        std::int64_t plays;  // plays counted locally
+        std::int64_t plays;  // plays counted in the save
     };
     GameDataInfo& d = GAME_DATA_INFO;
     int requests = 0;
-    for (const Case& c : {Case{"Charge", 501, 1, 5, 0}, Case{"Energy", 503, 0, 0, 1}}) {
+    for (const Case& c : {Case{"Charge", 501, 1, 5, 1}, Case{"Energy", 503, 0, 0, 1}}) {
         SCOPED_TRACE(c.key);
         const std::int64_t money = game->save().getInteger(d.money_t);
         const std::int64_t plays = game->save().getInteger_Array("AdTimes_%d", c.id, c.id).at(c.id);

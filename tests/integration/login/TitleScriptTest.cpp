@@ -144,3 +144,41 @@ TEST(TitleScriptWindowTest, InAWindowTheStartButtonLogsInOrPlaysOffline) {
     EXPECT_EQ(run.status, 0) << run.output;
     expectInOrder(run.output, kOfflineRoad);
 }
+
+// Online, a new player's first map shows the day's sign-in board among its prompts; the claim pressed
+// twice is sent once and credited once; the same day's next login shows no sign-in prompt and the board
+// opened by its button has today claimed. `mode` is how the game runs (headless, or in the window).
+namespace {
+
+void expectSignInClaimedOnce(const std::string& mode) {
+    TempFolder dir;
+    DevServerProcess server;
+    ASSERT_TRUE(server.started());
+    writeSettings(dir.path(), server.loginPort());
+    const std::string scripts = std::string(HEXPOP_SOURCE_ROOT) + "/tests/integration/scripts/";
+    GameRun run = runGame(dir.path(), mode + " --script '" + scripts + "map-signin.txt'");
+    EXPECT_EQ(run.status, 0) << run.output;
+    expectInOrder(run.output, {"login: sync gate complete", "stage map: prompt signin", "sign-in: claim sent",
+                               "sign-in: day 1 claimed", "script finished"});
+    const std::size_t first = run.output.find("sign-in: claim sent");
+    EXPECT_EQ(run.output.find("sign-in: claim sent", first + 1), std::string::npos) << run.output;
+
+    run = runGame(dir.path(), mode + " --script '" + scripts + "map-signin-again.txt'");
+    EXPECT_EQ(run.status, 0) << run.output;
+    expectInOrder(run.output, {"login: sync gate complete", "scene stagemap", "script finished"});
+    EXPECT_EQ(run.output.find("stage map: prompt signin"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("sign-in: claim sent"), std::string::npos) << run.output;
+}
+
+}  // namespace
+
+TEST(TitleScriptTest, TheSignInBoardClaimsTheDayOnceAgainstTheServer) {
+    expectSignInClaimedOnce("--headless --realtime");
+}
+
+TEST(TitleScriptWindowTest, InAWindowTheSignInBoardClaimsTheDayOnce) {
+    if (!haveDisplay()) {
+        GTEST_SKIP() << "no display: skipped";
+    }
+    expectSignInClaimedOnce("");
+}

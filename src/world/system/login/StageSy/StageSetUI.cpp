@@ -101,7 +101,7 @@ void StageSetUI::foldIn() {
 void StageSetUI::_dtor() {
     getRoot()->getTimeline()->stopAll();
     if (auto* map = dynamic_cast<StageUI*>(parUI.get())) {
-        map->showPromptUI();
+        map->popupClosed(node());
         map->showMenuBtnUI();
     }
 }

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <cmath>
 
 #include "config/config.h"
 #include "config/constName.h"
@@ -27,6 +28,7 @@
 #include "world/system/login/StageSy/StageMapRules.h"
 #include "world/system/login/StageSy/StageSetUI.h"
 #include "world/system/login/StageSy/StageTextureSweep.h"
+#include "world/system/login/StageSy/StageSigninUI.h"
 #include "world/system/login/StageSy/stageScrollFrame.h"
 #include "world/system/shoping/ShopBuyMoneyUI.h"
 #include "world/utils/ERROE_SERVER_CODE.h"
@@ -124,24 +126,39 @@ void StageUI::onEnter() {
     }
     arrowEffect_.cleanAllTag();
     screenY_ = 0;
+    curTaskTimeUpdate_ = 0;
     isInit_ = false;
     _event_handler.clear();
     initData();
     initUI();
     initMapUI();
     showUI();
-    for (std::string_view event : {g_name_event_data_energyc, g_name_event_data_money,
-                                   g_name_event_data_starcountc, g_name_event_ticketStatus}) {
-        listen(std::string(event), [this](const platform::Value&) { showUI(); });
-    }
+    mailrefreshUI();
+    e_sysmailSize_ = GAME_DATA_INFO.mailsys_count_t.value;
+    listenCounters();
+    listenCallbacks();
+    achieveState(0);
+    updateEndlessRewardS();
+    progress_ = node()->schedule([this](float dt) { updateProgress(dt); });
     menuBtn();
     registBackKeyListener(this);
+    showPromptUIList_.clear();
+    if (replay_) {
+        showPromptUIList_.add(stagePrompt::stageNext);
+    }
+    isHasPromptProtUser();
+    initPromptStatus();
     showPromptUI();
     isInit_ = true;
 }
 
 void StageUI::onExit() {
     arrowEffect_.cleanAllTag();
+    releaseCallbacks();
+    if (progress_ != 0) {
+        node()->unschedule(progress_);
+        progress_ = 0;
+    }
     if (g_gi != nullptr && g_gi->eventCenter) {
         for (const std::string& handle : _event_handler) {
             g_gi->eventCenter->removeEventListener(handle);
@@ -168,6 +185,9 @@ void StageUI::updateCurRolePos(platform::Vec2 point) {
     if (!figure_ || GAME_DATA_INFO.lockStatus.value == 1) {
         return;
     }
+    roleLockPos_ = point;
+    // The figure faces the middle of the map: unmirrored near the left edge.
+    figure_->setScaleX(point.x < 100 ? std::abs(figure_->getScaleX()) : -std::abs(figure_->getScaleX()));
     figure_->setPosition(point);
     figure_->setVisible(true);
 }
@@ -332,7 +352,7 @@ void StageUI::menuBtn() {
     for (std::string_view mail : {"01JM_YouJianbutton", "01JM_YouJian01button"}) {
         bindButton(mail, [] { notBuiltYet("mail box"); });
     }
-    bindButton("01JM_QianDaobutton", [] { notBuiltYet("daily sign-in"); });
+    bindButton("01JM_QianDaobutton", [this] { openSignIn(); });
     for (std::string_view squirrel : {"01JM_SongSuRenWubutton", "01JM_SongSu01button"}) {
         bindButton(squirrel, [&d] {
             if (d.taskCurItem_t.value.has_value()) {
@@ -364,6 +384,19 @@ void StageUI::menuBtn() {
     if (IsShowActivity) {
         bindButton("01JM_XinChunbutton", [] { notBuiltYet("activity pages"); });
     }
+}
+
+void StageUI::openSignIn() {
+    if (node()->getChildByTag(g_UI_tag_StageSigninUI) != nullptr) {
+        return;
+    }
+    NodePtr<StageSigninUI> board = StageSigninUI::create(this, false);
+    if (!board) {
+        return;
+    }
+    node()->addChild(board, 0, g_UI_tag_StageSigninUI);
+    board->getRoot()->setAnchorPointInPlace({0.5f, 0});
+    UIUtil::runScaleInAction(board.get());
 }
 
 void StageUI::openMenu() {
@@ -610,7 +643,8 @@ void StageUI::saveCurStageTagAnimatePos(int chapter, float x, float y, float, fl
     const auto c = static_cast<std::size_t>(chapter - 1);
     const float bottom =
         c < _chapterUIPos.size() ? _chapterUIPos[c] : (_chapterUIPos.empty() ? 0 : _chapterUIPos.back());
-    figure_->setPosition(x, bottom + y + h * 0.6f);
+    roleUnLockPos_ = platform::Vec2{x, bottom + y + h * 0.6f};
+    figure_->setPosition(*roleUnLockPos_);
     figure_->setVisible(true);
 }
 
@@ -647,39 +681,4 @@ uiBase* StageUI::addChildSelEndlessUI() {
     }
     node()->addChild(frame, 999, g_UI_tag_StageSelPropUI);
     return frame.get();
-}
-
-void StageUI::showPromptUI() {
-    if (!replay_) {
-        return;
-    }
-    replay_ = false;
-    switch (stageMap::returnFollowUp(isShowUnlock_, static_cast<int>(GAME_DATA_INFO.lockStatus.value))) {
-        case stageMap::ReturnFollowUp::StartPanel: {
-            if (g_mdata_c_stage == nullptr || !g_mdata_c_stage->getById(cpLevel_)) {
-                return;
-            }
-            if (cpLevel_ == stageMap::kEndlessStage) {
-                addChildSelEndlessUI();
-                return;
-            }
-            const StageScoreEntry* entry = GAME_DATA_INFO.stageScoresInfo_t.value.find(cpLevel_);
-            auto frame = stageScrollFrame::create(this, cpLevel_,
-                                                  entry != nullptr ? static_cast<int>(entry->star) : 0);
-            if (frame) {
-                node()->addChild(frame, 999, g_UI_tag_StageSelPropUI);
-            }
-            return;
-        }
-        case stageMap::ReturnFollowUp::EndlessPanel:
-            addChildSelEndlessUI();
-            return;
-        case stageMap::ReturnFollowUp::UnlockOffer:
-            // The chapter-unlock offer belongs to the shop; until it exists the follow-up is only logged.
-            platform::logf(platform::LogLevel::Info, "stage map: chapter unlock offer for stage {}",
-                           cpLevel_ - 1);
-            return;
-        case stageMap::ReturnFollowUp::None:
-            return;
-    }
 }

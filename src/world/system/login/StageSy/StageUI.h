@@ -15,6 +15,7 @@
 #include "platform/ui/ScrollView.h"
 #include "world/system/login/StageSy/ArrowEffect.h"
 #include "world/system/login/StageSy/StageAnimationParser.h"
+#include "world/system/login/StageSy/StagePromptQueue.h"
 
 class StageImageManager;
 
@@ -35,6 +36,9 @@ class StageUI : public uiBase {
     void saveCurStageTagAnimatePos(int chapter, float x, float y, float w, float h);
     // Stands the player's figure at a point of the map; ignored while a chapter waits.
     void updateCurRolePos(platform::Vec2 point);
+    // Stands the player's figure by the chapter lock: beside the waiting gate while a chapter waits,
+    // else over the highest stage reached.
+    void setCurStageTagAnimatePos();
     // Asks the chapter item of `stage` to stand the figure over the player's stack.
     void updateRolePos(int stage);
     // Centres the view on the selected stage as far as the ends of the map allow.
@@ -45,8 +49,70 @@ class StageUI : public uiBase {
     void scrollByWheel(float lines);
     // Opens the endless start panel; null when it cannot be opened.
     uiBase* addChildSelEndlessUI();
+    // ---- The prompt queue ----
+    // Every pop-up of the map, when it closes, calls popupClosed with itself: the squirrel task is looked
+    // at again and the next waiting prompt shows. A prompt opens only while no prompt the queue opened
+    // and no covering pop-up stands on the map (`closing`, the pop-up on its way out, does not count).
+    void popupClosed(platform::Node* closing);
+    // Shows the waiting prompt with the lowest value, when nothing covers the map.
+    void showPromptUI(platform::Node* closing = nullptr);
+    // Queues every prompt that is due, in their fixed order.
+    void initPromptStatus();
+    // Picks the current squirrel task, queues its prompt when due and sets its icon.
+    void isHasStageTask();
+    // Queues the name choice (not for offline play without an account).
+    void isHasNewNameUI();
+    // Queues the energy-bottle guide when it is due.
+    void isSpiBotGuide();
     // Runs the follow-up a returning battle asked for, once.
-    void showPromptUI();
+    void replayShow();
+    // Shows the pending login outcome once: a toast, or a dialog after a reconnect.
+    void showPromptLoginStatusUI();
+    // Re-arms the battle's prop-use prompts once a day.
+    void isHasPromptProtUser();
+    // Opens a queued prompt's pop-up over the map at `z` with `tag`, with the drop-in when asked; it counts
+    // as the prompt showing until it closes. Null changes nothing.
+    void openPromptPopup(const platform::RefPtr<platform::Node>& popup, int tag, int z, bool dropIn);
+    // False while one of the covering pop-ups stands on the map (`closing` excepted).
+    bool isShowStageTaskUI(platform::Node* closing = nullptr) const;
+    StagePromptQueue& promptQueue() { return showPromptUIList_; }
+    // The map stands in the scene the director runs (not while its scene is being left).
+    bool isOnRunningScene() const;
+
+    // ---- The counters and countdowns, kept up to date while the map is shown ----
+    // Each frame: a finished chapter countdown unlocks its chapter, the squirrel task counts down, the
+    // sign-in button shows only online, the system-mail icon only while the link is up.
+    void updateProgress(float dt);
+    // Finishes a pending chapter unlock (also right after a paid unlock).
+    void updateUnLockStageStatus();
+    void updateTaskStatus();
+    void updateEneryCValue(std::int64_t value);
+    void updateEnerySValue(std::int64_t value);
+    void showEneryTime(const platform::Value& event);
+    void updateMoneySValue(const platform::Value& event);
+    void updateStarCountCValue();
+    void updateStarCountSValue();
+    void mailrefreshUI();
+    void mail_newNoti(const platform::Value& event);
+    void newMailChangeStatus(const platform::Value& event);
+    void freshmanTaskRefreshUI();
+    void updateCountDown(const platform::Value& event);
+
+    // ---- Answers to events, replies and other screens ----
+    // The player chose avatar `index`: saved, and shown at once where the player's avatar stands.
+    void changeIconCallback(std::int64_t index);
+    // The squirrel task's seconds left; at 0 its result prompt opens on an uncovered map.
+    void showTaskTime(const platform::Value& event);
+    void sysmailCallBack(const platform::Value& event);
+    void ticketStatusCallBack();
+    void achieveState(std::int64_t value);
+    void updateEndlessRewardS();
+    // A rewarded video's reply: the entry's count and time saved, a toast.
+    void getAdAward_CallBack(const platform::Value& frame);
+    // Draws the map again after the account changed during a purchase, and queues what is due.
+    void updateShowUI();
+    std::int64_t getTaskCurTimeUpdate() const { return curTaskTimeUpdate_; }
+    int cpLevel() const { return cpLevel_; }
     // Places the side columns, the menu button and the endless widgets for the visible size.
     void initUI();
     // Fills the counters, countdowns and hints with the player's values.
@@ -88,7 +154,28 @@ class StageUI : public uiBase {
     // Binds a tap on `widget` (with the click sound unless `sound` is false); nothing when it is absent.
     void bindButton(std::string_view widget, std::function<void()> onTap, bool sound = true);
     void openMenu();
+    // The sign-in button: the board over the map (one at a time).
+    void openSignIn();
     void openExitDialog();
+    // The action of one taken prompt.
+    bool openPrompt(const PromptEntry& entry);
+    // Gift offer, sign-in and the other tests of initPromptStatus.
+    void isHasPlotAnimite();
+    void isHasSigniUI();
+    void isHasSendSpirit();
+    void isfreshmanTaskStart();
+    void isHasGongGao();
+    void isShowPropBuy();
+    // The steps of a chapter unlock.
+    void initUnLockStageStatus();
+    void updateStageUnlock();
+    void saveUnLockStage();
+    // Listens to the events that change the counters.
+    void listenCounters();
+    void listenCallbacks();
+    void releaseCallbacks();
+    // Takes every avatar off the map and draws them again, the player's own at the highest stage.
+    void redrawAvatars();
 
     // The map screen created last (S_UI).
     static inline platform::WeakRef<platform::ui::Widget> current_;
@@ -106,9 +193,19 @@ class StageUI : public uiBase {
     platform::RefPtr<platform::Node> armatureLayer_;
     platform::RefPtr<platform::Node> particleLayer_;
     platform::RefPtr<platform::Node> figure_;
+    std::optional<platform::Vec2> roleLockPos_;
+    std::optional<platform::Vec2> roleUnLockPos_;
     std::vector<std::shared_ptr<StageChapterList>> _chapterUIList;
     std::vector<float> _chapterUIPos;
     std::vector<bool> shown_;
     std::vector<std::string> _event_handler;
     ArrowEffect arrowEffect_;
+    StagePromptQueue showPromptUIList_;
+    // The last system-mail count received.
+    std::int64_t e_sysmailSize_ = 0;
+    platform::ScheduleId progress_ = 0;
+    std::int64_t curTaskTimeUpdate_ = 0;
+    std::vector<std::string> netListeners_;
+    // The pop-up the queue opened last, while it stands on the map.
+    platform::WeakRef<platform::Node> promptShowing_;
 };

@@ -121,6 +121,6 @@ void stageScrollFrame::runStopEvent() {
 
 void stageScrollFrame::onExit() {
     if (StageUI* map = map_.get() != nullptr ? dynamic_cast<StageUI*>(map_.get()) : nullptr) {
-        map->showPromptUI();
+        map->popupClosed(node());
     }
 }

@@ -378,7 +378,8 @@ TEST_F(StageMapTest, ThePropHintPointsAtItsSlotOnceAndGoesAtTheFirstTap) {
         }
         data().maxLevelResult_t.value = c.lostLast;
         data().promptPropUser_t.value = c.dueToday;
-        data().promptPropUserTag_t.value = 0;
+        // The map re-arms the hint on entry unless it was shown today (the stored tag is 1).
+        g_gi->_ud->setInteger_Value(data().promptPropUserTag_t, c.dueToday ? 0 : 1);
         StageUI* map = openMap();
         auto frame = stageScrollFrame::create(map, 20, 0);
         map->node()->addChild(frame, 999, g_UI_tag_StageSelPropUI);
@@ -387,7 +388,7 @@ TEST_F(StageMapTest, ThePropHintPointsAtItsSlotOnceAndGoesAtTheFirstTap) {
         ASSERT_NE(panel, nullptr) << c.what;
         EXPECT_EQ(panel->hintedProp(), c.hinted) << c.what;
         EXPECT_EQ(data().promptPropUser_t.value, c.dueToday && c.hinted == 0) << c.what;
-        EXPECT_EQ(data().promptPropUserTag_t.value, c.hinted != 0 ? 1 : 0) << c.what;
+        EXPECT_EQ(data().promptPropUserTag_t.value, c.hinted != 0 || !c.dueToday ? 1 : 0) << c.what;
         if (c.hinted != 0) {
             platform::Node* countFrame =
                 panel->seekWidgetByName("02KSGK_ShuLiangKuang0" + std::to_string(c.hinted - 1) + "image");

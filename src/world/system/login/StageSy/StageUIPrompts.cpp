@@ -1,0 +1,411 @@
+// The map's prompt queue: which prompts are due when the map opens, the order they show in, and the
+// hand-back of every pop-up of the map when it closes.
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "config/config.h"
+#include "config/constName.h"
+#include "config/desText.h"
+#include "config/gameConfig.h"
+#include "game.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
+#include "world/mdata/mdataManager.h"
+#include "world/native/native.h"
+#include "world/system/alertPrompt/bindAccountAlertUI.h"
+#include "world/system/login/LoginMa/LoginDataManager.h"
+#include "world/system/login/StageSy/PlotAnitmeUI.h"
+#include "world/system/login/StageSy/StageMapRules.h"
+#include "world/system/login/StageSy/StageSigninUI.h"
+#include "world/system/login/StageSy/StageUI.h"
+#include "world/system/login/StageSy/loginPropmt.h"
+#include "world/system/login/StageSy/stageScrollFrame.h"
+#include "world/system/task/freshManTaskLogic.h"
+#include "world/utils/GAME_DATA_INFO.h"
+#include "world/utils/UIUtil.h"
+#include "world/utils/userDefaultData.h"
+
+namespace {
+
+// The pop-ups that cover the map: while one stands, the queue waits.
+constexpr int kCoveringTags[] = {
+    g_UI_tag_StrengthUI,      g_UI_tag_FriendUI,          g_UI_tag_MailUI,
+    g_UI_tag_GlodCoinUI,      g_UI_tag_StarRewardUI,      g_UI_tag_AchievementUI,
+    g_UI_tag_StageSetUI,      g_UI_tag_StageSigninUI,     g_UI_tag_StageCreateNewNameUI,
+    g_UI_tag_PlotAnimateUI,   g_UI_tag_InviteFriendUI,    g_UI_tag_StageFriendSendSpriteUI,
+    g_UI_tag_SquirrelTaskUI,  g_UI_tag_ShopUnlockStageUI, g_UI_tag_StageSelPropUI,
+    g_UI_tag_FreshManTaskUI,  g_UI_tag_InviteRewardUI,    g_UI_tag_GongGaoUI,
+    g_UI_tag_endlessRewardUI, g_UI_tag_ActivityContentUI};
+
+// A prompt whose screen this game does not have yet shows nothing; the queue goes on to the next.
+bool promptNotBuilt(std::string_view screen) {
+    platform::logf(platform::LogLevel::Info, "stage map: {} is not built yet", screen);
+    return false;
+}
+
+void setShown(uiBase* ui, std::string_view widget, bool shown) {
+    if (platform::ui::Widget* w = ui->seekWidgetByName(widget)) {
+        w->setVisible(shown);
+    }
+}
+
+userDefaultData* save() {
+    return g_gi != nullptr ? g_gi->_ud.get() : nullptr;
+}
+
+}  // namespace
+
+void StageUI::popupClosed(platform::Node* closing) {
+    if (!isOnRunningScene()) {
+        return;
+    }
+    isHasStageTask();
+    showPromptUI(closing);
+}
+
+bool StageUI::isShowStageTaskUI(platform::Node* closing) const {
+    for (int tag : kCoveringTags) {
+        for (const auto& child : node()->getChildren()) {
+            if (child->getTag() == tag && child.get() != closing) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool StageUI::isOnRunningScene() const {
+    platform::Node* top = node();
+    while (top != nullptr && top->getParent() != nullptr) {
+        top = top->getParent();
+    }
+    return top != nullptr && top == uiRunningScene();
+}
+
+void StageUI::showPromptUI(platform::Node* closing) {
+    // A pop-up taken down with the whole map (the scene being left) opens nothing.
+    if (!isOnRunningScene()) {
+        return;
+    }
+    if (platform::Node* showing = promptShowing_.get();
+        showing != nullptr && showing != closing && showing->getParent() == node()) {
+        return;
+    }
+    if (!isShowStageTaskUI(closing)) {
+        return;
+    }
+    // An action that shows nothing hands over to the next waiting prompt at once.
+    while (std::optional<PromptEntry> entry = showPromptUIList_.take()) {
+        if (entry->key != stagePrompt::showPropBuy.key) {
+            GAME_DATA_INFO.showPropBuyStatus_t.value = 0;
+        }
+        platform::logf(platform::LogLevel::Info, "stage map: prompt {}", entry->key);
+        if (openPrompt(*entry)) {
+            return;
+        }
+    }
+}
+
+void StageUI::openPromptPopup(const platform::RefPtr<platform::Node>& popup, int tag, int z, bool dropIn) {
+    if (!popup) {
+        return;
+    }
+    node()->addChild(popup, z, tag);
+    promptShowing_ = popup.get();
+    if (auto* screen = dynamic_cast<uiBase*>(popup.get()); screen != nullptr && dropIn) {
+        screen->getRoot()->setAnchorPointInPlace({0.5f, 0});
+        UIUtil::runScaleInAction(screen);
+    }
+}
+
+bool StageUI::openPrompt(const PromptEntry& entry) {
+    const std::string_view key = entry.key;
+    GameDataInfo& d = GAME_DATA_INFO;
+    if (key == stagePrompt::plotAnitme.key) {
+        NodePtr<PlotAnitmeUI> story = PlotAnitmeUI::create(this);
+        openPromptPopup(story, g_UI_tag_PlotAnimateUI, 0, false);
+        if (story && scrollView_ != nullptr) {
+            // The story covers the whole screen; the chapters show again when it closes.
+            scrollView_->setVisible(false);
+        }
+        return story != nullptr;
+    }
+    if (key == stagePrompt::newName.key) {
+        return promptNotBuilt("name choice");
+    }
+    if (key == stagePrompt::signin.key) {
+        NodePtr<StageSigninUI> board = StageSigninUI::create(this, true);
+        openPromptPopup(board, g_UI_tag_StageSigninUI, 0, true);
+        return board != nullptr;
+    }
+    if (key == stagePrompt::sendSpirit.key) {
+        return promptNotBuilt("recommended players");
+    }
+    if (key == stagePrompt::freshmanTask.key) {
+        return promptNotBuilt("newcomer-task guide");
+    }
+    if (key == stagePrompt::stageTask.key) {
+        return d.taskCurItem_t.value.has_value() && promptNotBuilt("squirrel task");
+    }
+    if (key == stagePrompt::gongGao.key) {
+        return promptNotBuilt("notice board");
+    }
+    if (key == stagePrompt::spiBotGuide.key) {
+        d.spiritBottle_guide.guideIsRegister = false;
+        return promptNotBuilt("energy-bottle guide");
+    }
+    if (key == stagePrompt::stageNext.key) {
+        replayShow();
+        return node()->getChildByTag(g_UI_tag_StageSelPropUI) != nullptr;
+    }
+    if (key == stagePrompt::showPropBuy.key) {
+        if (cpLevel_ == stageMap::kEndlessStage || d.showPropBuyStatus_t.value == 0 || !IsShowBuyUI) {
+            return false;
+        }
+        const std::optional<std::int64_t> gift = stagePrompt::giftFor(d.curSelStage_t.value);
+        if (!gift) {
+            return false;
+        }
+        return promptNotBuilt(fmt::format("gift offer {}", *gift));
+    }
+    platform::logf(platform::LogLevel::Warning, "stage map: no prompt is called {}", key);
+    return false;
+}
+
+void StageUI::initPromptStatus() {
+    isHasPlotAnimite();
+    isHasSigniUI();
+    isHasSendSpirit();
+    isfreshmanTaskStart();
+    isHasStageTask();
+    isHasGongGao();
+    isShowPropBuy();
+    if (!isInit_) {
+        isSpiBotGuide();
+    }
+}
+
+void StageUI::isHasPlotAnimite() {
+    GameDataInfo& d = GAME_DATA_INFO;
+    if (!d.fristCreatPlayer_t.value) {
+        return;
+    }
+    d.fristCreatPlayer_t.value = false;
+    if (d.showWorldAnimate_t.value == 1) {
+        // The device played before: the story was seen, the name is asked at once.
+        d.showWorldAnimate_t.value = 0;
+        isHasNewNameUI();
+        return;
+    }
+    showPromptUIList_.add(stagePrompt::plotAnitme);
+}
+
+void StageUI::isHasNewNameUI() {
+    if (g_LDType != LoginDemoTypeTable::LOGIN_DJ) {
+        showPromptUIList_.add(stagePrompt::newName);
+    }
+}
+
+void StageUI::isHasSigniUI() {
+    GameDataInfo& d = GAME_DATA_INFO;
+    if (g_GameModel_Type == GameModelTypeTable::GameSingle_Model || d.firstLogin_t.value != 1) {
+        return;
+    }
+    if (userDefaultData* ud = save()) {
+        ud->initDataStatistical();
+    }
+    const auto& awards = d.siginInfo_item_t.value;
+    const std::int64_t today = d.siginInfo_num_t.value;
+    if (today >= 1 && today <= static_cast<std::int64_t>(awards.size())) {
+        const SignInAwardEntry& award = awards[static_cast<std::size_t>(today - 1)];
+        if (award.propId == money_item_id) {
+            platform::logf(platform::LogLevel::Info,
+                           "analytics: onReward {} 获赠金币 来源:每日签到奖励 天数:{}", award.propNum, today);
+        }
+    }
+    showPromptUIList_.add(stagePrompt::signin);
+}
+
+void StageUI::isHasSendSpirit() {
+    const GameDataInfo& d = GAME_DATA_INFO;
+    if (!d.getStranger_t.value.empty() && d.friendList_t.value.size() < stagePrompt::kFriendLimit) {
+        showPromptUIList_.add(stagePrompt::sendSpirit);
+    }
+}
+
+void StageUI::isfreshmanTaskStart() {
+    FreshManTaskFlags& flags = GAME_DATA_INFO.freshManTasksList_t.value;
+    if (flags.guideIsRegister) {
+        return;
+    }
+    if (flags.isGuide == 1 && flags.taskIsRunning) {
+        showPromptUIList_.add(stagePrompt::freshmanTask);
+        flags.guideIsRegister = true;
+    }
+}
+
+void StageUI::isHasStageTask() {
+    GameDataInfo& d = GAME_DATA_INFO;
+    const stagePrompt::SquirrelPick pick =
+        stagePrompt::pickSquirrelTask(d.taskStatusList_t.value, serverTimeCount);
+    d.taskCurStatus_t.value = pick.state;
+    d.taskCurItem_t.value = pick.current;
+    if (pick.queue) {
+        showPromptUIList_.add(stagePrompt::stageTask);
+    }
+    for (std::string_view label :
+         {"01JM_DaoJiShi07text", "01JM_DaoJiShi08text", "01JM_DaoJiShi09text", "01JM_SongShuShiJianpanel"}) {
+        setShown(this, label, pick.unfinished);
+    }
+    auto* button = seekWidgetByName<platform::ui::Button>("01JM_SongSuRenWubutton");
+    const bool succeeded = pick.unfinished && pick.state == stagePrompt::taskSucc;
+    setShown(this, "01JM_SongSupanel", succeeded);
+    button->setVisible(pick.unfinished && !succeeded);
+    button->setEnabled(pick.unfinished && !succeeded);
+}
+
+void StageUI::isHasGongGao() {
+    GameDataInfo& d = GAME_DATA_INFO;
+    NoticeRecord& notice = d.congGao_text;
+    if (notice.value.empty()) {
+        return;
+    }
+    IntRecord shown{notice.textIdN, 0};
+    userDefaultData* ud = save();
+    const std::int64_t last = ud != nullptr ? ud->getInteger(shown) : 0;
+    if (notice.textId != last) {
+        if (ud != nullptr) {
+            ud->setInteger_Value(shown, notice.textId);
+        }
+        showPromptUIList_.add(stagePrompt::gongGao);
+    } else if (d.firstLogin_t.value == 1) {
+        showPromptUIList_.add(stagePrompt::gongGao);
+    } else {
+        notice.value.clear();
+    }
+}
+
+void StageUI::isShowPropBuy() {
+    const GameDataInfo& d = GAME_DATA_INFO;
+    if (d.curSelStage_t.value < 22 || !IsShowBuyUI) {
+        return;
+    }
+    if (d.showPropBuyStatus_t.value == 1) {
+        showPromptUIList_.add(stagePrompt::showPropBuy);
+    }
+}
+
+void StageUI::isSpiBotGuide() {
+    GameDataInfo& d = GAME_DATA_INFO;
+    SpiritBottleGuideRecord& guide = d.spiritBottle_guide;
+    if (guide.value != 0 || d.curEnergy_t.value >= max_spirit || guide.guideIsRegister ||
+        d.infiniteSpriteStatus.value == 1) {
+        return;
+    }
+    std::int64_t bottles = 0;
+    for (const PropInfo& prop : d.propInfos_t.value) {
+        if (prop.propType == spirit_bottle_item_id) {
+            bottles = prop.propSum;
+            break;
+        }
+    }
+    if (bottles <= 0) {
+        return;
+    }
+    showPromptUIList_.add(stagePrompt::spiBotGuide);
+    guide.guideIsRegister = true;
+}
+
+void StageUI::replayShow() {
+    if (!replay_) {
+        return;
+    }
+    replay_ = false;
+    auto openStartPanel = [this] {
+        if (g_mdata_c_stage == nullptr || !g_mdata_c_stage->getById(cpLevel_)) {
+            return;
+        }
+        if (cpLevel_ == stageMap::kEndlessStage) {
+            addChildSelEndlessUI();
+            return;
+        }
+        const StageScoreEntry* entry = GAME_DATA_INFO.stageScoresInfo_t.value.find(cpLevel_);
+        auto frame =
+            stageScrollFrame::create(this, cpLevel_, entry != nullptr ? static_cast<int>(entry->star) : 0);
+        if (frame) {
+            node()->addChild(frame, 999, g_UI_tag_StageSelPropUI);
+            promptShowing_ = frame.get();
+        }
+    };
+    switch (stageMap::returnFollowUp(isShowUnlock_, static_cast<int>(GAME_DATA_INFO.lockStatus.value))) {
+        case stageMap::ReturnFollowUp::StartPanel:
+            openStartPanel();
+            return;
+        case stageMap::ReturnFollowUp::EndlessPanel:
+            if (uiBase* frame = addChildSelEndlessUI()) {
+                promptShowing_ = frame->node();
+            }
+            return;
+        case stageMap::ReturnFollowUp::UnlockOffer:
+            // The chapter-unlock offer belongs to the shop; until it exists the follow-up is only logged.
+            platform::logf(platform::LogLevel::Info, "stage map: chapter unlock offer for stage {}",
+                           cpLevel_ - 1);
+            return;
+        case stageMap::ReturnFollowUp::None:
+            return;
+    }
+}
+
+void StageUI::isHasPromptProtUser() {
+    GameDataInfo& d = GAME_DATA_INFO;
+    userDefaultData* ud = save();
+    if (serverTimeCount > d.promptPropUserEntTime_t.value) {
+        const std::int64_t end = freshManTaskLogic::getTodayEndTime();
+        if (ud != nullptr) {
+            ud->setInteger_Value(d.promptPropUserEntTime_t, end);
+            ud->setInteger_Value(d.promptPropUserTag_t, 0);
+        } else {
+            d.promptPropUserEntTime_t.value = end;
+            d.promptPropUserTag_t.value = 0;
+        }
+    }
+    const std::int64_t tag =
+        ud != nullptr ? ud->getInteger(d.promptPropUserTag_t) : d.promptPropUserTag_t.value;
+    if (tag == 0) {
+        d.promptPropUser_t.value = true;
+        d.promptPropUserGaming_t.value = true;
+    }
+}
+
+void StageUI::showPromptLoginStatusUI() {
+    GameDataInfo& d = GAME_DATA_INFO;
+    platform::Scene* scene = uiRunningScene();
+    const int tag = g_UI_tag_Alert_UI + g_UI_tag_Alert_UI;
+    const int z = 2 * g_gameUILayer.g_UI_tag_Alert;
+    if (d.loginPromptTag_t.value != 0) {
+        const std::optional<int> id =
+            stagePrompt::loginToastText(d.loginPromptTag_t.value, PLATFORM_ANDROID ? "android"
+                                                                  : PLATFORM_IOS   ? "ios"
+                                                                                   : "");
+        d.loginPromptTag_t.value = 0;
+        const std::string text(descriptionText.getTextById(id.value_or(0)));
+        platform::logf(platform::LogLevel::Info, "stage map: login toast \"{}\"", text);
+        if (NodePtr<loginPropmt> toast = loginPropmt::create(text); toast && scene != nullptr) {
+            scene->addChild(toast, z, tag);
+        }
+    }
+    if (d.reConLoginTag_t.value != 0) {
+        const std::optional<int> id = stagePrompt::reconnectText(d.reConLoginTag_t.value);
+        d.reConLoginTag_t.value = 0;
+        const std::string text(descriptionText.getTextById(id.value_or(0)));
+        platform::logf(platform::LogLevel::Info, "stage map: login dialog \"{}\"", text);
+        if (NodePtr<bindAccountAlertUI> dialog = bindAccountAlertUI::create(text);
+            dialog && scene != nullptr) {
+            scene->addChild(dialog, z, tag);
+            UIUtil::runScaleInAction(dialog.get());
+        }
+    }
+}

@@ -1,0 +1,305 @@
+// The prompt queue on an open map: which prompts the map finds due from the player's records, the
+// squirrel task's icon, and the one-at-a-time rule when pop-ups open and close over the map.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "config/config.h"
+#include "config/constName.h"
+#include "config/gameConfig.h"
+#include "entry.h"
+#include "game.h"
+#include "platform/base/ErrorGuard.h"
+#include "platform/files/FileUtils.h"
+#include "platform/input/InputDispatcher.h"
+#include "platform/scene/Director.h"
+#include "world/system/login/LoginMa/LoginDataManager.h"
+#include "world/system/login/StageSy/PlotAnitmeUI.h"
+#include "world/system/login/StageSy/StageUI.h"
+#include "world/utils/GAME_DATA_INFO.h"
+#include "world/utils/userDefaultData.h"
+
+namespace {
+
+class StagePromptTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        platform::Director::instance().reset();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("hexpop-stageprompt-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir_);
+        platform::FileUtils::instance().setWritablePath(dir_.string());
+        runEntry();
+        ASSERT_NE(g_gi, nullptr);
+        savedModel_ = g_GameModel_Type;
+        savedLogin_ = g_LDType;
+    }
+    void TearDown() override {
+        g_GameModel_Type = savedModel_;
+        g_LDType = savedLogin_;
+        shutdownGame();
+        platform::setUncaughtErrorHandler(nullptr);
+        platform::Director::instance().reset();
+        std::filesystem::remove_all(dir_);
+    }
+
+    static void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            platform::Director::instance().stepFrame(1.0f / 60);
+        }
+    }
+    static StageUI* openMap(const platform::Value& args = {}) {
+        if (systemBase* running = g_gi->getSystem(g_gi->_last_run_system)) {
+            running->stop();
+        }
+        g_gi->runSystem(g_name_system_stageSystem, args);
+        frames(3);
+        return StageUI::S_UI();
+    }
+    static std::vector<std::string> queued(StageUI* map) {
+        std::vector<std::string> keys;
+        for (const PromptEntry& e : map->promptQueue().entries()) {
+            keys.push_back(e.key);
+        }
+        return keys;
+    }
+    static GameDataInfo& data() { return GAME_DATA_INFO; }
+
+    std::filesystem::path dir_;
+    int savedModel_ = 0;
+    int savedLogin_ = 0;
+};
+
+// The player's records that decide the prompts; each case changes some of them.
+struct Records {
+    int model = GameModelTypeTable::GameServer_Model;
+    int login = LoginDemoTypeTable::LOGIN_YK;
+    bool created = false;
+    std::int64_t worldSeen = 0;
+    std::int64_t firstLogin = 0;
+    std::string notice{};
+    std::int64_t noticeId = 0;
+    std::int64_t noticeShown = 0;
+    std::size_t strangers = 0;
+    std::size_t friends = 0;
+    std::int64_t selected = 5;
+    std::int64_t offer = 0;
+};
+
+TEST_F(StagePromptTest, TheMapQueuesThePromptsThePlayersRecordsMakeDue) {
+    struct Case {
+        const char* what;
+        Records r;
+        std::vector<std::string> queued;
+        bool noticeCleared = false;
+    };
+    const Case cases[] = {
+        {"a new player online on the day's first login with a notice",
+         {.created = true, .firstLogin = 1, .notice = "News", .noticeId = 4},
+         {"plotAnitme", "signin", "gongGao"}},
+        {"the same on a device that played before: the name at once",
+         {.created = true, .worldSeen = 1, .firstLogin = 1, .notice = "News", .noticeId = 4},
+         {"newName", "signin", "gongGao"}},
+        {"offline without an account: no name, no sign-in",
+         {.model = GameModelTypeTable::GameSingle_Model,
+          .login = LoginDemoTypeTable::LOGIN_DJ,
+          .created = true,
+          .worldSeen = 1,
+          .firstLogin = 1},
+         {}},
+        {"offline, a new player: the story only",
+         {.model = GameModelTypeTable::GameSingle_Model,
+          .login = LoginDemoTypeTable::LOGIN_DJ,
+          .created = true},
+         {"plotAnitme"}},
+        {"a notice already shown, a later login of the day",
+         {.notice = "News", .noticeId = 4, .noticeShown = 4},
+         {},
+         true},
+        {"a notice already shown, the next day's first login",
+         {.firstLogin = 1, .notice = "News", .noticeId = 4, .noticeShown = 4},
+         {"signin", "gongGao"}},
+        {"recommended players and 99 friends", {.strangers = 2, .friends = 99}, {"sendSpirit"}},
+        {"recommended players and 100 friends", {.strangers = 2, .friends = 100}, {}},
+        {"the gift offer due at stage 22", {.selected = 22, .offer = 1}, {"showPropBuy"}},
+        {"the gift offer due at stage 21", {.selected = 21, .offer = 1}, {}},
+        {"the gift offer shown already", {.selected = 40, .offer = 2}, {}},
+    };
+    StageUI* map = openMap();
+    ASSERT_NE(map, nullptr);
+    for (const Case& c : cases) {
+        GameDataInfo& d = data();
+        g_GameModel_Type = c.r.model;
+        g_LDType = c.r.login;
+        d.fristCreatPlayer_t.value = c.r.created;
+        d.showWorldAnimate_t.value = c.r.worldSeen;
+        d.firstLogin_t.value = c.r.firstLogin;
+        d.congGao_text.value = c.r.notice;
+        d.congGao_text.textId = c.r.noticeId;
+        IntRecord shown{d.congGao_text.textIdN, 0};
+        g_gi->_ud->setInteger_Value(shown, c.r.noticeShown);
+        d.getStranger_t.value.assign(c.r.strangers, StrangerEntry{});
+        d.friendList_t.value.assign(c.r.friends, FriendEntry{});
+        d.curSelStage_t.value = c.r.selected;
+        d.showPropBuyStatus_t.value = c.r.offer;
+        d.taskStatusList_t.value.clear();
+        map->promptQueue().clear();
+        map->initPromptStatus();
+        EXPECT_EQ(queued(map), c.queued) << c.what;
+        EXPECT_FALSE(d.fristCreatPlayer_t.value) << c.what;
+        EXPECT_EQ(d.congGao_text.value.empty(), c.noticeCleared || c.r.notice.empty()) << c.what;
+    }
+}
+
+TEST_F(StagePromptTest, ANewNoticeIsRememberedSoItShowsOncePerDay) {
+    StageUI* map = openMap();
+    ASSERT_NE(map, nullptr);
+    data().congGao_text.value = "News";
+    data().congGao_text.textId = 9;
+    data().firstLogin_t.value = 0;
+    map->promptQueue().clear();
+    map->initPromptStatus();
+    EXPECT_EQ(queued(map), std::vector<std::string>{"gongGao"});
+    map->promptQueue().clear();
+    map->initPromptStatus();
+    EXPECT_TRUE(queued(map).empty()) << "the same notice on a later login of the day";
+    EXPECT_TRUE(data().congGao_text.value.empty());
+}
+
+TEST_F(StagePromptTest, TheEnergyBottleGuideIsQueuedOnceWhileBottlesWaitAndEnergyIsShort) {
+    struct Case {
+        const char* what;
+        std::int64_t energy;
+        std::int64_t bottles;
+        std::int64_t used;
+        std::int64_t unlimited;
+        bool queued;
+    };
+    const Case cases[] = {
+        {"two bottles, energy 3", 3, 2, 0, 0, true},
+        {"energy full", 5, 2, 0, 0, false},
+        {"no bottle", 3, 0, 0, 0, false},
+        {"guide used before", 3, 2, 1, 0, false},
+        {"unlimited energy running", 3, 2, 0, 1, false},
+    };
+    StageUI* map = openMap();
+    ASSERT_NE(map, nullptr);
+    for (const Case& c : cases) {
+        GameDataInfo& d = data();
+        d.curEnergy_t.value = c.energy;
+        d.spiritBottle_guide.value = c.used;
+        d.spiritBottle_guide.guideIsRegister = false;
+        d.infiniteSpriteStatus.value = c.unlimited;
+        for (PropInfo& p : d.propInfos_t.value) {
+            if (p.propType == spirit_bottle_item_id) {
+                p.propSum = c.bottles;
+            }
+        }
+        map->promptQueue().clear();
+        map->isSpiBotGuide();
+        map->isSpiBotGuide();
+        EXPECT_EQ(queued(map).size(), c.queued ? 1u : 0u) << c.what;
+        EXPECT_EQ(d.spiritBottle_guide.guideIsRegister, c.queued) << c.what;
+    }
+}
+
+TEST_F(StagePromptTest, TheSquirrelTaskIconFollowsTheCurrentTask) {
+    StageUI* map = openMap();
+    ASSERT_NE(map, nullptr);
+    SquirrelTaskEntry running;
+    running.taskid = 3;
+    running.activestatus = 1;
+    running.activetime = serverTimeCount;
+    running.durationtime = 120;
+    SquirrelTaskEntry done = running;
+    done.taskid = 7;
+    done.finishstatus = 1;
+    data().taskStatusList_t.value = {done, running};
+    map->promptQueue().clear();
+    map->isHasStageTask();
+    EXPECT_EQ(data().taskCurStatus_t.value, 1);
+    ASSERT_TRUE(data().taskCurItem_t.value.has_value());
+    EXPECT_EQ(data().taskCurItem_t.value->taskid, 3);
+    EXPECT_TRUE(map->seekWidgetByName("01JM_SongShuShiJianpanel")->isVisible());
+    EXPECT_TRUE(map->seekWidgetByName("01JM_SongSuRenWubutton")->isVisible());
+    EXPECT_FALSE(map->seekWidgetByName("01JM_SongSupanel")->isVisible());
+    EXPECT_TRUE(queued(map).empty()) << "a running task is never queued";
+
+    // The list is kept sorted by id: task 3 comes first now.
+    data().taskStatusList_t.value[0].succstatus = 1;
+    map->isHasStageTask();
+    EXPECT_TRUE(map->seekWidgetByName("01JM_SongSupanel")->isVisible());
+    EXPECT_FALSE(map->seekWidgetByName("01JM_SongSuRenWubutton")->isVisible());
+    EXPECT_EQ(queued(map), std::vector<std::string>{"stageTask"});
+
+    data().taskStatusList_t.value.clear();
+    map->isHasStageTask();
+    EXPECT_FALSE(data().taskCurItem_t.value.has_value());
+    EXPECT_FALSE(map->seekWidgetByName("01JM_SongShuShiJianpanel")->isVisible());
+    EXPECT_FALSE(map->seekWidgetByName("01JM_SongSuRenWubutton")->isVisible());
+}
+
+TEST_F(StagePromptTest, TheBattlesFollowUpOpensAfterThePromptsBeforeIt) {
+    // A squirrel task is offered (its screen is not built: it shows nothing), then the start panel.
+    SquirrelTaskEntry offered;
+    offered.taskid = 2;
+    data().taskStatusList_t.value = {offered};
+    data().lockStatus.value = 0;
+    StageUI* map = openMap(platform::Value::list({true, 40, 1}));
+    ASSERT_NE(map, nullptr);
+    EXPECT_NE(map->node()->getChildByTag(g_UI_tag_StageSelPropUI), nullptr);
+    EXPECT_TRUE(map->promptQueue().empty());
+}
+
+TEST_F(StagePromptTest, APromptWaitsWhileAnotherPopUpCoversTheMap) {
+    StageUI* map = openMap();
+    ASSERT_NE(map, nullptr);
+    auto cover = platform::Node::create();
+    map->node()->addChild(cover, 0, g_UI_tag_StageSetUI);
+    map->promptQueue().add(stagePrompt::showPropBuy);
+    map->showPromptUI();
+    EXPECT_FALSE(map->promptQueue().empty()) << "the menu covers the map";
+    EXPECT_FALSE(map->isShowStageTaskUI());
+    EXPECT_TRUE(map->isShowStageTaskUI(cover.get())) << "a pop-up on its way out does not cover";
+    map->popupClosed(cover.get());
+    EXPECT_TRUE(map->promptQueue().empty()) << "its close hands over to the queue";
+}
+
+TEST_F(StagePromptTest, TheStoryStepsThroughItsPicturesAndHandsOverToTheName) {
+    StageUI* map = openMap();
+    ASSERT_NE(map, nullptr);
+    g_LDType = LoginDemoTypeTable::LOGIN_YK;
+    map->promptQueue().add(stagePrompt::plotAnitme);
+    map->showPromptUI();
+    auto* story = dynamic_cast<PlotAnitmeUI*>(map->node()->getChildByTag(g_UI_tag_PlotAnimateUI));
+    ASSERT_NE(story, nullptr);
+    EXPECT_FALSE(map->scrollView()->isVisible()) << "the chapters hide behind the story";
+    EXPECT_EQ(story->current(), 1);
+
+    // Taps faster than the fade restart it: the picture changes once the fade has run to its end.
+    story->step();
+    frames(3);
+    story->step();
+    frames(3);
+    EXPECT_EQ(story->current(), 1);
+    frames(10);
+    EXPECT_EQ(story->current(), 2);
+    // The back key steps like a tap; it does not close the story.
+    auto& input = platform::Director::instance().input();
+    input.queueKeyPressed(platform::KeyCode::Back);
+    input.queueKeyReleased(platform::KeyCode::Back);
+    frames(15);
+    EXPECT_EQ(story->current(), 3);
+    ASSERT_NE(map->node()->getChildByTag(g_UI_tag_PlotAnimateUI), nullptr);
+    EXPECT_EQ(map->node()->getChildByTag(g_UI_tag_StageExitUI), nullptr);
+    story->step();
+    frames(15);
+    EXPECT_EQ(map->node()->getChildByTag(g_UI_tag_PlotAnimateUI), nullptr) << "the third fade closes it";
+    EXPECT_TRUE(map->scrollView()->isVisible());
+    EXPECT_TRUE(map->promptQueue().empty()) << "the name was queued and taken (its screen is not built)";
+}
+
+}  // namespace

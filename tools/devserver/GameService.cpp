@@ -254,6 +254,30 @@ void GameService::fillFriendInfo(RoleId role, PbCommon::FriendCliInfo& info) {
     info.set_iconid(static_cast<std::uint32_t>(store_.value(role, "iconid", 1)));
 }
 
+void GameService::seedFriends(RoleId role) {
+    if (config_.seededFriends <= 0 || store_.value(role, "friends_seeded", 0) != 0) {
+        return;
+    }
+    store_.setValue(role, "friends_seeded", 1);
+    const std::optional<RoleRecord> record = store_.role(role);
+    for (int i = 1; i <= config_.seededFriends; ++i) {
+        const std::string name = "Friend " + std::to_string(i);
+        const RoleRecord bot =
+            store_.createRole("seeded-" + std::to_string(role) + "-" + std::to_string(i),
+                              record ? record->aid : 1, record ? record->sid : 1, name, now_());
+        // The bots are marked seeded too, so their own logins (none is expected) make no more.
+        store_.setValue(bot.roleid, "friends_seeded", 1);
+        store_.setValue(bot.roleid, "iconid", 1 + (i - 1) % 9);
+        store_.addFriendship(role, bot.roleid);
+        // Scores spread out from the top: friend 1 best, each next one lower.
+        for (std::uint32_t stage = 1; stage <= kMaxStage; ++stage) {
+            const auto score =
+                static_cast<std::uint32_t>(1000 + 400 * (config_.seededFriends - i) + 10 * stage);
+            store_.setStageScore(bot.roleid, stage, {score, tables_.starsFor(stage, score)});
+        }
+    }
+}
+
 std::uint32_t GameService::currentStage(RoleId role) {
     std::uint32_t highest = 0;
     for (const auto& [stage, score] : store_.stageScores(role)) {
@@ -327,6 +351,7 @@ void GameService::login(Request& r) {
         store_.setValue(role, "iconid", req.iconid());
     }
     rollDailyState(role);
+    seedFriends(role);
 
     gsproto::LoginRsp rsp;
     immortaldb::Player* player = rsp.mutable_info();

@@ -30,6 +30,9 @@ class GameService : public Service {
         std::string notice;        // the notice-board text pushed at login; none when empty
         bool everyoneIsGm = true;  // every role may use the GM console
         int maxFriends = 100;
+        // Friends made for every role at its first game-server login, each with a best score on every
+        // stage (for the friends' rankings); 0 makes none.
+        int seededFriends = 0;
     };
 
     GameService(Store& store, const ServerTables& tables, Config config, std::function<std::int64_t()> now);
@@ -82,6 +85,8 @@ class GameService : public Service {
     bool purchase(Request& r, std::uint32_t offerId, Changes& changes);
     void fillFriendInfo(RoleId role, PbCommon::FriendCliInfo& info);
     std::uint32_t currentStage(RoleId role);
+    // The seeded friends of a role (Config::seededFriends), made once.
+    void seedFriends(RoleId role);
     std::uint32_t totalStars(RoleId role);
     std::int64_t day() const { return now_() / 86400; }
     std::int64_t week() const { return (now_() / 86400 + 3) / 7; }

@@ -98,6 +98,14 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             (arg == "--page-size" ? o.pageSize : o.maxConnections) = static_cast<int>(*n);
+        } else if (arg == "--friends") {
+            const std::string* v = value();
+            const auto n = v != nullptr ? integer(*v, 0, 60) : std::nullopt;
+            if (!n) {
+                error = arg + " takes a whole number from 0 to 60";
+                return std::nullopt;
+            }
+            o.friends = static_cast<int>(*n);
         } else if (arg == "--quiet") {
             o.quiet = true;
         } else if (arg == "--no-gm") {
@@ -129,6 +137,7 @@ The game's login and game servers for development and tests, on 127.0.0.1 only.
   --page-size N       entries per page of paged replies (default 20)
   --max-connections N connections served at once (default 64)
   --login-timeout S   close a connection that has not logged in after S seconds (default 10)
+  --friends N         make N friends for every role, each with a best score on every stage
   --notice TEXT       the notice-board text pushed at every game-server login
   --no-gm             refuse the GM console
   --no-control        do not read fault rules from standard input

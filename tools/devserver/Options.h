@@ -19,6 +19,7 @@ struct Options {
     std::optional<double> exitAfter;
     int pageSize = 20;
     int maxConnections = 64;
+    int friends = 0;           // friends made for every role, each with a best score on every stage
     double loginTimeout = 10;  // seconds a connection may stay without a login
     std::string notice;
     bool quiet = false;

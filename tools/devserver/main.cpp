@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
         GameService::Config gameConfig;
         gameConfig.pageSize = options->pageSize;
         gameConfig.notice = options->notice;
+        gameConfig.seededFriends = options->friends;
         gameConfig.everyoneIsGm = !options->noGm;
         GameService game(store, tables, gameConfig, now);
 

@@ -112,9 +112,9 @@ std::int64_t storedBest(std::int64_t stage) {
 
 namespace {
 
-constexpr float kLineHeight = 64;
-constexpr float kIconSize = 52;
-constexpr float kFontSize = 34;
+constexpr float kLineHeight = 54;
+constexpr float kIconSize = 46;
+constexpr float kFontSize = 30;
 constexpr platform::Color4B kInk{90, 60, 30, 255};
 constexpr platform::Color4B kOwnInk{40, 110, 40, 255};
 

@@ -149,7 +149,7 @@ void GameService::pushTo(RoleId role, std::uint32_t cmd, const google::protobuf:
 
 void GameService::pushMoney(RoleId role, Answer& out) {
     gsproto::NotifyMoney m;
-    m.set_money(static_cast<std::uint32_t>(store_.value(role, "money", kStartMoney)));
+    m.set_money(static_cast<std::uint32_t>(store_.value(role, "money", startMoney())));
     pushTo(role, NTF_PLAYER_MONEY, m, out);
 }
 
@@ -211,7 +211,7 @@ void GameService::grant(RoleId role, const std::vector<Goods>& goods, Changes& c
             continue;
         }
         if (g.item == kMoneyItem) {
-            store_.setValue(role, "money", store_.value(role, "money", kStartMoney) + g.count);
+            store_.setValue(role, "money", store_.value(role, "money", startMoney()) + g.count);
             changes.money = true;
         } else if (g.item == kSpiritItem) {
             store_.setValue(role, "spirit",
@@ -233,7 +233,7 @@ void GameService::grant(RoleId role, const std::vector<Goods>& goods, Changes& c
 }
 
 bool GameService::spend(RoleId role, std::uint32_t price, Changes& changes) {
-    const std::int64_t money = store_.value(role, "money", kStartMoney);
+    const std::int64_t money = store_.value(role, "money", startMoney());
     if (money < price) {
         return false;
     }
@@ -255,10 +255,24 @@ void GameService::fillFriendInfo(RoleId role, PbCommon::FriendCliInfo& info) {
 }
 
 void GameService::seedFriends(RoleId role) {
-    if (config_.seededFriends <= 0 || store_.value(role, "friends_seeded", 0) != 0) {
+    if ((config_.seededFriends <= 0 && config_.reachedStage <= 1) ||
+        store_.value(role, "friends_seeded", 0) != 0) {
         return;
     }
     store_.setValue(role, "friends_seeded", 1);
+    for (int stage = 1; stage < std::min<int>(config_.reachedStage, kMaxStage + 1); ++stage) {
+        const auto row = tables_.stages.find(static_cast<std::uint32_t>(stage));
+        const std::uint32_t score =
+            row != tables_.stages.end() && row->second.thresholds[0] > 0 ? row->second.thresholds[0] : 100;
+        store_.setStageScore(role, static_cast<std::uint32_t>(stage),
+                             {score, tables_.starsFor(static_cast<std::uint32_t>(stage), score)});
+    }
+    // The chapter of the stage reached is open.
+    if (const auto reached = tables_.stages.find(static_cast<std::uint32_t>(config_.reachedStage));
+        reached != tables_.stages.end()) {
+        store_.setValue(role, "lock_chapter", reached->second.chapter);
+        store_.setValue(role, "lock_locked", 0);
+    }
     const std::optional<RoleRecord> record = store_.role(role);
     for (int i = 1; i <= config_.seededFriends; ++i) {
         const std::string name = "Friend " + std::to_string(i);
@@ -367,7 +381,7 @@ void GameService::login(Request& r) {
     }
     player->set_roleid(role);
     player->set_spirit(static_cast<std::uint32_t>(store_.value(role, "spirit", kStartSpirit)));
-    player->set_money(static_cast<std::uint32_t>(store_.value(role, "money", kStartMoney)));
+    player->set_money(static_cast<std::uint32_t>(store_.value(role, "money", startMoney())));
     player->set_starawardlevel(static_cast<std::uint32_t>(store_.value(role, "starawardlevel", 1)));
     player->set_sign_num(static_cast<std::uint32_t>(store_.value(role, "sign_total", 0)));
     player->set_last_login_time(static_cast<std::uint64_t>(now_()));

@@ -98,6 +98,8 @@ int main(int argc, char** argv) {
         gameConfig.pageSize = options->pageSize;
         gameConfig.notice = options->notice;
         gameConfig.seededFriends = options->friends;
+        gameConfig.startMoney = options->startMoney;
+        gameConfig.reachedStage = options->reached;
         gameConfig.everyoneIsGm = !options->noGm;
         GameService game(store, tables, gameConfig, now);
 

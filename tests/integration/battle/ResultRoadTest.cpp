@@ -1,6 +1,7 @@
 // The result screens against the development servers: a win's score report and the friends' ranking of
-// the stage from the server's rows; and a win made offline, whose score waits in the save and reaches the
-// server once at the next login. The server's own log of what it received is the record.
+// the stage from the server's rows; a win made offline, whose score waits in the save and reaches the
+// server once at the next login; and the continue offer's purchase, paid once after the reconnection it
+// needs. The server's own log of what it received is the record.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -9,6 +10,7 @@
 #include "framwork/mvc/systemBase.h"
 #include "tests/integration/login/LoginRoadFixture.h"
 #include "world/mdata/mdataManager.h"
+#include "world/system/game/gameui/FailBuyUI.h"
 #include "world/system/game/gameui/GameMainUI.h"
 #include "world/system/game/gameui/gmiWin.h"
 #include "world/system/game/logic/GameData.h"
@@ -140,6 +142,33 @@ TEST_F(ResultRoadTest, AnOfflineWinsScoreReachesTheServerOnceAtTheNextLogin) {
     ASSERT_TRUE(game->pump([&] { return calls > 0; }));
     game->run(60);
     EXPECT_EQ(received(serverText(), "gsErrNTFStageScore", {"score: 1234"}), 1);
+}
+
+TEST_F(ResultRoadTest, TheContinueOfferPaysOnceAfterTheReconnectionItNeeds) {
+    auto game = loggedIn(true);
+    game->g().sendRequest("gsGmInstruction", platform::Value::record({{"cmd", "money 500"}}));
+    ASSERT_TRUE(game->pump([] { return GAME_DATA_INFO.money_t.value == 500; }, 600));
+    GameMainUI* hud = openBattle(*game, 16);
+    ASSERT_NE(hud, nullptr);
+    NodePtr<FailBuyUI> offer = FailBuyUI::create(hud->node(), 16);
+    hud->node()->addChild(offer, GameMainUI::kResultZOrder);
+    game->run(30);
+    ASSERT_TRUE(offer->armed());
+    const std::int64_t price = offer->offerPrice();
+
+    // The link is down when Buy is tapped: the offer reconnects first; taps meanwhile ask nothing more.
+    game->g().network->stop();
+    ASSERT_FALSE(g_connetNetStatus);
+    offer->buy();
+    offer->buy();
+    ASSERT_TRUE(game->pump([&] { return offer->node()->getParent() == nullptr; }, 900)) << "no purchase";
+    offer->buy();
+    ASSERT_TRUE(game->pump([&] { return GAME_DATA_INFO.money_t.value == 500 - price; }, 600));
+    game->run(60);
+    EXPECT_EQ(received(serverText(), "gsBuyItem", {}), 1);
+    EXPECT_EQ(received(serverText(), "gsDeleteItem", {"id: 100", "num: 5"}), 1);
+    EXPECT_EQ(GAME_DATA_INFO.money_t.value, 500 - price) << "paid once";
+    EXPECT_EQ(game->logged("continue offer: stage 16 goes on with 5 more shots"), 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The result screens driven by script through the executable, online against the development servers: a
-// win whose panel ranks the player among the friends' best scores. In a window when a display exists (the
-// pictures are kept in the test's folder), else headless on the paced clock.
+// win whose panel ranks the player among the friends' best scores, and a lost stage above 15 whose continue
+// offer is bought once and the battle goes on. In a window when a display exists (the pictures are kept
+// in the test's folder), else headless on the paced clock.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -55,6 +56,14 @@ void expectInOrder(const std::string& output, const std::vector<std::string>& st
     }
 }
 
+int count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+        ++n;
+    }
+    return n;
+}
+
 TEST(ResultScriptTest, AWinOnlineRanksThePlayerAmongTheFriends) {
     TempFolder dir;
     DevServerProcess server{{"--friends", "3"}};
@@ -63,6 +72,19 @@ TEST(ResultScriptTest, AWinOnlineRanksThePlayerAmongTheFriends) {
     expectInOrder(output, {"login: sync gate complete", "battle: stage 1 won", "win panel: stage 1 cleared",
                            "win panel: stage 1 ranking of 4 row(s)", "shot result-win-ranking.png",
                            "scene stagemap", "script finished"});
+}
+
+TEST(ResultScriptTest, AContinueBoughtOnceLetsTheBattleGoOn) {
+    TempFolder dir;
+    const std::filesystem::path serverLog = dir.path() / "devserver.log";
+    DevServerProcess server{{"--reached", "17", "--start-money", "500"}, serverLog.string()};
+    ASSERT_TRUE(server.started());
+    const std::string output = runScript(dir.path(), server.loginPort(), "result-continue.txt");
+    expectInOrder(output, {"battle: stage 17 lost after 9 shots", "shot result-continue-offer.png",
+                           "continue offer: row", "continue offer: stage 17 goes on with 5 more shots",
+                           "battle: shot 10 landed", "shot result-continue-played.png", "script finished"});
+    EXPECT_EQ(count(output, "asked for"), 1) << "two taps, one request";
+    EXPECT_EQ(count(readWhole(serverLog), " recv 540 gsBuyItem "), 1);
 }
 
 }  // namespace

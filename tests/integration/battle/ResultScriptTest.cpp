@@ -82,7 +82,8 @@ TEST(ResultScriptTest, AContinueBoughtOnceLetsTheBattleGoOn) {
     const std::string output = runScript(dir.path(), server.loginPort(), "result-continue.txt");
     expectInOrder(output, {"battle: stage 17 lost after 9 shots", "shot result-continue-offer.png",
                            "continue offer: row", "continue offer: stage 17 goes on with 5 more shots",
-                           "battle: shot 10 landed", "shot result-continue-played.png", "script finished"});
+                           "battle: stage 17 goes on after 9 shots", "battle: shot 10 landed",
+                           "shot result-continue-played.png", "script finished"});
     EXPECT_EQ(count(output, "asked for"), 1) << "two taps, one request";
     EXPECT_EQ(count(readWhole(serverLog), " recv 540 gsBuyItem "), 1);
 }

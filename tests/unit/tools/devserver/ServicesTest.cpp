@@ -264,6 +264,37 @@ TEST_F(DevServerServices, SeededFriendsRankOnEveryStage) {
     EXPECT_EQ(rsp.scoreranks(2).rank(), 3u);
 }
 
+// A role started with leaves and a reached stage has them from its first login: one-star bests on the
+// stages before it and its chapter open; a later login gives nothing again.
+TEST_F(DevServerServices, ARoleCanStartWithLeavesAndAReachedStage) {
+    tables.stages[2].thresholds[0] = 150;
+    tables.stages[3] = {2, true, 10, 24, {100, 200, 300}};
+    GameService starting{store, tables, {2, "", true, 100, 0, 500, 3}, [this] { return now; }};
+    const RoleRecord me = store.createRole("starter", 1, 1, "starter-name", now);
+    store.setToken(me.roleid, "token-starter", now);
+    gsproto::LoginReq req;
+    req.set_account("starter");
+    req.set_token("token-starter");
+    req.set_roleid(me.roleid);
+    Answer a;
+    starting.handle(1, frame(501, req), a);
+    ASSERT_FALSE(a.frames.empty());
+    gsproto::LoginRsp rsp;
+    ASSERT_TRUE(rsp.ParseFromString(a.frames.front().payload));
+    EXPECT_EQ(rsp.info().money(), 500u);
+    auto scores = store.stageScores(me.roleid);
+    ASSERT_EQ(scores.size(), 2u);
+    EXPECT_EQ(scores.at(1).score, 100u);
+    EXPECT_EQ(scores.at(2).score, 150u);
+    EXPECT_EQ(scores.at(2).star, 1u);
+    EXPECT_EQ(store.value(me.roleid, "lock_chapter", 1), 2);
+    EXPECT_EQ(store.value(me.roleid, "lock_locked", 1), 0);
+    store.setStageScore(me.roleid, 1, {900, 3});
+    Answer again;
+    starting.handle(1, frame(501, req), again);
+    EXPECT_EQ(store.stageScores(me.roleid).at(1).score, 900u) << "given once";
+}
+
 TEST_F(DevServerServices, TheSignInAwardIsTakenOncePerDay) {
     const RoleId role = loggedIn(1, "signer");
     gserrproto::GetSignAwardReq req;

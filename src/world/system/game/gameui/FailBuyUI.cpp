@@ -227,22 +227,33 @@ void FailBuyUI::buy() {
         sendServer();
         return;
     }
-    if (g_gi->uiUtil) {
-        g_gi->uiUtil->addLoadingUI(g_LoadingOutTime);
-    }
     if (!g_gi->dataMana) {
         return;
     }
     platform::WeakRef<Widget> self(node());
-    // The reconnection's callback may come late, or never; it acts only on an offer still open.
-    auto resume = [self] {
-        if (auto* offer = dynamic_cast<FailBuyUI*>(self.get())) {
-            offer->reconnecting_ = false;
-            if (g_gi != nullptr && g_gi->uiUtil) {
-                g_gi->uiUtil->removeLoadingUI();
+    const int attempt = ++reconnectAttempt_;
+    // A reconnection that has not completed when the overlay times out is given up: Buy may try again,
+    // and its late callback does nothing.
+    if (g_gi->uiUtil) {
+        g_gi->uiUtil->addLoadingUI(g_LoadingOutTime, false, false, false, [self, attempt] {
+            if (auto* offer = dynamic_cast<FailBuyUI*>(self.get());
+                offer != nullptr && offer->reconnectAttempt_ == attempt) {
+                offer->reconnecting_ = false;
             }
-            offer->sendServer();
+        });
+    }
+    // The reconnection's callback may come late, or never; it acts only for the attempt still under way on
+    // an offer still open.
+    auto resume = [self, attempt] {
+        auto* offer = dynamic_cast<FailBuyUI*>(self.get());
+        if (offer == nullptr || !offer->reconnecting_ || offer->reconnectAttempt_ != attempt) {
+            return;
         }
+        offer->reconnecting_ = false;
+        if (g_gi != nullptr && g_gi->uiUtil) {
+            g_gi->uiUtil->removeLoadingUI();
+        }
+        offer->sendServer();
     };
     if (g_GameModel_Type == g_GameModelType_t.GameServer_Model) {
         reconnecting_ = true;

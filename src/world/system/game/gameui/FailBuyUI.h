@@ -78,6 +78,7 @@ class FailBuyUI : public uiBase {
     bool armed_ = false;
     bool requestPending_ = false;
     bool reconnecting_ = false;
+    int reconnectAttempt_ = 0;
     bool closed_ = false;
     std::vector<std::string> _event_net_handler;
     std::vector<std::string> _event_handler;

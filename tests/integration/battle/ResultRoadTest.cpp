@@ -171,4 +171,36 @@ TEST_F(ResultRoadTest, TheContinueOfferPaysOnceAfterTheReconnectionItNeeds) {
     EXPECT_EQ(game->logged("continue offer: stage 16 goes on with 5 more shots"), 1);
 }
 
+// A reconnection that never completes ends with the waiting overlay's time-out: nothing was asked, and
+// Buy may try again, whose reconnection buys once; the first one's late completion buys nothing more.
+TEST_F(ResultRoadTest, AContinueWhoseReconnectionStallsMayBeBoughtAgainOnce) {
+    auto game = loggedIn(true);
+    game->g().sendRequest("gsGmInstruction", platform::Value::record({{"cmd", "money 500"}}));
+    ASSERT_TRUE(game->pump([] { return GAME_DATA_INFO.money_t.value == 500; }, 600));
+    GameMainUI* hud = openBattle(*game, 16);
+    ASSERT_NE(hud, nullptr);
+    NodePtr<FailBuyUI> offer = FailBuyUI::create(hud->node(), 16);
+    hud->node()->addChild(offer, GameMainUI::kResultZOrder);
+    game->run(30);
+    const std::int64_t price = offer->offerPrice();
+
+    ASSERT_TRUE(server.control("withhold gsSignIn_R"));
+    game->g().network->stop();
+    const int syncs = game->logged("login: sync gate complete");
+    offer->buy();
+    game->run(60 * (g_LoadingOutTime + 1));
+    EXPECT_EQ(game->logged("login: sync gate complete"), syncs) << "the reconnection stalled";
+    EXPECT_EQ(received(serverText(), "gsBuyItem", {}), 0);
+    ASSERT_NE(offer->node()->getParent(), nullptr) << "the offer stays open";
+
+    ASSERT_TRUE(server.control("clear"));
+    game->g().network->stop();
+    offer->buy();
+    ASSERT_TRUE(game->pump([&] { return GAME_DATA_INFO.money_t.value == 500 - price; }, 900))
+        << "no purchase";
+    game->run(120);
+    EXPECT_EQ(received(serverText(), "gsBuyItem", {}), 1);
+    EXPECT_EQ(GAME_DATA_INFO.money_t.value, 500 - price);
+}
+
 }  // namespace

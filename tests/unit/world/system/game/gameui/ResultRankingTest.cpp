@@ -279,6 +279,29 @@ TEST_F(ResultRankingRoadTest, AWinReportsItsScoreAndShowsTheFriendsRanking) {
     hud->removeFromParent();
 }
 
+// The player's row carries the better of the run's score and the cleared stage's stored best, also when
+// the win moved the map's selection on to the next stage.
+TEST_F(ResultRankingRoadTest, TheOwnRowCarriesTheClearedStagesBest) {
+    g_connetNetStatus = true;
+    d.curMaxStage_t.value = 3;
+    StageScoreEntry best;
+    best.stageid = 3;
+    best.score = 5000;
+    d.stageScoresInfo_t.value.put(best);
+    NodePtr<GameMainUI> hud = openHud(3);
+    gmiResoutFrame* frame = result(*hud, true, 2500);
+    WinUI* panel = WinUI::shared();
+    seconds(1.7);
+    EXPECT_EQ(d.curSelStage_t.value, 4) << "the map will open on the next stage";
+    scoreReply(kOwnRole, 3);
+    rankReply({{103, 3000}});
+    ASSERT_EQ(ids(panel->rankList()), (std::vector<std::int64_t>{kOwnRole, 103}));
+    EXPECT_EQ(panel->rankList()[0].score, 5000);
+    frame->stop();
+    frames(1);
+    hud->removeFromParent();
+}
+
 // A score reply for another role keeps the version and asks nothing; a refused one asks nothing either.
 TEST_F(ResultRankingRoadTest, OnlyTheOwnRolesAcceptedReportAsksForTheRanking) {
     g_connetNetStatus = true;

@@ -181,45 +181,56 @@ TEST_F(FailBuyUITest, ALossAboveStageFifteenOffersToContinue) {
 // pack once (the stage log, the launcher 0.26 s later, the server's item count, the purchase achievement)
 // and closes the offer; a repeated reply grants nothing more.
 TEST_F(FailBuyUITest, OnePurchaseIsPaidAndGrantedOnce) {
-    FailBuyUI* o = lose();
-    seconds(FailBuyUI::kArmDelay + 0.05);
-    d.money_t.value = o->offerPrice();
-    const int row = o->offerRow();
-    const int prop = row == 301 ? 145 : 148;
-    buyReply();
-    EXPECT_TRUE(eventsNamed(g_name_event_scene_updateLogsvrStageLogInfo).empty())
-        << "a reply to no request of the offer";
-    tap(*o, "02JXYX_GouMaibutton");
-    frames(1);
-    tap(*o, "02JXYX_GouMaibutton");
-    frames(1);
-    EXPECT_EQ(sent("gsBuyItem"), (std::vector<std::string>{R"({"id":)" + std::to_string(row) + "}"}));
-    EXPECT_TRUE(o->requestPending());
-    const std::int64_t before = d.achieveInfos_t.value[19].num;
-    const std::int64_t money = d.money_t.value;
+    // Both packs: 301 (a rainbow ball, only loaded) and 303 (a lava ball, applied and consumed).
+    for (const int row : {301, 303}) {
+        SCOPED_TRACE(row);
+        FailBuyUI* o = lose();
+        for (int draw = 0; draw < 64 && o->offerRow() != row; ++draw) {
+            hud_->removeFromParent();
+            o = lose();
+        }
+        ASSERT_EQ(o->offerRow(), row);
+        requests.clear();
+        events.clear();
+        seconds(FailBuyUI::kArmDelay + 0.05);
+        d.money_t.value = o->offerPrice();
+        const int prop = row == 301 ? 145 : 148;
+        buyReply();
+        EXPECT_TRUE(eventsNamed(g_name_event_scene_updateLogsvrStageLogInfo).empty())
+            << "a reply to no request of the offer";
+        tap(*o, "02JXYX_GouMaibutton");
+        frames(1);
+        tap(*o, "02JXYX_GouMaibutton");
+        frames(1);
+        EXPECT_EQ(sent("gsBuyItem"), (std::vector<std::string>{R"({"id":)" + std::to_string(row) + "}"}));
+        EXPECT_TRUE(o->requestPending());
+        const std::int64_t before = d.achieveInfos_t.value[19].num;
+        const std::int64_t money = d.money_t.value;
 
-    buyReply();
-    buyReply();
-    frames(1);
-    EXPECT_EQ(offer(), nullptr);
-    EXPECT_EQ(frame(), nullptr) << "play goes on";
-    EXPECT_EQ(d.achieveInfos_t.value[19].num, before + 1);
-    ASSERT_EQ(eventsNamed(g_name_event_scene_updateLogsvrStageLogInfo).size(), 1u);
-    EXPECT_EQ(eventsNamed(g_name_event_scene_updateLogsvrStageLogInfo)[0].get("randomPropId").asInt(), row);
-    EXPECT_EQ(eventsNamed(g_name_event_scene_updateLogsvrStageLogInfo)[0].get("idProp").asInt(), prop);
-    EXPECT_TRUE(eventsNamed(g_name_event_bulletController_changeCurrentBullet).empty());
-    seconds(0.3);
-    const auto loads = eventsNamed(g_name_event_bulletController_changeCurrentBullet);
-    ASSERT_EQ(loads.size(), 1u);
-    EXPECT_EQ(loads[0].get("id").asInt(), prop);
-    EXPECT_EQ(loads[0].get("isFirst").asBool(), prop == 148);
-    const std::string consumed =
-        prop == 148 ? R"([{"id":100,"num":5},{"id":148,"num":1}])" : R"([{"id":100,"num":5}])";
-    EXPECT_EQ(sent("gsDeleteItem"),
-              (std::vector<std::string>{R"({"itemlist":{"items":)" + consumed + R"(},"roleid":"10001"})"}));
-    EXPECT_EQ(sent("gsBuyItem").size(), 1u);
-    EXPECT_EQ(d.money_t.value, money) << "the server's money push brings the balance";
-    hud_->removeFromParent();
+        buyReply();
+        buyReply();
+        frames(1);
+        EXPECT_EQ(offer(), nullptr);
+        EXPECT_EQ(frame(), nullptr) << "play goes on";
+        EXPECT_EQ(d.achieveInfos_t.value[19].num, before + 1);
+        ASSERT_EQ(eventsNamed(g_name_event_scene_updateLogsvrStageLogInfo).size(), 1u);
+        EXPECT_EQ(eventsNamed(g_name_event_scene_updateLogsvrStageLogInfo)[0].get("randomPropId").asInt(),
+                  row);
+        EXPECT_EQ(eventsNamed(g_name_event_scene_updateLogsvrStageLogInfo)[0].get("idProp").asInt(), prop);
+        EXPECT_TRUE(eventsNamed(g_name_event_bulletController_changeCurrentBullet).empty());
+        seconds(0.3);
+        const auto loads = eventsNamed(g_name_event_bulletController_changeCurrentBullet);
+        ASSERT_EQ(loads.size(), 1u);
+        EXPECT_EQ(loads[0].get("id").asInt(), prop);
+        EXPECT_EQ(loads[0].get("isFirst").asBool(), prop == 148);
+        const std::string consumed =
+            prop == 148 ? R"([{"id":100,"num":5},{"id":148,"num":1}])" : R"([{"id":100,"num":5}])";
+        EXPECT_EQ(sent("gsDeleteItem"), (std::vector<std::string>{R"({"itemlist":{"items":)" + consumed +
+                                                                  R"(},"roleid":"10001"})"}));
+        EXPECT_EQ(sent("gsBuyItem").size(), 1u);
+        EXPECT_EQ(d.money_t.value, money) << "the server's money push brings the balance";
+        hud_->removeFromParent();
+    }
 }
 
 // One leaf short: the player is told and nothing is sent. A refused purchase grants nothing and leaves the

@@ -66,7 +66,7 @@ int count(const std::string& text, const std::string& part) {
 
 TEST(ResultScriptTest, AWinOnlineRanksThePlayerAmongTheFriends) {
     TempFolder dir;
-    DevServerProcess server{{"--friends", "3"}};
+    DevServerProcess server{{"--friends", "3", "--exit-after", "170"}};
     ASSERT_TRUE(server.started());
     const std::string output = runScript(dir.path(), server.loginPort(), "result-win-ranking.txt");
     expectInOrder(output, {"login: sync gate complete", "battle: stage 1 won", "win panel: stage 1 cleared",
@@ -77,14 +77,15 @@ TEST(ResultScriptTest, AWinOnlineRanksThePlayerAmongTheFriends) {
 TEST(ResultScriptTest, AContinueBoughtOnceLetsTheBattleGoOn) {
     TempFolder dir;
     const std::filesystem::path serverLog = dir.path() / "devserver.log";
-    DevServerProcess server{{"--reached", "17", "--start-money", "500"}, serverLog.string()};
+    DevServerProcess server{{"--reached", "17", "--start-money", "500", "--exit-after", "170"},
+                            serverLog.string()};
     ASSERT_TRUE(server.started());
     const std::string output = runScript(dir.path(), server.loginPort(), "result-continue.txt");
     expectInOrder(output, {"battle: stage 17 lost after 9 shots", "shot result-continue-offer.png",
                            "continue offer: row", "continue offer: stage 17 goes on with 5 more shots",
                            "battle: stage 17 goes on after 9 shots", "battle: shot 10 landed",
                            "shot result-continue-played.png", "script finished"});
-    EXPECT_EQ(count(output, "asked for"), 1) << "two taps, one request";
+    EXPECT_EQ(count(output, "asked for"), 1);
     EXPECT_EQ(count(readWhole(serverLog), " recv 540 gsBuyItem "), 1);
 }
 

@@ -167,6 +167,7 @@ void FailBuyUI::showUI() {
     background->addChild(holder, -1);
     UIUtil::setUiText(seekWidgetByName<platform::ui::TextBase>("02JXYX_WenZiTiShi01text"), kOfferText);
     UIUtil::setUiText(seekWidgetByName<platform::ui::TextBase>("02JXYX_GouMaitext"), kBuyCaption);
+    UIUtil::setUiText(seekWidgetByName<platform::ui::TextBase>("02JXYX_BiaoTitext"), kTitleText);
 }
 
 void FailBuyUI::toAction() {

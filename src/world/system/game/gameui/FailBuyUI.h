@@ -21,6 +21,7 @@ class FailBuyUI : public uiBase {
     static constexpr int kOfferText = 126;      // c_uitext
     static constexpr int kVideoCaption = 145;   // c_uitext
     static constexpr int kBuyCaption = 282;     // c_uitext
+    static constexpr int kTitleText = 283;      // c_uitext
     static constexpr int kNotEnoughText = 120;  // c_errortext
     static constexpr int kBoughtText = 101;     // c_purchasetext
     static constexpr int kNotBoughtText = 103;  // c_purchasetext

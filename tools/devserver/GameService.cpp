@@ -149,7 +149,7 @@ void GameService::pushTo(RoleId role, std::uint32_t cmd, const google::protobuf:
 
 void GameService::pushMoney(RoleId role, Answer& out) {
     gsproto::NotifyMoney m;
-    m.set_money(static_cast<std::uint32_t>(store_.value(role, "money", kStartMoney)));
+    m.set_money(static_cast<std::uint32_t>(store_.value(role, "money", startMoney())));
     pushTo(role, NTF_PLAYER_MONEY, m, out);
 }
 
@@ -211,7 +211,7 @@ void GameService::grant(RoleId role, const std::vector<Goods>& goods, Changes& c
             continue;
         }
         if (g.item == kMoneyItem) {
-            store_.setValue(role, "money", store_.value(role, "money", kStartMoney) + g.count);
+            store_.setValue(role, "money", store_.value(role, "money", startMoney()) + g.count);
             changes.money = true;
         } else if (g.item == kSpiritItem) {
             store_.setValue(role, "spirit",
@@ -233,7 +233,7 @@ void GameService::grant(RoleId role, const std::vector<Goods>& goods, Changes& c
 }
 
 bool GameService::spend(RoleId role, std::uint32_t price, Changes& changes) {
-    const std::int64_t money = store_.value(role, "money", kStartMoney);
+    const std::int64_t money = store_.value(role, "money", startMoney());
     if (money < price) {
         return false;
     }
@@ -252,6 +252,44 @@ void GameService::fillFriendInfo(RoleId role, PbCommon::FriendCliInfo& info) {
     info.set_score(totalStars(role));
     info.set_account(record ? record->account : std::string());
     info.set_iconid(static_cast<std::uint32_t>(store_.value(role, "iconid", 1)));
+}
+
+void GameService::seedFriends(RoleId role) {
+    if ((config_.seededFriends <= 0 && config_.reachedStage <= 1) ||
+        store_.value(role, "friends_seeded", 0) != 0) {
+        return;
+    }
+    store_.setValue(role, "friends_seeded", 1);
+    for (int stage = 1; stage < std::min<int>(config_.reachedStage, kMaxStage + 1); ++stage) {
+        const auto row = tables_.stages.find(static_cast<std::uint32_t>(stage));
+        const std::uint32_t score =
+            row != tables_.stages.end() && row->second.thresholds[0] > 0 ? row->second.thresholds[0] : 100;
+        store_.setStageScore(role, static_cast<std::uint32_t>(stage),
+                             {score, tables_.starsFor(static_cast<std::uint32_t>(stage), score)});
+    }
+    // The chapter of the stage reached is open.
+    if (const auto reached = tables_.stages.find(static_cast<std::uint32_t>(config_.reachedStage));
+        reached != tables_.stages.end()) {
+        store_.setValue(role, "lock_chapter", reached->second.chapter);
+        store_.setValue(role, "lock_locked", 0);
+    }
+    const std::optional<RoleRecord> record = store_.role(role);
+    for (int i = 1; i <= config_.seededFriends; ++i) {
+        const std::string name = "Friend " + std::to_string(i);
+        const RoleRecord bot =
+            store_.createRole("seeded-" + std::to_string(role) + "-" + std::to_string(i),
+                              record ? record->aid : 1, record ? record->sid : 1, name, now_());
+        // The bots are marked seeded too, so their own logins (none is expected) make no more.
+        store_.setValue(bot.roleid, "friends_seeded", 1);
+        store_.setValue(bot.roleid, "iconid", 1 + (i - 1) % 9);
+        store_.addFriendship(role, bot.roleid);
+        // Scores spread out from the top: friend 1 best, each next one lower.
+        for (std::uint32_t stage = 1; stage <= kMaxStage; ++stage) {
+            const auto score =
+                static_cast<std::uint32_t>(1000 + 400 * (config_.seededFriends - i) + 10 * stage);
+            store_.setStageScore(bot.roleid, stage, {score, tables_.starsFor(stage, score)});
+        }
+    }
 }
 
 std::uint32_t GameService::currentStage(RoleId role) {
@@ -327,6 +365,7 @@ void GameService::login(Request& r) {
         store_.setValue(role, "iconid", req.iconid());
     }
     rollDailyState(role);
+    seedFriends(role);
 
     gsproto::LoginRsp rsp;
     immortaldb::Player* player = rsp.mutable_info();
@@ -342,7 +381,7 @@ void GameService::login(Request& r) {
     }
     player->set_roleid(role);
     player->set_spirit(static_cast<std::uint32_t>(store_.value(role, "spirit", kStartSpirit)));
-    player->set_money(static_cast<std::uint32_t>(store_.value(role, "money", kStartMoney)));
+    player->set_money(static_cast<std::uint32_t>(store_.value(role, "money", startMoney())));
     player->set_starawardlevel(static_cast<std::uint32_t>(store_.value(role, "starawardlevel", 1)));
     player->set_sign_num(static_cast<std::uint32_t>(store_.value(role, "sign_total", 0)));
     player->set_last_login_time(static_cast<std::uint64_t>(now_()));

@@ -30,6 +30,14 @@ class GameService : public Service {
         std::string notice;        // the notice-board text pushed at login; none when empty
         bool everyoneIsGm = true;  // every role may use the GM console
         int maxFriends = 100;
+        // Friends made for every role at its first game-server login, each with a best score on every
+        // stage (for the friends' rankings); 0 makes none.
+        int seededFriends = 0;
+        // The leaves of a role that has none stored yet; below 0, kStartMoney.
+        std::int64_t startMoney = -1;
+        // A new role has reached this stage: at its first game-server login it gets a one-star best on
+        // every stage before it; 0 or 1 gives none.
+        int reachedStage = 0;
     };
 
     GameService(Store& store, const ServerTables& tables, Config config, std::function<std::int64_t()> now);
@@ -47,6 +55,8 @@ class GameService : public Service {
 
     // Starting values of a new role.
     static constexpr std::int64_t kStartMoney = 50;
+    // The leaves a role holds while none are stored: Config::startMoney, else kStartMoney.
+    std::int64_t startMoney() const { return config_.startMoney >= 0 ? config_.startMoney : kStartMoney; }
     static constexpr std::int64_t kStartSpirit = 5;
     static constexpr std::int64_t kStartTickets = 1;
 
@@ -85,6 +95,9 @@ class GameService : public Service {
     bool purchase(Request& r, std::uint32_t offerId, Changes& changes);
     void fillFriendInfo(RoleId role, PbCommon::FriendCliInfo& info);
     std::uint32_t currentStage(RoleId role);
+    // What a new role is given at its first game-server login: the seeded friends
+    // (Config::seededFriends) and the stages reached (Config::reachedStage), once.
+    void seedFriends(RoleId role);
     std::uint32_t totalStars(RoleId role);
     std::int64_t day() const { return now_() / 86400; }
     std::int64_t week() const { return (now_() / 86400 + 3) / 7; }

@@ -141,7 +141,8 @@ void GameService::setStageScore(Request& r) {
     if (!parse(r, req)) {
         return;
     }
-    if (req.stageid() >= 1 && req.stageid() <= kMaxStage && req.score() > 0) {
+    // A score counts only for a stage the role has reached: the client's word alone does not skip stages.
+    if (req.stageid() >= 1 && req.stageid() <= currentStage(r.role) && req.score() > 0) {
         const auto scores = store_.stageScores(r.role);
         const auto it = scores.find(req.stageid());
         if (it == scores.end() || it->second.score < req.score()) {

@@ -98,6 +98,30 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             (arg == "--page-size" ? o.pageSize : o.maxConnections) = static_cast<int>(*n);
+        } else if (arg == "--friends") {
+            const std::string* v = value();
+            const auto n = v != nullptr ? integer(*v, 0, 60) : std::nullopt;
+            if (!n) {
+                error = arg + " takes a whole number from 0 to 60";
+                return std::nullopt;
+            }
+            o.friends = static_cast<int>(*n);
+        } else if (arg == "--reached") {
+            const std::string* v = value();
+            const auto n = v != nullptr ? integer(*v, 1, 75) : std::nullopt;
+            if (!n) {
+                error = arg + " takes a stage from 1 to 75";
+                return std::nullopt;
+            }
+            o.reached = static_cast<int>(*n);
+        } else if (arg == "--start-money") {
+            const std::string* v = value();
+            const auto n = v != nullptr ? integer(*v, 0, 1000000) : std::nullopt;
+            if (!n) {
+                error = arg + " takes a whole number from 0 to 1000000";
+                return std::nullopt;
+            }
+            o.startMoney = *n;
         } else if (arg == "--quiet") {
             o.quiet = true;
         } else if (arg == "--no-gm") {
@@ -129,6 +153,9 @@ The game's login and game servers for development and tests, on 127.0.0.1 only.
   --page-size N       entries per page of paged replies (default 20)
   --max-connections N connections served at once (default 64)
   --login-timeout S   close a connection that has not logged in after S seconds (default 10)
+  --friends N         make N friends for every role, each with a best score on every stage
+  --reached N         a new role has reached stage N (one-star bests on the stages before it)
+  --start-money N     the leaves of a new role (default 50)
   --notice TEXT       the notice-board text pushed at every game-server login
   --no-gm             refuse the GM console
   --no-control        do not read fault rules from standard input

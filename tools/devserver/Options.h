@@ -19,6 +19,11 @@ struct Options {
     std::optional<double> exitAfter;
     int pageSize = 20;
     int maxConnections = 64;
+    int friends = 0;
+    long long startMoney = -1;
+    int reached = 0;  // the stage a new role has reached (one-star bests on the stages before it)  // leaves
+                      // of a new role; below 0, the game server's default           // friends made for every
+                      // role, each with a best score on every stage
     double loginTimeout = 10;  // seconds a connection may stay without a login
     std::string notice;
     bool quiet = false;

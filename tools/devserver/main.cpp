@@ -97,6 +97,9 @@ int main(int argc, char** argv) {
         GameService::Config gameConfig;
         gameConfig.pageSize = options->pageSize;
         gameConfig.notice = options->notice;
+        gameConfig.seededFriends = options->friends;
+        gameConfig.startMoney = options->startMoney;
+        gameConfig.reachedStage = options->reached;
         gameConfig.everyoneIsGm = !options->noGm;
         GameService game(store, tables, gameConfig, now);
 

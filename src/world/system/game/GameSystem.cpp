@@ -134,6 +134,12 @@ void GameSystem::report() {
                        shots_, landing, figures.getScore(), figures.getMoves(), figures.getProgress(),
                        figures.getTarget());
     }
+    // Shots bought after a loss undo its outcome: the battle goes on and its next outcome counts again.
+    if (outcomeReported_ && !battle.isWon() && !battle.isLost()) {
+        outcomeReported_ = false;
+        platform::logf(platform::LogLevel::Info, "battle: stage {} goes on after {} shots",
+                       battle.scene().stageId(), shots_);
+    }
     // The outcome counts once nothing falls any more: the last balls score in their pots first.
     if (!outcomeReported_ && (battle.isWon() || battle.isLost()) && battle.fallingCount() == 0) {
         outcomeReported_ = true;

@@ -32,7 +32,7 @@ class GameSystem : public systemBase {
     Battle* battle() const;
 
   private:
-    // Logs each settled shot, the outcome and the stage log once.
+    // Logs each settled shot, the outcome (again after shots bought after a loss) and the stage log once.
     void report();
     // Builds the stage HUD over the battle scene and hands the scene its start and result calls.
     void showHud(BattleScene& scene, int stageId);

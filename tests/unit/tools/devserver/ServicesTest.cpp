@@ -211,6 +211,93 @@ TEST_F(DevServerServices, StageScoresKeepTheBestAndComeBackInPagesEndingWithFini
     EXPECT_EQ(store.stageScores(role).at(1).score, 250u);
 }
 
+// A reported stage score counts for a stage the role has reached, and only when it beats the best; the
+// reply carries the version either way.
+TEST_F(DevServerServices, AStageScoreCountsOnlyForAReachedStage) {
+    const RoleId role = loggedIn(1, "reporter");
+    struct Case {
+        std::uint32_t stage, score;
+        bool stored;
+    };
+    for (const Case& c : {Case{2, 500, false}, Case{1, 250, true}, Case{1, 100, false}, Case{2, 500, true},
+                          Case{9, 900, false}}) {
+        gserrproto::SetStageScoreReqEx req;
+        req.set_roleid("1");
+        req.set_stageid(c.stage);
+        req.set_score(c.score);
+        Answer a;
+        game.handle(1, frame(1019, req), a);
+        ASSERT_EQ(commands(a), (std::vector<std::uint32_t>{1020})) << c.stage;
+        gserrproto::SetStageScoreRspEx rsp;
+        ASSERT_TRUE(rsp.ParseFromString(a.frames[0].payload));
+        EXPECT_EQ(rsp.roleid(), std::to_string(role)) << "the session's role, not the one named";
+        const auto scores = store.stageScores(role);
+        const auto it = scores.find(c.stage);
+        EXPECT_EQ(it != scores.end() && it->second.score == c.score, c.stored) << c.stage << " " << c.score;
+    }
+}
+
+// Seeded friends come once, at the role's first login, with a best score on every stage that places
+// friend 1 first; the friends' ranking of a stage lists them with the role's own best.
+TEST_F(DevServerServices, SeededFriendsRankOnEveryStage) {
+    GameService seeding{store, tables, {2, "", true, 100, 2}, [this] { return now; }};
+    const RoleRecord me = store.createRole("seeded", 1, 1, "seeded-name", now);
+    store.setToken(me.roleid, "token-seeded", now);
+    gsproto::LoginReq req;
+    req.set_account("seeded");
+    req.set_token("token-seeded");
+    req.set_roleid(me.roleid);
+    for (int login = 0; login < 2; ++login) {
+        Answer a;
+        seeding.handle(1, frame(501, req), a);
+    }
+    ASSERT_EQ(store.friends(me.roleid).size(), 2u) << "made once";
+    store.setStageScore(me.roleid, 1, {1200, 1});
+    gserrproto::GetFriendScoreRankReq rank;
+    rank.set_stageid(1);
+    Answer a;
+    seeding.handle(1, frame(853, rank), a);
+    ASSERT_EQ(commands(a), (std::vector<std::uint32_t>{854}));
+    gserrproto::GetFriendScoreRankRsp rsp;
+    ASSERT_TRUE(rsp.ParseFromString(a.frames[0].payload));
+    ASSERT_EQ(rsp.scoreranks_size(), 3);
+    EXPECT_EQ(rsp.scoreranks(0).score(), 1410u) << "friend 1: 1000 + 400 + 10";
+    EXPECT_EQ(rsp.scoreranks(1).roleid(), std::to_string(me.roleid));
+    EXPECT_EQ(rsp.scoreranks(2).score(), 1010u);
+    EXPECT_EQ(rsp.scoreranks(2).rank(), 3u);
+}
+
+// A role started with leaves and a reached stage has them from its first login: one-star bests on the
+// stages before it and its chapter open; a later login gives nothing again.
+TEST_F(DevServerServices, ARoleCanStartWithLeavesAndAReachedStage) {
+    tables.stages[2].thresholds[0] = 150;
+    tables.stages[3] = {2, true, 10, 24, {100, 200, 300}};
+    GameService starting{store, tables, {2, "", true, 100, 0, 500, 3}, [this] { return now; }};
+    const RoleRecord me = store.createRole("starter", 1, 1, "starter-name", now);
+    store.setToken(me.roleid, "token-starter", now);
+    gsproto::LoginReq req;
+    req.set_account("starter");
+    req.set_token("token-starter");
+    req.set_roleid(me.roleid);
+    Answer a;
+    starting.handle(1, frame(501, req), a);
+    ASSERT_FALSE(a.frames.empty());
+    gsproto::LoginRsp rsp;
+    ASSERT_TRUE(rsp.ParseFromString(a.frames.front().payload));
+    EXPECT_EQ(rsp.info().money(), 500u);
+    auto scores = store.stageScores(me.roleid);
+    ASSERT_EQ(scores.size(), 2u);
+    EXPECT_EQ(scores.at(1).score, 100u);
+    EXPECT_EQ(scores.at(2).score, 150u);
+    EXPECT_EQ(scores.at(2).star, 1u);
+    EXPECT_EQ(store.value(me.roleid, "lock_chapter", 1), 2);
+    EXPECT_EQ(store.value(me.roleid, "lock_locked", 1), 0);
+    store.setStageScore(me.roleid, 1, {900, 3});
+    Answer again;
+    starting.handle(1, frame(501, req), again);
+    EXPECT_EQ(store.stageScores(me.roleid).at(1).score, 900u) << "given once";
+}
+
 TEST_F(DevServerServices, TheSignInAwardIsTakenOncePerDay) {
     const RoleId role = loggedIn(1, "signer");
     gserrproto::GetSignAwardReq req;

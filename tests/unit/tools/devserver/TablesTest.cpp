@@ -8,6 +8,7 @@
 
 #include "platform/files/FileUtils.h"
 #include "world/mdata/mdataManager.h"
+#include "world/system/game/gameui/FailBuyUI.h"
 
 namespace devserver {
 namespace {
@@ -38,6 +39,23 @@ TEST(DevServerTables, ReadFromTheGameDataWithDiscountedPrices) {
     EXPECT_EQ(tables.purchases.at(201).price, 30u);
     EXPECT_EQ(tables.purchases.at(202).price, 81u) << "three units at 90 %";
     ASSERT_EQ(tables.purchases.at(301).goods.size(), 2u) << "a prop and the extra shots";
+    EXPECT_EQ(tables.purchases.at(303).price, 54u) << "60 at 90 %";
+    EXPECT_EQ(tables.purchases.at(401).price, 56u) << "100 at 57 %: the double product 56.99... read whole";
+    // The server charges what the client shows and tests, row for row.
+    {
+        files.setResourceRoot(sourceTree().string());
+        files.setSearchPaths({""});
+        const mdataManager manager;
+        for (const auto& [id, offer] : tables.purchases) {
+            const auto row = g_mdata_c_purchase->getById(id);
+            ASSERT_TRUE(row) << id;
+            EXPECT_EQ(static_cast<std::int64_t>(offer.price),
+                      FailBuyUI::price(row->getGold(), row->getDiscount()))
+                << id;
+        }
+        files.setResourceRoot(savedRoot);
+        files.setSearchPaths(savedPaths);
+    }
     EXPECT_TRUE(tables.recharges.at(1).limited);
     EXPECT_EQ(tables.recharges.at(1).goods.item, 2001u);
     EXPECT_EQ(tables.stages.at(16).chapter, 2u);

@@ -25,6 +25,7 @@
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
 #include "world/system/achievement/AchieveLogic.h"
+#include "world/system/game/gameui/FailBuyUI.h"
 #include "world/system/game/gameui/GameMenuPauseUI.h"
 #include "world/system/game/gameui/gmiResoutFrame.h"
 #include "world/system/game/gameui/gmuiExitUI.h"
@@ -801,9 +802,6 @@ void GameMainUI::saveStageRecords(int stageId, std::int64_t score, int stars) {
 void GameMainUI::resultCallBack(bool win) {
     disablePauseButton();
     OneStageAchieveData::synStageAchieveData();
-    GameData* data = figures();
-    const auto& row = data != nullptr ? data->getSceneInfo() : std::nullopt;
-    const bool release = row && row->getType() == kReleaseType;
     if (win) {
         GameDataInfo& d = GAME_DATA_INFO;
         if (d.infiniteSpriteStatus.value == 0) {
@@ -819,13 +817,10 @@ void GameMainUI::resultCallBack(bool win) {
         node()->addChild(gmiResoutFrame::create(true, node(), _cpLevel, starLevel, m_Scroe), kResultZOrder);
         return;
     }
-    const int progress = release ? 0 : (data != nullptr ? data->getProgress() : 0);
-    const int target = release ? 1 : (row && data != nullptr ? data->getTarget() : 0);
     if (_cpLevel > kLastStageWithoutOffer) {
-        // The continue offer comes with its own screen; until then a loss shows the fail panel at once.
-        platform::logf(platform::LogLevel::Info,
-                       "battle HUD: no continue offer yet for stage {} (goal {}/{}); the fail panel shows",
-                       _cpLevel, progress, target);
+        // Later stages offer to buy more shots first; declining it opens the fail panel.
+        node()->addChild(FailBuyUI::create(node(), _cpLevel), kResultZOrder);
+        return;
     }
     node()->addChild(gmiResoutFrame::create(false, node(), _cpLevel), kResultZOrder);
 }

@@ -16,8 +16,11 @@
 #include "platform/ui/Timeline.h"
 #include "resList.h"
 #include "world/native/native.h"
+#include "world/network/network.h"
+#include "world/protocol/ProtocolMessage.h"
 #include "world/system/achievement/AchieveLogic.h"
 #include "world/system/game/gameui/GameMainUI.h"
+#include "world/system/game/gameui/gmiRankList.h"
 #include "world/system/game/gameui/gmiResoutFrame.h"
 #include "world/system/game/gameui/gmiTaskSlots.h"
 #include "world/system/task/SquirrelTask/SquirrelTaskManager.h"
@@ -117,9 +120,9 @@ FailUI* FailUI::preinit(gmiResoutFrame* frame, int level) {
     SquirrelTaskManager::caculate(hud != nullptr ? hud->bubbleCounters() : nullptr);
     // After the count: a task this very loss completed shows the plain body.
     isShowTaskUI = isTasking() && SquirrelTaskManager::currentTaskState().has_value();
-    _event_handler.clear();
+    removeListeners();
+    platform::WeakRef<Widget> self(node());
     if (g_gi != nullptr && g_gi->eventCenter) {
-        platform::WeakRef<Widget> self(node());
         _event_handler.push_back(
             g_gi->eventCenter->addEventListener(g_name_event_ui_Qvadgv_showstatus, [self](const Value&) {
                 if (auto* panel = dynamic_cast<FailUI*>(self.get())) {
@@ -127,8 +130,24 @@ FailUI* FailUI::preinit(gmiResoutFrame* frame, int level) {
                 }
             }));
     }
+    if (g_gi != nullptr && g_gi->network) {
+        if (auto entry = g_gi->protocol.find("gsGetStageScoreRank_New_R"); entry != g_gi->protocol.end()) {
+            _event_net_handler.push_back(
+                g_gi->network->addEventListener(entry->second, [self](const Value& event) {
+                    if (auto* panel = dynamic_cast<FailUI*>(self.get())) {
+                        panel->rankReply(event);
+                    }
+                }));
+        }
+    }
     upAdUi();
     entrance();
+    rankList_.clear();
+    showRanking(rankList_);
+    if (g_connetNetStatus && g_gi != nullptr) {
+        rankQueryPending_ = true;
+        g_gi->sendRequest("gsGetStageScoreRank_New", Value::record({{"stageid", level_}}));
+    }
     if (level_ != 0) {
         platform::logf(platform::LogLevel::Info, "analytics: mission Stage_{} failed: {}", level_,
                        kFailReason);
@@ -267,13 +286,52 @@ void FailUI::enterStage(bool retry) {
     }
 }
 
-void FailUI::onExit() {
+void FailUI::removeListeners() {
     if (g_gi != nullptr && g_gi->eventCenter) {
         for (const std::string& handle : _event_handler) {
             g_gi->eventCenter->removeEventListener(handle);
         }
     }
+    if (g_gi != nullptr && g_gi->network) {
+        for (const std::string& handle : _event_net_handler) {
+            g_gi->network->removeEventListener(handle);
+        }
+    }
     _event_handler.clear();
+    _event_net_handler.clear();
+    rankQueryPending_ = false;
+}
+
+void FailUI::rankReply(const Value& event) {
+    if (!rankQueryPending_) {
+        return;
+    }
+    rankQueryPending_ = false;
+    if (event.get("data").get("retcode").asInt() != 0) {
+        return;
+    }
+    const auto* reply = receivedMessage<gserrproto::GetFriendScoreRankRsp>(event);
+    if (reply == nullptr) {
+        return;
+    }
+    GameDataInfo& d = GAME_DATA_INFO;
+    rankList_ = resultRank::failRows(
+        resultRank::friendRows(resultRank::readReply(*reply), d.friendList_t.value, d.roleid_t.value),
+        resultRank::storedBest(level_));
+    showRanking(rankList_);
+}
+
+void FailUI::showRanking(const std::vector<RankRow>& rows) {
+    Widget* area = seekWidgetByName(body("02SB_PaiHangChengpanel", "02RWSB_PaiHangChengpanel"));
+    area->removeAllChildren(true);
+    const platform::Size size = area->getContentSize();
+    auto list = gmiRankList::create(rows, size);
+    list->setPosition({0, size.height / 2});
+    area->addChild(list);
+}
+
+void FailUI::onExit() {
+    removeListeners();
     node()->unschedule(update_);
     update_ = {};
     counting_ = false;

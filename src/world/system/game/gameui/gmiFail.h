@@ -1,16 +1,19 @@
 #pragma once
 // The fail panel: shown in the result frame after a lost stage of types 1 to 4. A short fail banner,
 // then the plain body or, while a squirrel task runs, the task body with what this stage added to it;
-// close and retry lead back to the stage map, two video buttons offer a restart. Filling it counts the
+// each body carries the friends' ranking of the stage (asked for while online); close and retry lead back
+// to the stage map, two video buttons offer a restart. Filling it counts the
 // failure, the squirrel task and the failed mission, and asks the battle scene to send the stage log.
 // Built once and kept in preload_list_ui under "gmifail".
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "framwork/components/EventRecord.h"
 #include "framwork/mvc/uiBase.h"
 #include "platform/input/EventListener.h"
 #include "platform/scene/Node.h"
+#include "world/utils/GameDataRows.h"
 
 class gmiResoutFrame;
 
@@ -39,6 +42,11 @@ class FailUI : public uiBase {
 
     bool isShowTaskUI = false;
     double displayedSchedule() const { return displayed_; }
+    // The ranking shown now (empty until the friends' reply).
+    const std::vector<RankRow>& rankList() const { return rankList_; }
+    // The ranking's reply: the friends' rows with the player's stored best (resultRank::failRows). Only
+    // the reply to this use's query counts.
+    void rankReply(const platform::Value& event);
 
     void onEnter() override;
     void onExit() override;
@@ -51,6 +59,8 @@ class FailUI : public uiBase {
     void updateProgress(float dt);
     void onButton(bool retry);
     std::string body(std::string_view plain, std::string_view task) const;
+    void showRanking(const std::vector<RankRow>& rows);
+    void removeListeners();
 
     int level_ = 0;
     platform::WeakRef<platform::ui::Widget> frame_;
@@ -60,6 +70,9 @@ class FailUI : public uiBase {
     bool counting_ = false;
     bool leaving_ = false;
     std::vector<std::string> _event_handler;
+    std::vector<std::string> _event_net_handler;
+    std::vector<RankRow> rankList_;
+    bool rankQueryPending_ = false;
     platform::RefPtr<platform::KeyListener> backKey_;
     platform::ScheduleId update_{};
 };

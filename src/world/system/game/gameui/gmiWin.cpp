@@ -26,7 +26,11 @@
 #include "platform/ui/Timeline.h"
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
+#include "world/network/network.h"
+#include "world/protocol/ProtocolMessage.h"
+#include "world/protocol/protoData/MessageBasics.h"
 #include "world/system/game/gameui/GameMainUI.h"
+#include "world/system/game/gameui/gmiRankList.h"
 #include "world/system/game/gameui/gmiResoutFrame.h"
 #include "world/system/game/gameui/gmiTaskSlots.h"
 #include "world/system/game/logic/GameData.h"
@@ -141,9 +145,11 @@ WinUI* WinUI::preinit(Widget* hud, gmiResoutFrame* frame, int stars, std::int64_
 }
 
 void WinUI::init() {
+    rankList_.clear();
     timeScore = static_cast<float>(scoreSum) / kCountUpSeconds;
     const auto* hud = dynamic_cast<GameMainUI*>(_par_UI.get());
     SquirrelTaskManager::caculate(hud != nullptr ? hud->bubbleCounters() : nullptr);
+    initData();
     reportWin(_cpLevel, _starNum);
     showUI();
     node()->unschedule(update_);
@@ -271,6 +277,7 @@ void WinUI::openUIAniamte() {
             panel->isGoStage = updateStageInfo();
             const auto* hud = dynamic_cast<GameMainUI*>(panel->_par_UI.get());
             FreshmanTaskData::caculate(hud != nullptr ? hud->bubbleCounters() : nullptr);
+            panel->setServerStageScoreInfo();
             Widget* background =
                 panel->seekWidgetByName(panel->variantName("_BeiJingpanel", "_RenWuChengGongpanel"));
             const platform::Size size = background->getContentSize();
@@ -499,6 +506,7 @@ void WinUI::taskEvent() {
 }
 
 void WinUI::onExit() {
+    removeListeners();
     node()->unschedule(update_);
     update_ = {};
     if (backKey_) {
@@ -524,4 +532,132 @@ void WinUI::onExit() {
         const platform::Size size = star->getContentSize();
         star->setPosition(size.width / 2, size.height / 2);
     }
+}
+
+// ---- Score report and friends' ranking ----
+
+void WinUI::listenReply(std::string_view key, EventListener handler) {
+    if (g_gi == nullptr || !g_gi->network) {
+        return;
+    }
+    if (auto entry = g_gi->protocol.find(key); entry != g_gi->protocol.end()) {
+        _event_net_handler.push_back(g_gi->network->addEventListener(entry->second, std::move(handler)));
+    }
+}
+
+void WinUI::initData() {
+    removeListeners();
+    platform::WeakRef<Widget> self(node());
+    auto forPanel = [self](void (WinUI::*handler)(const Value&)) {
+        return [self, handler](const Value& event) {
+            if (auto* panel = dynamic_cast<WinUI*>(self.get())) {
+                (panel->*handler)(event);
+            }
+        };
+    };
+    listenReply("gsSetStageScoreVersion_R", forPanel(&WinUI::SetStageScore_R_CallBack));
+    listenReply("gsGetStageScoreRank_New_R", forPanel(&WinUI::GetStageScoreRank_New_Win_R_CallBack));
+    if (g_gi != nullptr && g_gi->eventCenter) {
+        _event_handler.push_back(
+            g_gi->eventCenter->addEventListener(g_name_event_ui_shareUI_close, [self](const Value&) {
+                if (Widget* panel = self.get()) {
+                    panel->setVisible(true);
+                }
+            }));
+    }
+}
+
+void WinUI::removeListeners() {
+    if (g_gi != nullptr && g_gi->network) {
+        for (const std::string& handle : _event_net_handler) {
+            g_gi->network->removeEventListener(handle);
+        }
+    }
+    if (g_gi != nullptr && g_gi->eventCenter) {
+        for (const std::string& handle : _event_handler) {
+            g_gi->eventCenter->removeEventListener(handle);
+        }
+    }
+    _event_net_handler.clear();
+    _event_handler.clear();
+    scoreReportPending_ = false;
+    rankQueryPending_ = false;
+}
+
+void WinUI::setServerStageScoreInfo() {
+    rankList_ = {resultRank::ownRow(scoreSum)};
+    showRankReferst(rankList_);
+    if (g_connetNetStatus && g_gi != nullptr) {
+        scoreReportPending_ = true;
+        g_gi->sendRequest(
+            "gsSetStageScoreVersion",
+            Value::record({{"roleid", roleText()}, {"stageid", _cpLevel}, {"score", scoreSum}}));
+        return;
+    }
+    // Offline the stage's best waits in the change list, which the next login uploads.
+    platform::logf(platform::LogLevel::Info, "win panel: stage {} score {} kept for the next login", _cpLevel,
+                   scoreSum);
+}
+
+void WinUI::SetStageScore_R_CallBack(const Value& event) {
+    if (!scoreReportPending_) {
+        return;
+    }
+    scoreReportPending_ = false;
+    const Value frame = event.get("data");
+    if (frame.get("retcode").asInt() != 0) {
+        return;
+    }
+    const auto* reply = receivedMessage<gserrproto::SetStageScoreRspEx>(event);
+    if (reply == nullptr) {
+        return;
+    }
+    if (reply->has_curversion()) {
+        saveInteger(GAME_DATA_INFO.gVersion, static_cast<std::int64_t>(reply->curversion()));
+    }
+    const auto role = protoData::parseRoleId(reply->roleid());
+    if (role && static_cast<std::int64_t>(*role) == GAME_DATA_INFO.roleid_t.value) {
+        getServerRankInfo();
+    }
+}
+
+void WinUI::getServerRankInfo() {
+    if (g_connetNetStatus && g_gi != nullptr) {
+        rankQueryPending_ = true;
+        g_gi->sendRequest("gsGetStageScoreRank_New", Value::record({{"stageid", _cpLevel}}));
+        return;
+    }
+    showRankReferst(rankList_);
+}
+
+void WinUI::GetStageScoreRank_New_Win_R_CallBack(const Value& event) {
+    if (!rankQueryPending_) {
+        return;
+    }
+    rankQueryPending_ = false;
+    if (event.get("data").get("retcode").asInt() != 0) {
+        return;
+    }
+    const auto* reply = receivedMessage<gserrproto::GetFriendScoreRankRsp>(event);
+    if (reply == nullptr) {
+        return;
+    }
+    GameDataInfo& d = GAME_DATA_INFO;
+    std::vector<RankRow> friends =
+        resultRank::friendRows(resultRank::readReply(*reply), d.friendList_t.value, d.roleid_t.value);
+    // The cleared stage's best: the stage map's selection has moved on to the next stage by now.
+    rankList_ = resultRank::winRows(std::move(friends), scoreSum, resultRank::storedBest(_cpLevel));
+    showRankReferst(rankList_);
+    platform::logf(platform::LogLevel::Info, "win panel: stage {} ranking of {} row(s)", _cpLevel,
+                   rankList_.size());
+}
+
+void WinUI::showRankReferst(const std::vector<RankRow>& rows) {
+    Widget* area = seekWidgetByName(variantName("_PaiHangChengpanel", "_PaiHangChengpanel"));
+    area->setLocalZOrder(-1);
+    area->removeAllChildren(true);
+    const platform::Size size = area->getContentSize();
+    auto list = gmiRankList::create(rows, size);
+    list->setPosition({0, size.height / 2});
+    area->addChild(list);
 }

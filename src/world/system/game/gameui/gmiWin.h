@@ -2,12 +2,14 @@
 // The win panel: shown in the result frame after a won stage. It plays an opening, pops the result in,
 // counts the score up, drops the stars earned one after another (with the squirrel task's progress when
 // one runs), moves the player's progress on (next stage, next chapter's countdown, the stage's squirrel
-// task) and offers close and continue, which lead back to the stage map. Built once and kept in
-// preload_list_ui under "gmiWin"; every win refills it with preinit and its exit resets it.
+// task), reports the score, shows the friends' ranking of the stage and offers close and continue, which
+// lead back to the stage map. Built once and kept in preload_list_ui under "gmiWin"; every win refills it
+// with preinit and its exit resets it.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "framwork/components/EventRecord.h"
 #include "framwork/mvc/uiBase.h"
 #include "platform/input/EventListener.h"
 #include "platform/scene/Node.h"
@@ -58,6 +60,15 @@ class WinUI : public uiBase {
     bool isGoStage = false;
     int starsLanded() const { return starsLanded_; }
 
+    // The ranking shown now: the own row at the end of the pop-in, then the friends' rows merged in.
+    const std::vector<RankRow>& rankList() const { return rankList_; }
+    // The score report's reply: its version is kept and, for the player's own role, the ranking asked
+    // for. Only the reply to this showing's report counts.
+    void SetStageScore_R_CallBack(const platform::Value& event);
+    // The ranking's reply: the friends' rows merged with the player's (resultRank::winRows). Only the
+    // reply to this showing's query counts.
+    void GetStageScoreRank_New_Win_R_CallBack(const platform::Value& event);
+
     void onEnter() override;
     void onExit() override;
 
@@ -74,6 +85,15 @@ class WinUI : public uiBase {
     void addArmature(platform::Node* parent, platform::Vec2 at, const char* armature, const char* movement,
                      float scale);
     void armBackKey();
+    // This showing's listeners: the two replies and the share card's close.
+    void initData();
+    // The own row shown at once, and the score reported while online.
+    void setServerStageScoreInfo();
+    // The ranking asked for while online; offline the list stays as it is.
+    void getServerRankInfo();
+    void showRankReferst(const std::vector<RankRow>& rows);
+    void listenReply(std::string_view key, EventListener handler);
+    void removeListeners();
 
     platform::WeakRef<platform::ui::Widget> _par_UI;
     platform::WeakRef<platform::ui::Widget> _ssfPar_UI;
@@ -88,6 +108,11 @@ class WinUI : public uiBase {
     double _taskTimeSchedule = 0;
     bool leaving_ = false;
     std::vector<platform::WeakRef<platform::Node>> _aniviews;
+    std::vector<RankRow> rankList_;
+    std::vector<std::string> _event_net_handler;
+    std::vector<std::string> _event_handler;
+    bool scoreReportPending_ = false;
+    bool rankQueryPending_ = false;
     platform::RefPtr<platform::KeyListener> backKey_;
     platform::ScheduleId update_{};
 };

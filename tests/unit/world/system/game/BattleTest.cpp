@@ -207,6 +207,46 @@ TEST_F(BattleTest, APausedBattleStandsStillAndGoesOnWhereItStoodOnResume) {
     EXPECT_TRUE(battle->shotRecord().landing.has_value()) << "the shot landed";
 }
 
+// Shots bought after the moves ran out continue the same battle: the fail state goes, the launcher loads
+// again and fires onto the same board.
+TEST_F(BattleTest, ShotsBoughtAfterALossContinueTheSameBattle) {
+    std::unique_ptr<Battle> battle = open(17);
+    ASSERT_TRUE(battle);
+    for (int f = 0; f < 300 && !battle->canFire(); ++f) {
+        frame(*battle);
+    }
+    // Every shot straight at the right wall, until the moves run out.
+    for (int shot = 0; shot < 20 && !battle->isLost(); ++shot) {
+        for (int f = 0; f < 600 && !battle->canFire() && !battle->isLost(); ++f) {
+            frame(*battle);
+        }
+        if (battle->canFire()) {
+            battle->fire(0.2);
+        }
+        for (int f = 0; f < 600 && !battle->isSettled(); ++f) {
+            frame(*battle);
+        }
+    }
+    ASSERT_TRUE(battle->isLost());
+    EXPECT_FALSE(battle->canFire());
+    const MapData* board = &battle->board();
+
+    g_.sceneManager->continueGame(5);
+    for (int f = 0; f < 120 && !battle->canFire(); ++f) {
+        frame(*battle);
+    }
+    EXPECT_FALSE(battle->isLost());
+    EXPECT_EQ(g_.gameData->getMoves(), 5);
+    ASSERT_TRUE(battle->canFire()) << "the launcher loads again";
+    EXPECT_EQ(&battle->board(), board);
+    ASSERT_TRUE(battle->fire(0.2));
+    for (int f = 0; f < 600 && !battle->isSettled(); ++f) {
+        frame(*battle);
+    }
+    EXPECT_TRUE(battle->shotRecord().landing.has_value()) << "the bought shot landed";
+    EXPECT_EQ(g_.gameData->getMoves(), 4);
+}
+
 // The player's aim from touches in the board panel: where a touch starts and ends decides whether a line
 // shows and whether the release fires; the line is gone after every release.
 TEST_F(BattleTest, AnAimFiresOnlyFromTheBandAboveTheLauncherAndNeverWhilePaused) {

@@ -9,6 +9,7 @@
 
 #include "platform/ui/ScrollView.h"
 #include "tests/unit/world/system/game/gameui/HudFixture.h"
+#include "world/system/game/gameui/FailBuyUI.h"
 #include "world/system/game/gameui/gmiResoutFrame.h"
 #include "world/system/game/gameui/gmuiStartUI.h"
 #include "world/system/game/gameui/gmuiTeachUI.h"
@@ -293,7 +294,7 @@ TEST_F(BattleScreensTest, TheResultFrameHostsThePanelOfTheResultAndScrollsWhenAs
 }
 
 // The hand-off: a win opens the frame at depth 100 with the stars and score; a loss up to stage 15 the
-// fail panel.
+// fail panel; a later loss the continue offer, at the same depth, and no frame until it is declined.
 TEST_F(BattleScreensTest, TheResultGoesToTheFrameWithTheStarsAndScore) {
     for (const auto& [stage, win] : {std::pair{3, true}, {15, false}, {16, false}}) {
         NodePtr<GameMainUI> hud = openHud(stage);
@@ -307,6 +308,15 @@ TEST_F(BattleScreensTest, TheResultGoesToTheFrameWithTheStarsAndScore) {
                 EXPECT_EQ(child->getLocalZOrder(), GameMainUI::kResultZOrder);
             }
         }
+        platform::Node* offer = hud->node()->getChildByName(FailBuyUI::kName);
+        if (stage > GameMainUI::kLastStageWithoutOffer) {
+            ASSERT_NE(offer, nullptr) << stage;
+            EXPECT_EQ(offer->getLocalZOrder(), GameMainUI::kResultZOrder);
+            EXPECT_EQ(frame, nullptr) << "the fail panel waits for the offer's answer";
+            hud->removeFromParent();
+            continue;
+        }
+        EXPECT_EQ(offer, nullptr) << stage;
         ASSERT_NE(frame, nullptr) << stage;
         EXPECT_EQ(frame->resoutType, win);
         EXPECT_EQ(frame->cpLevel, stage);

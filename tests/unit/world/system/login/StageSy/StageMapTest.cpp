@@ -48,6 +48,8 @@ class StageMapTest : public ::testing::Test {
                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir_);
         platform::FileUtils::instance().setWritablePath(dir_.string());
+        // As in a fresh run: no server time yet, so no countdown of the game clock runs before a login.
+        serverTimeCount = 0;
         runEntry();
         ASSERT_NE(g_gi, nullptr);
     }

@@ -1,0 +1,390 @@
+#include "world/system/game/gameui/FailBuyUI.h"
+
+#include <cmath>
+#include <string>
+
+#include "config/config.h"
+#include "config/constName.h"
+#include "config/gameConfig.h"
+#include "framwork/mvc/viewBase/ccEvents.h"
+#include "game.h"
+#include "platform/anim/Armature.h"
+#include "platform/anim/ArmatureDataManager.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
+#include "platform/scene/Actions.h"
+#include "platform/scene/Director.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Timeline.h"
+#include "resList.h"
+#include "world/native/native.h"
+#include "world/network/network.h"
+#include "world/system/achievement/AchieveLogic.h"
+#include "world/system/game/gameui/GameMainUI.h"
+#include "world/system/game/gameui/gmiResoutFrame.h"
+#include "world/system/game/scene/SceneManager.h"
+#include "world/system/login/LoginMa/LoginDataManager.h"
+#include "world/utils/GAME_DATA_INFO.h"
+#include "world/utils/UIUtil.h"
+#include "world/utils/errorParser.h"
+
+namespace {
+
+using platform::Value;
+using platform::ui::Widget;
+
+constexpr const char* kLayoutName = "02_JiXuYouXi.json";
+constexpr const char* kVideoEntry = "Failure";
+constexpr int kVideoSubId = 0;
+constexpr float kGoodsScale = 0.8f;
+
+void announce(std::string_view event, Value fields) {
+    if (g_gi == nullptr || !g_gi->eventCenter) {
+        return;
+    }
+    fields.set("name", Value(event));
+    g_gi->eventCenter->dispatchEvent(fields);
+}
+
+std::string purchaseText(int id) {
+    if (g_mdata_c_purchasetext != nullptr) {
+        if (const auto row = g_mdata_c_purchasetext->getById(id)) {
+            return row->getText();
+        }
+    }
+    return {};
+}
+
+int whole(double v) {
+    return static_cast<int>(std::lround(v));
+}
+
+}  // namespace
+
+std::int64_t FailBuyUI::price(double gold, double discount) {
+    const double factor = discount > 0 ? discount : 1.0;
+    // The product in double precision, the fraction dropped, as the shop and the game server take it
+    // (100 x 0.57 costs 56).
+    return static_cast<std::int64_t>(std::floor(gold * factor));
+}
+
+FailBuyUI::Goods FailBuyUI::goodsOf(const mdata::c_purchase& row) {
+    Goods g;
+    if (whole(row.getItem1()) == kShotItem) {
+        g.shots = whole(row.getCount1());
+        g.prop = whole(row.getItem2());
+        g.propCount = whole(row.getCount2());
+    } else {
+        g.shots = whole(row.getCount2());
+        g.prop = whole(row.getItem1());
+        g.propCount = whole(row.getCount1());
+    }
+    g.firstUse = g.prop >= 148 && g.prop <= 150;
+    return g;
+}
+
+NodePtr<FailBuyUI> FailBuyUI::create(Widget* hud, int level) {
+    NodePtr<FailBuyUI> offer = uiBase::create<FailBuyUI>(g_name_json_02_JiXuYouXi);
+    offer->build(hud, level);
+    return offer;
+}
+
+std::int64_t FailBuyUI::offerPrice() const {
+    const auto row =
+        g_mdata_c_purchase != nullptr ? g_mdata_c_purchase->getById(randomPropId_) : std::nullopt;
+    return row ? price(row->getGold(), row->getDiscount()) : 0;
+}
+
+void FailBuyUI::build(Widget* hud, int level) {
+    node()->setName(kName);
+    hud_ = platform::WeakRef<Widget>(hud);
+    level_ = level;
+    getRoot()->setPositionX(GameMainUI::layoutShift());
+    platform::audio::AudioEngine::instance().playEffect(std::string(g_name_music_ui_popup_open), false);
+    getRoot()->getTimeline()->play("02JXYX_GouMai_Animation", true);
+    platform::ArmatureDataManager::instance().addArmatureFileInfo(
+        std::string(g_name_animation_Common_UI2_Animation));
+    // Row 301 or 303, one half each.
+    randomPropId_ = 2 * static_cast<int>(platform::Random::shared().nextInt(150, 151)) + 1;
+    showUI();
+    toAction();
+    platform::WeakRef<Widget> self(node());
+    if (g_gi != nullptr && g_gi->network) {
+        if (auto entry = g_gi->protocol.find("gsBuyItem_R"); entry != g_gi->protocol.end()) {
+            _event_net_handler.push_back(
+                g_gi->network->addEventListener(entry->second, [self](const Value& e) {
+                    if (auto* offer = dynamic_cast<FailBuyUI*>(self.get())) {
+                        offer->BuyItem_CallBack(e);
+                    }
+                }));
+        }
+    }
+    if (g_gi != nullptr && g_gi->eventCenter) {
+        _event_handler.push_back(
+            g_gi->eventCenter->addEventListener(g_name_event_ui_Qvadgv_showstatus, [self](const Value&) {
+                if (auto* offer = dynamic_cast<FailBuyUI*>(self.get())) {
+                    offer->upAdUi();
+                }
+            }));
+    }
+    upAdUi();
+    UIUtil::registBackKeyListener(this, [self] {
+        if (auto* offer = dynamic_cast<FailBuyUI*>(self.get())) {
+            offer->close(true);
+        }
+    });
+    platform::logf(platform::LogLevel::Info, "continue offer: stage {} row {} for {} leaves", level_,
+                   randomPropId_, offerPrice());
+}
+
+void FailBuyUI::showUI() {
+    UIUtil::reSetTextUISize(seekWidgetByName<platform::ui::TextBase>("02JXYX_JiaGetext"),
+                            std::to_string(offerPrice()));
+    const auto row =
+        g_mdata_c_purchase != nullptr ? g_mdata_c_purchase->getById(randomPropId_) : std::nullopt;
+    if (row) {
+        Widget* holder = seekWidgetByName("02JXYX_DaoJuQiupanel");
+        if (g_mdata_Bubble != nullptr) {
+            if (const auto bubble = g_mdata_Bubble->getById(whole(row->getItem1()))) {
+                auto picture = platform::ui::ImageView::create(bubble->getPicpath() + ".png");
+                picture->setScale(kGoodsScale);
+                const platform::Size size = holder->getContentSize();
+                picture->setPosition({size.width / 2, size.height / 2});
+                holder->addChild(picture);
+            }
+        }
+        UIUtil::reSetTextUISize(seekWidgetByName<platform::ui::TextBase>("02JXYX_JiaBulabel"),
+                                "+" + std::to_string(whole(row->getCount2())));
+    }
+    Widget* background = seekWidgetByName("02JXYX_BeiJingpanel");
+    auto holder = Widget::create();
+    const platform::Size size = background->getContentSize();
+    holder->setPosition({size.width / 2, size.height / 2});
+    auto shine = platform::Armature::create("Common_UI2_Animation");
+    shine->getAnimation()->play("UI_ShineStar_Animation");
+    holder->addChild(shine);
+    background->addChild(holder, -1);
+    UIUtil::setUiText(seekWidgetByName<platform::ui::TextBase>("02JXYX_WenZiTiShi01text"), kOfferText);
+    UIUtil::setUiText(seekWidgetByName<platform::ui::TextBase>("02JXYX_GouMaitext"), kBuyCaption);
+    UIUtil::setUiText(seekWidgetByName<platform::ui::TextBase>("02JXYX_BiaoTitext"), kTitleText);
+}
+
+void FailBuyUI::toAction() {
+    Widget* background = seekWidgetByName("02JXYX_BeiJingpanel");
+    // The panel grows from its centre: keep it where it stands while the anchor moves.
+    const platform::Size size = background->getContentSize();
+    const platform::Vec2 anchor = background->getAnchorPoint();
+    background->setAnchorPoint({0.5f, 0.5f});
+    background->setPosition(background->getPosition() +
+                            platform::Vec2{(0.5f - anchor.x) * size.width, (0.5f - anchor.y) * size.height});
+    background->setScale(0.2f);
+    platform::WeakRef<Widget> self(node());
+    background->runAction(
+        platform::Sequence::create(platform::DelayTime::create(0.1f), platform::ScaleBy::create(0.25f, 5.0f),
+                                   platform::CallFunc::create([self] {
+                                       if (auto* offer = dynamic_cast<FailBuyUI*>(self.get())) {
+                                           offer->buttonCallBack();
+                                       }
+                                   })));
+}
+
+void FailBuyUI::buttonCallBack() {
+    UIUtil::setUiText(seekWidgetByName<platform::ui::TextBase>("02JXYX_QiangHuatext"), kVideoCaption);
+    regEvent("02JXYX_GuanBibutton", ccClick::create([this](Widget*, WidgetEventKind) { close(false); }));
+    regEvent("02JXYX_GouMaibutton", ccClick::create([this](Widget*, WidgetEventKind) { buy(); }));
+    regEvent("02JXYX_QiangHuabutton", ccClick::create([](Widget*, WidgetEventKind) {
+                 native.ad.getQvAdUI(kVideoEntry, kVideoSubId);
+             }));
+    for (const char* button : {"02JXYX_GuanBibutton", "02JXYX_GouMaibutton", "02JXYX_QiangHuabutton"}) {
+        UIUtil::registButtonMusic(this, button);
+    }
+    armed_ = true;
+}
+
+void FailBuyUI::upAdUi() {
+    seekWidgetByName("02JXYX_QiangHuabutton")->setVisible(native.ad.isShowAdEntry(kVideoEntry).first);
+}
+
+void FailBuyUI::toast(const std::string& text) const {
+    if (g_gi != nullptr && g_gi->errorParser) {
+        g_gi->errorParser->addAlertUi(errorParser::alert_Type.alertTypeErr, text);
+    }
+}
+
+void FailBuyUI::buy() {
+    if (!armed_ || closed_ || requestPending_ || reconnecting_ || g_gi == nullptr) {
+        return;
+    }
+    const std::int64_t cost = offerPrice();
+    if (GAME_DATA_INFO.money_t.value < cost) {
+        // The leaves shop comes with its own screen; until then the player hears what is missing.
+        platform::logf(platform::LogLevel::Info, "continue offer: {} leaves, {} needed",
+                       GAME_DATA_INFO.money_t.value, cost);
+        toast(g_gi->errorParser ? g_gi->errorParser->idToStr(kNotEnoughText) : std::string());
+        return;
+    }
+    if (g_connetNetStatus) {
+        sendServer();
+        return;
+    }
+    if (!g_gi->dataMana) {
+        return;
+    }
+    platform::WeakRef<Widget> self(node());
+    const int attempt = ++reconnectAttempt_;
+    // A reconnection that has not completed when the overlay times out is given up: Buy may try again,
+    // and its late callback does nothing.
+    if (g_gi->uiUtil) {
+        g_gi->uiUtil->addLoadingUI(g_LoadingOutTime, false, false, false, [self, attempt] {
+            if (auto* offer = dynamic_cast<FailBuyUI*>(self.get());
+                offer != nullptr && offer->reconnectAttempt_ == attempt) {
+                offer->reconnecting_ = false;
+            }
+        });
+    }
+    // The reconnection's callback may come late, or never; it acts only for the attempt still under way on
+    // an offer still open.
+    auto resume = [self, attempt] {
+        auto* offer = dynamic_cast<FailBuyUI*>(self.get());
+        if (offer == nullptr || !offer->reconnecting_ || offer->reconnectAttempt_ != attempt) {
+            return;
+        }
+        offer->reconnecting_ = false;
+        if (g_gi != nullptr && g_gi->uiUtil) {
+            g_gi->uiUtil->removeLoadingUI();
+        }
+        offer->sendServer();
+    };
+    if (g_GameModel_Type == g_GameModelType_t.GameServer_Model) {
+        reconnecting_ = true;
+        g_gi->dataMana->reConServer(g_LoginChannel.LOGINC_GAMING, resume);
+    } else if (g_GameModel_Type == g_GameModelType_t.GameSingle_Model) {
+        reconnecting_ = true;
+        g_gi->dataMana->loginHandler(g_LoginChannel.LOGINC_GAMING, resume);
+    }
+}
+
+void FailBuyUI::sendServer() {
+    if (closed_ || requestPending_ || g_gi == nullptr) {
+        return;
+    }
+    const std::int64_t cost = offerPrice();
+    if (GAME_DATA_INFO.money_t.value < cost) {
+        platform::logf(platform::LogLevel::Info, "continue offer: {} leaves, {} needed",
+                       GAME_DATA_INFO.money_t.value, cost);
+        toast(g_gi->errorParser ? g_gi->errorParser->idToStr(kNotEnoughText) : std::string());
+        return;
+    }
+    if (!g_connetNetStatus) {
+        return;
+    }
+    // The request stays pending until its reply, even past the overlay's time-out: a late reply still
+    // brings the goods paid for, and no second request can pay again.
+    requestPending_ = true;
+    seekWidgetByName("02JXYX_GouMaibutton")->setBright(false);
+    if (g_gi->uiUtil) {
+        g_gi->uiUtil->addLoadingUI(g_LoadingOutTime);
+    }
+    g_gi->sendRequest("gsBuyItem", Value::record({{"id", randomPropId_}}));
+    platform::logf(platform::LogLevel::Info, "continue offer: row {} asked for", randomPropId_);
+}
+
+void FailBuyUI::BuyItem_CallBack(const Value& event) {
+    if (!requestPending_ || closed_) {
+        return;
+    }
+    requestPending_ = false;
+    if (g_gi != nullptr && g_gi->uiUtil) {
+        g_gi->uiUtil->removeLoadingUI();
+    }
+    if (event.get("data").get("retcode").asInt() != 0) {
+        // Nothing is granted; the offer stays open, so the player can try again or close.
+        seekWidgetByName("02JXYX_GouMaibutton")->setBright(true);
+        toast(purchaseText(kNotBoughtText));
+        return;
+    }
+    grant();
+}
+
+void FailBuyUI::grant() {
+    const auto row =
+        g_mdata_c_purchase != nullptr ? g_mdata_c_purchase->getById(randomPropId_) : std::nullopt;
+    if (!row || g_gi == nullptr) {
+        return;
+    }
+    AchieveLogic::updateAchieveById(kPurchasesAchievement, 1);
+    const Goods goods = goodsOf(*row);
+    if (g_gi->sceneManager) {
+        g_gi->sceneManager->continueGame(goods.shots);
+    }
+    if (auto* hud = dynamic_cast<GameMainUI*>(hud_.get())) {
+        hud->continueMode();
+    }
+    platform::logf(platform::LogLevel::Info, "analytics: purchase 道具－id:{} x1 for {} leaves",
+                   randomPropId_, whole(row->getGold()));
+    announce(g_name_event_scene_updateLogsvrStageLogInfo,
+             Value::record({{"randomPropId", randomPropId_}, {"idProp", goods.prop}}));
+    // The launcher takes the prop a moment later, from the running scene (the offer is gone by then).
+    if (platform::Scene* scene = platform::Director::instance().getRunningScene()) {
+        platform::WeakRef<Widget> hud = hud_;
+        scene->runAction(platform::Sequence::create(
+            platform::DelayTime::create(kPropDelay), platform::CallFunc::create([hud, goods] {
+                Value fields = Value::record({{"id", goods.prop}, {"isFirst", goods.firstUse}});
+                if (Widget* h = hud.get()) {
+                    fields.set("MainUi", Value(platform::RefPtr<platform::Ref>(h)));
+                }
+                announce(g_name_event_bulletController_changeCurrentBullet, fields);
+            })));
+    }
+    if (g_connetNetStatus) {
+        Value items = Value::list({Value::record({{"id", kShotItem}, {"num", goods.shots}})});
+        if (goods.firstUse) {
+            items.push(Value::record({{"id", goods.prop}, {"num", goods.propCount}}));
+        }
+        g_gi->sendRequest("gsDeleteItem",
+                          Value::record({{"roleid", std::to_string(GAME_DATA_INFO.roleid_t.value)},
+                                         {"itemlist", Value::record({{"items", items}})}}));
+    }
+    platform::logf(platform::LogLevel::Info,
+                   "continue offer: stage {} goes on with {} more shots and prop {}", level_, goods.shots,
+                   goods.prop);
+    toast(purchaseText(kBoughtText));
+    closed_ = true;
+    stop();
+}
+
+void FailBuyUI::close(bool backKey) {
+    if (closed_ || (!backKey && !armed_)) {
+        return;
+    }
+    closed_ = true;
+    Widget* hud = hud_.get();
+    if (hud != nullptr) {
+        NodePtr<gmiResoutFrame> frame = gmiResoutFrame::create(false, hud, level_);
+        hud->addChild(frame, GameMainUI::kResultZOrder);
+        if (backKey) {
+            UIUtil::runScaleInAction(frame.get());
+        }
+    }
+    stop();
+}
+
+void FailBuyUI::onExit() {
+    if (g_gi != nullptr && g_gi->network) {
+        for (const std::string& handle : _event_net_handler) {
+            g_gi->network->removeEventListener(handle);
+        }
+    }
+    if (g_gi != nullptr && g_gi->eventCenter) {
+        for (const std::string& handle : _event_handler) {
+            g_gi->eventCenter->removeEventListener(handle);
+        }
+    }
+    _event_net_handler.clear();
+    _event_handler.clear();
+    if (platform::ui::Timeline* timeline = getRoot()->getTimeline()) {
+        timeline->stopAll();
+    }
+}

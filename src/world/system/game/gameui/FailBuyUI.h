@@ -1,0 +1,86 @@
+#pragma once
+// The stage continue offer: after a lost stage above 15 it offers, for leaves, a pack of extra shots and a
+// prop, and play goes on with the same board, clock and launcher; close and the back key lead to the fail
+// panel instead, and a video offers a restart. The server takes the leaves (its money push brings the new
+// balance), so the offer only tests the balance and asks; one request is answered once, whatever the
+// clicks, repeated replies or reconnections. Built anew for each loss; it closes itself.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framwork/components/EventRecord.h"
+#include "framwork/mvc/uiBase.h"
+#include "platform/input/EventListener.h"
+#include "platform/scene/Node.h"
+#include "world/mdata/mdataManager.h"
+
+class FailBuyUI : public uiBase {
+  public:
+    static constexpr int kShotItem = 100;
+    static constexpr int kPurchasesAchievement = 20;
+    static constexpr int kOfferText = 126;      // c_uitext
+    static constexpr int kVideoCaption = 145;   // c_uitext
+    static constexpr int kBuyCaption = 282;     // c_uitext
+    static constexpr int kTitleText = 283;      // c_uitext
+    static constexpr int kNotEnoughText = 120;  // c_errortext
+    static constexpr int kBoughtText = 101;     // c_purchasetext
+    static constexpr int kNotBoughtText = 103;  // c_purchasetext
+    static constexpr float kArmDelay = 0.35f;
+    static constexpr float kPropDelay = 0.26f;
+    static constexpr const char* kName = "FailBuyUI";
+
+    // The offer for the lost stage `level` over the HUD, its row drawn (301 or 303, one half each); the
+    // caller adds it to the HUD at depth 100.
+    static NodePtr<FailBuyUI> create(platform::ui::Widget* hud, int level);
+
+    // The price of a purchase row: the whole part of gold times the discount (a discount of 0 or less
+    // is none), read so that a product like 100 x 0.57 gives 57, not 56.
+    static std::int64_t price(double gold, double discount);
+    // What a pack gives: the shots of the item 100 slot, the other item as the prop. Props 148 to 150 are
+    // applied as before play and consumed with the shots.
+    struct Goods {
+        int shots = 0;
+        int prop = 0;
+        int propCount = 0;
+        bool firstUse = false;
+    };
+    static Goods goodsOf(const mdata::c_purchase& row);
+
+    int offerRow() const { return randomPropId_; }
+    std::int64_t offerPrice() const;
+    // The buttons answer once the entrance has ended.
+    bool armed() const { return armed_; }
+    // A purchase was asked for and its reply has not come.
+    bool requestPending() const { return requestPending_; }
+
+    // The buy button: with leaves enough, the purchase is asked for (after a reconnection when the link
+    // is down); without, the player is told. Nothing while a request or reconnection is under way.
+    void buy();
+    // The purchase reply: counts only while this offer's request waits.
+    void BuyItem_CallBack(const platform::Value& event);
+    // Close, or the back key: the result frame with the fail panel takes over.
+    void close(bool backKey);
+
+    void onExit() override;
+
+  private:
+    void build(platform::ui::Widget* hud, int level);
+    void showUI();
+    void toAction();
+    void buttonCallBack();
+    void upAdUi();
+    void sendServer();
+    void grant();
+    void toast(const std::string& text) const;
+
+    platform::WeakRef<platform::ui::Widget> hud_;
+    int level_ = 0;
+    int randomPropId_ = 0;
+    bool armed_ = false;
+    bool requestPending_ = false;
+    bool reconnecting_ = false;
+    int reconnectAttempt_ = 0;
+    bool closed_ = false;
+    std::vector<std::string> _event_net_handler;
+    std::vector<std::string> _event_handler;
+};

@@ -1,0 +1,92 @@
+// The result screens driven by script through the executable, online against the development servers: a
+// win whose panel ranks the player among the friends' best scores, and a lost stage above 15 whose continue
+// offer is bought once and the battle goes on. In a window when a display exists (the pictures are kept
+// in the test's folder), else headless on the paced clock.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/integration/devserver/DevServerProcess.h"
+#include "tests/integration/login/LoginRoadFixture.h"
+
+namespace {
+
+bool haveDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    return x != nullptr && *x != '\0';
+}
+
+// Runs the script against a server on `loginPort` from a fresh save in `dir`; the whole output.
+std::string runScript(const std::filesystem::path& dir, int loginPort, const std::string& script) {
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "settings.json")
+        << "{\"g_SerPort\": [{\"g_lSIp\": \"127.0.0.1\", \"g_lSPort\": " << loginPort << "}]}\n";
+    const std::string command = "cd '" + std::filesystem::current_path().string() +
+                                "' && HEXPOP_WRITABLE_DIR='" + (dir / "data").string() +
+                                "' HEXPOP_SETTINGS='" + (dir / "settings.json").string() +
+                                "' SDL_AUDIODRIVER=dummy '" + HEXPOP_PROGRAM + "' " +
+                                (haveDisplay() ? "" : "--headless --realtime ") + "--script '" +
+                                HEXPOP_SOURCE_ROOT + "/tests/integration/scripts/" + script + "' 2>&1";
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return output;
+    }
+    char chunk[4096];
+    while (std::size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) {
+        output.append(chunk, n);
+    }
+    const int status = ::pclose(pipe);
+    EXPECT_EQ(status, 0) << output;
+    return output;
+}
+
+void expectInOrder(const std::string& output, const std::vector<std::string>& steps) {
+    std::size_t at = 0;
+    for (const std::string& step : steps) {
+        const std::size_t found = output.find(step, at);
+        ASSERT_NE(found, std::string::npos) << "no \"" << step << "\" after the steps before it in:\n"
+                                            << output;
+        at = found + step.size();
+    }
+}
+
+int count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+        ++n;
+    }
+    return n;
+}
+
+TEST(ResultScriptTest, AWinOnlineRanksThePlayerAmongTheFriends) {
+    TempFolder dir;
+    DevServerProcess server{{"--friends", "3", "--exit-after", "170"}};
+    ASSERT_TRUE(server.started());
+    const std::string output = runScript(dir.path(), server.loginPort(), "result-win-ranking.txt");
+    expectInOrder(output, {"login: sync gate complete", "battle: stage 1 won", "win panel: stage 1 cleared",
+                           "win panel: stage 1 ranking of 4 row(s)", "shot result-win-ranking.png",
+                           "scene stagemap", "script finished"});
+}
+
+TEST(ResultScriptTest, AContinueBoughtOnceLetsTheBattleGoOn) {
+    TempFolder dir;
+    const std::filesystem::path serverLog = dir.path() / "devserver.log";
+    DevServerProcess server{{"--reached", "17", "--start-money", "500", "--exit-after", "170"},
+                            serverLog.string()};
+    ASSERT_TRUE(server.started());
+    const std::string output = runScript(dir.path(), server.loginPort(), "result-continue.txt");
+    expectInOrder(output, {"battle: stage 17 lost after 9 shots", "shot result-continue-offer.png",
+                           "continue offer: row", "continue offer: stage 17 goes on with 5 more shots",
+                           "battle: stage 17 goes on after 9 shots", "battle: shot 10 landed",
+                           "shot result-continue-played.png", "script finished"});
+    EXPECT_EQ(count(output, "asked for"), 1);
+    EXPECT_EQ(count(readWhole(serverLog), " recv 540 gsBuyItem "), 1);
+}
+
+}  // namespace

@@ -91,16 +91,25 @@ const char* AudioEngine::backendName() {
     return backend().name();
 }
 
-std::string AudioEngine::find(const std::string& file, const char* what) {
-    std::string path = file.empty() ? std::string() : FileUtils::instance().fullPathForFilename(file);
-    if (path.empty()) {
-        logOnce(LogLevel::Warning, fmt::format("{} {} is missing", what, file));
+const std::string& AudioEngine::find(const std::string& file, const char* what) {
+    const std::uint64_t generation = FileUtils::instance().lookupGeneration();
+    if (generation != pathsGeneration_) {
+        paths_.clear();
+        pathsGeneration_ = generation;
     }
-    return path;
+    auto it = paths_.find(file);
+    if (it == paths_.end()) {
+        std::string path = file.empty() ? std::string() : FileUtils::instance().fullPathForFilename(file);
+        if (path.empty()) {
+            logOnce(LogLevel::Warning, fmt::format("{} {} is missing", what, file));
+        }
+        it = paths_.emplace(file, std::move(path)).first;
+    }
+    return it->second;
 }
 
 bool AudioEngine::preloadEffect(const std::string& file) {
-    std::string path = find(file, "sound");
+    const std::string& path = find(file, "sound");
     if (path.empty()) {
         return false;
     }
@@ -119,7 +128,7 @@ void AudioEngine::unloadEffect(const std::string& file) {
 }
 
 EffectHandle AudioEngine::playEffect(const std::string& file, bool loop) {
-    std::string path = find(file, "sound");
+    const std::string& path = find(file, "sound");
     if (path.empty()) {
         return 0;
     }
@@ -165,7 +174,7 @@ void AudioEngine::resumeAllEffects() {
 }
 
 bool AudioEngine::playMusic(const std::string& file, bool loop) {
-    std::string path = find(file, "music");
+    const std::string& path = find(file, "music");
     if (path.empty()) {
         return false;
     }

@@ -2,8 +2,10 @@
 // The game's sound: short effects on mixer channels and one music track, with separate volumes. One per
 // process. It opens the sound device on first use and falls back to silence when there is none, so the
 // game runs the same with or without sound.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "platform/audio/AudioBackend.h"
 
@@ -54,10 +56,13 @@ class AudioEngine {
 
   private:
     AudioBackend& backend();
-    // The full path of a sound file, or "" after logging once that it is missing.
-    std::string find(const std::string& file, const char* what);
+    // The full path of a sound file, or "" after logging once that it is missing. Answers, missing files
+    // included, are kept until the file lookups are forgotten: effects play many times a second.
+    const std::string& find(const std::string& file, const char* what);
 
     std::unique_ptr<AudioBackend> backend_;
+    std::unordered_map<std::string, std::string> paths_;
+    std::uint64_t pathsGeneration_ = 0;
     EffectHandle nextHandle_ = 1;
     float musicVolume_ = 1;
     float effectsVolume_ = 1;

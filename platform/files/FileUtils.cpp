@@ -184,6 +184,11 @@ void FileUtils::purgeCache() {
     clearCacheLocked();
 }
 
+uint64_t FileUtils::lookupGeneration() const {
+    std::lock_guard lock(mutex_);
+    return cacheGeneration_;
+}
+
 void FileUtils::clearCacheLocked() {
     cache_.clear();
     ++cacheGeneration_;

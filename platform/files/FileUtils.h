@@ -56,6 +56,9 @@ class FileUtils {
     std::optional<std::vector<uint8_t>> getDataFromFile(const std::string& name) const;
     // Forgets cached lookups (for when files appear or vanish under the search paths).
     void purgeCache();
+    // Moves on whenever cached lookups are forgotten, so callers keeping answers of their own know when
+    // to drop them.
+    uint64_t lookupGeneration() const;
 
     // The directory for the player's files, created when needed (0700), without a trailing slash. Chosen
     // from: setWritablePath(), $HEXPOP_WRITABLE_DIR, $XDG_DATA_HOME/hexpop, $HOME/.local/share/hexpop.

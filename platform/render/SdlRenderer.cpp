@@ -622,8 +622,11 @@ struct SdlRenderer::Impl {
         Fonts& fonts = Fonts::instance();
         const int nominal = Fonts::pixelSize(request.size);
         // Rasterised at the size it shows on screen, so scaled text stays sharp.
-        const int pixels =
-            std::clamp(static_cast<int>(std::lround(nominal * pixelScale(m))), 1, kMaxTextPixels);
+        // The scale goes in steps of 1/16: a label that pulses or zooms reuses a few rasters instead of
+        // drawing a new one every frame, and whole and half scales stay exact.
+        const float scale = std::round(pixelScale(m) * 16) / 16;
+        const int pixels = std::clamp(static_cast<int>(std::lround(nominal * std::max(scale, 1.0f / 16))), 1,
+                                      kMaxTextPixels);
         const float raster = static_cast<float>(pixels) / static_cast<float>(nominal);
         fonts.fileFor(request.font != nullptr ? *request.font : std::string(), *request.text, fontFile);
         const std::string& file = fontFile;

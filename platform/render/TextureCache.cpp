@@ -278,11 +278,12 @@ std::size_t TextureCache::size() const {
 
 TextureRegistry::Resolver TextureCache::installSizeResolver() {
     return TextureRegistry::setResolver([](const std::string& file) -> std::optional<Size> {
-        Texture texture = TextureCache::instance().getTexture(file);
-        if (texture.size.width <= 0 || texture.size.height <= 0) {
+        // Read in place: sprites ask for sizes whenever their picture changes (armatures every step).
+        const Size size = file.empty() ? Size{} : TextureCache::instance().impl_->loadNow(file).info.size;
+        if (size.width <= 0 || size.height <= 0) {
             return std::nullopt;
         }
-        return texture.size;
+        return size;
     });
 }
 

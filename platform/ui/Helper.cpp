@@ -23,7 +23,7 @@ Widget* seek(Node* node, const Match& match) {
 
 }  // namespace
 
-Widget* Helper::seekWidgetByName(Node* root, const std::string& name) {
+Widget* Helper::seekWidgetByName(Node* root, std::string_view name) {
     return seek(root, [&](const Widget& w) { return w.getName() == name; });
 }
 

@@ -31,14 +31,14 @@ std::string EventProtocol::addEventListener(std::string_view eventName, EventLis
              eventName);
     auto it = listeners_.find(eventName);
     if (it == listeners_.end()) {
-        it = listeners_.emplace(std::string(eventName), std::make_shared<ListenerSet>()).first;
+        it = listeners_.emplace(std::string(eventName), std::make_shared<const ListenerSet>()).first;
     }
     ++nextListenerHandleIndex_;
     auto entry = std::make_shared<Entry>();
     entry->handle = std::to_string(nextListenerHandleIndex_);
     entry->listener = std::move(listener);
     entry->tag = std::string(tag);
-    it->second->push_back(entry);
+    writableSet(it->second).push_back(entry);
     return entry->handle;
 }
 
@@ -61,11 +61,15 @@ GameObject* EventProtocol::dispatchEvent(const platform::Value& event) {
                  target->textForm());
     }
     record.set("target", refValue(target));  // a free-standing dispatcher clears a target left by another
-    auto mark = platform::makeRef<EventStop>();
+    // A listener may dispatch the same record again: the outer dispatch gets its own mark back after.
+    const platform::Value outerStop = record.get("stop");
+    platform::RefPtr<EventStop> mark = takeStopMark(keepAlive != nullptr);
     record.set("stop", platform::Value(platform::RefPtr<platform::Ref>(mark)));
 
-    const ListenerSet snapshot = *it->second;
-    for (const std::shared_ptr<Entry>& entry : snapshot) {
+    // The set as it is now: listeners added meanwhile wait for the next dispatch, removed ones are skipped
+    // by their flag. Changing a set while a dispatch holds it copies it first (see `writableSet`).
+    const std::shared_ptr<const ListenerSet> snapshot = it->second;
+    for (const std::shared_ptr<Entry>& entry : *snapshot) {
         if (entry->removed) {
             continue;
         }
@@ -74,7 +78,37 @@ GameObject* EventProtocol::dispatchEvent(const platform::Value& event) {
             break;
         }
     }
+    // The record outlives the dispatch (callers may reuse one record per event): it lets go of this
+    // dispatch's mark, so the mark can serve the next one, and stopEvent() on it now says it is over.
+    record.set("stop", outerStop.isNil() ? platform::Value(false) : outerStop);
+    if (keepAlive != nullptr) {
+        returnStopMark(std::move(mark));
+    }
     return target;
+}
+
+platform::RefPtr<EventStop> EventProtocol::takeStopMark(bool pooled) {
+    if (pooled && !spareMarks_.empty()) {
+        platform::RefPtr<EventStop> mark = std::move(spareMarks_.back());
+        spareMarks_.pop_back();
+        mark->reset();
+        return mark;
+    }
+    return platform::makeRef<EventStop>();
+}
+
+void EventProtocol::returnStopMark(platform::RefPtr<EventStop> mark) {
+    // A listener that kept the event keeps its mark too: that one is not handed out again.
+    if (mark->referenceCount() == 1) {
+        spareMarks_.push_back(std::move(mark));
+    }
+}
+
+EventProtocol::ListenerSet& EventProtocol::writableSet(std::shared_ptr<const ListenerSet>& set) {
+    if (set.use_count() > 1) {
+        set = std::make_shared<const ListenerSet>(*set);
+    }
+    return const_cast<ListenerSet&>(*set);
 }
 
 GameObject* EventProtocol::removeEventListener(std::string_view handle) {
@@ -83,7 +117,9 @@ GameObject* EventProtocol::removeEventListener(std::string_view handle) {
             std::find_if(set->begin(), set->end(), [&](const auto& e) { return e->handle == handle; });
         if (found != set->end()) {
             (*found)->removed = true;
-            set->erase(found);
+            const auto at = found - set->begin();
+            ListenerSet& own = writableSet(set);
+            own.erase(own.begin() + at);
             break;
         }
     }
@@ -92,7 +128,12 @@ GameObject* EventProtocol::removeEventListener(std::string_view handle) {
 
 GameObject* EventProtocol::removeEventListenersByTag(std::string_view tagToRemove) {
     for (auto& [name, set] : listeners_) {
-        std::erase_if(*set, [&](const std::shared_ptr<Entry>& e) {
+        const bool any = std::any_of(set->begin(), set->end(),
+                                     [&](const std::shared_ptr<Entry>& e) { return e->tag == tagToRemove; });
+        if (!any) {
+            continue;
+        }
+        std::erase_if(writableSet(set), [&](const std::shared_ptr<Entry>& e) {
             if (e->tag != tagToRemove) {
                 return false;
             }

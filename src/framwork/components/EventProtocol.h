@@ -57,10 +57,16 @@ class EventProtocol : public Component {
         std::string tag;
         bool removed = false;  // set when removed by handle or tag, so a running dispatch skips it
     };
-    // One name's listeners in registration order. Shared with running dispatches, so dropping a set
-    // detaches it without emptying it.
+    // One name's listeners in registration order. Shared with running dispatches, which read it without
+    // copying: a change made while one runs goes to a copy (copy on write), and dropping a set detaches it.
     using ListenerSet = std::vector<std::shared_ptr<Entry>>;
 
-    std::map<std::string, std::shared_ptr<ListenerSet>, std::less<>> listeners_;
+    static ListenerSet& writableSet(std::shared_ptr<const ListenerSet>& set);
+    // Stop marks are reused by dispatches on an owned dispatcher, so a dispatch allocates nothing.
+    platform::RefPtr<EventStop> takeStopMark(bool pooled);
+    void returnStopMark(platform::RefPtr<EventStop> mark);
+
+    std::map<std::string, std::shared_ptr<const ListenerSet>, std::less<>> listeners_;
+    std::vector<platform::RefPtr<EventStop>> spareMarks_;
     std::int64_t nextListenerHandleIndex_ = 0;
 };

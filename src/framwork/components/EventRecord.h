@@ -18,6 +18,7 @@ class EventStop : public platform::Ref {
   public:
     void stop() { stopped_ = true; }
     bool stopped() const { return stopped_; }
+    void reset() { stopped_ = false; }
 
   private:
     bool stopped_ = false;

@@ -227,7 +227,7 @@ void uiBase::dtor() {
 }
 
 Widget* uiBase::seekWidgetByName(std::string_view name) const {
-    Widget* widget = platform::ui::Helper::seekWidgetByName(node(), std::string(name));
+    Widget* widget = platform::ui::Helper::seekWidgetByName(node(), name);
     fwAssert(widget != nullptr, "can't find widget named: {} in {}", name, _json_path);
     return widget;
 }

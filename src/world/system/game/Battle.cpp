@@ -656,6 +656,9 @@ void Battle::playPotSound(std::span<const std::string_view> sounds) {
 // Two bullets in flight whose drawn centres come within 60 of each other both fall to the sides (the one
 // further left to the left) and never reach the turn driver; the fail rule is asked.
 void Battle::knockOutMeetingBullets() {
+    if (launcher_._runningBullet.size() < 2) {
+        return;  // the usual frame: nothing to meet, nothing to allocate
+    }
     std::vector<platform::RefPtr<Bullet>> moved;
     for (const platform::RefPtr<Bullet>& bullet : launcher_._runningBullet.snapshot()) {
         if (bullet->isMoving() && bullet->_view && bullet->_view->getParent() != nullptr) {

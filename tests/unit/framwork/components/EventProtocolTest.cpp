@@ -130,6 +130,31 @@ TEST_F(EventProtocolTest, StopSkipsTheRemainingListenersOfThatDispatchOnly) {
     EXPECT_THAT(calls, ElementsAre("first", "stopper"));
 }
 
+// The HUD sends one record for every move of a drag. A listener may dispatch that same record again
+// inside its own dispatch: stopping afterwards still stops the outer dispatch, and after the last
+// dispatch the record holds no live mark.
+TEST_F(EventProtocolTest, OneRecordServesNestedAndRepeatedDispatches) {
+    Value shared = event("e");
+    bool nested = false;
+    center->addEventListener("e", [&](const Value& e) {
+        if (nested) {
+            return;
+        }
+        nested = true;
+        center->dispatchEvent(e);
+        nested = false;
+        stopEvent(e);
+    });
+    center->addEventListener("e", record("second"));
+
+    for (int round = 0; round < 3; ++round) {
+        calls.clear();
+        center->dispatchEvent(shared);
+        EXPECT_THAT(calls, ElementsAre("second")) << "round " << round;
+    }
+    EXPECT_DEATH(stopEvent(shared), "was not dispatched");
+}
+
 TEST_F(EventProtocolTest, StoppingAnEventThatWasNeverDispatchedIsAFault) {
     EXPECT_DEATH(stopEvent(event("e")), "was not dispatched");
 }

@@ -10,6 +10,7 @@
 
 #include "platform/audio/AudioEngine.h"
 #include "platform/base/Log.h"
+#include "platform/files/FileUtils.h"
 #include "support/ScopedEnv.h"
 
 namespace platform::audio {
@@ -112,6 +113,17 @@ TEST_F(AudioEngineTest, MissingSoundsLogOnceAndGiveNothing) {
     EXPECT_FALSE(engine.isMusicPlaying());
     EXPECT_EQ(warnings.size(), 2u);
     EXPECT_EQ(engine.playEffect(""), 0u);
+}
+
+// Effects play many times a second, so the engine keeps its file answers, misses included; a sound that
+// arrives later (an update unpacked under the search paths) is found once the lookups are forgotten.
+TEST_F(AudioEngineTest, ASoundThatArrivesLaterIsFoundOnceLookupsAreForgotten) {
+    const std::string late = (dir / "late.wav").string();
+    EXPECT_EQ(engine.playEffect(late), 0u);
+    writeWav("late.wav");
+    EXPECT_EQ(engine.playEffect(late), 0u);
+    FileUtils::instance().purgeCache();
+    EXPECT_NE(engine.playEffect(late), 0u);
 }
 
 TEST_F(AudioEngineTest, VolumesAreClampedAndKeptAcrossBackends) {

@@ -78,7 +78,10 @@ void announce(std::string_view event, Value fields) {
     if (g_gi == nullptr || !g_gi->eventCenter) {
         return;
     }
-    fields.set("name", Value(event));
+    const Value& name = fields.get("name");
+    if (!name.isText() || name.textRef() != event) {  // a reused record keeps its name
+        fields.set("name", Value(event));
+    }
     g_gi->eventCenter->dispatchEvent(fields);
 }
 
@@ -423,9 +426,16 @@ void GameMainUI::wireControls() {
             return;
         }
         removePromptPorpUserTag();
-        dispatch(g_name_event_ui_moveddrawline,
-                 Value::record({{"position", Value::record({{"x", toBoardPanel(t.getLocation()).x},
-                                                            {"y", toBoardPanel(t.getLocation()).y}})}}));
+        // One record serves every move of the drag (a move comes every frame): only its numbers change.
+        const Vec2 at = toBoardPanel(t.getLocation());
+        if (_moveEvent.isNil()) {
+            _moveEvent = Value::record({{"position", Value::record({{"x", at.x}, {"y", at.y}})}});
+        } else {
+            Value position = _moveEvent.get("position");
+            position.set("x", at.x);
+            position.set("y", at.y);
+        }
+        dispatch(g_name_event_ui_moveddrawline, _moveEvent);
     };
     touch_listener->onTouchEnded = [this](platform::Touch& t, platform::TouchEvent&) { touchEnded(t); };
     touch_listener->onTouchCancelled = [this](platform::Touch& t, platform::TouchEvent&) { touchEnded(t); };

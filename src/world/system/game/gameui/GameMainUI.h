@@ -116,6 +116,7 @@ class GameMainUI : public uiBase {
     bool strongDisableButton = false;
     bool _rootHitted = false;
     int _rootHitID = 0;
+    platform::Value _moveEvent;  // the drag's move event, reused (see the touch listener)
     float _gpdist = 0;
     std::int64_t m_Scroe = 0;
     int starLevel = 0;

@@ -27,8 +27,8 @@
 #include "world/system/login/StageSy/StageMapItemUI.h"
 #include "world/system/login/StageSy/StageMapRules.h"
 #include "world/system/login/StageSy/StageSetUI.h"
-#include "world/system/login/StageSy/StageTextureSweep.h"
 #include "world/system/login/StageSy/StageSigninUI.h"
+#include "world/system/login/StageSy/StageTextureSweep.h"
 #include "world/system/login/StageSy/stageScrollFrame.h"
 #include "world/system/shoping/ShopBuyMoneyUI.h"
 #include "world/utils/ERROE_SERVER_CODE.h"
@@ -150,6 +150,14 @@ void StageUI::onEnter() {
     initPromptStatus();
     showPromptUI();
     isInit_ = true;
+}
+
+void StageUI::switchHintFrame(int number, bool on) {
+    if (on) {
+        arrowEffect_.initAni(this, number);
+    } else {
+        arrowEffect_.cleanOneTag(number);
+    }
 }
 
 void StageUI::onExit() {
@@ -283,6 +291,7 @@ void StageUI::showUI() {
     const bool claimable = level && starSum >= level->starlevel;
     setShown(this, "01JM_JiangLiDongHuapanel", claimable);
     setShown(this, "01JM_XingJiangLibutton", !claimable);
+    switchHintFrame(1, claimable);
 
     for (int n = 4; n <= 9; ++n) {
         setFontSize(this, fmt::format("01JM_DaoJiShi{:02}text", n), 40);

@@ -144,6 +144,9 @@ class StageUI : public uiBase {
     static constexpr float kWheelStep = 120;
 
   private:
+    // Switches hint frame `number` on (pulsing beside its claimable panel) or off.
+    void switchHintFrame(int number, bool on);
+
     // Collapses every stack of friends' avatars and puts the player's own avatar at the highest stage.
     void initData();
     void initMapUI();

@@ -144,6 +144,7 @@ void StageUI::achieveState(std::int64_t value) {
     const bool claimable = value == 1 || AchieveLogic::isAvailable() == 1;
     setShown(this, "01JM_ChengJiuDongHuapanel", claimable);
     setShown(this, "01JM_ChengJiubutton", !claimable);
+    switchHintFrame(2, claimable);
 }
 
 void StageUI::updateEndlessRewardS() {
@@ -153,6 +154,7 @@ void StageUI::updateEndlessRewardS() {
     const bool claimable = GAME_DATA_INFO.endlessRewardS_t.hasAvailable != 0;
     setShown(this, "01JM_WuJinLiBaopanel", claimable);
     setShown(this, "01JM_WuJinLiBaobutton", !claimable);
+    switchHintFrame(6, claimable);
 }
 
 void StageUI::getAdAward_CallBack(const platform::Value& event) {

@@ -272,6 +272,7 @@ void StageUI::updateStarCountSValue() {
     const bool claimable = level && sum >= level->starlevel && level->open == 1;
     setShown(this, "01JM_JiangLiDongHuapanel", claimable);
     setShown(this, "01JM_XingJiangLibutton", !claimable);
+    switchHintFrame(1, claimable);
 }
 
 void StageUI::mailrefreshUI() {
@@ -322,6 +323,7 @@ void StageUI::freshmanTaskRefreshUI() {
     }
     setShown(this, "01JM_HuaRenWubutton", !flags.hasAvailable);
     setShown(this, "01JM_Huapanel", flags.hasAvailable);
+    switchHintFrame(5, flags.hasAvailable);
     const FreshManCountDown left = freshManTaskLogic::getCountDown();
     updateCountDown(
         platform::Value::record({{"hour", left.hour}, {"minute", left.minute}, {"second", left.second}}));

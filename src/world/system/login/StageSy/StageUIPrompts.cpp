@@ -263,6 +263,7 @@ void StageUI::isHasStageTask() {
     auto* button = seekWidgetByName<platform::ui::Button>("01JM_SongSuRenWubutton");
     const bool succeeded = pick.unfinished && pick.state == stagePrompt::taskSucc;
     setShown(this, "01JM_SongSupanel", succeeded);
+    switchHintFrame(3, succeeded);
     button->setVisible(pick.unfinished && !succeeded);
     button->setEnabled(pick.unfinished && !succeeded);
 }

@@ -53,7 +53,9 @@ ServerTables ServerTables::fromGameTables() {
     ServerTables t;
     eachRow(g_mdata_c_purchase, [&](const mdata::c_purchase& row) {
         PurchaseOffer offer;
-        offer.price = whole(row.getGold() * (row.getDiscount() > 0 ? row.getDiscount() : 1.0));
+        // The price the client shows and checks: floor(gold x discount), never rounded up.
+        const double price = row.getGold() * (row.getDiscount() > 0 ? row.getDiscount() : 1.0);
+        offer.price = price > 0 ? static_cast<std::uint32_t>(std::floor(price + 1e-9)) : 0;
         addGoods(offer.goods, whole(row.getItem1()), whole(row.getCount1()));
         addGoods(offer.goods, whole(row.getItem2()), whole(row.getCount2()));
         addGoods(offer.goods, whole(row.getItem3()), whole(row.getCount3()));

@@ -27,6 +27,7 @@
 #include "world/system/login/StageSy/StageMapRules.h"
 #include "world/system/login/StageSy/StageSetUI.h"
 #include "world/system/login/StageSy/stageScrollFrame.h"
+#include "world/system/shoping/ShopUI.h"
 #include "world/utils/ERROE_SERVER_CODE.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
@@ -309,7 +310,7 @@ void StageUI::menuBtn() {
     const GameDataInfo& d = GAME_DATA_INFO;
     bindButton(
         "01JM_YouJian02button", [] { notBuiltYet("system mail collection"); }, false);
-    bindButton("01JM_TiLi00button", [] { notBuiltYet("energy shop"); });
+    bindButton("01JM_TiLi00button", [this] { openEnergyShop(); });
     for (std::string_view star : {"01JM_XingJiangLibutton", "01JM_JiangLi01button"}) {
         bindButton(star, [&d] {
             if (starLevelRow(d.starLevel_t.value)) {
@@ -387,6 +388,15 @@ void StageUI::registBackKeyListener(uiBase* layer) {
         }
     };
     platform::Director::instance().input().addKeyListener(listener, layer->node());
+}
+
+void StageUI::openEnergyShop() {
+    if (node()->getChildByTag(g_UI_tag_StrengthUI) != nullptr) {
+        return;
+    }
+    auto shop = ShopUI::create(node());
+    node()->addChild(shop, 0, g_UI_tag_StrengthUI);
+    UIUtil::runScaleInAction(shop.get());
 }
 
 void StageUI::openExitDialog() {

@@ -85,6 +85,8 @@ class StageUI : public uiBase {
     void bindButton(std::string_view widget, std::function<void()> onTap, bool sound = true);
     void openMenu();
     void openExitDialog();
+    // The energy pop-up (once).
+    void openEnergyShop();
 
     // The map screen created last (S_UI).
     static inline platform::WeakRef<platform::ui::Widget> current_;

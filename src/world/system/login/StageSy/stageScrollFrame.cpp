@@ -11,6 +11,7 @@
 #include "world/system/login/StageSy/StageMapRules.h"
 #include "world/system/login/StageSy/StageSelPropUI.h"
 #include "world/system/login/StageSy/StageUI.h"
+#include "world/system/shoping/ShopUI.h"
 #include "world/utils/UIUtil.h"
 #include "world/utils/errorParser.h"
 
@@ -31,9 +32,15 @@ void toast(int textId) {
 
 }  // namespace
 
-void openEnergyOffer(uiBase*) {
+void openEnergyOffer(uiBase* parent) {
     platform::logf(platform::LogLevel::Info, "stage map: no energy, energy offer");
-    toast(kTextNoEnergy);
+    if (parent == nullptr) {
+        toast(kTextNoEnergy);
+        return;
+    }
+    auto offer = ShopUI::create(parent->node(), true);
+    parent->node()->addChild(offer);
+    UIUtil::runScaleInAction(offer.get());
 }
 
 void openTicketOffer(uiBase*) {

@@ -12,6 +12,7 @@
 #include "platform/render/Window.h"
 #include "platform/ui/Text.h"
 #include "tests/unit/world/utils/ScreenServicesFixture.h"
+#include "world/system/shoping/ShopBuyPropMenuUI.h"
 #include "world/system/shoping/ShopUI.h"
 #include "world/utils/UIUtil.h"
 
@@ -98,6 +99,19 @@ TEST_F(WindowShopTest, TheEnergyPopUpOffersTheMissingUnits) {
         popup->close();
         seconds(0.5);
     }
+}
+
+TEST_F(WindowShopTest, TheOffersShowTheirPacks) {
+    auto offer = ShopBuyPropMenuUI::create(map_, 148);
+    EXPECT_TRUE(showAndShoot(offer, "02WBDJ_BeiJingpanel", "window-shop-prop-offer.png"));
+    EXPECT_EQ(text(offer.get(), "02WBDJ_JiaGe00text"), "48");
+    offer->close();
+    seconds(0.5);
+    auto gift = ShopAdvertisementUI::create(map_, 2003);
+    EXPECT_TRUE(showAndShoot(gift, "02YH_BeiJing01panel", "window-shop-gift-offer.png"));
+    EXPECT_EQ(text(gift.get(), "02YH_JiaGe00text"), "57");
+    EXPECT_EQ(text(gift.get(), "02YH_ZheShutext"), "57");
+    EXPECT_EQ(text(gift.get(), "02YH_ShuLianglabel"), "100");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "tests/unit/world/utils/ScreenServicesFixture.h"
 #include "world/system/shoping/ShopBuyPropMenuUI.h"
 #include "world/system/shoping/ShopUI.h"
+#include "world/system/shoping/ShopUnlockStageUI.h"
 #include "world/utils/UIUtil.h"
 
 namespace {
@@ -112,6 +113,18 @@ TEST_F(WindowShopTest, TheOffersShowTheirPacks) {
     EXPECT_EQ(text(gift.get(), "02YH_JiaGe00text"), "57");
     EXPECT_EQ(text(gift.get(), "02YH_ZheShutext"), "57");
     EXPECT_EQ(text(gift.get(), "02YH_ShuLianglabel"), "100");
+}
+
+TEST_F(WindowShopTest, TheUnlockPopUpShowsItsCountdownAndHelpers) {
+    GameDataInfo& d = GAME_DATA_INFO;
+    d.unLockChapter.value = 2;
+    d.lockStatus.value = 0;  // the clock leaves the countdown alone
+    d.unLockTime.value = 3725;
+    d.unLockMoney_t.value = 60;
+    d.unLockRole_t.value = {FriendHelpEntry{7, "Ann", 3, 100, "", 3}, FriendHelpEntry{8, "Bo", 2, 50, "", 6}};
+    auto unlock = ShopUnlockStageUI::create(map_, 15);
+    EXPECT_TRUE(showAndShoot(unlock, "04GKJS_BeiJingpanel", "window-shop-unlock.png"));
+    EXPECT_EQ(unlock->countdownShown(), (std::vector<std::string>{"01", "02", "05"}));
 }
 
 }  // namespace

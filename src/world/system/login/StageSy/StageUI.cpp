@@ -28,6 +28,7 @@
 #include "world/system/login/StageSy/StageSetUI.h"
 #include "world/system/login/StageSy/stageScrollFrame.h"
 #include "world/system/shoping/ShopUI.h"
+#include "world/system/shoping/ShopUnlockStageUI.h"
 #include "world/utils/ERROE_SERVER_CODE.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
@@ -399,6 +400,39 @@ void StageUI::openEnergyShop() {
     UIUtil::runScaleInAction(shop.get());
 }
 
+void StageUI::openUnlockOffer(int stageId) {
+    if (node()->getChildByTag(g_UI_tag_ShopUnlockStageUI) != nullptr) {
+        return;
+    }
+    auto offer = ShopUnlockStageUI::create(node(), stageId);
+    node()->addChild(offer, 0, g_UI_tag_ShopUnlockStageUI);
+    UIUtil::runScaleInAction(offer.get());
+}
+
+void StageUI::updateUnLockStageStatus() {
+    GameDataInfo& d = GAME_DATA_INFO;
+    if (d.switchLock_t.value != 1) {
+        return;
+    }
+    d.switchLock_t.value = 0;
+    d.unLockTime.value = 0;
+    d.unLockSaveServerTime.value = 0;
+    d.unLockSaveTime.value = 0;
+    d.lockStatus.value = 0;
+    d.unLockMoney_t.value = 0;
+    d.unLockRole_t.value.clear();
+    if (g_gi != nullptr) {
+        g_gi->saveUnLockStage();
+    }
+    platform::logf(platform::LogLevel::Info, "stage map: chapter {} is open", d.unLockChapter.value);
+    const std::vector<uiBase*> items = chapterItems();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (auto* item = dynamic_cast<StageMapItemUI*>(items[i])) {
+            item->updateMenuBtnEvent(static_cast<int>(i) + 1);
+        }
+    }
+}
+
 void StageUI::openExitDialog() {
     if (node()->getChildByTag(g_UI_tag_StageExitUI) != nullptr) {
         return;
@@ -669,9 +703,9 @@ void StageUI::showPromptUI() {
             addChildSelEndlessUI();
             return;
         case stageMap::ReturnFollowUp::UnlockOffer:
-            // The chapter-unlock offer belongs to the shop; until it exists the follow-up is only logged.
             platform::logf(platform::LogLevel::Info, "stage map: chapter unlock offer for stage {}",
                            cpLevel_ - 1);
+            openUnlockOffer(cpLevel_ - 1);
             return;
         case stageMap::ReturnFollowUp::None:
             return;

@@ -46,6 +46,11 @@ class StageUI : public uiBase {
     uiBase* addChildSelEndlessUI();
     // Runs the follow-up a returning battle asked for, once.
     void showPromptUI();
+    // The chapter unlock pop-up for the chapter after `stageId` (once).
+    void openUnlockOffer(int stageId);
+    // Finishes an unlock asked for by switchLock_t (a paid unlock or an ended countdown): the lock
+    // records reset and saved, the stage buttons and gates redrawn; nothing otherwise.
+    void updateUnLockStageStatus();
     // Places the side columns, the menu button and the endless widgets for the visible size.
     void initUI();
     // Fills the counters, countdowns and hints with the player's values.

@@ -127,4 +127,15 @@ TEST_F(WindowShopTest, TheUnlockPopUpShowsItsCountdownAndHelpers) {
     EXPECT_EQ(unlock->countdownShown(), (std::vector<std::string>{"01", "02", "05"}));
 }
 
+TEST_F(WindowShopTest, TheTicketPopUpShowsTheRefillCountdown) {
+    GameDataInfo& d = GAME_DATA_INFO;
+    d.curTicket_t.value = 0;
+    d.curTicket_freeNum_t.value = 0;
+    d.replyTicketTime_t.value = 10800;
+    auto ticket = ShopUnlockEndlessStageUI::create(map_, 10001);
+    EXPECT_TRUE(showAndShoot(ticket, "04GKJS_BeiJingpanel", "window-shop-ticket.png"));
+    EXPECT_EQ(ticket->countdownShown(), (std::vector<std::string>{"03", "00", "00"}));
+    EXPECT_EQ(text(ticket.get(), "04GKJS_JiaGelabel"), "30");
+}
+
 }  // namespace

@@ -204,3 +204,85 @@ void ShopUnlockStageUI::leave() {
         map->showPromptUI();
     }
 }
+
+// ---- The endless ticket ----
+
+NodePtr<ShopUnlockEndlessStageUI> ShopUnlockEndlessStageUI::create(platform::Node* parent, int stageId) {
+    NodePtr<ShopUnlockEndlessStageUI> popup =
+        uiBase::create<ShopUnlockEndlessStageUI>(g_name_json_04_GuanKaJieSuo);
+    popup->par_UI = platform::WeakRef<platform::Node>(parent);
+    popup->stageId_ = stageId;
+    return popup;
+}
+
+void ShopUnlockEndlessStageUI::buildKind() {
+    show("04GKJS_BiaoTiZi00image", false);
+    show("04GKJS_BiaoTiZi01image", true);
+    show("04GKJS_JieSuoimage", false);
+    show("04GKJS_MenPiaoimage", true);
+    if (g_mdata_c_purchase != nullptr) {
+        if (const auto row = g_mdata_c_purchase->getById(kTicketRow)) {
+            label("04GKJS_ShuoMingtext")->setString(purchaseText(static_cast<int>(row->getTextid())));
+        }
+    }
+    label("04GKJS_JiaGelabel")->setString(std::to_string(price()));
+    onClick("04GKJS_GuanBibutton", [this] { close(kEndlessPanel); });
+    platform::logf(platform::LogLevel::Info, "ticket offer: {} ticket(s), {} s to the free one, price {}",
+                   GAME_DATA_INFO.curTicket_t.value, GAME_DATA_INFO.replyTicketTime_t.value, price());
+}
+
+void ShopUnlockEndlessStageUI::drawCountdown() {
+    const GameDataInfo& d = GAME_DATA_INFO;
+    if (d.curTicket_t.value > 0 && d.replyTicketTime_t.value <= 0) {
+        showCountdown(0);
+        if (!closing()) {
+            platform::logLine(platform::LogLevel::Info, "ticket offer: a ticket is there");
+            close(kEndlessPanel);
+        }
+        return;
+    }
+    showCountdown(d.replyTicketTime_t.value);
+}
+
+std::int64_t ShopUnlockEndlessStageUI::initialSeconds() const {
+    const GameDataInfo& d = GAME_DATA_INFO;
+    return d.curTicket_t.value > 0 && d.replyTicketTime_t.value <= 0 ? 0 : d.replyTicketTime_t.value;
+}
+
+const std::vector<FriendHelpEntry>& ShopUnlockEndlessStageUI::helpers() const {
+    return GAME_DATA_INFO.replyTicketRole_t.value;
+}
+
+std::int64_t ShopUnlockEndlessStageUI::price() const {
+    if (g_mdata_c_purchase != nullptr) {
+        if (const auto row = g_mdata_c_purchase->getById(kTicketRow)) {
+            return static_cast<std::int64_t>(row->getGold());
+        }
+    }
+    return std::numeric_limits<std::int64_t>::max();
+}
+
+void ShopUnlockEndlessStageUI::send(ShopOrder& order) {
+    order.begin("endless ticket", "gsBuyItem", platform::Value::record({{"id", kTicketRow}}));
+}
+
+void ShopUnlockEndlessStageUI::replied(bool ok) {
+    isResult_ = ok;
+    if (ok) {
+        shopRules::reportPurchase("道具－id:" + std::to_string(kTicketRow), price(), false);
+    }
+    close(kResult);
+}
+
+void ShopUnlockEndlessStageUI::runFollowUp(int followUp) {
+    platform::Node* map = parent();
+    if (followUp == kResult) {
+        showShopBuyResult(map, {isResult_, false, false, platform::WeakRef<platform::Node>(map)});
+    } else if (followUp == kAskFriends) {
+        openAskFriends(map, 2);
+    } else if (followUp == kEndlessPanel) {
+        if (auto* stageMap = dynamic_cast<StageUI*>(map)) {
+            stageMap->addChildSelEndlessUI();
+        }
+    }
+}

@@ -1,8 +1,9 @@
 #pragma once
-// The chapter unlock pop-up of the stage map: the next chapter waits for its countdown, for friends'
-// help or for leaves. It shows the countdown, redrawn about once a second from the record the game clock
-// keeps, the avatars of the friends who have helped and the price, and closes by itself when the
-// countdown has ended. The lock pop-ups share ShopLockPopup.
+// The two lock pop-ups of the stage map, on one layout: the chapter unlock (the next chapter waits for
+// its countdown, for friends' help or for leaves) and the endless ticket (the next free ticket's
+// countdown, friends' help, or a ticket bought with leaves). Each shows its countdown, redrawn about once
+// a second from the record the game clock keeps, the avatars of the friends who have helped and the
+// price, and closes by itself when its countdown has ended.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -72,4 +73,25 @@ class ShopUnlockStageUI : public ShopLockPopup {
     std::string replyKey() const override { return "gsChapterUnlockByMoney_R"; }
     void runFollowUp(int followUp) override;
     void leave() override;
+};
+
+class ShopUnlockEndlessStageUI : public ShopLockPopup {
+  public:
+    static constexpr int kResult = 1;
+    static constexpr int kAskFriends = 2;
+    static constexpr int kEndlessPanel = 3;
+    static constexpr int kTicketRow = 701;
+
+    static NodePtr<ShopUnlockEndlessStageUI> create(platform::Node* parent, int stageId);
+
+  protected:
+    void buildKind() override;
+    void drawCountdown() override;
+    std::int64_t initialSeconds() const override;
+    const std::vector<FriendHelpEntry>& helpers() const override;
+    std::int64_t price() const override;
+    void send(ShopOrder& order) override;
+    void replied(bool ok) override;
+    std::string replyKey() const override { return "gsBuyItem_R"; }
+    void runFollowUp(int followUp) override;
 };

@@ -12,6 +12,7 @@
 #include "world/system/login/StageSy/StageSelPropUI.h"
 #include "world/system/login/StageSy/StageUI.h"
 #include "world/system/shoping/ShopUI.h"
+#include "world/system/shoping/ShopUnlockStageUI.h"
 #include "world/utils/UIUtil.h"
 #include "world/utils/errorParser.h"
 
@@ -43,9 +44,15 @@ void openEnergyOffer(uiBase* parent) {
     UIUtil::runScaleInAction(offer.get());
 }
 
-void openTicketOffer(uiBase*) {
+void openTicketOffer(uiBase* parent) {
     platform::logf(platform::LogLevel::Info, "stage map: no ticket, ticket offer");
-    toast(kTextNoTicket);
+    if (parent == nullptr) {
+        toast(kTextNoTicket);
+        return;
+    }
+    auto offer = ShopUnlockEndlessStageUI::create(parent->node(), stageMap::kEndlessStage);
+    parent->node()->addChild(offer);
+    UIUtil::runScaleInAction(offer.get());
 }
 
 NodePtr<stageScrollFrame> stageScrollFrame::create(StageUI* map, int stage, int starSum) {

@@ -5,11 +5,14 @@
 
 #include <algorithm>
 
+#include "platform/native/DesktopPhone.h"
 #include "platform/ui/Text.h"
 #include "tests/integration/shop/ShopRoadFixture.h"
+#include "world/native/native.h"
 #include "world/system/login/StageSy/stageScrollFrame.h"
 #include "world/system/shoping/ShopBuyPropMenuUI.h"
 #include "world/utils/GAME_DATA_INFO.h"
+#include "world/utils/UIUtil.h"
 #include "world/utils/userDefaultData.h"
 
 namespace {
@@ -84,6 +87,48 @@ TEST_F(PropOfferTest, ClosingOrTooFewLeavesBuyNothing) {
     EXPECT_EQ(received("gsBuyItem"), 0);
     EXPECT_EQ(game->logged("shop: purchase"), 0);
     EXPECT_EQ(GAME_DATA_INFO.money_t.value, 47);
+}
+
+// The real-money pack on a China Mobile SIM: the order id from the server, the carrier's payment, and the
+// server's recharge notice that closes the offer; a double click asks for one order.
+class RealMoneyOfferTest : public PropOfferTest {
+  protected:
+    void beforeStart() override {
+        savedPhone_ = g_phoneSettings;
+        g_phoneSettings.os = platform::PhoneOs::Android;
+        g_phoneSettings.carrierType = 1;
+        g_phoneSettings.carrierPays = true;
+        g_phoneSettings.answerDelay = 0.05f;
+    }
+    void TearDown() override {
+        PropOfferTest::TearDown();
+        g_phoneSettings = savedPhone_;
+    }
+    platform::DesktopPhoneSettings savedPhone_;
+};
+
+TEST_F(RealMoneyOfferTest, ThePackIsPaidByTheCarrierOnceAndCreditedByTheServer) {
+    setPlayer(0, 5);
+    prop(148).propSum = 0;
+    auto popup = ShopBuyPropMenuUI::create(map()->node(), 148, true);
+    ASSERT_TRUE(popup->run() != nullptr);
+    UIUtil::runScaleInAction(popup.get());
+    game->run(60);
+    ASSERT_TRUE(popup->realMoney());
+    EXPECT_EQ(popup->payId(), 10);
+    EXPECT_EQ(text(popup.get(), "02WBDJ_JiaGe01text"), "$0.99");
+    EXPECT_EQ(text(popup.get(), "02WBDJ_ShuLianglabel"), "*5");
+    EXPECT_FALSE(popup->seekWidgetByName("02WBDJ_JiaGe00text")->isVisible());
+    platform::ui::Widget* buy = popup->seekWidgetByName("02WBDJ_GouMaibutton");
+    tap(buy, 0);
+    popup->buy();
+    ASSERT_TRUE(game->pump([&] { return offer() == nullptr; })) << "the recharge notice closes the offer";
+    ASSERT_TRUE(game->pump([&] { return prop(148).propSum == 5; }));
+    game->run(60);
+    EXPECT_EQ(received("chargeGetOrderId"), 1) << "one order however often Buy is pressed";
+    EXPECT_EQ(game->logged("login: purchase 10 credited"), 1);
+    EXPECT_EQ(GAME_DATA_INFO.money_t.value, 0) << "no leaves are spent on a real-money pack";
+    EXPECT_EQ(game->logged("shop: purchase"), 0) << "the notice's own result tells the player";
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ class ShopRoadTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(server.started());
+        beforeStart();
         game =
             std::make_unique<LoginGame>(saveDir.path(), server.loginPort(), server.gamePort(), "device-shop");
         game->road().loginHandler(g_LoginChannel.LOGINC_START);
@@ -29,6 +30,8 @@ class ShopRoadTest : public ::testing::Test {
         game->run(30);
     }
     void TearDown() override { game.reset(); }
+    // What a case sets before the game starts (the desktop phone's answers).
+    virtual void beforeStart() {}
 
     // Sets the player's leaves and energy on the server and waits for their pushes.
     void setPlayer(std::int64_t money, std::int64_t energy) {

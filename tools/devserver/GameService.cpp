@@ -149,7 +149,7 @@ void GameService::pushTo(RoleId role, std::uint32_t cmd, const google::protobuf:
 
 void GameService::pushMoney(RoleId role, Answer& out) {
     gsproto::NotifyMoney m;
-    m.set_money(static_cast<std::uint32_t>(store_.value(role, "money", config_.startMoney)));
+    m.set_money(static_cast<std::uint32_t>(store_.value(role, "money", kStartMoney)));
     pushTo(role, NTF_PLAYER_MONEY, m, out);
 }
 
@@ -166,7 +166,7 @@ void GameService::pushItems(RoleId role, Answer& out) {
 
 void GameService::pushSpirit(RoleId role, Answer& out) {
     gsproto::NotifySpirit m;
-    m.set_spirit(static_cast<std::uint32_t>(store_.value(role, "spirit", config_.startSpirit)));
+    m.set_spirit(static_cast<std::uint32_t>(store_.value(role, "spirit", kStartSpirit)));
     pushTo(role, NTF_PLAYER_SPIRIT, m, out);
 }
 
@@ -211,13 +211,12 @@ void GameService::grant(RoleId role, const std::vector<Goods>& goods, Changes& c
             continue;
         }
         if (g.item == kMoneyItem) {
-            store_.setValue(role, "money", store_.value(role, "money", config_.startMoney) + g.count);
+            store_.setValue(role, "money", store_.value(role, "money", kStartMoney) + g.count);
             changes.money = true;
         } else if (g.item == kSpiritItem) {
-            store_.setValue(
-                role, "spirit",
-                std::min<std::int64_t>(store_.value(role, "spirit", config_.startSpirit) + g.count,
-                                       kMaxStoredSpirit));
+            store_.setValue(role, "spirit",
+                            std::min<std::int64_t>(store_.value(role, "spirit", kStartSpirit) + g.count,
+                                                   kMaxStoredSpirit));
             changes.spirit = true;
         } else if (g.item == kExtraShotsItem) {
             // Extra shots of the continue offer are used by the battle at once.
@@ -234,7 +233,7 @@ void GameService::grant(RoleId role, const std::vector<Goods>& goods, Changes& c
 }
 
 bool GameService::spend(RoleId role, std::uint32_t price, Changes& changes) {
-    const std::int64_t money = store_.value(role, "money", config_.startMoney);
+    const std::int64_t money = store_.value(role, "money", kStartMoney);
     if (money < price) {
         return false;
     }
@@ -342,8 +341,8 @@ void GameService::login(Request& r) {
         item->set_num(num);
     }
     player->set_roleid(role);
-    player->set_spirit(static_cast<std::uint32_t>(store_.value(role, "spirit", config_.startSpirit)));
-    player->set_money(static_cast<std::uint32_t>(store_.value(role, "money", config_.startMoney)));
+    player->set_spirit(static_cast<std::uint32_t>(store_.value(role, "spirit", kStartSpirit)));
+    player->set_money(static_cast<std::uint32_t>(store_.value(role, "money", kStartMoney)));
     player->set_starawardlevel(static_cast<std::uint32_t>(store_.value(role, "starawardlevel", 1)));
     player->set_sign_num(static_cast<std::uint32_t>(store_.value(role, "sign_total", 0)));
     player->set_last_login_time(static_cast<std::uint64_t>(now_()));
@@ -441,7 +440,7 @@ void GameService::sendSync(Request& r, bool firstLoginOfDay) {
     reply(r, CMD_ACHIEVE_SYN_RSP, achieve);
 
     gsproto::NotifySpirit spirit;
-    spirit.set_spirit(static_cast<std::uint32_t>(store_.value(role, "spirit", config_.startSpirit)));
+    spirit.set_spirit(static_cast<std::uint32_t>(store_.value(role, "spirit", kStartSpirit)));
     reply(r, NTF_PLAYER_SPIRIT, spirit);
 
     pushLockState(role, 0, r.out);

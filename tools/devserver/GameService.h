@@ -30,8 +30,6 @@ class GameService : public Service {
         std::string notice;        // the notice-board text pushed at login; none when empty
         bool everyoneIsGm = true;  // every role may use the GM console
         int maxFriends = 100;
-        std::int64_t startMoney = kStartMoney;    // leaves of a new role
-        std::int64_t startSpirit = kStartSpirit;  // energy of a new role
     };
 
     GameService(Store& store, const ServerTables& tables, Config config, std::function<std::int64_t()> now);

@@ -98,14 +98,6 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             (arg == "--page-size" ? o.pageSize : o.maxConnections) = static_cast<int>(*n);
-        } else if (arg == "--start-money" || arg == "--start-spirit") {
-            const std::string* v = value();
-            const auto n = v != nullptr ? integer(*v, 0, 1000000) : std::nullopt;
-            if (!n) {
-                error = arg + " takes a whole number from 0 to 1000000";
-                return std::nullopt;
-            }
-            (arg == "--start-money" ? o.startMoney : o.startSpirit) = *n;
         } else if (arg == "--quiet") {
             o.quiet = true;
         } else if (arg == "--no-gm") {
@@ -138,8 +130,6 @@ The game's login and game servers for development and tests, on 127.0.0.1 only.
   --max-connections N connections served at once (default 64)
   --login-timeout S   close a connection that has not logged in after S seconds (default 10)
   --notice TEXT       the notice-board text pushed at every game-server login
-  --start-money N     leaves of a new role (default 50)
-  --start-spirit N    energy of a new role (default 5)
   --no-gm             refuse the GM console
   --no-control        do not read fault rules from standard input
   --quiet             log errors only

@@ -21,8 +21,6 @@ struct Options {
     int maxConnections = 64;
     double loginTimeout = 10;  // seconds a connection may stay without a login
     std::string notice;
-    std::optional<long long> startMoney;  // leaves and energy of a new role; none: the defaults
-    std::optional<long long> startSpirit;
     bool quiet = false;
     bool noGm = false;
     bool noControl = false;

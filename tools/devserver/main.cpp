@@ -98,8 +98,6 @@ int main(int argc, char** argv) {
         gameConfig.pageSize = options->pageSize;
         gameConfig.notice = options->notice;
         gameConfig.everyoneIsGm = !options->noGm;
-        gameConfig.startMoney = options->startMoney.value_or(gameConfig.startMoney);
-        gameConfig.startSpirit = options->startSpirit.value_or(gameConfig.startSpirit);
         GameService game(store, tables, gameConfig, now);
 
         Server::Config serverConfig;

@@ -1,7 +1,7 @@
 // The shop's pop-ups through the game's own road, driven by scripts: launched, logged in through the
-// title against the development servers (new roles start with the leaves and energy each case needs),
-// the pop-up opened the way a player opens it, bought from, and kept as pictures. Headless on the paced
-// frame clock, or in a window when a display exists.
+// title against the development servers, energy spent by starting stage 1 and giving it up, the pop-up
+// opened the way a player opens it, bought from, and kept as pictures. Headless on the paced frame clock,
+// or in a window when a display exists.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -95,18 +95,18 @@ INSTANTIATE_TEST_SUITE_P(
     Scripts, ShopScriptTest,
     ::testing::Values(
         ScriptCase{"energy-zero.txt",
-                   {"--start-spirit", "0"},
+                   {},
                    {"scene stagemap", "energy pop-up: energy 0, offer row 105", "shot shop-energy-zero.png",
                     "shop: buying energy row 105", "shop: purchase succeeded (result text 101)",
                     "shot shop-energy-zero-bought.png", "script finished"},
                    {{"shop: buying energy row", 1}}},
         ScriptCase{
             "energy-some.txt",
-            {"--start-spirit", "3"},
-            {"scene stagemap", "energy pop-up: energy 3, offer row 102", "shot shop-energy-some.png",
-             "shop: buying energy row 102", "shop: purchase succeeded (result text 101)",
+            {},
+            {"scene stagemap", "energy pop-up: energy 4, offer row 101", "shot shop-energy-some.png",
+             "shop: buying energy row 101", "shop: purchase succeeded (result text 101)",
              "shot shop-energy-some-bought.png", "script finished"},
-            {{"shop: buying energy row", 1}, {"analytics: purchase 体力－id:102 x1 for 19 leaves", 1}}}),
+            {{"shop: buying energy row", 1}, {"analytics: purchase 体力－id:101 x1 for 10 leaves", 1}}}),
     [](const ::testing::TestParamInfo<ScriptCase>& param) {
         std::string name = param.param.script;
         name = name.substr(0, name.find('.'));

@@ -134,12 +134,20 @@ void ShopUnlockStageUI::buildKind() {
 }
 
 void ShopUnlockStageUI::drawCountdown() {
-    const std::int64_t left = GAME_DATA_INFO.unLockTime.value;
+    const GameDataInfo& d = GAME_DATA_INFO;
+    const std::int64_t left = d.unLockTime.value;
     if (left > 0) {
         showCountdown(left);
         return;
     }
     showCountdown(0);
+    // The game clock opens the chapter at its tick after the countdown reaches 0; closing once it has
+    // lets the map finish the unlock. A clock that does not run (no server time yet) does not keep the
+    // pop-up open for long.
+    const bool opened = d.switchLock_t.value == 1 || d.lockStatus.value != 1;
+    if (!opened && ++zeroDraws_ < kZeroDrawsBeforeClose) {
+        return;
+    }
     if (!closing()) {
         platform::logLine(platform::LogLevel::Info, "chapter unlock: the countdown has ended; closing");
         close();

@@ -73,6 +73,11 @@ class ShopUnlockStageUI : public ShopLockPopup {
     std::string replyKey() const override { return "gsChapterUnlockByMoney_R"; }
     void runFollowUp(int followUp) override;
     void leave() override;
+
+  private:
+    // Drawings at 0 before the pop-up closes without the clock having opened the chapter.
+    static constexpr int kZeroDrawsBeforeClose = 3;
+    int zeroDraws_ = 0;
 };
 
 class ShopUnlockEndlessStageUI : public ShopLockPopup {

@@ -1,5 +1,5 @@
 // The stage HUD on a real window: a star earned during play flies to its mark and lights it, and the prop
-// slots answer a tap with stock (the prop goes to the launcher) and without (the "not enough" toast). Each
+// slots answer a tap with stock (the prop goes to the launcher) and without (the prop purchase opens). Each
 // case keeps its screenshot.
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "tests/unit/world/system/game/gameui/HudFixture.h"
 #include "world/system/game/gameui/gmuiStarUI.h"
 #include "world/system/game/gameui/propUI.h"
+#include "world/system/shoping/ShopBuyPropGameUI.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ TEST_F(WindowHudTest, AStarEarnedDuringPlayLightsItsMarkOnTheScoreBar) {
     EXPECT_FALSE(golden(colourAt(after, marks[1]->node()))) << "the second stays dark";
 }
 
-TEST_F(WindowHudTest, ASlotWithStockLoadsItsPropAndOneWithoutSaysThereIsNotEnough) {
+TEST_F(WindowHudTest, ASlotWithStockLoadsItsPropAndOneWithoutOpensThePropPurchase) {
     for (PropInfo& r : d.propInfos_t.value) {
         if (r.propType == 145 || r.propType == 146) {
             r.propActive = 1;
@@ -126,14 +127,19 @@ TEST_F(WindowHudTest, ASlotWithStockLoadsItsPropAndOneWithoutSaysThereIsNotEnoug
     propUI* empty = tap(1);
     EXPECT_EQ(empty->look(), propUI::Look::Buy);
     EXPECT_EQ(loaded.size(), 1u) << "nothing to load from an empty slot";
-    EXPECT_EQ(toastText(), errorText(propUI::kNotEnoughText));
-    seconds(0.5);
+    EXPECT_EQ(toastText(), "<none>");
+    ShopBuyPropGameUI* shop = nullptr;
+    for (const auto& child : hud->node()->getChildren()) {
+        if (auto* found = dynamic_cast<ShopBuyPropGameUI*>(child.get())) {
+            shop = found;
+        }
+    }
+    ASSERT_NE(shop, nullptr) << "the in-battle prop purchase opens on the HUD";
+    seconds(0.8);
     const Image shot = screenshot("window-hud-slot-empty.png");
-    ASSERT_NE(alert(), nullptr);
-    auto* toast = dynamic_cast<uiBase*>(alert());
-    const Color4B plate = colourAt(shot, toast->seekWidgetByName("100CWTS_BeiJingKuangpanel"));
+    const Color4B plate = colourAt(shot, shop->seekWidgetByName("02DJGM_GouMaiBeiJingpanel"));
     const Color4B corner = shot.at(4, 4);
-    EXPECT_NE(plate, corner) << "the toast is drawn over the HUD";
+    EXPECT_NE(plate, corner) << "the purchase pop-up is drawn over the HUD";
 }
 
 }  // namespace

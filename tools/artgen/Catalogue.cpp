@@ -295,6 +295,9 @@ void addFixedPictures(Catalogue& cat, std::set<std::string>& seen) {
         std::snprintf(name, sizeof name, "Stage/Image/Stage_pic_story_%02d.png", i);
         add({name, 1440, 1920, false, [i](cairo_t* cr) { drawStory(cr, 1440, 1920, i); }, "background"});
     }
+    // The heart an energy bottle sends flying to the energy pop-up's heart.
+    add({"Shop/Image/Shop_pic_xin_00.png", kIconSize, kIconSize, false,
+         [](cairo_t* cr) { drawIcon(cr, "heart", kIconSize); }, "icon"});
     // The check mark of a chosen pre-game prop.
     add({"CommonRes/Image/Common_icon_check.png", 96, 96, false,
          [](cairo_t* cr) { drawChapterGate(cr, 96, "open"); }, "icon"});

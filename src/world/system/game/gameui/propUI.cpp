@@ -12,6 +12,8 @@
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
 #include "world/system/game/gameui/GameMainUI.h"
+#include "world/system/shoping/ShopBuyPropGameUI.h"
+#include "world/utils/UIUtil.h"
 #include "world/utils/errorParser.h"
 
 namespace {
@@ -138,10 +140,13 @@ void propUI::tap() {
 }
 
 void propUI::openShop() {
-    // The in-battle prop shop comes with its own screen; until then the player hears that there is not
-    // enough to use.
-    platform::logf(platform::LogLevel::Info, "prop slot: no shop yet for prop {}", record_->propType);
-    toast(g_gi != nullptr && g_gi->errorParser ? g_gi->errorParser->idToStr(kNotEnoughText) : std::string());
+    platform::Node* hud = hud_.get();
+    if (hud == nullptr) {
+        return;
+    }
+    auto shop = ShopBuyPropGameUI::create(hud, *record_);
+    hud->addChild(shop);
+    UIUtil::runScaleInAction(shop.get());
 }
 
 void propUI::toast(const std::string& text) const {

@@ -1,7 +1,7 @@
 #pragma once
 // One prop button of a battle HUD over one live prop record: locked, free today, in stock with its
 // count, or to buy. A touch loads the prop into the launcher, or opens the in-battle prop shop when none
-// is left; the battle bans and relabels the slot through two events.
+// is left (the in-battle prop purchase); the battle bans and relabels the slot through two events.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,9 +14,7 @@ class GameMainUI;
 class propUI : public uiBase {
   public:
     enum class Look { Locked, Free, Count, Buy };
-    // The texts of the refusals until the launcher and the shop take them over: the shop's "not enough"
-    // (c_errortext) and a prop the launcher cannot load yet (c_uitext).
-    static constexpr int kNotEnoughText = 120;
+    // The text of a prop the launcher cannot load yet (c_uitext).
     static constexpr int kPropNotReadyText = 154;
 
     // `record` is the player's own prop record (not a copy); it must outlive the slot.

@@ -359,9 +359,11 @@ void StageMapItemUI::touchEgg() {
     if (d.unLockChapter.value >= max_chapter || d.unLockTime.value <= 2) {
         return;
     }
-    // The chapter-unlock offer belongs to the shop; until it exists the tap is only logged.
     platform::logf(platform::LogLevel::Info, "stage map: chapter unlock offer for stage {}",
                    chapter_ * max_s_chapter);
+    if (StageUI* stageUI = map()) {
+        stageUI->openUnlockOffer(chapter_ * max_s_chapter);
+    }
 }
 
 void StageMapItemUI::changecp(int stage) {

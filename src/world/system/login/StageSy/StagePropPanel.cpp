@@ -17,6 +17,7 @@
 #include "world/network/network.h"
 #include "world/system/login/StageSy/StageSelPropRules.h"
 #include "world/system/login/StageSy/stageScrollFrame.h"
+#include "world/system/shoping/ShopBuyPropMenuUI.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
 
@@ -140,8 +141,11 @@ void StagePropPanel::btnProp(int slot) {
         prop->SelStatus = 1;
         selPropList_.push_back(prop->id);
     } else {
-        // The prop offer belongs to the shop; until it exists the tap is only logged.
         platform::logf(platform::LogLevel::Info, "stage map: prop offer for prop {}", prop->propType);
+        auto offer = ShopBuyPropMenuUI::create(node(), prop->propType);
+        if (offer->run() != nullptr) {
+            UIUtil::runScaleInAction(offer.get());
+        }
     }
     drawSlot(slot, false);
 }

@@ -31,6 +31,8 @@
 #include "world/system/login/StageSy/StageTextureSweep.h"
 #include "world/system/login/StageSy/stageScrollFrame.h"
 #include "world/system/shoping/ShopBuyMoneyUI.h"
+#include "world/system/shoping/ShopUI.h"
+#include "world/system/shoping/ShopUnlockStageUI.h"
 #include "world/utils/ERROE_SERVER_CODE.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
@@ -342,7 +344,7 @@ void StageUI::menuBtn() {
     const GameDataInfo& d = GAME_DATA_INFO;
     bindButton(
         "01JM_YouJian02button", [] { notBuiltYet("system mail collection"); }, false);
-    bindButton("01JM_TiLi00button", [] { notBuiltYet("energy shop"); });
+    bindButton("01JM_TiLi00button", [this] { openEnergyShop(); });
     for (std::string_view star : {"01JM_XingJiangLibutton", "01JM_JiangLi01button"}) {
         bindButton(star, [&d] {
             if (starLevelRow(d.starLevel_t.value)) {
@@ -437,6 +439,24 @@ void StageUI::registBackKeyListener(uiBase* layer) {
         }
     };
     platform::Director::instance().input().addKeyListener(listener, layer->node());
+}
+
+void StageUI::openEnergyShop() {
+    if (node()->getChildByTag(g_UI_tag_StrengthUI) != nullptr) {
+        return;
+    }
+    auto shop = ShopUI::create(node());
+    node()->addChild(shop, 0, g_UI_tag_StrengthUI);
+    UIUtil::runScaleInAction(shop.get());
+}
+
+void StageUI::openUnlockOffer(int stageId) {
+    if (node()->getChildByTag(g_UI_tag_ShopUnlockStageUI) != nullptr) {
+        return;
+    }
+    auto offer = ShopUnlockStageUI::create(node(), stageId);
+    node()->addChild(offer, 0, g_UI_tag_ShopUnlockStageUI);
+    UIUtil::runScaleInAction(offer.get());
 }
 
 void StageUI::openExitDialog() {

@@ -113,6 +113,8 @@ class StageUI : public uiBase {
     void updateShowUI();
     std::int64_t getTaskCurTimeUpdate() const { return curTaskTimeUpdate_; }
     int cpLevel() const { return cpLevel_; }
+    // The chapter unlock pop-up for the chapter after `stageId` (once).
+    void openUnlockOffer(int stageId);
     // Places the side columns, the menu button and the endless widgets for the visible size.
     void initUI();
     // Fills the counters, countdowns and hints with the player's values.
@@ -179,6 +181,8 @@ class StageUI : public uiBase {
     void releaseCallbacks();
     // Takes every avatar off the map and draws them again, the player's own at the highest stage.
     void redrawAvatars();
+    // The energy pop-up (once).
+    void openEnergyShop();
 
     // The map screen created last (S_UI).
     static inline platform::WeakRef<platform::ui::Widget> current_;

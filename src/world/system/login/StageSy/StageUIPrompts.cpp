@@ -351,9 +351,9 @@ void StageUI::replayShow() {
             }
             return;
         case stageMap::ReturnFollowUp::UnlockOffer:
-            // The chapter-unlock offer belongs to the shop; until it exists the follow-up is only logged.
             platform::logf(platform::LogLevel::Info, "stage map: chapter unlock offer for stage {}",
                            cpLevel_ - 1);
+            openUnlockOffer(cpLevel_ - 1);
             return;
         case stageMap::ReturnFollowUp::None:
             return;

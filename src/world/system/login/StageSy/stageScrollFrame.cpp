@@ -11,6 +11,8 @@
 #include "world/system/login/StageSy/StageMapRules.h"
 #include "world/system/login/StageSy/StageSelPropUI.h"
 #include "world/system/login/StageSy/StageUI.h"
+#include "world/system/shoping/ShopUI.h"
+#include "world/system/shoping/ShopUnlockStageUI.h"
 #include "world/utils/UIUtil.h"
 #include "world/utils/errorParser.h"
 
@@ -31,14 +33,26 @@ void toast(int textId) {
 
 }  // namespace
 
-void openEnergyOffer(uiBase*) {
+void openEnergyOffer(uiBase* parent) {
     platform::logf(platform::LogLevel::Info, "stage map: no energy, energy offer");
-    toast(kTextNoEnergy);
+    if (parent == nullptr) {
+        toast(kTextNoEnergy);
+        return;
+    }
+    auto offer = ShopUI::create(parent->node(), true);
+    parent->node()->addChild(offer);
+    UIUtil::runScaleInAction(offer.get());
 }
 
-void openTicketOffer(uiBase*) {
+void openTicketOffer(uiBase* parent) {
     platform::logf(platform::LogLevel::Info, "stage map: no ticket, ticket offer");
-    toast(kTextNoTicket);
+    if (parent == nullptr) {
+        toast(kTextNoTicket);
+        return;
+    }
+    auto offer = ShopUnlockEndlessStageUI::create(parent->node(), stageMap::kEndlessStage);
+    parent->node()->addChild(offer);
+    UIUtil::runScaleInAction(offer.get());
 }
 
 NodePtr<stageScrollFrame> stageScrollFrame::create(StageUI* map, int stage, int starSum) {

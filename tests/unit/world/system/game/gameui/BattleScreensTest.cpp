@@ -14,6 +14,7 @@
 #include "world/system/game/gameui/gmuiStartUI.h"
 #include "world/system/game/gameui/gmuiTeachUI.h"
 #include "world/system/game/gameui/propUI.h"
+#include "world/system/shoping/ShopBuyPropGameUI.h"
 
 namespace {
 
@@ -131,7 +132,6 @@ TEST_F(BattleScreensTest, APropSlotShowsItsRecordAndATapLoadsRefusesOrOffersTheS
         bool launcherListens;
         const char* loaded;  // the load event, or the toast shown instead
     };
-    const std::string notEnough = errorText(propUI::kNotEnoughText);
     const std::string notReady = g_mdata_c_uitext->getById(propUI::kPropNotReadyText)->getText();
     const std::vector<Case> cases = {
         {"free uses only", 1, 0, 0, 2, propUI::Look::Free, true, "load"},
@@ -165,10 +165,13 @@ TEST_F(BattleScreensTest, APropSlotShowsItsRecordAndATapLoadsRefusesOrOffersTheS
         if (!loads.empty()) {
             EXPECT_EQ(loads[0].get("id").asInt(), 145);
         }
-        const std::string expectedToast = what == "shop"        ? notEnough
-                                          : what == "not ready" ? notReady
-                                                                : "<none>";
-        EXPECT_EQ(toastText(), expectedToast) << c.what;
+        EXPECT_EQ(toastText(), what == "not ready" ? notReady : "<none>") << c.what;
+        int shops = 0;
+        for (const auto& child : hud->node()->getChildren()) {
+            shops += dynamic_cast<ShopBuyPropGameUI*>(child.get()) != nullptr ? 1 : 0;
+        }
+        EXPECT_EQ(shops, what == "shop" ? 1 : 0)
+            << c.what << ": the in-battle prop purchase opens on the HUD";
         EXPECT_EQ(played.empty(), what.empty()) << c.what << ": the click sounds unless locked";
         if (!handle.empty()) {
             g_gi->eventCenter->removeEventListener(handle);

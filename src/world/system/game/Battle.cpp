@@ -190,6 +190,10 @@ bool Battle::start(bool enterAtOnce, std::string& error) {
             battle->driver_->fairyLogic().changeCount(amount);
         }
     }});
+    launcher_.fallingCount = [self] {
+        const std::shared_ptr<Battle> battle = self.lock();
+        return battle ? battle->fallingCount() : 0;
+    };
     opened_ = true;
     return true;
 }
@@ -220,6 +224,8 @@ void Battle::close() {
     }
     launcher_.clear();
     launcher_.setHooks({});
+    launcher_.fallingCount = nullptr;
+    launcher_.createMagicPanel = nullptr;
     scoreEffect_->resetScorePool();
     driver_->clear();
     figures_.reset();
@@ -370,6 +376,11 @@ void Battle::update(float dt) {
     collectFallen();
     driver_->iceController().update(dt);
     scene_->updateDropBubble(fallingCount(), figures_.getCombol(), potScore_->_scoreTable);
+    // Once nothing falls after the win the launcher throws its remaining bullets; the success follows
+    // when they have all landed.
+    if (scene_->_passBallFall && !launcher_._isWin) {
+        launcher_.passEffect();
+    }
 }
 
 void Battle::collectFallen() {
@@ -382,6 +393,8 @@ void Battle::collectFallen() {
         const PotScoreLogic::PotScore booked = frame_->playPotsTrigger(x);
         record_.pots.push_back(booked.score);
         platform::RefPtr<platform::Node> node(body->getNode());
+        // A bullet thrown by the win volley leaves the launcher's running bullets as it lands.
+        launcher_._runningBullet.erase(node.get());
         body->removeFromWorld();
         if (node) {
             node->removeFromParent();

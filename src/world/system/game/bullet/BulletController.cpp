@@ -13,6 +13,7 @@
 #include "world/mdata/mdataManager.h"
 #include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/bullet/BulletFactory.h"
+#include "world/system/game/logic/AssistantLogic.h"
 #include "world/system/game/logic/BattleView.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/MapData.h"
@@ -126,6 +127,10 @@ void BulletControllerModule::init(BattleView& scene, platform::Node& container, 
     _isPaused = false;
     _revertDaoJu = false;
     _isPropTech = false;
+    _isUsingProp = false;
+    _magicUI.reset();
+    _spitLight.reset();
+    _spitLightBack.reset();
     bulletsMade_ = false;
 
     registerListener(g_name_event_ui_exchangeBall, [this](const platform::Value&) { exchangeBullet(); });
@@ -133,6 +138,10 @@ void BulletControllerModule::init(BattleView& scene, platform::Node& container, 
                      [this](const platform::Value&) { exchangeBullet(); });
     registerListener(g_name_event_bulletController_removeBullet,
                      [this](const platform::Value& event) { removeBullet(event); });
+    registerListener(g_name_event_bulletController_changeCurrentBullet,
+                     [this](const platform::Value& event) { changeCurrentBullet(event); });
+    registerListener(g_name_event_bulletController_setLaunchArrowTurnAnimationState,
+                     [this](const platform::Value& event) { setLaunchArrowTurnAnimationState(event); });
     registerListener(g_name_event_bulletController_setAssistantPause,
                      [this](const platform::Value&) { setAssistantPause(); });
     registerListener(g_name_event_bulletController_setAssistantResume,
@@ -233,8 +242,6 @@ void BulletControllerModule::initBullet() {
     dispatch(platform::Value::record({{"name", g_name_event_controller_bullet_init}}));
 }
 
-void BulletControllerModule::useProp() {}
-
 void BulletControllerModule::clear() {
     battle_ = std::make_shared<const int>(0);
     _scene.reset();
@@ -258,12 +265,18 @@ void BulletControllerModule::clear() {
     _isUsingProp = false;
     _isBonus = false;
     _checkBullet.reset();
+    _checkList.clear();
+    _magicUI.reset();
+    _spitLight.reset();
+    _spitLightBack.reset();
+    stopFirePrepare();
     bulletsMade_ = false;
 }
 
 // ---- Play ----
 
 void BulletControllerModule::step(float dt) {
+    assistantStep(dt);
     for (const platform::RefPtr<Bullet>& bullet : _runningBullet.snapshot()) {
         bullet->step(dt);
     }
@@ -275,6 +288,9 @@ void BulletControllerModule::fire(double radian) {
         return;
     }
     platform::RefPtr<Bullet> bullet = _currentBullet;
+    if (!_isBonus) {
+        stopFirePrepare();
+    }
     _ready = false;
     bullet->setRadian(radian);
     bullet->setSpeed(Ruler::getBulletSpeed());
@@ -448,8 +464,6 @@ void BulletControllerModule::addBulletCount(const platform::Value& event) {
         }
     }
 }
-
-void BulletControllerModule::passEffect() {}
 
 void BulletControllerModule::setAssistantPause() {
     _isAssistantPause = true;

@@ -103,6 +103,7 @@ ARMATURES = {
     ]),
     "Battle/Animation/Item_FireBall_Animation.ExportJson": ("Item_FireBall_Animation", WHITE, [
         mv("Item_FireBall_Normal_Animation", "flame", 24, True, scale=0.8),
+        mv("Item_FireBall_Fly_Animation", "flame", 12, True, scale=0.6),
         ball("Item_FireBall_Bomb_Animation", "burst", 24),
     ]),
     "Battle/Animation/Item_IceBall_Animation.ExportJson": ("Item_IceBall_Animation", ICE, [

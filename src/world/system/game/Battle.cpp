@@ -9,6 +9,7 @@
 #include "resList.h"
 #include "world/system/game/bubble/BubbleFactory.h"
 #include "world/system/game/bullet/Bullet.h"
+#include "world/system/game/bullet/FireBullet.h"
 #include "world/system/game/judge/FairyLogic.h"
 #include "world/system/game/judge/JudgeManager.h"
 #include "world/system/game/logic/GameData.h"
@@ -548,6 +549,13 @@ void Battle::hitTest() {
             continue;
         }
         const hitTestLogic::StepArgs args = hitTestLogic::StepArgs::of(*bullet);
+        if (auto* fire = dynamic_cast<FireBullet*>(bullet.get())) {
+            // The fire ball burns every bubble its path touches and never lands.
+            if (!fire->_isBombed) {
+                fire->eliminateBubble(hitTest_.collectHits(args, layer), driver_->ruleServices());
+            }
+            continue;
+        }
         const hitTestLogic::HitResult hit = hitTest_.caculateHitPoint(args, layer);
         if (hit.bubble && hit.contact) {
             bullet->_bubble = hit.bubble;

@@ -204,6 +204,10 @@ ARMATURES = {
         mv("Dragon_Fire_Ani", "flame", 18),
         mv("Dragon_Trigger_Ani", "burst", 18),
     ]),
+    "Battle/Animation/Item_MigicWand_Animation.ExportJson": ("Item_MigicWand_Animation", GOLD, [
+        ball("Item_MagicWand_SelectGen_Animation", "star", 40, True),
+        ball("Item_MagicWand_SelectStar_Animation", "sparkle", 40, True),
+    ]),
     "Battle/Animation/Item_ExtraLine_Ani.ExportJson": ("Item_ExtraLine_Ani", GREEN, [
         mv("ExtraLife_New01_Ani", "ring", scale=1.5),
         mv("ExtraLife_New02_Ani", "sparkle", scale=1.5),

@@ -10,6 +10,7 @@
 #include "world/system/game/bubble/BubbleFactory.h"
 #include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/bullet/FireBullet.h"
+#include "world/system/game/gameui/PropUseUI.h"
 #include "world/system/game/judge/FairyLogic.h"
 #include "world/system/game/judge/JudgeManager.h"
 #include "world/system/game/logic/GameData.h"
@@ -194,6 +195,14 @@ bool Battle::start(bool enterAtOnce, std::string& error) {
     launcher_.fallingCount = [self] {
         const std::shared_ptr<Battle> battle = self.lock();
         return battle ? battle->fallingCount() : 0;
+    };
+    launcher_.createMagicPanel = [self](platform::Node*) -> platform::RefPtr<platform::Node> {
+        NodePtr<PropUseUI> panel = PropUseUI::create();
+        panel->isPropTech = [self] {
+            const std::shared_ptr<Battle> battle = self.lock();
+            return battle && battle->launcher_._isPropTech;
+        };
+        return panel;
     };
     opened_ = true;
     return true;

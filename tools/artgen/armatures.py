@@ -211,6 +211,8 @@ ARMATURES = {
     "Battle/Animation/Item_ExtraLine_Ani.ExportJson": ("Item_ExtraLine_Ani", GREEN, [
         mv("ExtraLife_New01_Ani", "ring", scale=1.5),
         mv("ExtraLife_New02_Ani", "sparkle", scale=1.5),
+        *[mv(f"ExtraLife_{c}_Circle_Ani", "ring", 40, True, scale=0.9)
+          for c in ["Red", "Yellow", "Blue", "Green", "Purple", "White"]],
     ]),
     "Battle/Animation/Item_Fairy_Animation.ExportJson": ("Item_Fairy_Animation", PINK, [
         mv("Idle", "sparkle", 60, True),

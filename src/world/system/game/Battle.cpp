@@ -16,6 +16,7 @@
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/game/logic/Subline.h"
+#include "world/system/game/logic/Subline_Prop.h"
 #include "world/system/game/scene/BattleScene.h"
 #include "world/system/game/scene/SceneManager.h"
 #include "world/system/game/trigger/RuleServices.h"
@@ -327,7 +328,12 @@ void Battle::startAim(platform::Vec2 panelPoint) {
     }
     const Bullet& bullet = *launcher_._currentBullet;
     const double reach = bullet._type == 22 ? 0 : 160;
-    scene_->subline = Subline::create(&board_, aimColour(bullet), reach, scene_);
+    // Under the long aiming line prop the line is the extended one.
+    if (scene_->isUseProp(BulletControllerModule::kLongLineProp)) {
+        scene_->subline = Subline_Prop::create(&board_, aimColour(bullet), reach, bullet._type, scene_);
+    } else {
+        scene_->subline = Subline::create(&board_, aimColour(bullet), reach, scene_);
+    }
     if (const auto& view = scene_->subline->getView()) {
         scene_->_bulletView->addChild(view, -1);
         view->setPosition(launcher_._currentPos);

@@ -40,6 +40,8 @@ constexpr int kThrowUpMore = 200;
 // The wand's black layer over the board panel, under the board's own layers.
 constexpr std::uint8_t kMagicDimOpacity = 120;
 constexpr int kMagicDimZ = 2;
+constexpr float kMagicDimWidth = 1080;
+constexpr float kMagicDimHeight = 1920;
 constexpr int kMagicPanelZ = 10;
 constexpr const char* kMagicDimName = "_layerColor";
 // The score multiplier and the impact prop's budget of rows.
@@ -278,7 +280,13 @@ void BulletControllerModule::openMagicWand(const platform::Value& event) {
             if (platform::Node* old = boardPanel->getChildByName(kMagicDimName)) {
                 old->removeFromParent();
             }
-            auto dim = platform::LayerColor::create(platform::Color4B{0, 0, 0, kMagicDimOpacity});
+            // The whole panel darkens behind the board's own layers.
+            platform::Size size = boardPanel->getContentSize();
+            if (size.width <= 0 || size.height <= 0) {
+                size = {kMagicDimWidth, kMagicDimHeight};
+            }
+            auto dim = platform::LayerColor::create(platform::Color4B{0, 0, 0, kMagicDimOpacity}, size.width,
+                                                    size.height);
             dim->setName(kMagicDimName);
             boardPanel->addChild(dim, kMagicDimZ);
         }

@@ -277,9 +277,10 @@ int Battle::fallingCount() const {
 }
 
 bool Battle::isSettled() const {
-    // A win ends the shot where it was declared, so the turn step stays where it stood.
+    // A win ends the shot where it was declared, so the turn step stays where it stood; the balls of the
+    // win volley make no shot.
     return (driver_->_step == GameController::Step::IDLE || driver_->_isWin) &&
-           launcher_._runningBullet.empty() && fallingCount() == 0;
+           (launcher_._isWin || (launcher_._runningBullet.empty() && fallingCount() == 0));
 }
 
 bool Battle::fire(double radian) {
@@ -393,8 +394,8 @@ void Battle::update(float dt) {
     driver_->iceController().update(dt);
     scene_->updateDropBubble(fallingCount(), figures_.getCombol(), potScore_->_scoreTable);
     // Once nothing falls after the win the launcher throws its remaining bullets; the success follows
-    // when they have all landed.
-    if (scene_->_passBallFall && !launcher_._isWin) {
+    // when they have all landed. A battle standing alone (the stage tools, the benches) ends at the win.
+    if (!heldScene_ && scene_->_passBallFall && !launcher_._isWin) {
         launcher_.passEffect();
     }
 }

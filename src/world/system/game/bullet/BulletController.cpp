@@ -270,6 +270,7 @@ void BulletControllerModule::clear() {
     _spitLight.reset();
     _spitLightBack.reset();
     stopFirePrepare();
+    volleyBullet_.reset();
     bulletsMade_ = false;
 }
 
@@ -277,6 +278,7 @@ void BulletControllerModule::clear() {
 
 void BulletControllerModule::step(float dt) {
     assistantStep(dt);
+    volleyStep(dt);
     for (const platform::RefPtr<Bullet>& bullet : _runningBullet.snapshot()) {
         bullet->step(dt);
     }

@@ -91,6 +91,7 @@ class BulletControllerModule {
     static constexpr float kComeOutRemoveDelay = 0.05f;
     static constexpr int kTutorialStage = 4;
     static constexpr float kVolleyInterval = 0.2f;
+    static constexpr float kVolleyTolerance = 1e-4f;
     // Prop ids by use: tapped during a stage, tapped during endless mode, chosen before play.
     static constexpr int kRainbowProp = 145;
     static constexpr int kFireProp = 146;
@@ -286,7 +287,10 @@ class BulletControllerModule {
     void showPropBullet(const platform::RefPtr<Bullet>& bullet);
     // One bullet of the volley leaves the launcher as a falling ball.
     void throwBullet(const platform::RefPtr<Bullet>& bullet);
+    // Makes the next bullet of the volley, hidden until its throw; ends the volley when none can be made.
     void volleyChain();
+    // The volley's clock, on the launcher's own frames: a throw every 0.2 s.
+    void volleyStep(float dt);
     // The aim-hint scan of one frame, and the hint's display.
     void assistantStep(float dt);
     void checkAssistant();
@@ -309,6 +313,8 @@ class BulletControllerModule {
 
     Hooks hooks_;
     PropHooks propHooks_;
+    platform::RefPtr<Bullet> volleyBullet_;
+    double volleyTimer_ = 0;
     // Replaced by every clear (and so by every init) and gone with the launcher: timed callbacks hold it
     // weakly, so those of an earlier battle, or of a launcher that no longer exists, do nothing.
     std::shared_ptr<const int> battle_ = std::make_shared<const int>(0);

@@ -533,31 +533,28 @@ void BulletControllerModule::volleyChain() {
         return;
     }
     bullet->_view->setVisible(false);
-    platform::Node* clock = _container.get();
-    if (clock == nullptr) {
+    volleyBullet_ = bullet;
+    volleyTimer_ = 0;
+}
+
+void BulletControllerModule::volleyStep(float dt) {
+    if (!volleyBullet_) {
         return;
     }
-    const std::weak_ptr<const int> battle = battle_;
-    // The throw waits while the scene is paused, 0.2 s at a time.
-    auto attempt = std::make_shared<std::function<void()>>();
-    *attempt = [this, battle, bullet, clock, weakAttempt = std::weak_ptr<std::function<void()>>(attempt)] {
-        if (battle.expired()) {
-            return;
-        }
-        if (_isPaused) {
-            if (auto again = weakAttempt.lock()) {
-                clock->runAction(
-                    platform::Sequence::create(platform::DelayTime::create(kVolleyInterval),
-                                               platform::CallFunc::create([again] { (*again)(); })));
-            }
-            return;
-        }
-        bullet->_view->setVisible(true);
-        throwBullet(bullet);
-        volleyChain();
-    };
-    clock->runAction(platform::Sequence::create(platform::DelayTime::create(kVolleyInterval),
-                                                platform::CallFunc::create([attempt] { (*attempt)(); })));
+    volleyTimer_ += dt;
+    if (volleyTimer_ + kVolleyTolerance < kVolleyInterval) {
+        return;
+    }
+    // The throw waits while the scene was paused since the last frame, 0.2 s at a time.
+    volleyTimer_ = 0;
+    if (_isPaused) {
+        return;
+    }
+    platform::RefPtr<Bullet> bullet = std::move(volleyBullet_);
+    volleyBullet_.reset();
+    bullet->_view->setVisible(true);
+    throwBullet(bullet);
+    volleyChain();
 }
 
 void BulletControllerModule::throwBullet(const platform::RefPtr<Bullet>& bullet) {

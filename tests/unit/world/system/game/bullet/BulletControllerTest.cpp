@@ -702,6 +702,17 @@ class LauncherPropsTest : public BulletControllerTest {
         extra.set("id", id);
         g.eventCenter->dispatchEvent(extra);
     }
+    // Frames of the battle: the launcher steps first (unless the scene was paused), then the clock.
+    void battleFrames(int n, bool paused = false) {
+        for (int i = 0; i < n; ++i) {
+            if (paused) {
+                launcher._isPaused = true;
+            } else {
+                launcher.step(kFrame);
+            }
+            frames(1);
+        }
+    }
     std::vector<std::pair<int, int>> refreshes;
 
   private:
@@ -858,7 +869,7 @@ TEST_F(LauncherPropsTest, TheWinVolleyThrowsTheTwoHeldBulletsAtOnceThenOneEveryF
         EXPECT_EQ(launcher._winLeftBullet, c.moves);
         EXPECT_EQ(dropped, c.thrown[0]);
         for (std::size_t i = 1; i < c.thrown.size(); ++i) {
-            frames(i == 1 ? 18 : 12);  // halfway between the throws
+            battleFrames(i == 1 ? 18 : 12);  // halfway between the throws
             EXPECT_EQ(dropped, c.thrown[i]) << "after " << i << " × 0.2 s";
         }
         EXPECT_EQ(moves(), 0);
@@ -867,7 +878,7 @@ TEST_F(LauncherPropsTest, TheWinVolleyThrowsTheTwoHeldBulletsAtOnceThenOneEveryF
     }
 }
 
-TEST_F(LauncherPropsTest, PausingDuringTheVolleyDelaysTheNextThrowByStepsOfAFifth) {
+TEST_F(LauncherPropsTest, PausingDuringTheVolleyDelaysTheNextThrow) {
     putColors({kRed, kBlue});
     start(4);
     int dropped = 0;
@@ -875,13 +886,12 @@ TEST_F(LauncherPropsTest, PausingDuringTheVolleyDelaysTheNextThrowByStepsOfAFift
                                                                [&dropped](const Value&) { ++dropped; });
     launcher.passEffect();
     ASSERT_EQ(dropped, 2);
-    for (int i = 0; i < 30; ++i) {  // half a second paused
-        launcher._isPaused = true;
-        frames(1);
-    }
+    battleFrames(6);
+    battleFrames(30, true);  // half a second paused
     EXPECT_EQ(dropped, 2);
-    launcher._isPaused = false;
-    frames(13);
-    EXPECT_EQ(dropped, 3) << "thrown at the next 0.2 s step after the pause";
+    battleFrames(5);
+    EXPECT_EQ(dropped, 2) << "the paused time does not count towards the throw";
+    battleFrames(2);
+    EXPECT_EQ(dropped, 3) << "thrown once 0.2 s of play have passed";
     g.eventCenter->removeEventListener(handle);
 }

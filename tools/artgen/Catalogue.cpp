@@ -206,6 +206,19 @@ void addFixedPictures(Catalogue& cat, std::set<std::string>& seen) {
         add({"Battle/Image/Battle_spot_0" + std::to_string(c) + ".png", 18, 18, false,
              [c](cairo_t* cr) { drawAimDot(cr, 18, c); }, "battle"});
     }
+    // The extended aiming line's white glow behind each dot.
+    add({"Battle/Image/item_extraline_white.png", 18, 18, false,
+         [](cairo_t* cr) {
+             cairo_pattern_t* glow = cairo_pattern_create_radial(9, 9, 0, 9, 9, 9);
+             cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, 1);
+             cairo_pattern_add_color_stop_rgba(glow, 0.55, 1, 1, 1, 0.7);
+             cairo_pattern_add_color_stop_rgba(glow, 1, 1, 1, 1, 0);
+             cairo_set_source(cr, glow);
+             cairo_arc(cr, 9, 9, 9, 0, 6.2832);
+             cairo_fill(cr);
+             cairo_pattern_destroy(glow);
+         },
+         "battle"});
     // The achievement row's icon once all three stars are claimed.
     add({"Achievement/Image/Achievement_pic_yiwancheng_00.png", 90, 90, false,
          [](cairo_t* cr) { drawIcon(cr, "star", 90); }, "icon"});

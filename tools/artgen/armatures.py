@@ -108,6 +108,7 @@ ARMATURES = {
     ]),
     "Battle/Animation/Item_FireBall_Animation.ExportJson": ("Item_FireBall_Animation", WHITE, [
         mv("Item_FireBall_Normal_Animation", "flame", 24, True, scale=0.8),
+        mv("Item_FireBall_Fly_Animation", "flame", 12, True, scale=0.6),
         ball("Item_FireBall_Bomb_Animation", "burst", 24),
     ]),
     "Battle/Animation/Item_IceBall_Animation.ExportJson": ("Item_IceBall_Animation", ICE, [
@@ -213,9 +214,15 @@ ARMATURES = {
         mv("Dragon_Fire_Ani", "flame", 18),
         mv("Dragon_Trigger_Ani", "burst", 18),
     ]),
+    "Battle/Animation/Item_MigicWand_Animation.ExportJson": ("Item_MigicWand_Animation", GOLD, [
+        ball("Item_MagicWand_SelectGen_Animation", "star", 40, True),
+        ball("Item_MagicWand_SelectStar_Animation", "sparkle", 40, True),
+    ]),
     "Battle/Animation/Item_ExtraLine_Ani.ExportJson": ("Item_ExtraLine_Ani", GREEN, [
         mv("ExtraLife_New01_Ani", "ring", scale=1.5),
         mv("ExtraLife_New02_Ani", "sparkle", scale=1.5),
+        *[mv(f"ExtraLife_{c}_Circle_Ani", "ring", 40, True, scale=0.9)
+          for c in ["Red", "Yellow", "Blue", "Green", "Purple", "White"]],
     ]),
     "Battle/Animation/Item_Fairy_Animation.ExportJson": ("Item_Fairy_Animation", PINK, [
         mv("Idle", "sparkle", 60, True),

@@ -11,12 +11,15 @@
 #include "resList.h"
 #include "world/system/game/bubble/BubbleFactory.h"
 #include "world/system/game/bullet/Bullet.h"
+#include "world/system/game/bullet/FireBullet.h"
+#include "world/system/game/gameui/PropUseUI.h"
 #include "world/system/game/judge/FairyLogic.h"
 #include "world/system/game/judge/JudgeManager.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/PropController.h"
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/game/logic/Subline.h"
+#include "world/system/game/logic/Subline_Prop.h"
 #include "world/system/game/scene/BattleScene.h"
 #include "world/system/game/scene/SceneManager.h"
 #include "world/system/game/trigger/BoosterTriggers.h"
@@ -247,6 +250,18 @@ bool Battle::start(bool enterAtOnce, std::string& error) {
             battle->driver_->fairyLogic().changeCount(amount);
         }
     }});
+    launcher_.fallingCount = [self] {
+        const std::shared_ptr<Battle> battle = self.lock();
+        return battle ? battle->fallingCount() : 0;
+    };
+    launcher_.createMagicPanel = [self](platform::Node*) -> platform::RefPtr<platform::Node> {
+        NodePtr<PropUseUI> panel = PropUseUI::create();
+        panel->isPropTech = [self] {
+            const std::shared_ptr<Battle> battle = self.lock();
+            return battle && battle->launcher_._isPropTech;
+        };
+        return panel;
+    };
     opened_ = true;
     return true;
 }
@@ -341,6 +356,8 @@ void Battle::close() {
     spiders_.clear();
     launcher_.clear();
     launcher_.setHooks({});
+    launcher_.fallingCount = nullptr;
+    launcher_.createMagicPanel = nullptr;
     scoreEffect_->resetScorePool();
     driver_->clear();
     driver_->fairyLogic().clear();
@@ -466,9 +483,11 @@ int Battle::fallingCount() const {
 }
 
 bool Battle::isSettled() const {
-    // A win ends the shot where it was declared, so the turn step stays where it stood.
+    // A win ends the shot where it was declared, so the turn step stays where it stood; the balls of the
+    // win volley make no shot.
     return (driver_->_step == GameController::Step::IDLE || driver_->_isWin) &&
-           launcher_._runningBullet.empty() && fallingCount() == 0 && !scene_->boardTurning();
+           (launcher_._isWin ||
+            (launcher_._runningBullet.empty() && fallingCount() == 0 && !scene_->boardTurning()));
 }
 
 bool Battle::fire(double radian) {
@@ -517,7 +536,12 @@ void Battle::startAim(platform::Vec2 panelPoint) {
     }
     const Bullet& bullet = *launcher_._currentBullet;
     const double reach = bullet._type == 22 ? 0 : 160;
-    scene_->subline = Subline::create(&board_, aimColour(bullet), reach, scene_);
+    // Under the long aiming line prop the line is the extended one.
+    if (scene_->isUseProp(BulletControllerModule::kLongLineProp)) {
+        scene_->subline = Subline_Prop::create(&board_, aimColour(bullet), reach, bullet._type, scene_);
+    } else {
+        scene_->subline = Subline::create(&board_, aimColour(bullet), reach, scene_);
+    }
     if (const auto& view = scene_->subline->getView()) {
         scene_->_bulletView->addChild(view, -1);
         view->setPosition(launcher_._currentPos);
@@ -576,6 +600,11 @@ void Battle::update(float dt) {
     driver_->iceController().update(dt);
     scene_->updateDropBubble(fallingCount(), figures_.getCombol(), potScore_->_scoreTable);
     scene_->afterBattleUpdate(dt);
+    // Once nothing falls after the win the launcher throws its remaining bullets; the success follows
+    // when they have all landed. A battle standing alone (the stage tools, the benches) ends at the win.
+    if (!heldScene_ && scene_->_passBallFall && !launcher_._isWin) {
+        launcher_.passEffect();
+    }
 }
 
 void Battle::collectFallen() {
@@ -588,6 +617,8 @@ void Battle::collectFallen() {
         const PotScoreLogic::PotScore booked = frame_->playPotsTrigger(x);
         record_.pots.push_back(booked.score);
         platform::RefPtr<platform::Node> node(body->getNode());
+        // A bullet thrown by the win volley leaves the launcher's running bullets as it lands.
+        launcher_._runningBullet.erase(node.get());
         body->removeFromWorld();
         if (node) {
             node->removeFromParent();
@@ -713,6 +744,13 @@ void Battle::hitTest() {
             continue;
         }
         const hitTestLogic::StepArgs args = hitTestLogic::StepArgs::of(*bullet);
+        if (auto* fire = dynamic_cast<FireBullet*>(bullet.get())) {
+            // The fire ball burns every bubble its path touches and never lands.
+            if (!fire->_isBombed) {
+                fire->eliminateBubble(hitTest_.collectHits(args, layer), driver_->ruleServices());
+            }
+            continue;
+        }
         const hitTestLogic::HitResult hit = hitTest_.caculateHitPoint(args, layer);
         if (hit.bubble && hit.contact) {
             bullet->_bubble = hit.bubble;

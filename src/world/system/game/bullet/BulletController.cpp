@@ -15,6 +15,7 @@
 #include "world/mdata/mdataManager.h"
 #include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/bullet/BulletFactory.h"
+#include "world/system/game/logic/AssistantLogic.h"
 #include "world/system/game/logic/BattleView.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/MapData.h"
@@ -23,20 +24,6 @@
 #include "world/utils/GAME_DATA_INFO.h"
 
 namespace {
-
-constexpr int kLavaPropId = 148;
-
-// One more use of a prop in the stage log record's item list (its first entry of that id).
-void countInStageLog(platform::Value& record, int propId) {
-    platform::Value items = record.get("itemlist");
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        platform::Value entry = items.at(i);
-        if (entry.get("id").asInt() == propId) {
-            entry.set("num", entry.get("num").asInt() + 1);
-            return;
-        }
-    }
-}
 
 constexpr const char* kArrowArmature = "02_FaSheQiu_Animation";
 constexpr const char* kArrowMovement = "Launch_Arrow_Turn_Animation";
@@ -142,6 +129,10 @@ void BulletControllerModule::init(BattleView& scene, platform::Node& container, 
     _isPaused = false;
     _revertDaoJu = false;
     _isPropTech = false;
+    _isUsingProp = false;
+    _magicUI.reset();
+    _spitLight.reset();
+    _spitLightBack.reset();
     bulletsMade_ = false;
 
     registerListener(g_name_event_ui_exchangeBall, [this](const platform::Value&) { exchangeBullet(); });
@@ -149,6 +140,10 @@ void BulletControllerModule::init(BattleView& scene, platform::Node& container, 
                      [this](const platform::Value&) { exchangeBullet(); });
     registerListener(g_name_event_bulletController_removeBullet,
                      [this](const platform::Value& event) { removeBullet(event); });
+    registerListener(g_name_event_bulletController_changeCurrentBullet,
+                     [this](const platform::Value& event) { changeCurrentBullet(event); });
+    registerListener(g_name_event_bulletController_setLaunchArrowTurnAnimationState,
+                     [this](const platform::Value& event) { setLaunchArrowTurnAnimationState(event); });
     registerListener(g_name_event_bulletController_setAssistantPause,
                      [this](const platform::Value&) { setAssistantPause(); });
     registerListener(g_name_event_bulletController_setAssistantResume,
@@ -249,39 +244,6 @@ void BulletControllerModule::initBullet() {
     dispatch(platform::Value::record({{"name", g_name_event_controller_bullet_init}}));
 }
 
-void BulletControllerModule::useProp() {
-    GameData* figures = gameData();
-    if (figures == nullptr) {
-        return;
-    }
-    PropSequence* sequence = figures->_propSeqLogic;
-    if (figures->getIsUsedProp()) {
-        const std::vector<int> props = figures->getPropList();
-        if (sequence != nullptr) {
-            for (const int id : props) {
-                sequence->addProp(id);
-            }
-        }
-        BattleView* scene = _scene.get();
-        for (const int id : props) {
-            if (id != kLavaPropId && scene != nullptr) {
-                countInStageLog(scene->battleStatistics(), id);
-            }
-            if (id == SublinePropTrigger::kPropId) {
-                SublinePropTrigger::initUseCount(*figures);
-            } else if (id == MutiScoreTrigger::kPropId) {
-                MutiScoreTrigger::initUseCount(*figures);
-                figures->setTimesForScore(MutiScoreTrigger::mutileParameter);
-            }
-        }
-        figures->setIsUsedProp(false);
-        figures->setPropList({});
-    }
-    if (figures->_isFree && sequence != nullptr) {
-        sequence->addProp(PropSeqLogic::kFreePropReward);
-    }
-}
-
 void BulletControllerModule::clear() {
     battle_ = std::make_shared<const int>(0);
     _scene.reset();
@@ -305,12 +267,20 @@ void BulletControllerModule::clear() {
     _isUsingProp = false;
     _isBonus = false;
     _checkBullet.reset();
+    _checkList.clear();
+    _magicUI.reset();
+    _spitLight.reset();
+    _spitLightBack.reset();
+    stopFirePrepare();
+    volleyBullet_.reset();
     bulletsMade_ = false;
 }
 
 // ---- Play ----
 
 void BulletControllerModule::step(float dt) {
+    assistantStep(dt);
+    volleyStep(dt);
     for (const platform::RefPtr<Bullet>& bullet : _runningBullet.snapshot()) {
         bullet->step(dt);
     }
@@ -322,6 +292,9 @@ void BulletControllerModule::fire(double radian) {
         return;
     }
     platform::RefPtr<Bullet> bullet = _currentBullet;
+    if (!_isBonus) {
+        stopFirePrepare();
+    }
     _ready = false;
     bullet->setRadian(radian);
     bullet->setSpeed(Ruler::getBulletSpeed());
@@ -495,8 +468,6 @@ void BulletControllerModule::addBulletCount(const platform::Value& event) {
         }
     }
 }
-
-void BulletControllerModule::passEffect() {}
 
 void BulletControllerModule::setAssistantPause() {
     _isAssistantPause = true;

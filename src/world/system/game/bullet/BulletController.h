@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "platform/anim/Armature.h"
+#include "platform/audio/AudioEngine.h"
 #include "platform/base/Geometry.h"
 #include "platform/base/Ref.h"
 #include "platform/base/Value.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Sprite.h"
 
+class Bubble;
 class Bullet;
 class BattleView;
 class MapData;
@@ -88,6 +90,27 @@ class BulletControllerModule {
     static constexpr float kComeOutScale = 2.0f;
     static constexpr float kComeOutRemoveDelay = 0.05f;
     static constexpr int kTutorialStage = 4;
+    static constexpr float kVolleyInterval = 0.2f;
+    static constexpr float kVolleyTolerance = 1e-4f;
+    // Prop ids by use: tapped during a stage, tapped during endless mode, chosen before play.
+    static constexpr int kRainbowProp = 145;
+    static constexpr int kFireProp = 146;
+    static constexpr int kMagicProp = 147;
+    static constexpr int kLavaProp = 148;
+    static constexpr int kTenMovesProp = 149;
+    static constexpr int kLongLineProp = 161;
+    static constexpr int kScoreProp = 164;
+    static constexpr int kImpactProp = 165;
+    static constexpr int kShieldProp = 166;
+    static constexpr int kRebindProp = 167;
+    static constexpr int kPauseProp = 168;
+    static constexpr int kMeteorProp = 169;
+    // The start effects of the props that act over the battle (the ten moves, the endless props): run by
+    // their triggers, which the battle installs. Unset hooks do nothing.
+    struct PropHooks {
+        std::function<void()> tenMoves;
+        std::function<void(int propId)> endlessProp;
+    };
 
     BulletControllerModule() = default;
     ~BulletControllerModule() = default;
@@ -142,6 +165,29 @@ class BulletControllerModule {
     void setAssistantPause();
     void setAssistantResume();
 
+    // ---- Props, bonus bullets, the swap arrow and the win volley ----
+
+    // Handler of g_name_event_bulletController_changeCurrentBullet {id, isFirst, isPropTech, MainUi}: a prop
+    // chosen before play takes effect (isFirst), or a prop tapped during play is loaded, taken back,
+    // replaced, started (endless props) or opened (the magic wand). Refused requests change nothing.
+    void changeCurrentBullet(const platform::Value& event);
+    // Loads the prop bullet of the id: moves +1, the loaded bullet goes to the next slot and the next one
+    // is set aside until the prop has been fired.
+    void setPropBubble(int id);
+    // The endless bonus stage: every bullet is of the id until finishBonusBubble.
+    void startBonusBubble(int id);
+    void finishBonusBubble();
+    // Handler of g_name_event_bulletController_setLaunchArrowTurnAnimationState {isContinue | isStop |
+    // isRestart}: shows or hides the swap arrow.
+    void setLaunchArrowTurnAnimationState(const platform::Value& event);
+    // The win volley: the remaining moves leave the launcher as falling balls, the two held at once, then
+    // one every 0.2 s. Called by the scene once nothing falls after the win, and again when the moves rise
+    // from 0 after it.
+    void passEffect();
+    // Opens the magic-wand panel over the HUD; installed by the battle (the panel is a HUD screen). Returns
+    // the panel, or null when it could not be made.
+    std::function<platform::RefPtr<platform::Node>(platform::Node* mainUi)> createMagicPanel;
+
     // ---- Steps the in-play props and the win volley build on ----
 
     // A new bullet for the launcher ("prepare") or the next slot ("wait"), placed at its slot; null when
@@ -168,6 +214,9 @@ class BulletControllerModule {
     static std::vector<int> readColorSequence(int stageId);
 
     void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+    void setPropHooks(PropHooks hooks) { propHooks_ = std::move(hooks); }
+    // The balls falling now (the battle's); the aim hint's idle time stands still while any falls.
+    std::function<int()> fallingCount;
 
     // ---- Fields the battle reads ----
 
@@ -206,16 +255,46 @@ class BulletControllerModule {
     double _assistantTimer = 0;
     platform::WeakRef<Bullet> _checkBullet;
     int _winLeftBullet = 0;
+    platform::RefPtr<platform::Node> _magicUI;
+    platform::audio::EffectHandle _firePrepareAudio = 0;
+    // The aim-hint scan: its angle, whether it has finished, and its result (none, a group, or "next").
+    double _checkRadians = 0;
+    bool _check = false;
+    enum class CheckKind { None, List, Next };
+    CheckKind _checkKind = CheckKind::None;
+    std::vector<platform::WeakRef<Bubble>> _checkList;
+    platform::RefPtr<platform::Armature> _spitLight;
+    platform::RefPtr<platform::Armature> _spitLightBack;
 
   private:
     void registerListener(std::string_view name, std::function<void(const platform::Value&)> handler);
     void initBulletColor();
     void resetRandomTable();
     void playComeOut();
-    // The props chosen before play; applied once the prop bar exists.
+    // The props chosen before play: queued in the prop sequence, then each applied as a start prop.
     void useProp();
-    // The win volley that empties the launcher after a win; thrown once it exists.
-    void passEffect();
+    void applyStartProp(int id);
+    void applyPlayProp(int id, const platform::Value& event);
+    void takeBackProp(int cur);
+    void replaceProp(int cur, int id, bool propTech);
+    void openMagicWand(const platform::Value& event);
+    // The bar's count for a prop, less one when it would be spent from the stock now (no free use).
+    void refreshPropCount(int id, bool lowered);
+    bool rewardLocked(const platform::Value& event) const;
+    // The looping sound of a fire ball waiting in the launcher.
+    void startFirePrepare();
+    void stopFirePrepare();
+    void showPropBullet(const platform::RefPtr<Bullet>& bullet);
+    // One bullet of the volley leaves the launcher as a falling ball.
+    void throwBullet(const platform::RefPtr<Bullet>& bullet);
+    // Makes the next bullet of the volley, hidden until its throw; ends the volley when none can be made.
+    void volleyChain();
+    // The volley's clock, on the launcher's own frames: a throw every 0.2 s.
+    void volleyStep(float dt);
+    // The aim-hint scan of one frame, and the hint's display.
+    void assistantStep(float dt);
+    void checkAssistant();
+    void checkAssistantAni();
     void getReady();
     void hideBackAni();
     void hideArrow();
@@ -233,6 +312,9 @@ class BulletControllerModule {
     MapData* mapData() const;
 
     Hooks hooks_;
+    PropHooks propHooks_;
+    platform::RefPtr<Bullet> volleyBullet_;
+    double volleyTimer_ = 0;
     // Replaced by every clear (and so by every init) and gone with the launcher: timed callbacks hold it
     // weakly, so those of an earlier battle, or of a launcher that no longer exists, do nothing.
     std::shared_ptr<const int> battle_ = std::make_shared<const int>(0);

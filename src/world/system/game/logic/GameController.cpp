@@ -138,6 +138,10 @@ GameController::GameController(platform::RefPtr<EventProtocol> eventCenter,
     listen(g_name_event_controller_changeCombol, [this](const platform::Value& e) { changeCombol(e); });
     listen(g_name_event_controller_checkFog, [this](const platform::Value& e) { checkFog(e); });
     listen(g_name_event_controller_judgeStep, [this](const platform::Value&) { judgeStep(); });
+    listen(g_name_event_prop_findAllKindBubble,
+           [this](const platform::Value& e) { findAllSameKindBubble(e); });
+    listen(g_name_event_prop_setIsUseMagicBubble,
+           [this](const platform::Value& e) { setIsUseMagicBubble(e); });
 }
 
 GameController::~GameController() {
@@ -229,11 +233,15 @@ void GameController::clear() {
     burst_.clear();
     burstKept_.clear();
     _step = Step::IDLE;
+    _bubbleList.reset();
+    magicWatched_.clear();
+    magicWatchedBoard_ = nullptr;
     _scene.reset();
     mapData_ = nullptr;
 }
 
 void GameController::resetLevel() {
+    magicWatched_.clear();
     _revolveList.reset();
     _afterList.reset();
     if (BattleView* scene = _scene.get()) {

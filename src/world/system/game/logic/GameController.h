@@ -127,6 +127,31 @@ class GameController {
     void checkFog(const platform::Value& event);
     void judgeStep();
 
+    // ---- The magic wand's selection ----
+
+    // g_name_event_prop_findAllKindBubble {isAuto} or {pos}: picks a kind (at random from the window, or
+    // the bubble under the touch) and marks every bubble of it; a refused pick keeps the selection. With
+    // nothing the wand could change, g_name_event_ui_setButtonState greys the panel's Use button.
+    void findAllSameKindBubble(const platform::Value& event);
+    // g_name_event_prop_setIsUseMagicBubble {isUse}: ends the selection; a use books and spends the wand
+    // and changes the marked bubbles. Shooting is on again and the dimming goes in every case.
+    void setIsUseMagicBubble(const platform::Value& event);
+    // Takes the marks off a selection.
+    void removeMagicSelecedAni(const std::optional<BubbleList>& selection);
+    // A watched cell is about to hold something else: its bubble leaves the selection.
+    void handleMagicBubble(int row, int col, const platform::RefPtr<Bubble>& newData);
+    // Kinds the wand never takes: extra moves, line clear, scream, the animals, ghost, boss and filler.
+    static bool magicRefuses(int type);
+    // The automatic pick's candidates over the window (rows from the lowest up to _currentRow), one per
+    // plain colour and one per other kind, and whether the pick is refused (the button greys).
+    struct MagicCandidates {
+        BubbleList list;
+        bool refused = false;
+    };
+    MagicCandidates magicCandidates() const;
+    // The bubbles the wand would change for a pick.
+    BubbleList gatherMagicSelection(const Bubble& picked) const;
+
     // ---- The steps and passes ----
 
     void stepContact(const platform::RefPtr<Bullet>& bullet, const platform::RefPtr<Bubble>& hit);
@@ -189,6 +214,8 @@ class GameController {
     bool isLava = false;
     std::optional<BubbleList> _revolveList;
     std::optional<BubbleList> _afterList;
+    // The wand's marked bubbles; absent while no selection is shown.
+    std::optional<BubbleList> _bubbleList;
 
   private:
     void listen(std::string_view name, std::function<void(const platform::Value&)> handler);
@@ -233,6 +260,9 @@ class GameController {
     BubbleList burstKept_;
     // Raised by every init and clear, so timed steps of an earlier battle do nothing.
     std::uint64_t generation_ = 0;
+    // Cells whose change handler the wand has registered with the board (once per load).
+    std::set<std::pair<int, int>> magicWatched_;
+    const MapData* magicWatchedBoard_ = nullptr;
     // Gone with the driver: its timed steps, which run on the scene's nodes and may outlive it, hold it
     // weakly and do nothing then.
     std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);

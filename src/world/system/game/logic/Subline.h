@@ -47,7 +47,7 @@ class Subline : public platform::Ref {
     // Touch start: the raw angle from the launcher to the touch, and the touch in the board panel's
     // coordinates when known. Lays the dots out, turns the particle effect, shows the view when legal.
     void startDraw(double radian, std::optional<platform::Vec2> event = {});
-    void initNodes(double radian);
+    virtual void initNodes(double radian);
     void removeObj(const platform::Sprite* obj);
     // Hides the dots from that index (1-based) to the end.
     void hideObj(int index);
@@ -59,7 +59,7 @@ class Subline : public platform::Ref {
     virtual void updateDraw(float dt);
     // Removes every dot and closes the look-up.
     void stopDraw();
-    platform::RefPtr<platform::Sprite> getNewNode();
+    virtual platform::RefPtr<platform::Sprite> getNewNode();
     const platform::RefPtr<platform::Node>& getView() const { return _view; }
     bool checkLegal() const;
     // The folded aim, the one the launcher fires with.
@@ -83,7 +83,7 @@ class Subline : public platform::Ref {
     // The screen height at which the straight aim first comes within 60 of a bubble of the lowest row
     // that the aim band meets, or none.
     std::optional<double> caculateHitRowLimit() const;
-    void cleanResult();
+    virtual void cleanResult();
     // "isMove" sets the moving flag and clears the results; "hitdex" and "isNotLegal" are kept only while
     // the board view is still.
     void setResult(std::string_view key, int value);

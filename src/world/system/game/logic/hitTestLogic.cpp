@@ -60,7 +60,38 @@ hitTestLogic::HitResult hitTestLogic::caculateHitPoint(
     SegmentHitLogic segment;
     segment.init(parent, args._lastPos, args._currentPos, args._lastRadian, args._currentRadian);
     segment.setHitDistance(kHitDistance, std::sqrt(squaredDistance(args._lastPos, args._currentPos)));
+    std::vector<Candidate>& list = candidates_;
+    gatherCandidates(args, segment, candidates);
+    sortByDistance(list);
+    for (const Candidate& candidate : list) {
+        const auto hit = segment.HitTestExactly(candidate.tempPos);
+        if (!hit) {
+            continue;
+        }
+        result = {hit->lineIndex, candidate.bubble, hit->contact, hit->visualContact};
+        if (hit->lineIndex == 2 && segment.hitPos) {
+            // Beyond the wall the order is the distance from the wall point.
+            for (Candidate& c : list) {
+                c.tempDist = squaredDistance(c.tempPos, *segment.hitPos);
+            }
+            sortByDistance(list);
+            for (const Candidate& again : list) {
+                if (const auto beyond = segment.HitTestExactly(again.tempPos)) {
+                    result.bubble = again.bubble;
+                    result.contact = beyond->contact;
+                    result.visualContact = beyond->visualContact;
+                    break;
+                }
+            }
+        }
+        break;
+    }
+    list.clear();  // the bubbles are not held past the call
+    return result;
+}
 
+void hitTestLogic::gatherCandidates(const StepArgs& args, SegmentHitLogic& segment,
+                                    const std::vector<platform::RefPtr<Bubble>>* candidates) const {
     // The list is kept from call to call, so a bullet's flight does not allocate each frame.
     std::vector<Candidate>& list = candidates_;
     list.clear();
@@ -92,33 +123,26 @@ hitTestLogic::HitResult hitTestLogic::caculateHitPoint(
             }
         }
     }
+}
 
-    sortByDistance(list);
-    for (const Candidate& candidate : list) {
-        const auto hit = segment.HitTestExactly(candidate.tempPos);
-        if (!hit) {
-            continue;
-        }
-        result = {hit->lineIndex, candidate.bubble, hit->contact, hit->visualContact};
-        if (hit->lineIndex == 2 && segment.hitPos) {
-            // Beyond the wall the order is the distance from the wall point.
-            for (Candidate& c : list) {
-                c.tempDist = squaredDistance(c.tempPos, *segment.hitPos);
-            }
-            sortByDistance(list);
-            for (const Candidate& again : list) {
-                if (const auto beyond = segment.HitTestExactly(again.tempPos)) {
-                    result.bubble = again.bubble;
-                    result.contact = beyond->contact;
-                    result.visualContact = beyond->visualContact;
-                    break;
-                }
-            }
-        }
-        break;
+std::vector<platform::RefPtr<Bubble>> hitTestLogic::collectHits(const StepArgs& args,
+                                                                const platform::Node* parent) const {
+    std::vector<platform::RefPtr<Bubble>> hits;
+    if (_mapdata == nullptr || _scene.get() == nullptr) {
+        return hits;
     }
-    list.clear();  // the bubbles are not held past the call
-    return result;
+    SegmentHitLogic segment;
+    segment.init(parent, args._lastPos, args._currentPos, args._lastRadian, args._currentRadian);
+    segment.setHitDistance(kHitDistance, std::sqrt(squaredDistance(args._lastPos, args._currentPos)));
+    gatherCandidates(args, segment, nullptr);
+    sortByDistance(candidates_);
+    for (const Candidate& candidate : candidates_) {
+        if (segment.HitTest(candidate.tempPos)) {
+            hits.push_back(candidate.bubble);
+        }
+    }
+    candidates_.clear();
+    return hits;
 }
 
 hitTestLogic::LimitResult hitTestLogic::isHitLimitRow(const StepArgs& args,

@@ -17,6 +17,7 @@ class BattleView;
 class Bubble;
 class Bullet;
 class MapData;
+class SegmentHitLogic;
 
 class hitTestLogic {
   public:
@@ -57,6 +58,9 @@ class hitTestLogic {
     // the rows the step crosses plus a margin that lie in its contact band; flying bats are passed over.
     HitResult caculateHitPoint(const StepArgs& args, const platform::Node* parent,
                                const std::vector<platform::RefPtr<Bubble>>* candidates = nullptr) const;
+    // Every bubble the step touches, nearest to its start first (the fire ball burns them all).
+    std::vector<platform::RefPtr<Bubble>> collectHits(const StepArgs& args,
+                                                      const platform::Node* parent) const;
     // Outside the release type: whether the step's end reached row 1's height, with the row-1 cell it
     // crosses; otherwise whether it fell below the launcher.
     LimitResult isHitLimitRow(const StepArgs& args, const platform::Node* parent) const;
@@ -79,6 +83,13 @@ class hitTestLogic {
     };
     mutable std::vector<Candidate> candidates_;  // working space, empty between calls
 
+  private:
+    // Fills candidates_ with the given bubbles, or those of the rows the step crosses plus a margin that
+    // lie in its contact band.
+    void gatherCandidates(const StepArgs& args, SegmentHitLogic& segment,
+                          const std::vector<platform::RefPtr<Bubble>>* candidates) const;
+
+  public:
     BoardHandle _mapdata;
     platform::WeakRef<BattleView> _scene;
     double bottom = 0;

@@ -668,3 +668,230 @@ TEST_F(BulletControllerTest, TheAimHintPauseCountIsBalancedByInitAndRaisedByASho
     EXPECT_EQ(launcher._temAssiDelayNum, 0);
     EXPECT_FALSE(launcher._isAssistantPause);
 }
+
+// ---- Props during play ----
+
+namespace {
+
+PropInfo& stockOf(int propType) {
+    for (PropInfo& info : GAME_DATA_INFO.propInfos_t.value) {
+        if (info.propType == propType) {
+            return info;
+        }
+    }
+    ADD_FAILURE() << "no stock record " << propType;
+    return GAME_DATA_INFO.propInfos_t.value.front();
+}
+
+}  // namespace
+
+class LauncherPropsTest : public BulletControllerTest {
+  protected:
+    void SetUp() override {
+        BulletControllerTest::SetUp();
+        refreshHandle_ =
+            g.eventCenter->addEventListener(g_name_event_ui_refreshPropUi, [this](const Value& e) {
+                refreshes.emplace_back(static_cast<int>(e.get("id").asInt()),
+                                       static_cast<int>(e.get("num").asInt()));
+            });
+        stockOf(145).propSum = 3;
+        stockOf(146).propSum = 2;
+    }
+    void tapProp(int id, Value extra = Value::record({})) {
+        extra.set("name", g_name_event_bulletController_changeCurrentBullet);
+        extra.set("id", id);
+        g.eventCenter->dispatchEvent(extra);
+    }
+    // Frames of the battle: the launcher steps first (unless the scene was paused), then the clock.
+    void battleFrames(int n, bool paused = false) {
+        for (int i = 0; i < n; ++i) {
+            if (paused) {
+                launcher._isPaused = true;
+            } else {
+                launcher.step(kFrame);
+            }
+            frames(1);
+        }
+    }
+    std::vector<std::pair<int, int>> refreshes;
+
+  private:
+    std::string refreshHandle_;
+};
+
+TEST_F(LauncherPropsTest, ARainbowTappedWithOneMoveLeftMakesANextBulletAndLocksTheSwap) {
+    putColors({kRed, kBlue});
+    start(1);
+    const platform::RefPtr<Bullet> before = launcher._currentBullet;
+    ASSERT_TRUE(before);
+    ASSERT_FALSE(launcher._nextBullet);
+
+    tapProp(145);
+    EXPECT_EQ(moves(), 2);
+    EXPECT_EQ(launcher._currentBullet->_type, Bullet::kRainbowType);
+    EXPECT_EQ(launcher._nextBullet, before) << "the displaced bullet waits in the next slot";
+    EXPECT_THAT(refreshes, ElementsAre(std::pair{145, 2})) << "the bar shows the count as if spent";
+    EXPECT_EQ(stockOf(145).propSum, 3) << "the stock is spent when the ball is fired";
+
+    launcher.exchangeBullet();
+    EXPECT_EQ(launcher._currentBullet->_type, Bullet::kRainbowType) << "no swap while a prop is loaded";
+}
+
+TEST_F(LauncherPropsTest, ARainbowTappedTwiceIsTakenBackAndTheBulletsReturnAfterTheLoadTime) {
+    putColors({kRed, kBlue});
+    start(10);
+    const platform::RefPtr<Bullet> loaded = launcher._currentBullet;
+    const int nextColor = launcher._nextBullet->_color;
+
+    tapProp(145);
+    ASSERT_EQ(moves(), 11);
+    tapProp(145);
+    EXPECT_EQ(moves(), 10);
+    EXPECT_THAT(refreshes, ElementsAre(std::pair{145, 2}, std::pair{145, 3})) << "the count comes back";
+    EXPECT_FALSE(launcher._currentBullet);
+    launcher.exchangeBullet();
+    frames(5);
+    launcher.exchangeBullet();  // refused during the 0.25 s
+    loadTime();
+    EXPECT_EQ(launcher._currentBullet, loaded);
+    ASSERT_TRUE(launcher._nextBullet);
+    EXPECT_EQ(launcher._nextBullet->_color, nextColor) << "the set-aside bullet is back";
+    EXPECT_EQ(launcher._nextBullet->_type, Bullet::kNormalType);
+    EXPECT_EQ(stockOf(145).propSum, 3);
+    EXPECT_TRUE(launcher._ready);
+    EXPECT_FALSE(launcher._revertDaoJu);
+}
+
+TEST_F(LauncherPropsTest, AFireBallReplacesALoadedRainbowWithoutChangingTheMoves) {
+    struct Case {
+        const char* name;
+        int fireFree;
+        int fireShown;
+    };
+    const std::vector<Case> cases = {{"owned fire balls: shown one lower", 0, 1},
+                                     {"a free use: the count is not lowered", 1, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        launcher.clear();
+        refreshes.clear();
+        stockOf(146).freeNum = c.fireFree;
+        putColors({kRed, kBlue});
+        start(10);
+        tapProp(145);
+        const platform::RefPtr<Bullet> rainbow = launcher._currentBullet;
+        tapProp(146);
+        EXPECT_EQ(moves(), 11);
+        EXPECT_EQ(launcher._currentBullet->_type, Bullet::kFireType);
+        EXPECT_EQ(rainbow->_view->getParent(), nullptr) << "the rainbow is gone";
+        EXPECT_THAT(refreshes,
+                    ElementsAre(std::pair{145, 2}, std::pair{145, 3}, std::pair{146, c.fireShown}));
+    }
+}
+
+TEST_F(LauncherPropsTest, AFreeRewardRainbowCannotBeTakenBackReplacedOrCoveredByTheWand) {
+    putColors({kRed, kBlue});
+    start(10);
+    g.gameData->setFree(true);
+    g.gameData->addFreeProp(145, 1);
+    tapProp(145, Value::record({{"isPropTech", true}}));
+    ASSERT_EQ(launcher._currentBullet->_type, Bullet::kRainbowType);
+    const platform::RefPtr<Bullet> rainbow = launcher._currentBullet;
+    tapProp(145);
+    tapProp(146);
+    tapProp(147);
+    EXPECT_EQ(launcher._currentBullet, rainbow);
+    EXPECT_EQ(moves(), 11);
+    EXPECT_TRUE(launcher._enableShoot) << "the wand did not open";
+
+    launcher.fire(M_PI / 2);
+    EXPECT_FALSE(g.gameData->isFreeProp(145)) << "the free use is spent";
+    EXPECT_EQ(stockOf(145).propSum, 3) << "not the stock";
+}
+
+TEST_F(LauncherPropsTest, AFiredRainbowSpendsOneFromTheStockAndTheDisplacedBulletsComeBackInOrder) {
+    putColors({kRed, kBlue});
+    start(10);
+    const platform::RefPtr<Bullet> loaded = launcher._currentBullet;
+    const int nextColor = launcher._nextBullet->_color;
+    tapProp(145);
+    launcher.fire(M_PI / 2);
+    EXPECT_EQ(stockOf(145).propSum, 2);
+    EXPECT_EQ(stockOf(145).useCount, 1);
+    loadTime();
+    EXPECT_EQ(launcher._currentBullet, loaded);
+    EXPECT_EQ(launcher._nextBullet->_color, nextColor);
+    EXPECT_EQ(moves(), 10);
+}
+
+TEST_F(LauncherPropsTest, StartPropsMarkTheFiguresAndALavaBallCanBeSwapped) {
+    putColors({kRed, kBlue});
+    g.gameData->setIsUsedProp(true);
+    g.gameData->setPropList({148, 164, 161});
+    start(10);
+    EXPECT_EQ(launcher._currentBullet->_type, Bullet::kLavaType);
+    EXPECT_FALSE(launcher._isUsingProp) << "the lava ball swaps like a normal bullet";
+    EXPECT_EQ(moves(), 11);
+    EXPECT_DOUBLE_EQ(g.gameData->_timesForScore, 1.25);
+    EXPECT_EQ(g.gameData->getLastingProp(161), 1);
+    EXPECT_FALSE(g.gameData->getIsUsedProp());
+    EXPECT_THAT(g.gameData->getPropList(), IsEmpty());
+    launcher.exchangeBullet();
+    loadTime();
+    EXPECT_EQ(launcher._nextBullet->_type, Bullet::kLavaType);
+}
+
+// ---- Win volley ----
+
+TEST_F(LauncherPropsTest, TheWinVolleyThrowsTheTwoHeldBulletsAtOnceThenOneEveryFifthOfASecond) {
+    struct Case {
+        int moves;
+        // Bullets thrown at once, then after each further 0.2 s.
+        std::vector<int> thrown;
+    };
+    const std::vector<Case> cases = {{0, {0, 0}}, {1, {1, 1}}, {5, {2, 3, 4, 5, 5}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moves);
+        launcher.clear();
+        sounds.clear();
+        putColors({kRed, kBlue});
+        start(std::max(c.moves, 1));
+        if (c.moves == 0) {
+            launcher.fire(M_PI / 2);
+            loadTime();
+            launcher.removeAllRunningBullet();
+        }
+        ASSERT_EQ(moves(), c.moves);
+        int dropped = 0;
+        const std::string handle = g.eventCenter->addEventListener(g_name_event_scene_drop_bubble,
+                                                                   [&dropped](const Value&) { ++dropped; });
+        launcher.disableShoot();
+        launcher.passEffect();
+        EXPECT_EQ(launcher._winLeftBullet, c.moves);
+        EXPECT_EQ(dropped, c.thrown[0]);
+        for (std::size_t i = 1; i < c.thrown.size(); ++i) {
+            battleFrames(i == 1 ? 18 : 12);  // halfway between the throws
+            EXPECT_EQ(dropped, c.thrown[i]) << "after " << i << " × 0.2 s";
+        }
+        EXPECT_EQ(moves(), 0);
+        EXPECT_EQ(countSounds(g_name_music_affair_ball_5left), 0) << "no low-moves warning in the volley";
+        g.eventCenter->removeEventListener(handle);
+    }
+}
+
+TEST_F(LauncherPropsTest, PausingDuringTheVolleyDelaysTheNextThrow) {
+    putColors({kRed, kBlue});
+    start(4);
+    int dropped = 0;
+    const std::string handle = g.eventCenter->addEventListener(g_name_event_scene_drop_bubble,
+                                                               [&dropped](const Value&) { ++dropped; });
+    launcher.passEffect();
+    ASSERT_EQ(dropped, 2);
+    battleFrames(6);
+    battleFrames(30, true);  // half a second paused
+    EXPECT_EQ(dropped, 2);
+    battleFrames(5);
+    EXPECT_EQ(dropped, 2) << "the paused time does not count towards the throw";
+    battleFrames(2);
+    EXPECT_EQ(dropped, 3) << "thrown once 0.2 s of play have passed";
+    g.eventCenter->removeEventListener(handle);
+}

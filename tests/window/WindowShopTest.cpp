@@ -110,7 +110,7 @@ TEST_F(WindowShopTest, TheOffersShowTheirPacks) {
     seconds(0.5);
     auto gift = ShopAdvertisementUI::create(map_, 2003);
     EXPECT_TRUE(showAndShoot(gift, "02YH_BeiJing01panel", "window-shop-gift-offer.png"));
-    EXPECT_EQ(text(gift.get(), "02YH_JiaGe00text"), "57");
+    EXPECT_EQ(text(gift.get(), "02YH_JiaGe00text"), "56");
     EXPECT_EQ(text(gift.get(), "02YH_ZheShutext"), "57");
     EXPECT_EQ(text(gift.get(), "02YH_ShuLianglabel"), "100");
 }

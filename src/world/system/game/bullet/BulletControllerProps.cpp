@@ -138,7 +138,10 @@ void BulletControllerModule::applyStartProp(int id) {
             _isUsingProp = false;
             break;
         case kTenMovesProp:
-            if (_isPropTech && propHooks_.tenMoves) {
+            // With a pre-game sequence the moves arrive as its opening; only a launcher without one
+            // hands them over here.
+            if (_isPropTech && propHooks_.tenMoves &&
+                (figures == nullptr || figures->_propSeqLogic == nullptr)) {
                 propHooks_.tenMoves();
             }
             break;

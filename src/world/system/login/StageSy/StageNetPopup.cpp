@@ -1,5 +1,7 @@
 #include "world/system/login/StageSy/StageNetPopup.h"
 
+#include "world/system/login/StageSy/StageUI.h"
+
 #include "config/config.h"
 #include "config/constName.h"
 #include "config/gameConfig.h"
@@ -13,6 +15,10 @@
 void StageNetPopup::onExit() {
     removeListeners();
     uiBase::onExit();
+    // A pop-up of the map lets the map's prompt queue go on when it closes.
+    if (StageUI* map = StageUI::S_UI(); map != nullptr && node()->getParent() == map->node()) {
+        map->popupClosed(node());
+    }
 }
 
 void StageNetPopup::listenReply(std::string_view key, EventListener handler) {

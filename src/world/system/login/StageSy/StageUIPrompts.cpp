@@ -17,7 +17,9 @@
 #include "world/native/native.h"
 #include "world/system/alertPrompt/bindAccountAlertUI.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
+#include "world/system/login/StageSy/ChangeNameUI.h"
 #include "world/system/login/StageSy/PlotAnitmeUI.h"
+#include "world/system/login/StageSy/StageFriendSendSpriteUI.h"
 #include "world/system/login/StageSy/StageMapRules.h"
 #include "world/system/login/StageSy/StageSigninUI.h"
 #include "world/system/login/StageSy/StageUI.h"
@@ -134,7 +136,9 @@ bool StageUI::openPrompt(const PromptEntry& entry) {
         return story != nullptr;
     }
     if (key == stagePrompt::newName.key) {
-        return promptNotBuilt("name choice");
+        NodePtr<ChangeNameUI> naming = ChangeNameUI::create();
+        openPromptPopup(naming, g_UI_tag_StageCreateNewNameUI, 0, true);
+        return naming != nullptr;
     }
     if (key == stagePrompt::signin.key) {
         NodePtr<StageSigninUI> board = StageSigninUI::create(this, true);
@@ -142,7 +146,9 @@ bool StageUI::openPrompt(const PromptEntry& entry) {
         return board != nullptr;
     }
     if (key == stagePrompt::sendSpirit.key) {
-        return promptNotBuilt("recommended players");
+        NodePtr<StageFriendSendSpriteUI> players = StageFriendSendSpriteUI::create();
+        openPromptPopup(players, g_UI_tag_StageFriendSendSpriteUI, 0, true);
+        return players != nullptr;
     }
     if (key == stagePrompt::freshmanTask.key) {
         return promptNotBuilt("newcomer-task guide");

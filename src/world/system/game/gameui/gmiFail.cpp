@@ -9,6 +9,7 @@
 #include "framwork/mvc/viewBase/ccEvents.h"
 #include "game.h"
 #include "platform/base/Log.h"
+#include "platform/base/Random.h"
 #include "platform/input/InputDispatcher.h"
 #include "platform/scene/Director.h"
 #include "platform/ui/LoadingBar.h"
@@ -23,6 +24,7 @@
 #include "world/system/game/gameui/gmiRankList.h"
 #include "world/system/game/gameui/gmiResoutFrame.h"
 #include "world/system/game/gameui/gmiTaskSlots.h"
+#include "world/system/shoping/ShopBuyPropMenuUI.h"
 #include "world/system/task/SquirrelTask/SquirrelTaskManager.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
@@ -183,8 +185,35 @@ void FailUI::entrance() {
         panel->seekWidgetByName("02SB_ShiBaipanel")->setVisible(false);
         panel->getRoot()->getTimeline()->play(panel->isShowTaskUI ? "02RWSB_GuoGuanShiBai_Animation"
                                                                   : "02SB_GuoGuanShiBai_Animation");
-        // The real-money prop offer comes with the shop's offer screen; until then nothing pops up.
+        panel->showBuyPropUI();
     });
+}
+
+std::vector<std::int64_t> FailUI::propOfferCandidates() {
+    std::vector<std::int64_t> props;
+    for (const PropInfo& prop : GAME_DATA_INFO.propInfos_t.value) {
+        if (prop.propType >= 145 && prop.propType <= 149 && prop.propActive == 1) {
+            props.push_back(prop.propType);
+        }
+    }
+    return props;
+}
+
+void FailUI::showBuyPropUI() {
+    if (!IsShowBuyUI || !IsShowBuyUI_RMB) {
+        return;
+    }
+    const std::vector<std::int64_t> props = propOfferCandidates();
+    platform::Scene* scene = platform::Director::instance().getRunningScene();
+    if (props.empty() || scene == nullptr) {
+        return;
+    }
+    const auto pick = static_cast<std::size_t>(
+        platform::Random::shared().nextInt(0, static_cast<std::int64_t>(props.size()) - 1));
+    NodePtr<ShopAdvertisementUI> offer = ShopAdvertisementUI::create(node(), props[pick], true);
+    scene->addChild(offer);
+    UIUtil::runScaleInAction(offer.get());
+    platform::logf(platform::LogLevel::Info, "fail panel: offer of prop {}", props[pick]);
 }
 
 void FailUI::showTaskUI() {

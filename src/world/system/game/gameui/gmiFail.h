@@ -39,6 +39,11 @@ class FailUI : public uiBase {
     static bool isTasking();
     // Close (retry false) and retry, as the buttons run them once the curtain has closed.
     void enterStage(bool retry);
+    // The props a real-money offer may sell after a loss: the player's active rainbow, fire, wand, lava
+    // and ten-moves props.
+    static std::vector<std::int64_t> propOfferCandidates();
+    // Pops up the real-money offer of one of them, each equally likely; nothing without one.
+    void showBuyPropUI();
 
     bool isShowTaskUI = false;
     double displayedSchedule() const { return displayed_; }

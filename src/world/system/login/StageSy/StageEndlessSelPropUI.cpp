@@ -89,8 +89,11 @@ void StageEndlessSelPropUI::onEnter() {
         }
     }
     listenReply("gsErrGetEMFriendRank_R", [this](const platform::Value& frame) {
-        const auto* reply =
-            dynamic_cast<const gserrproto::GetFriendElmRankRsp*>(messageOf(frame.get("data")));
+        // The listener gets the delivery record; the reply is the message of its frame.
+        if (frame.get("data").get("retcode").asInt() != 0) {
+            return;
+        }
+        const auto* reply = receivedMessage<gserrproto::GetFriendElmRankRsp>(frame);
         if (reply == nullptr) {
             return;
         }

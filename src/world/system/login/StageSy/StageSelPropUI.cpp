@@ -117,8 +117,11 @@ void StageSelPropUI::onEnter() {
         timeline->play("02KSGK_GuanKa_Animation", true);
     }
     listenReply("gsGetStageScoreRank_New_R", [this](const platform::Value& frame) {
-        const auto* reply =
-            dynamic_cast<const gserrproto::GetFriendScoreRankRsp*>(messageOf(frame.get("data")));
+        // The listener gets the delivery record; the reply is the message of its frame.
+        if (frame.get("data").get("retcode").asInt() != 0) {
+            return;
+        }
+        const auto* reply = receivedMessage<gserrproto::GetFriendScoreRankRsp>(frame);
         if (reply == nullptr) {
             return;
         }

@@ -14,7 +14,9 @@
 #include "config/config.h"
 #include "config/constName.h"
 #include "entry.h"
+#include "framwork/utils/timer.h"
 #include "game.h"
+#include "gs_err.pb.h"
 #include "platform/anim/Armature.h"
 #include "platform/base/ErrorGuard.h"
 #include "platform/files/FileUtils.h"
@@ -23,6 +25,8 @@
 #include "platform/scene/Director.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Text.h"
+#include "world/network/network.h"
+#include "world/protocol/loginProtocol.h"
 #include "world/system/login/StageSy/StageAnimationParser.h"
 #include "world/system/login/StageSy/StageBattleReturn.h"
 #include "world/system/login/StageSy/StageEndlessSelPropUI.h"
@@ -688,6 +692,51 @@ TEST_F(StageMapTest, TheBackKeyOpensOneExitDialogWhichItClosesAgain) {
     EXPECT_EQ(serverType, serverType_Login);
     EXPECT_TRUE(g_connetNet_isPing);
     EXPECT_EQ(g_connetNet_timeout, 0);
+}
+
+// The start panel's friends' ranking comes as a received frame: its reply is read and its rows shown; a
+// refused reply shows nothing.
+TEST_F(StageMapTest, TheStartPanelShowsTheFriendsRankingOfItsReply) {
+    g_gi->regProtocol(loginProtocol());
+    g_gi->timer = std::make_unique<timer>();
+    g_gi->network =
+        std::make_unique<network>(*g_gi->timer, NetworkServices{g_gi->eventCenter, &g_gi->protocol, {}});
+    FriendEntry buddy;
+    buddy.roleid = 4242;
+    buddy.name = "buddy";
+    buddy.iconid = 2;
+    data().friendList_t.value = {buddy};
+    data().curMaxStage_t.value = 40;
+    StageUI* map = openMap();
+    auto frame = stageScrollFrame::create(map, 20, 0);
+    map->node()->addChild(frame, 999, g_UI_tag_StageSelPropUI);
+    frames(2);
+    auto* panel = dynamic_cast<StageSelPropUI*>(frame->panel());
+    ASSERT_NE(panel, nullptr);
+    const std::size_t before = panel->rankRows().size();
+    gserrproto::GetFriendScoreRankRsp reply;
+    auto* row = reply.add_scoreranks();
+    row->set_roleid("4242");
+    row->set_score(9000);
+    row->set_rank(1);
+    auto deliver = [&](int retcode) {
+        g_gi->network->onData(platform::Value::record(
+            {{"data",
+              platform::Value::record(
+                  {{"cmd", 854}, {"retcode", retcode}, {"data", reply.SerializePartialAsString()}})}}));
+        frames(1);
+    };
+    deliver(10001);
+    EXPECT_EQ(panel->rankRows().size(), before) << "a refused reply changes nothing";
+    deliver(0);
+    bool shown = false;
+    for (const RankRow& r : panel->rankRows()) {
+        shown = shown || (r.id == 4242 && r.score == 9000);
+    }
+    EXPECT_TRUE(shown) << "the friend's best of the reply is a row";
+    frame->removeFromParent();
+    g_gi->network.reset();
+    g_gi->timer.reset();
 }
 
 }  // namespace

@@ -21,15 +21,32 @@ struct RoadRun {
     int status = -1;
 };
 
+// The road script; online, where the naming pop-up and the sign-in board follow the story, with the steps
+// that close them in place of its "# (online prompts)" line. Written to `dir`; its path.
+std::filesystem::path roadScript(const std::filesystem::path& dir, bool online) {
+    const std::string scripts = std::string(HEXPOP_SOURCE_ROOT) + "/tests/window/scripts/";
+    std::string text = readWhole(scripts + "road.txt");
+    const std::string mark = "# (online prompts)\n";
+    const std::size_t at = text.find(mark);
+    EXPECT_NE(at, std::string::npos) << "road.txt has no place for the online prompts";
+    if (online && at != std::string::npos) {
+        text.replace(at, mark.size(), readWhole(scripts + "road-online-prompts.txt"));
+    }
+    const std::filesystem::path path = dir / "road.txt";
+    std::ofstream(path) << text;
+    return path;
+}
+
 // Runs the road script in a window from a fresh save under `dir`, whose pictures land in `shots`.
-RoadRun runRoad(const std::filesystem::path& dir, int loginPort, const std::filesystem::path& shots) {
+RoadRun runRoad(const std::filesystem::path& dir, int loginPort, const std::filesystem::path& shots,
+                bool online) {
     std::filesystem::create_directories(shots);
     std::ofstream(dir / "settings.json")
         << "{\"g_SerPort\": [{\"g_lSIp\": \"127.0.0.1\", \"g_lSPort\": " << loginPort << "}]}\n";
-    const std::string command =
-        "cd '" + shots.string() + "' && HEXPOP_WRITABLE_DIR='" + (dir / "save").string() +
-        "' HEXPOP_SETTINGS='" + (dir / "settings.json").string() + "' SDL_AUDIODRIVER=dummy '" +
-        HEXPOP_PROGRAM + "' --script '" + HEXPOP_SOURCE_ROOT + "/tests/window/scripts/road.txt' 2>&1";
+    const std::string command = "cd '" + shots.string() + "' && HEXPOP_WRITABLE_DIR='" +
+                                (dir / "save").string() + "' HEXPOP_SETTINGS='" +
+                                (dir / "settings.json").string() + "' SDL_AUDIODRIVER=dummy '" +
+                                HEXPOP_PROGRAM + "' --script '" + roadScript(dir, online).string() + "' 2>&1";
     RoadRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) {
@@ -58,10 +75,8 @@ bool haveDisplay() {
     return x != nullptr && *x != '\0';
 }
 
-// What every run shows after its login, in order.
-const std::vector<std::string> kAfterLogin = {"login: entering the stage map",
-                                              "scene stagemap",
-                                              "shot road-2-map.png",
+// What every run shows after its login and the map's first prompts, in order.
+const std::vector<std::string> kAfterLogin = {"shot road-2-map.png",
                                               "battle: stage 1 type 1 opened",
                                               "scene battle",
                                               "battle: stage 1 won",
@@ -72,11 +87,16 @@ const std::vector<std::string> kAfterLogin = {"login: entering the stage map",
                                               "shot road-5-panel.png",
                                               "stage map: start stage 2 with 0 props",
                                               "battle: stage 2 type 1 opened",
-                                              "shot road-6-battle.png",
-                                              "script finished: 40 steps"};
+                                              "shot road-6-battle.png"};
 
-std::vector<std::string> road(std::vector<std::string> login) {
+// `login` then the map's prompts, the rest of the road and the script's end, `steps` long.
+std::vector<std::string> road(std::vector<std::string> login, const std::vector<std::string>& prompts,
+                              int steps) {
+    login.insert(login.end(),
+                 {"login: entering the stage map", "stage map: prompt plotAnitme", "scene stagemap"});
+    login.insert(login.end(), prompts.begin(), prompts.end());
     login.insert(login.end(), kAfterLogin.begin(), kAfterLogin.end());
+    login.push_back("script finished: " + std::to_string(steps) + " steps");
     return login;
 }
 
@@ -93,10 +113,11 @@ TEST(RoadScriptWindowTest, ANewPlayerLogsInAndPlaysTheFirstStagesRoad) {
     TempFolder dir;
     DevServerProcess server;
     ASSERT_TRUE(server.started());
-    const RoadRun run = runRoad(dir.path(), server.loginPort(), shotsOf("online"));
+    const RoadRun run = runRoad(dir.path(), server.loginPort(), shotsOf("online"), true);
     EXPECT_EQ(run.status, 0) << run.output;
     expectInOrder(run.output, road({"shot road-1-title.png", "title: start pressed", "login: creating a role",
-                                    "login: sync gate complete"}));
+                                    "login: sync gate complete"},
+                                   {"stage map: prompt newName", "stage map: prompt signin"}, 52));
 }
 
 TEST(RoadScriptWindowTest, WithoutAServerTheSameRoadPlaysOffline) {
@@ -110,8 +131,12 @@ TEST(RoadScriptWindowTest, WithoutAServerTheSameRoadPlaysOffline) {
         ASSERT_TRUE(gone.started());
         closedPort = gone.loginPort();
     }
-    const RoadRun run = runRoad(dir.path(), closedPort, shotsOf("offline"));
+    const RoadRun run = runRoad(dir.path(), closedPort, shotsOf("offline"), false);
     EXPECT_EQ(run.status, 0) << run.output;
-    expectInOrder(run.output, road({"shot road-1-title.png", "title: start pressed", "link down",
-                                    "login: offline play"}));
+    expectInOrder(
+        run.output,
+        road({"shot road-1-title.png", "title: start pressed", "link down", "login: offline play"}, {}, 46));
+    // Without a server there is no name to give and no day to claim.
+    EXPECT_EQ(run.output.find("stage map: prompt newName"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("stage map: prompt signin"), std::string::npos) << run.output;
 }

@@ -14,6 +14,7 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/Text.h"
 #include "tests/integration/login/LoginRoadFixture.h"
+#include "tests/integration/login/MapPromptsPass.h"
 #include "world/native/native.h"
 #include "world/system/login/StageSy/StageUI.h"
 #include "world/system/shoping/RechargeCenter.h"
@@ -49,8 +50,9 @@ class ShopRoadTest : public ::testing::Test {
         game =
             std::make_unique<LoginGame>(saveDir.path(), server.loginPort(), server.gamePort(), "device-shop");
         game->road().loginHandler(kChannel.LOGINC_START);
-        ASSERT_TRUE(game->pump([&] { return game->onStageMap(); })) << "the stage map did not open";
-        game->run(5);
+        ASSERT_TRUE(game->pump([&] { return game->onStageMap() && StageUI::S_UI() != nullptr; }))
+            << "the stage map did not open";
+        ASSERT_TRUE(passMapPrompts(*game)) << "a prompt of the map still stands";
         ASSERT_TRUE(g_connetNetStatus);
     }
     void TearDown() override {

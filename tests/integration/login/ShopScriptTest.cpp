@@ -46,7 +46,7 @@ void expectBought(const std::string& output, const std::filesystem::path& dir) {
                            "screen: open[^]*charge request: order [0-9]+ [^]*charge "
                            "success: order [0-9]+[^]*recharge screen: balance "
                            "150[^]*purchase result: success \\(leaves\\)[^]*recharge screen: balance 94[^]*"
-                           "script finished: 26 steps[^]*exit 0")))
+                           "script finished: 38 steps[^]*exit 0")))
         << output;
     EXPECT_EQ(output.find("script failed"), std::string::npos) << output;
     for (const char* shot :

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 
 #include "platform/native/DesktopPhone.h"
 #include "platform/ui/Text.h"
@@ -89,8 +90,9 @@ TEST_F(PropOfferTest, ClosingOrTooFewLeavesBuyNothing) {
     EXPECT_EQ(GAME_DATA_INFO.money_t.value, 47);
 }
 
-// The real-money pack on a China Mobile SIM: the order id from the server, the carrier's payment, and the
-// server's recharge notice that closes the offer; a double click asks for one order.
+// The real-money pack on a China Mobile SIM: the order id from the server, the carrier's payment, its
+// back end paying the order on the server, and the server's recharge notice that closes the offer; a
+// double click asks for one order.
 class RealMoneyOfferTest : public PropOfferTest {
   protected:
     void beforeStart() override {
@@ -122,6 +124,18 @@ TEST_F(RealMoneyOfferTest, ThePackIsPaidByTheCarrierOnceAndCreditedByTheServer) 
     platform::ui::Widget* buy = popup->seekWidgetByName("02WBDJ_GouMaibutton");
     tap(buy, 0);
     popup->buy();
+    std::string order;
+    ASSERT_TRUE(game->pump([&] {
+        std::smatch m;
+        const std::string log = readWhole(serverLog);
+        if (std::regex_search(log, m, std::regex("chargeGetOrderId_R [^{]*\\{orderid: \"([^\"]+)\""))) {
+            order = m[1];
+        }
+        return !order.empty();
+    })) << "no order id";
+    game->run(60);  // the carrier answers
+    EXPECT_NE(offer(), nullptr) << "nothing is credited before the carrier's back end pays";
+    ASSERT_TRUE(server.control("pay " + order));
     ASSERT_TRUE(game->pump([&] { return offer() == nullptr; })) << "the recharge notice closes the offer";
     ASSERT_TRUE(game->pump([&] { return prop(148).propSum == 5; }));
     game->run(60);

@@ -1,7 +1,7 @@
 #pragma once
-// A game object logged in to the development servers on the stage map, with the player's leaves and
-// energy set through the server's GM instructions, a way to press widgets the way a finger does, and the
-// server's log to count the requests it received.
+// A game object logged in to the development servers on the bare stage map (past a new player's
+// prompts), with the player's leaves and energy set through the server's GM instructions, a way to press
+// widgets the way a finger does, and the server's log to count the requests it received.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +13,7 @@
 #include "platform/scene/Director.h"
 #include "platform/scene/Scene.h"
 #include "tests/integration/login/LoginRoadFixture.h"
+#include "tests/integration/login/MapPromptsPass.h"
 #include "world/network/network.h"
 #include "world/system/login/LoginSy/testDataHandler.h"
 #include "world/system/login/StageSy/StageUI.h"
@@ -27,7 +28,7 @@ class ShopRoadTest : public ::testing::Test {
         game->road().loginHandler(g_LoginChannel.LOGINC_START);
         ASSERT_TRUE(game->pump([&] { return game->onStageMap(); })) << "the stage map did not open";
         ASSERT_TRUE(game->pump([] { return StageUI::S_UI() != nullptr; }, 60));
-        game->run(30);
+        ASSERT_TRUE(passMapPrompts(*game)) << "a prompt of the map still stands";
     }
     void TearDown() override { game.reset(); }
     // What a case sets before the game starts (the desktop phone's answers).

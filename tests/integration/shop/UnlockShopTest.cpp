@@ -59,7 +59,7 @@ TEST_F(UnlockShopTest, AnUnlockBoughtWithLeavesOpensTheChapterAndIsSaved) {
     EXPECT_EQ(game->save().getInteger(d.lockStatus), 0) << "the opened chapter is saved";
     EXPECT_EQ(game->save().getInteger(d.money_t), 40);
     EXPECT_TRUE(d.unLockRole_t.value.empty());
-    const int opened = game->logged("stage map: chapter 2 is open");
+    const int opened = game->logged("stage map: chapter 2 unlocked");
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(game->logged("shop: purchase succeeded (result text 101)"), 1);
     EXPECT_EQ(game->logged("analytics: purchase 解锁章节:2 x1 for 60 leaves"), 1);
@@ -103,7 +103,7 @@ TEST_F(UnlockShopTest, TheCountdownOpensTheChapterAndClosesThePopUp) {
     EXPECT_EQ(game->logged("chapter unlock: the countdown has ended; closing"), 1);
     EXPECT_EQ(GAME_DATA_INFO.lockStatus.value, 0);
     EXPECT_EQ(game->save().getInteger(GAME_DATA_INFO.lockStatus), 0);
-    EXPECT_EQ(game->logged("stage map: chapter 2 is open"), 1);
+    EXPECT_EQ(game->logged("stage map: chapter 2 unlocked"), 1);
     EXPECT_EQ(received("gsChapterUnlockByMoney"), 0);
     EXPECT_EQ(GAME_DATA_INFO.money_t.value, 100);
     EXPECT_EQ(game->logged("shop: purchase"), 0);

@@ -207,8 +207,10 @@ TEST_F(PropsBattleTest, ARewardedRestartsFreePropFliesToTheLauncherBeforeTheOthe
     ASSERT_EQ(handedOver.size(), 1u);
     EXPECT_EQ(handedOver[0].second, 146);
     EXPECT_NEAR(handedOver[0].first, 1.1f, 2.5f * kDt) << "shown 0.6 s, then 0.5 s to the launcher";
-    ASSERT_EQ(moreMoves.size(), 10u);
-    EXPECT_NEAR(moreMoves.front(), 1.1f + 1.5f, 2.5f * kDt) << "the ten moves wait for the reward";
+    // The fire ball loaded over the bullets brings its own move, then come the ten.
+    ASSERT_EQ(moreMoves.size(), 11u);
+    EXPECT_NEAR(moreMoves.front(), 1.1f, 2.5f * kDt) << "the fire ball's move comes with it";
+    EXPECT_NEAR(moreMoves[1], 1.1f + 1.5f, 2.5f * kDt) << "the ten moves wait for the reward";
     battle.reset();
 
     // A free play left before its props acted: they were no stock props, nothing comes back.

@@ -332,21 +332,11 @@ void FailUI::removeListeners() {
 }
 
 void FailUI::rankReply(const Value& event) {
-    if (!rankQueryPending_) {
+    std::optional<std::vector<RankRow>> friends = resultRank::friendRowsOfReply(event, rankQueryPending_);
+    if (!friends) {
         return;
     }
-    rankQueryPending_ = false;
-    if (event.get("data").get("retcode").asInt() != 0) {
-        return;
-    }
-    const auto* reply = receivedMessage<gserrproto::GetFriendScoreRankRsp>(event);
-    if (reply == nullptr) {
-        return;
-    }
-    GameDataInfo& d = GAME_DATA_INFO;
-    rankList_ = resultRank::failRows(
-        resultRank::friendRows(resultRank::readReply(*reply), d.friendList_t.value, d.roleid_t.value),
-        resultRank::storedBest(level_));
+    rankList_ = resultRank::failRows(std::move(*friends), resultRank::storedBest(level_));
     showRanking(rankList_);
 }
 

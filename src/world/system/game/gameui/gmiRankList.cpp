@@ -9,6 +9,7 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/Text.h"
 #include "world/mdata/mdataManager.h"
+#include "world/protocol/ProtocolMessage.h"
 #include "world/protocol/protoData/MessageBasics.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
@@ -106,6 +107,22 @@ std::vector<RankRow> failRows(std::vector<RankRow> friends, std::int64_t storedB
 std::int64_t storedBest(std::int64_t stage) {
     const StageScoreEntry* entry = GAME_DATA_INFO.stageScoresInfo_t.value.find(stage);
     return entry != nullptr ? std::max<std::int64_t>(entry->score, 0) : 0;
+}
+
+std::optional<std::vector<RankRow>> friendRowsOfReply(const platform::Value& event, bool& pending) {
+    if (!pending) {
+        return std::nullopt;
+    }
+    pending = false;
+    if (event.get("data").get("retcode").asInt() != 0) {
+        return std::nullopt;
+    }
+    const auto* reply = receivedMessage<gserrproto::GetFriendScoreRankRsp>(event);
+    if (reply == nullptr) {
+        return std::nullopt;
+    }
+    GameDataInfo& d = GAME_DATA_INFO;
+    return friendRows(readReply(*reply), d.friendList_t.value, d.roleid_t.value);
 }
 
 }  // namespace resultRank

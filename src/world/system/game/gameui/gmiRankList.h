@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gs_err.pb.h"
+#include "platform/base/Value.h"
 #include "platform/ui/Widget.h"
 #include "world/utils/GameDataRows.h"
 
@@ -46,6 +47,10 @@ std::vector<RankRow> failRows(std::vector<RankRow> friends, std::int64_t storedB
 
 // The stored best score of the stage, 0 when none.
 std::int64_t storedBest(std::int64_t stage);
+
+// The friends' rows of a received ranking reply (friendRows over the player's friend list), taken once:
+// nothing unless `pending` is set, which it clears, and nothing for a refused or empty reply.
+std::optional<std::vector<RankRow>> friendRowsOfReply(const platform::Value& event, bool& pending);
 
 }  // namespace resultRank
 

@@ -631,22 +631,12 @@ void WinUI::getServerRankInfo() {
 }
 
 void WinUI::GetStageScoreRank_New_Win_R_CallBack(const Value& event) {
-    if (!rankQueryPending_) {
+    std::optional<std::vector<RankRow>> friends = resultRank::friendRowsOfReply(event, rankQueryPending_);
+    if (!friends) {
         return;
     }
-    rankQueryPending_ = false;
-    if (event.get("data").get("retcode").asInt() != 0) {
-        return;
-    }
-    const auto* reply = receivedMessage<gserrproto::GetFriendScoreRankRsp>(event);
-    if (reply == nullptr) {
-        return;
-    }
-    GameDataInfo& d = GAME_DATA_INFO;
-    std::vector<RankRow> friends =
-        resultRank::friendRows(resultRank::readReply(*reply), d.friendList_t.value, d.roleid_t.value);
     // The cleared stage's best: the stage map's selection has moved on to the next stage by now.
-    rankList_ = resultRank::winRows(std::move(friends), scoreSum, resultRank::storedBest(_cpLevel));
+    rankList_ = resultRank::winRows(std::move(*friends), scoreSum, resultRank::storedBest(_cpLevel));
     showRankReferst(rankList_);
     platform::logf(platform::LogLevel::Info, "win panel: stage {} ranking of {} row(s)", _cpLevel,
                    rankList_.size());

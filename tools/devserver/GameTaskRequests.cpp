@@ -177,6 +177,13 @@ void GameService::buyTaskRestart(Request& r) {
         refuse(r, ERR_NOTASK);
         return;
     }
+    // A day that still runs from an earlier restart is not sold again (a repeated request pays once).
+    const std::optional<TaskRecord> running = store_.task(r.role, req.task().taskid());
+    if (running && running->isawarded == 0 &&
+        static_cast<std::int64_t>(running->activetime + running->durationtime) > now_()) {
+        refuse(r, ERR_NOTASK);
+        return;
+    }
     Changes changes;
     if (!spend(r.role, row->second.restartPrice, changes)) {
         refuse(r, ERR_PURCHASE_MONEY_NOT_ENOUGH);
@@ -234,21 +241,31 @@ void GameService::taskAward(Request& r) {
         task =
             TaskRecord{kBeginnerFinalGift, static_cast<std::uint64_t>(now_()), 0, 0, 0, 1, 1, 1, 1, 1, 0, 0};
     }
+    // A newcomer day of the pass-stage kind counts the stages the role has cleared, which the game
+    // itself does not report for it.
+    if (task && task->tasktype == 0 && task->collecttype == 0 && task->taskid != kBeginnerFinalGift) {
+        task->curschedule =
+            std::max(task->curschedule, static_cast<std::uint32_t>(store_.stageScores(r.role).size()));
+    }
     if (!task || (task->succstatus == 0 && task->curschedule < task->totalschedule)) {
         refuse(r, ERR_NOTASK);
         return;
     }
-    if (task->isawarded != 0) {
+    // The final gift is paid in two claims, one award each; every other task once.
+    const bool finalGift = task->taskid == kBeginnerFinalGift;
+    const std::uint32_t claims = finalGift ? static_cast<std::uint32_t>(kFinalGiftFallback.size()) : 1;
+    if (task->isawarded >= claims) {
         refuse(r, ERR_TASKAWARDALREADY);
         return;
     }
     const auto& rewards = task->tasktype == 1 ? tables_.squirrelTasks : tables_.beginnerTasks;
-    if (const auto row = rewards.find(task->taskid); row != rewards.end() && row->second.award.count > 0) {
+    if (finalGift) {
+        goods.push_back(kFinalGiftFallback[task->isawarded]);
+    } else if (const auto row = rewards.find(task->taskid);
+               row != rewards.end() && row->second.award.count > 0) {
         goods.push_back(row->second.award);
-    } else if (task->taskid == kBeginnerFinalGift) {
-        goods = kFinalGiftFallback;
     }
-    task->isawarded = 1;
+    task->isawarded += 1;
     store_.setTask(r.role, *task);
     Changes changes;
     grant(r.role, goods, changes);

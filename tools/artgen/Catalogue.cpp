@@ -277,6 +277,11 @@ void addFixedPictures(Catalogue& cat, std::set<std::string>& seen) {
         add({std::string("Stage/Image/Stage_icon_") + icon + ".png", kIconSize, kIconSize, false,
              [name = std::string(icon)](cairo_t* cr) { drawIcon(cr, name, kIconSize); }, "icon"});
     }
+    // The newcomer task window's flower slots: claimed in colour, still to come in grey.
+    for (const bool gray : {false, true}) {
+        add({std::string("Achievement/Image/Achievement_pic_huaduo_0") + (gray ? "1" : "0") + ".png",
+             kIconSize, kIconSize, gray, [](cairo_t* cr) { drawIcon(cr, "flower", kIconSize); }, "icon"});
+    }
     // The nine avatars a player can wear, each a round face of its own colour.
     for (int i = 0; i < 9; ++i) {
         char name[64];

@@ -33,6 +33,7 @@
 #include "world/system/shoping/ShopBuyMoneyUI.h"
 #include "world/system/shoping/ShopUI.h"
 #include "world/system/shoping/ShopUnlockStageUI.h"
+#include "world/system/task/freshmanTask/FreshmanTaskUI.h"
 #include "world/utils/ERROE_SERVER_CODE.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
@@ -372,7 +373,15 @@ void StageUI::menuBtn() {
         });
     }
     for (std::string_view freshman : {"01JM_Hua01button", "01JM_HuaRenWubutton"}) {
-        bindButton(freshman, [] { notBuiltYet("newcomer task"); });
+        bindButton(freshman, [this] {
+            if (node()->getChildByTag(g_UI_tag_FreshManTaskUI) != nullptr) {
+                return;
+            }
+            NodePtr<FreshmanTaskUI> window = FreshmanTaskUI::create();
+            node()->addChild(window, 0, g_UI_tag_FreshManTaskUI);
+            window->getRoot()->setAnchorPointInPlace({0.5f, 0});
+            UIUtil::runScaleInAction(window.get());
+        });
     }
     bindButton("01JM_CaiDanbutton", [this] { openMenu(); });
     if (IsShowEndless) {

@@ -250,6 +250,7 @@ ARMATURES = {
         mv("UI_ItemGive_Back_Ani", "ring", scale=1.5),
         mv("UI_RightMark_Animation", "check"),
         mv("UI_Stage_Shine_Animation", "sparkle"),
+        mv("UI_Item_Get_Animation", "burst", scale=1.5),
     ]),
     "Common/Animation/Common_UI2_Animation.ExportJson": ("Common_UI2_Animation", WHITE, [
         mv("UI_BackShine_CireCle_Ani", "ring", scale=2.0),
@@ -262,6 +263,9 @@ ARMATURES = {
         mv("UI_Love_Shine_Ani", "sparkle"),
         mv("UI_Share_Star_Animation", "star"),
         mv("UI_Sprot_FlowerBloom_Ani", "burst"),
+        mv("UI_Sprot_FlowerCome_Ani", "leaf", 36, scale=2.0),
+        mv("UI_Sprot_FlowerGo_Ani", "leaf", 36, scale=2.0),
+        mv("UI_Sprot_FlowerStatic_Ani", "sparkle", 60, True, scale=2.0),
         mv("UI_WifiIcon_Animation", "spinner"),
     ]),
     "Common/Animation/Common_UI3_Animation.ExportJson": ("Common_UI3_Animation", WHITE, [

@@ -26,6 +26,7 @@
 #include "world/system/login/StageSy/loginPropmt.h"
 #include "world/system/login/StageSy/stageScrollFrame.h"
 #include "world/system/task/freshManTaskLogic.h"
+#include "world/system/task/freshmanTask/FreshmanGuideUI.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
 #include "world/utils/userDefaultData.h"
@@ -151,7 +152,10 @@ bool StageUI::openPrompt(const PromptEntry& entry) {
         return players != nullptr;
     }
     if (key == stagePrompt::freshmanTask.key) {
-        return promptNotBuilt("newcomer-task guide");
+        // The intro stands over the map without a tag or an entrance; the window it opens follows it.
+        NodePtr<FreshmanGuideUI> intro = FreshmanGuideUI::create(this);
+        openPromptPopup(intro, -1, 1000, false);
+        return intro != nullptr;
     }
     if (key == stagePrompt::stageTask.key) {
         return d.taskCurItem_t.value.has_value() && promptNotBuilt("squirrel task");

@@ -5,7 +5,9 @@
 #include "config/config.h"
 #include "gs.pb.h"
 #include "gs_err.pb.h"
+#include "immortaldb.pb.h"
 #include "login.pb.h"
+#include "rank.pb.h"
 #include "tools/devserver/GameService.h"
 #include "tools/devserver/LoginService.h"
 #include "world/system/game/logic/PropController.h"
@@ -441,6 +443,60 @@ TEST_F(DevServerServices, AUseReportedTwiceBeforeTheItemListIsTakenOnce) {
     EXPECT_EQ(answers.size(), 2u);
     g_connetNetStatus = link;
     initGameDataInfo();
+}
+
+// The newcomer task's claims and restarts: a stage day counts the role's cleared stages, every day pays
+// once, the final gift twice, and a restart of a day that still runs is not sold again.
+TEST_F(DevServerServices, NewcomerDaysPayOnceTheFinalGiftTwiceAndARunningRestartIsNotSoldAgain) {
+    tables.beginnerTasks[101] = {10, {2001, 20}};
+    tables.beginnerTasks[108] = {0, {2001, 100}};
+    const RoleId role = loggedIn(1, "newcomer");
+    const auto claim = [&](std::uint32_t taskid) {
+        rankproto::TaskAwardReq req;
+        req.set_taskid(taskid);
+        Answer a;
+        game.handle(1, frame(945, req), a);
+        return a.frames.empty() ? -1 : a.frames.front().retcode;
+    };
+    // Day 1 asks for five cleared stages; the role has four, then five.
+    store.setTask(role, TaskRecord{101, static_cast<std::uint64_t>(now), 3600, 0, 0, 0, 5, 1, 0, 0, 0, 0});
+    for (std::uint32_t stage = 1; stage <= 4; ++stage) {
+        store.setStageScore(role, stage, {100, 1});
+    }
+    EXPECT_EQ(claim(101), 10535) << "four stages cleared";
+    store.setStageScore(role, 5, {100, 1});
+    EXPECT_EQ(claim(101), 0);
+    EXPECT_EQ(claim(101), 10536) << "claimed already";
+    EXPECT_EQ(store.value(role, "money"), GameService::kStartMoney + 20);
+
+    for (std::uint32_t id = 102; id <= 107; ++id) {
+        store.setTask(role, TaskRecord{id, static_cast<std::uint64_t>(now), 3600, 0, 0, 5, 5, 1, 1, 0, 0, 1});
+    }
+    EXPECT_EQ(claim(108), 0);
+    EXPECT_EQ(claim(108), 0);
+    EXPECT_EQ(claim(108), 10536) << "both awards of the final gift are taken";
+    EXPECT_EQ(store.value(role, "money"), GameService::kStartMoney + 20 + 100);
+    EXPECT_EQ(store.item(role, 145), 3u);
+
+    // Day 1 again, run out yesterday: restarted once for its price; the second request is refused.
+    store.setTask(role,
+                  TaskRecord{101, static_cast<std::uint64_t>(now - 86400), 3600, 0, 0, 0, 5, 1, 0, 0, 0, 0});
+    const auto restart = [&] {
+        rankproto::BuyTaskRestartReq req;
+        req.set_roleid(std::to_string(role));
+        immortaldb::Task* task = req.mutable_task();
+        task->set_taskid(101);
+        task->set_activetime(static_cast<std::uint64_t>(now));
+        task->set_durationtime(3600);
+        task->set_totalschedule(5);
+        Answer a;
+        game.handle(1, frame(941, req), a);
+        return a.frames.empty() ? -1 : a.frames.front().retcode;
+    };
+    const std::int64_t before = store.value(role, "money");
+    EXPECT_EQ(restart(), 0);
+    EXPECT_EQ(restart(), 10535);
+    EXPECT_EQ(store.value(role, "money"), before - 10);
 }
 
 }  // namespace

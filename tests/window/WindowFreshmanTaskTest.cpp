@@ -82,9 +82,8 @@ class WindowFreshmanTaskTest : public ::testing::Test {
         window_.close();
         platform::Director::instance().reset();
         std::filesystem::remove_all(dir_);
-        if (previousSink_) {
-            platform::setLogSink(previousSink_);
-        }
+        // The sink captures this test's log: the next test gets the one before it back, even none.
+        platform::setLogSink(previousSink_);
     }
     static void frames(int n) {
         for (int i = 0; i < n; ++i) {

@@ -1965,6 +1965,41 @@ void drawGiftWrap(cairo_t* cr, double w, double h) {
     glassHighlight(cr, w * 0.3, h * 0.25, w * 0.12);
 }
 
+void drawLantern(cairo_t* cr, double w, double h) {
+    const Rgb red = palette::kBubble[1];
+    const Rgb gold = palette::kBubble[2];
+    cairo_move_to(cr, w / 2, 0);
+    cairo_line_to(cr, w / 2, h * 0.16);
+    strokeWith(cr, gold.shade(-0.4), std::max(2.0, w * 0.03));
+    cairo_rectangle(cr, w * 0.34, h * 0.14, w * 0.32, h * 0.06);
+    cairo_rectangle(cr, w * 0.34, h * 0.74, w * 0.32, h * 0.06);
+    setColor(cr, gold);
+    cairo_fill(cr);
+    cairo_save(cr);
+    cairo_translate(cr, w / 2, h * 0.47);
+    cairo_scale(cr, w * 0.44, h * 0.29);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+    setColor(cr, red);
+    cairo_fill_preserve(cr);
+    strokeWith(cr, red.shade(-0.4), std::max(2.0, w * 0.025));
+    // The ribs of the paper.
+    for (double k : {-0.5, 0.0, 0.5}) {
+        cairo_save(cr);
+        cairo_translate(cr, w / 2, h * 0.47);
+        cairo_scale(cr, w * 0.44 * std::abs(k) + w * 0.02, h * 0.29);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        strokeWith(cr, red.shade(-0.25), std::max(1.5, w * 0.015));
+    }
+    for (double x : {0.42, 0.5, 0.58}) {
+        cairo_move_to(cr, w * x, h * 0.8);
+        cairo_line_to(cr, w * x, h * 0.97);
+    }
+    strokeWith(cr, gold, std::max(2.0, w * 0.025));
+    glassHighlight(cr, w * 0.38, h * 0.36, w * 0.1);
+}
+
 void drawStory(cairo_t* cr, double w, double h, int index) {
     drawBackground(cr, w, h, index == 1 ? "chapter4" : index == 2 ? "chapter2" : "title");
     if (index == 1) {

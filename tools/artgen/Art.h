@@ -90,5 +90,7 @@ void drawGiftWrap(cairo_t* cr, double w, double h);
 // One of the three story pictures (1 to 3): the witch over the forest, the friends caught in bubbles,
 // the hero setting out with the launcher.
 void drawStory(cairo_t* cr, double w, double h, int index);
+// A red paper lantern hanging from its cord, with a tassel: the festival look of the notice board.
+void drawLantern(cairo_t* cr, double w, double h);
 
 }  // namespace artgen

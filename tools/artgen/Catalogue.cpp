@@ -302,6 +302,8 @@ void addFixedPictures(Catalogue& cat, std::set<std::string>& seen) {
          [](cairo_t* cr) { drawGiftWrap(cr, 200, 240); }, "panel"});
     add({"CommonRes/Image/Common_icon_jinbi_00.png", kIconSize, kIconSize, false,
          [](cairo_t* cr) { drawIcon(cr, "leaf", kIconSize); }, "icon"});
+    add({"CommonRes/Image/Common_pic_lantern.png", 140, 240, false,
+         [](cairo_t* cr) { drawLantern(cr, 140, 240); }, "panel"});
     // The story a new player sees, three pictures.
     for (int i = 1; i <= 3; ++i) {
         char name[64];

@@ -2000,6 +2000,30 @@ void drawLantern(cairo_t* cr, double w, double h) {
     glassHighlight(cr, w * 0.38, h * 0.36, w * 0.1);
 }
 
+void drawCrown(cairo_t* cr, double size, int place) {
+    const Rgb metal = place == 1 ? Rgb::hex(0xf2c230) : place == 2 ? Rgb::hex(0xc8d0d8) : Rgb::hex(0xc27a3a);
+    const double s = size;
+    cairo_move_to(cr, s * 0.12, s * 0.78);
+    cairo_line_to(cr, s * 0.1, s * 0.3);
+    cairo_line_to(cr, s * 0.32, s * 0.52);
+    cairo_line_to(cr, s * 0.5, s * 0.18);
+    cairo_line_to(cr, s * 0.68, s * 0.52);
+    cairo_line_to(cr, s * 0.9, s * 0.3);
+    cairo_line_to(cr, s * 0.88, s * 0.78);
+    cairo_close_path(cr);
+    setColor(cr, metal);
+    cairo_fill_preserve(cr);
+    strokeWith(cr, metal.shade(-0.45), std::max(2.0, s * 0.04));
+    cairo_rectangle(cr, s * 0.12, s * 0.72, s * 0.76, s * 0.12);
+    setColor(cr, metal.shade(-0.2));
+    cairo_fill(cr);
+    for (double x : {0.1, 0.5, 0.9}) {
+        fillCircle(cr, s * x, x == 0.5 ? s * 0.16 : s * 0.28, s * 0.06, metal.shade(0.3));
+    }
+    fillCircle(cr, s * 0.5, s * 0.62, s * 0.07, palette::kBubble[1]);
+    glassHighlight(cr, s * 0.36, s * 0.5, s * 0.06);
+}
+
 void drawStory(cairo_t* cr, double w, double h, int index) {
     drawBackground(cr, w, h, index == 1 ? "chapter4" : index == 2 ? "chapter2" : "title");
     if (index == 1) {

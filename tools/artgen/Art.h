@@ -92,5 +92,7 @@ void drawGiftWrap(cairo_t* cr, double w, double h);
 void drawStory(cairo_t* cr, double w, double h, int index);
 // A red paper lantern hanging from its cord, with a tassel: the festival look of the notice board.
 void drawLantern(cairo_t* cr, double w, double h);
+// A crown of a ranking's first three places: `place` 1 gold, 2 silver, 3 bronze.
+void drawCrown(cairo_t* cr, double size, int place);
 
 }  // namespace artgen

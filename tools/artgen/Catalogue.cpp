@@ -304,6 +304,12 @@ void addFixedPictures(Catalogue& cat, std::set<std::string>& seen) {
          [](cairo_t* cr) { drawIcon(cr, "leaf", kIconSize); }, "icon"});
     add({"CommonRes/Image/Common_pic_lantern.png", 140, 240, false,
          [](cairo_t* cr) { drawLantern(cr, 140, 240); }, "panel"});
+    // The crowns of a ranking's first three places.
+    const std::array<const char*, 3> crowns = {"huangguan", "yinguan", "tongguan"};
+    for (int place = 1; place <= 3; ++place) {
+        add({std::string("Friend/Image/Friend_icon_") + crowns[place - 1] + "_00.png", kIconSize, kIconSize,
+             false, [place](cairo_t* cr) { drawCrown(cr, kIconSize, place); }, "icon"});
+    }
     // The story a new player sees, three pictures.
     for (int i = 1; i <= 3; ++i) {
         char name[64];

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <numbers>
@@ -2022,6 +2023,49 @@ void drawCrown(cairo_t* cr, double size, int place) {
     }
     fillCircle(cr, s * 0.5, s * 0.62, s * 0.07, palette::kBubble[1]);
     glassHighlight(cr, s * 0.36, s * 0.5, s * 0.06);
+}
+
+void drawShareLogo(cairo_t* cr, double w, double h) {
+    roundedRect(cr, w * 0.04, h * 0.08, w * 0.92, h * 0.84, h * 0.3);
+    setColor(cr, Rgb::hex(0xfff6e0), 0.9);
+    cairo_fill_preserve(cr);
+    strokeWith(cr, palette::kBubble[2].shade(-0.4), std::max(2.0, h * 0.04));
+    const double r = h * 0.26;
+    const std::array<std::pair<double, int>, 3> bubbles = {{{0.3, 1}, {0.5, 3}, {0.7, 4}}};
+    for (const auto& [x, colour] : bubbles) {
+        fillCircle(cr, w * x, h * 0.5, r, palette::kBubble[colour]);
+        glassHighlight(cr, w * x - r * 0.35, h * 0.5 - r * 0.35, r * 0.3);
+    }
+}
+
+void drawShareCode(cairo_t* cr, double size) {
+    cairo_rectangle(cr, 0, 0, size, size);
+    setColor(cr, Rgb::hex(0xffffff));
+    cairo_fill(cr);
+    constexpr int kCells = 21;
+    const double cell = size / (kCells + 2);
+    std::uint32_t seed = 20261227;
+    auto corner = [](int x, int y) {
+        return (x < 7 && y < 7) || (x >= kCells - 7 && y < 7) || (x < 7 && y >= kCells - 7);
+    };
+    for (int y = 0; y < kCells; ++y) {
+        for (int x = 0; x < kCells; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            bool dark = (seed >> 28) % 2 == 0;
+            if (corner(x, y)) {
+                const int cx = x < 7 ? x : x - (kCells - 7);
+                const int cy = y < 7 ? y : y - (kCells - 7);
+                const bool ring = cx == 0 || cx == 6 || cy == 0 || cy == 6;
+                const bool centre = cx >= 2 && cx <= 4 && cy >= 2 && cy <= 4;
+                dark = ring || centre;
+            }
+            if (dark) {
+                cairo_rectangle(cr, cell * (x + 1), cell * (y + 1), cell, cell);
+            }
+        }
+    }
+    setColor(cr, kDarkInk);
+    cairo_fill(cr);
 }
 
 void drawStory(cairo_t* cr, double w, double h, int index) {

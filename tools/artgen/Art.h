@@ -94,5 +94,9 @@ void drawStory(cairo_t* cr, double w, double h, int index);
 void drawLantern(cairo_t* cr, double w, double h);
 // A crown of a ranking's first three places: `place` 1 gold, 2 silver, 3 bronze.
 void drawCrown(cairo_t* cr, double size, int place);
+// The game's logo on a share picture: three bubbles in a cluster on a plate.
+void drawShareLogo(cairo_t* cr, double w, double h);
+// The share picture's square code: a seeded pattern of dark cells with the three corner marks.
+void drawShareCode(cairo_t* cr, double size);
 
 }  // namespace artgen

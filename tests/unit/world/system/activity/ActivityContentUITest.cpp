@@ -148,4 +148,17 @@ TEST_F(ActivityContentUITest, ADescriptionOpensOnItsOwnBoardAndOnlyTheWindowsClo
         << "the window's close shows the next";
 }
 
+TEST_F(ActivityContentUITest, AnEntryWhoseRowsAreMissingKeepsItsLayoutAndShowsNothing) {
+    // The table has rows for entries 1 to 3 only.
+    ASSERT_FALSE(activityText::row(404).has_value());
+    NodePtr<ActivityContentItem> item = ActivityContentItem::create(4);
+    EXPECT_EQ(item->seekWidgetByName<platform::ui::Text>("03XCNR_WenZi01text")->getString(), "");
+    EXPECT_EQ(item->seekWidgetByName<platform::ui::Text>("03XCNR_WenZi02text")->getString(), "Festival");
+    EXPECT_TRUE(item->seekWidgetByName("03XCNR_XianShi02button")->isVisible()) << "an even entry";
+    const std::size_t before = uiRunningScene()->getChildren().size();
+    item->showDescription();
+    frames(2);
+    EXPECT_EQ(uiRunningScene()->getChildren().size(), before) << "no description, no board";
+}
+
 }  // namespace

@@ -216,5 +216,8 @@ void RankUI::GetCountryRank_New_R_CallBack(const platform::Value& event) {
         national_.push_back({static_cast<std::int64_t>(row.player.roleid), row.rank, row.player.name,
                              row.player.score, resultRank::headIconPath(row.player.iconid)});
     }
-    referstShowUI(rankPanel::kNationalTab);
+    // A reply that comes after the player went back to the friends is held for the national tab.
+    if (tab_ == rankPanel::kNationalTab) {
+        referstShowUI(rankPanel::kNationalTab);
+    }
 }

@@ -62,7 +62,8 @@ class RankUI : public uiBase {
     void changeRankType(int tab);
     // Fills the list for a tab.
     void referstShowUI(int tab);
-    // A national reply (of a stage or of endless mode): the rows held and shown.
+    // A national reply (of a stage or of endless mode): the rows held, and shown while the national tab is
+    // chosen.
     void GetCountryRank_New_R_CallBack(const platform::Value& event);
 
     int tab() const { return tab_; }

@@ -246,4 +246,22 @@ TEST_F(RankUITest, EndlessAsksTheEndlessRankingAndReadsItsReply) {
     EXPECT_EQ(textOf(panel, "07PH_PaiMinglabel"), "4321");
 }
 
+TEST_F(RankUITest, AReplyAfterGoingBackToTheFriendsWaitsForTheNationalTab) {
+    g_connetNetStatus = true;
+    RankUI* panel = open(rows(2, 1), 12);
+    panel->changeRankType(rankPanel::kNationalTab);
+    panel->changeRankType(rankPanel::kFriendsTab);
+    gserrproto::GetCountryRankRsp reply;
+    for (std::uint32_t rank = 1; rank <= 5; ++rank) {
+        addNational(reply.mutable_countryranks(), 6000 + rank, rank, 1);
+    }
+    deliver(852, 0, reply);
+    EXPECT_EQ(items(panel).size(), 2u) << "the friends' tab keeps its rows";
+    EXPECT_EQ(textOf(panel, "07PH_DeFenlabel"), "1");
+    panel->changeRankType(rankPanel::kNationalTab);
+    EXPECT_EQ(items(panel).size(), 5u);
+    EXPECT_EQ(textOf(panel, "07PH_DeFenlabel"), "1000+");
+    EXPECT_EQ(sent.size(), 1u);
+}
+
 }  // namespace

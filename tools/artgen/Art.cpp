@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <numbers>
@@ -1963,6 +1964,108 @@ void drawGiftWrap(cairo_t* cr, double w, double h) {
     }
     fillCircle(cr, w / 2, h * 0.42, w * 0.06, ribbon.shade(-0.15));
     glassHighlight(cr, w * 0.3, h * 0.25, w * 0.12);
+}
+
+void drawLantern(cairo_t* cr, double w, double h) {
+    const Rgb red = palette::kBubble[1];
+    const Rgb gold = palette::kBubble[2];
+    cairo_move_to(cr, w / 2, 0);
+    cairo_line_to(cr, w / 2, h * 0.16);
+    strokeWith(cr, gold.shade(-0.4), std::max(2.0, w * 0.03));
+    cairo_rectangle(cr, w * 0.34, h * 0.14, w * 0.32, h * 0.06);
+    cairo_rectangle(cr, w * 0.34, h * 0.74, w * 0.32, h * 0.06);
+    setColor(cr, gold);
+    cairo_fill(cr);
+    cairo_save(cr);
+    cairo_translate(cr, w / 2, h * 0.47);
+    cairo_scale(cr, w * 0.44, h * 0.29);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+    setColor(cr, red);
+    cairo_fill_preserve(cr);
+    strokeWith(cr, red.shade(-0.4), std::max(2.0, w * 0.025));
+    // The ribs of the paper.
+    for (double k : {-0.5, 0.0, 0.5}) {
+        cairo_save(cr);
+        cairo_translate(cr, w / 2, h * 0.47);
+        cairo_scale(cr, w * 0.44 * std::abs(k) + w * 0.02, h * 0.29);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        strokeWith(cr, red.shade(-0.25), std::max(1.5, w * 0.015));
+    }
+    for (double x : {0.42, 0.5, 0.58}) {
+        cairo_move_to(cr, w * x, h * 0.8);
+        cairo_line_to(cr, w * x, h * 0.97);
+    }
+    strokeWith(cr, gold, std::max(2.0, w * 0.025));
+    glassHighlight(cr, w * 0.38, h * 0.36, w * 0.1);
+}
+
+void drawCrown(cairo_t* cr, double size, int place) {
+    const Rgb metal = place == 1 ? Rgb::hex(0xf2c230) : place == 2 ? Rgb::hex(0xc8d0d8) : Rgb::hex(0xc27a3a);
+    const double s = size;
+    cairo_move_to(cr, s * 0.12, s * 0.78);
+    cairo_line_to(cr, s * 0.1, s * 0.3);
+    cairo_line_to(cr, s * 0.32, s * 0.52);
+    cairo_line_to(cr, s * 0.5, s * 0.18);
+    cairo_line_to(cr, s * 0.68, s * 0.52);
+    cairo_line_to(cr, s * 0.9, s * 0.3);
+    cairo_line_to(cr, s * 0.88, s * 0.78);
+    cairo_close_path(cr);
+    setColor(cr, metal);
+    cairo_fill_preserve(cr);
+    strokeWith(cr, metal.shade(-0.45), std::max(2.0, s * 0.04));
+    cairo_rectangle(cr, s * 0.12, s * 0.72, s * 0.76, s * 0.12);
+    setColor(cr, metal.shade(-0.2));
+    cairo_fill(cr);
+    for (double x : {0.1, 0.5, 0.9}) {
+        fillCircle(cr, s * x, x == 0.5 ? s * 0.16 : s * 0.28, s * 0.06, metal.shade(0.3));
+    }
+    fillCircle(cr, s * 0.5, s * 0.62, s * 0.07, palette::kBubble[1]);
+    glassHighlight(cr, s * 0.36, s * 0.5, s * 0.06);
+}
+
+void drawShareLogo(cairo_t* cr, double w, double h) {
+    roundedRect(cr, w * 0.04, h * 0.08, w * 0.92, h * 0.84, h * 0.3);
+    setColor(cr, Rgb::hex(0xfff6e0), 0.9);
+    cairo_fill_preserve(cr);
+    strokeWith(cr, palette::kBubble[2].shade(-0.4), std::max(2.0, h * 0.04));
+    const double r = h * 0.26;
+    const std::array<std::pair<double, int>, 3> bubbles = {{{0.3, 1}, {0.5, 3}, {0.7, 4}}};
+    for (const auto& [x, colour] : bubbles) {
+        fillCircle(cr, w * x, h * 0.5, r, palette::kBubble[colour]);
+        glassHighlight(cr, w * x - r * 0.35, h * 0.5 - r * 0.35, r * 0.3);
+    }
+}
+
+void drawShareCode(cairo_t* cr, double size) {
+    cairo_rectangle(cr, 0, 0, size, size);
+    setColor(cr, Rgb::hex(0xffffff));
+    cairo_fill(cr);
+    constexpr int kCells = 21;
+    const double cell = size / (kCells + 2);
+    std::uint32_t seed = 20261227;
+    auto corner = [](int x, int y) {
+        return (x < 7 && y < 7) || (x >= kCells - 7 && y < 7) || (x < 7 && y >= kCells - 7);
+    };
+    for (int y = 0; y < kCells; ++y) {
+        for (int x = 0; x < kCells; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            bool dark = (seed >> 28) % 2 == 0;
+            if (corner(x, y)) {
+                const int cx = x < 7 ? x : x - (kCells - 7);
+                const int cy = y < 7 ? y : y - (kCells - 7);
+                const bool ring = cx == 0 || cx == 6 || cy == 0 || cy == 6;
+                const bool centre = cx >= 2 && cx <= 4 && cy >= 2 && cy <= 4;
+                dark = ring || centre;
+            }
+            if (dark) {
+                cairo_rectangle(cr, cell * (x + 1), cell * (y + 1), cell, cell);
+            }
+        }
+    }
+    setColor(cr, kDarkInk);
+    cairo_fill(cr);
 }
 
 void drawStory(cairo_t* cr, double w, double h, int index) {

@@ -90,5 +90,13 @@ void drawGiftWrap(cairo_t* cr, double w, double h);
 // One of the three story pictures (1 to 3): the witch over the forest, the friends caught in bubbles,
 // the hero setting out with the launcher.
 void drawStory(cairo_t* cr, double w, double h, int index);
+// A red paper lantern hanging from its cord, with a tassel: the festival look of the notice board.
+void drawLantern(cairo_t* cr, double w, double h);
+// A crown of a ranking's first three places: `place` 1 gold, 2 silver, 3 bronze.
+void drawCrown(cairo_t* cr, double size, int place);
+// The game's logo on a share picture: three bubbles in a cluster on a plate.
+void drawShareLogo(cairo_t* cr, double w, double h);
+// The share picture's square code: a seeded pattern of dark cells with the three corner marks.
+void drawShareCode(cairo_t* cr, double size);
 
 }  // namespace artgen

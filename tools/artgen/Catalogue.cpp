@@ -307,6 +307,21 @@ void addFixedPictures(Catalogue& cat, std::set<std::string>& seen) {
          [](cairo_t* cr) { drawGiftWrap(cr, 200, 240); }, "panel"});
     add({"CommonRes/Image/Common_icon_jinbi_00.png", kIconSize, kIconSize, false,
          [](cairo_t* cr) { drawIcon(cr, "leaf", kIconSize); }, "icon"});
+    add({"CommonRes/Image/Common_pic_lantern.png", 140, 240, false,
+         [](cairo_t* cr) { drawLantern(cr, 140, 240); }, "panel"});
+    // The crowns of a ranking's first three places.
+    const std::array<const char*, 3> crowns = {"huangguan", "yinguan", "tongguan"};
+    for (int place = 1; place <= 3; ++place) {
+        add({std::string("Friend/Image/Friend_icon_") + crowns[place - 1] + "_00.png", kIconSize, kIconSize,
+             false, [place](cairo_t* cr) { drawCrown(cr, kIconSize, place); }, "icon"});
+    }
+    // The share picture: its background (drawn at twice its size), the logo and the code.
+    add({"CommonRes/Image/Common_pic_fenxiang_00.png", 540, 960, false,
+         [](cairo_t* cr) { drawBackground(cr, 540, 960, "title"); }, "background"});
+    add({"CommonRes/Image/Common_pic_logo_00.png", 900, 300, false,
+         [](cairo_t* cr) { drawShareLogo(cr, 900, 300); }, "panel"});
+    add({"CommonRes/Image/Common_pic_erweima.png", 200, 200, false,
+         [](cairo_t* cr) { drawShareCode(cr, 200); }, "panel"});
     // The story a new player sees, three pictures.
     for (int i = 1; i <= 3; ++i) {
         char name[64];

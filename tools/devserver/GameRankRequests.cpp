@@ -1,6 +1,8 @@
 // The game server's endless mode and rankings: endless scores, daily boxes, tickets, the weekly and first
 // awards, and the country and friend rankings.
 #include <algorithm>
+#include <functional>
+#include <string>
 
 #include "gs_err.pb.h"
 #include "tools/devserver/GameCommands.h"
@@ -61,6 +63,38 @@ void GameService::dailyBox(Request& r) {
     rsp.set_level(req.level());
     reply(r, CMD_GET_DAILYEMLAWARD_RSP, rsp);
     pushChanges(r.role, changes, r.out);
+}
+
+std::uint32_t GameService::noticeId(const std::string& text) {
+    return static_cast<std::uint32_t>(std::hash<std::string>{}(text)&0x7FFFFFFF);
+}
+
+bool GameService::noticeCommand(const std::string& line, Answer& out, std::string& reply) {
+    constexpr std::string_view kNotice = "notice ";
+    if (line.rfind(kNotice, 0) != 0) {
+        return false;
+    }
+    std::string text;
+    for (std::size_t i = kNotice.size(); i < line.size(); ++i) {
+        if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == 'n') {
+            text += '\n';
+            ++i;
+        } else {
+            text += line[i];
+        }
+    }
+    if (text.empty()) {
+        reply = "error notice needs a text";
+        return true;
+    }
+    gserrproto::NoticeBoardMsg notice;
+    notice.set_msg(text);
+    notice.set_id(noticeId(text));
+    for (const auto& [role, conn] : online_) {
+        out.send(conn, CMD_NOTICE_BOARD_MSG, notice);
+    }
+    reply = "ok notice to " + std::to_string(online_.size()) + " roles";
+    return true;
 }
 
 void GameService::countryRank(Request& r) {

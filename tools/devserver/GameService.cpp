@@ -524,7 +524,7 @@ void GameService::sendSync(Request& r, bool firstLoginOfDay) {
     if (!config_.notice.empty()) {
         gserrproto::NoticeBoardMsg notice;
         notice.set_msg(config_.notice);
-        notice.set_id(static_cast<std::uint32_t>(std::hash<std::string>{}(config_.notice) & 0x7FFFFFFF));
+        notice.set_id(noticeId(config_.notice));
         reply(r, CMD_NOTICE_BOARD_MSG, notice);
     }
 

@@ -47,7 +47,8 @@ class GameService : public Service {
     void handle(ConnId conn, const ReceivedFrame& frame, Answer& out) override;
     bool loggedIn(ConnId conn) const override { return sessions_.count(conn) != 0; }
     // `pay ORDER`: the carrier's back end reports the order paid; it is credited once, with the recharge
-    // notice and the pushes to its role when that role is online.
+    // notice and the pushes to its role when that role is online. `notice TEXT`: the notice board's text
+    // (a typed "\n" is a line break) pushed to every role online.
     bool command(const std::string& line, Answer& out, std::string& reply) override;
 
     // The role logged in on a connection, if any.
@@ -151,6 +152,10 @@ class GameService : public Service {
     void endlessScore(Request& r);
     void dailyBox(Request& r);
     void countryRank(Request& r);
+    // The control line `notice TEXT`; false for any other line.
+    bool noticeCommand(const std::string& line, Answer& out, std::string& reply);
+    // The number a notice text goes out with: the same text, the same number.
+    static std::uint32_t noticeId(const std::string& text);
     void friendStageRank(Request& r);
     void friendEndlessRank(Request& r);
     void endlessRank(Request& r);

@@ -183,6 +183,9 @@ void GameService::orderId(Request& r) {
 }
 
 bool GameService::command(const std::string& line, Answer& out, std::string& reply) {
+    if (noticeCommand(line, out, reply)) {
+        return true;
+    }
     constexpr std::string_view kPay = "pay ";
     if (line.rfind(kPay, 0) != 0) {
         return false;

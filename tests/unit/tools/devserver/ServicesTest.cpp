@@ -328,6 +328,34 @@ TEST_F(DevServerServices, ANewerLoginEndsTheRolesOlderConnection) {
     EXPECT_EQ(game.roleOf(2), std::optional<RoleId>(role));
 }
 
+TEST_F(DevServerServices, TheNoticeControlLinePushesTheTextToEveryRoleOnline) {
+    loggedIn(1, "first");
+    loggedIn(2, "second");
+    struct Case {
+        std::string line;
+        bool taken;
+        std::string reply;
+        std::size_t pushes;
+    };
+    for (const Case& c :
+         std::vector<Case>{{"notice <C=2>Festival\\nTwo lines", true, "ok notice to 2 roles", 2},
+                           {"notice ", true, "error notice needs a text", 0},
+                           {"noticeboard", false, "", 0},
+                           {"clear", false, "", 0}}) {
+        Answer a;
+        std::string reply;
+        EXPECT_EQ(game.command(c.line, a, reply), c.taken) << c.line;
+        EXPECT_EQ(reply, c.reply) << c.line;
+        ASSERT_EQ(a.frames.size(), c.pushes) << c.line;
+        for (const Outgoing& o : a.frames) {
+            gserrproto::NoticeBoardMsg notice;
+            ASSERT_TRUE(notice.ParseFromString(o.payload));
+            EXPECT_EQ(o.cmd, 560u);
+            EXPECT_EQ(notice.msg(), "<C=2>Festival\nTwo lines") << "a typed \\n is a line break";
+        }
+    }
+}
+
 TEST(DevServerLogText, SecretsAreHiddenWhereverTheyAre) {
     gsproto::LoginReq login;
     login.set_account("acc");

@@ -17,6 +17,7 @@
 #include "world/network/network.h"
 #include "world/system/login/StageSy/StageSelPropRules.h"
 #include "world/system/login/StageSy/stageScrollFrame.h"
+#include "world/system/rank/RankUI.h"
 #include "world/system/shoping/ShopBuyPropMenuUI.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
@@ -206,27 +207,13 @@ void StagePropPanel::bindCommon() {
 
 void StagePropPanel::showRows(const std::vector<RankRow>& rows) {
     rows_ = rows;
+    // A new ranking panel for every list, in the board's place.
     platform::ui::Widget* board = seekWidgetByName(prefix_ + "_PaiHangChengpanel");
     board->removeAllChildren();
-    const platform::Size size = board->getContentSize();
-    float y = size.height - 50;
-    for (const RankRow& row : rows) {
-        if (row.rank > 30 && &row != &rows.back()) {
-            continue;
-        }
-        auto line = platform::ui::Text::create();
-        line->setFontSize(40);
-        line->setTextColor({90, 60, 30, 255});
-        line->setString(fmt::format("{}  {}  {}",
-                                    row.rank > 30 ? std::string("30+") : std::to_string(row.rank), row.name,
-                                    row.score));
-        line->setPosition({size.width / 2, y});
-        board->addChild(line, 0, kRowTag);
-        y -= 56;
-        if (y < 20) {
-            break;
-        }
-    }
+    NodePtr<RankUI> ranking = RankUI::create(rows, 0, stage_);
+    ranking->node()->setAnchorPoint({0, 0});
+    ranking->node()->setPosition(0, 0);
+    board->addChild(ranking->nodeRef(), 0, kRowTag);
 }
 
 void StagePropPanel::listenReply(const std::string& key, EventListener handler) {

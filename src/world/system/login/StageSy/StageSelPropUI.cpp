@@ -26,6 +26,7 @@
 #include "world/system/login/StageSy/StageSystem.h"
 #include "world/system/login/StageSy/StageUI.h"
 #include "world/system/login/StageSy/stageScrollFrame.h"
+#include "world/system/share/ShareDataManager.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
 #include "world/utils/userDefaultData.h"
@@ -132,11 +133,13 @@ void StageSelPropUI::onEnter() {
         }
         const StageScoreEntry* entry = GAME_DATA_INFO.stageScoresInfo_t.value.find(stage_);
         showRows(stageProps::rankRows(scores, friends(), ownRow(entry != nullptr ? entry->score : 0), false));
+        ShareDataManager::setBeforeStageRank(rankRows());
     });
     if (g_connetNetStatus && g_gi != nullptr) {
         g_gi->sendRequest("gsGetStageScoreRank_New", platform::Value::record({{"stageid", stage_}}));
     } else {
         showRows(offlineRows(stage_));
+        ShareDataManager::setBeforeStageRank(std::nullopt);
     }
 }
 

@@ -21,6 +21,7 @@
 #include "platform/ui/Timeline.h"
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
+#include "world/system/activity/ActivityContentUI.h"
 #include "world/system/login/StageSy/StageExitUI.h"
 #include "world/system/login/StageSy/StageHudRules.h"
 #include "world/system/login/StageSy/StageImageManager.h"
@@ -402,7 +403,7 @@ void StageUI::menuBtn() {
         bindButton("01JM_HaoYoubutton", [] { notBuiltYet("friends"); });
     }
     if (IsShowActivity) {
-        bindButton("01JM_XinChunbutton", [] { notBuiltYet("activity pages"); });
+        bindButton("01JM_XinChunbutton", [this] { openActivities(); });
     }
 }
 
@@ -417,6 +418,15 @@ void StageUI::openSignIn() {
     node()->addChild(board, 0, g_UI_tag_StageSigninUI);
     board->getRoot()->setAnchorPointInPlace({0.5f, 0});
     UIUtil::runScaleInAction(board.get());
+}
+
+void StageUI::openActivities() {
+    if (node()->getChildByTag(g_UI_tag_ActivityContentUI) != nullptr) {
+        return;
+    }
+    NodePtr<ActivityContentUI> window = ActivityContentUI::create(this);
+    node()->addChild(window, 0, g_UI_tag_ActivityContentUI);
+    UIUtil::runScaleInAction(window.get());
 }
 
 void StageUI::openMenu() {

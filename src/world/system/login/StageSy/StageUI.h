@@ -161,6 +161,8 @@ class StageUI : public uiBase {
     void openMenu();
     // The sign-in button: the board over the map (one at a time).
     void openSignIn();
+    // The activity button: the activity window over the map (one at a time).
+    void openActivities();
     void openExitDialog();
     // The action of one taken prompt.
     bool openPrompt(const PromptEntry& entry);

@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "world/mdata/mdataManager.h"
 #include "world/native/native.h"
+#include "world/system/GongGao/GongGaoUI.h"
 #include "world/system/alertPrompt/bindAccountAlertUI.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
 #include "world/system/login/StageSy/ChangeNameUI.h"
@@ -161,7 +162,12 @@ bool StageUI::openPrompt(const PromptEntry& entry) {
         return d.taskCurItem_t.value.has_value() && promptNotBuilt("squirrel task");
     }
     if (key == stagePrompt::gongGao.key) {
-        return promptNotBuilt("notice board");
+        if (d.congGao_text.value.empty()) {
+            return false;
+        }
+        NodePtr<GongGaoUI> board = GongGaoUI::create(std::nullopt, {}, this);
+        openPromptPopup(board, g_UI_tag_GongGaoUI, g_UI_tag_GongGaoUI, true);
+        return board != nullptr;
     }
     if (key == stagePrompt::spiBotGuide.key) {
         d.spiritBottle_guide.guideIsRegister = false;

@@ -361,6 +361,181 @@ TEST_F(EndlessModeSceneTest, MoveReportsForTheHitTestIgnoreTheSlowScroll) {
     EXPECT_FLOAT_EQ(scene_->getMapMoveY(), -9);
 }
 
+// ---- Goal pieces, fail and revive ----
+
+TEST_F(EndlessModeSceneTest, BossPiecesWakeFromTheBottomUpAndTheTopOneClearsTheStage) {
+    ASSERT_TRUE(open());
+    ASSERT_TRUE(runUntil([&] { return scene_->_gameRunning; }, 5));
+    // A layout with two pieces or more, in the bands that come.
+    for (int tries = 0; tries < 60 && scene_->_morgana.size() < 2; ++tries) {
+        ASSERT_TRUE(scene_->readMap());
+    }
+    ASSERT_GE(scene_->_morgana.size(), 2u);
+    for (const auto& piece : scene_->_morgana) {
+        ASSERT_NE(piece.boss.get(), nullptr);
+        EXPECT_EQ(piece.boss.get()->_clear, 0) << "asleep, out of reach";
+        EXPECT_EQ(piece.boss.get()->_sons.size(), 6u);
+    }
+    const int stage = scene_->getStage();
+    scene_->startMode(false);
+    scene_->checkTotalRow(10);
+    scene_->moveAni(std::nullopt, true);
+    // The finished piece stays the last entry until the next one wakes.
+    const std::vector<EndlessModeScene::Piece> pieces = scene_->_morgana;
+    for (std::size_t n = pieces.size(); n >= 1; --n) {
+        Morgana* lowest = pieces[n - 1].boss.get();
+        ASSERT_NE(lowest, nullptr);
+        runFor(1.45);
+        EXPECT_TRUE(lowest->_issleep) << "not before 1.5 s";
+        runFor(0.1);
+        ASSERT_FALSE(lowest->_issleep) << "the lowest piece left wakes 1.5 s later";
+        EXPECT_EQ(scene_->_currentMorgana.get(), lowest);
+        for (std::size_t above = 0; above + 1 < n; ++above) {
+            EXPECT_TRUE(pieces[above].boss.get()->_issleep);
+        }
+        const MapPos cell = pieces[n - 1].cell;
+        eliminateAwakePiece();
+        EXPECT_EQ(battle_->board().getDataAt(cell.row, cell.col), nullptr) << "the air bubble fell at once";
+        if (n > 1) {
+            EXPECT_EQ(GAME_DATA_INFO.endlessCurLevel_t.value, 0) << "not cleared while a piece is left";
+        }
+    }
+    EXPECT_EQ(GAME_DATA_INFO.endlessCurLevel_t.value, stage) << "the top piece cleared the stage";
+}
+
+TEST_F(EndlessModeSceneTest, FailsOfferARevivePastTheFifthOnlyTheFinalResult) {
+    struct Case {
+        int failsBefore;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {0, "result lost: revive offered"}, {4, "result lost: revive offered"}, {5, "result lost: run over"}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(open());
+        ASSERT_TRUE(runUntil([&] { return scene_->_gameRunning; }, 5));
+        g_.gameData->chgFailCount(c.failsBefore - g_.gameData->getFailCount());
+        bool offered = false;
+        scene_->resultCallBack = [&](bool win) { offered = !win; };
+        scene_->setIsFail();
+        EXPECT_FALSE(scene_->_gameRunning);
+        runUntil([&] { return scene_->_showFail; }, 3);
+        EXPECT_TRUE(offered);
+        EXPECT_EQ(scene_->outcomeTimeline.back(), c.shown) << c.failsBefore;
+        EXPECT_EQ(g_.gameData->getFailCount(), c.failsBefore + 1);
+        battle_.reset();
+    }
+}
+
+TEST_F(EndlessModeSceneTest, AFailWhileBubblesFallShowsWhenTheLastLands) {
+    ASSERT_TRUE(open());
+    ASSERT_TRUE(runUntil([&] { return scene_->_gameRunning; }, 5));
+    MapData& board = battle_->board();
+    std::vector<platform::RefPtr<Bubble>> drop;
+    for (int col = 1; col <= board.getColumnNumAt(board._total_row); ++col) {
+        if (platform::RefPtr<Bubble> bubble = board.getDataAt(board._total_row, col)) {
+            drop.push_back(bubble);
+        }
+    }
+    ASSERT_FALSE(drop.empty());
+    for (const auto& bubble : drop) {
+        board.setDataAt(bubble->_row, bubble->_col, nullptr);
+        bubble->drop();
+    }
+    frame();
+    ASSERT_GT(battle_->fallingCount(), 0);
+    scene_->setIsFail();
+    EXPECT_TRUE(scene_->_isFail);
+    EXPECT_FALSE(scene_->_showFail) << "balls still fall";
+    ASSERT_TRUE(runUntil([&] { return battle_->fallingCount() == 0; }, 10));
+    frame();
+    EXPECT_TRUE(scene_->_showFail);
+}
+
+// ---- Props ----
+
+TEST_F(EndlessModeSceneTest, TheImpactRushSpendsExactlyFiftyRowsAndStopsFailingMeanwhile) {
+    ASSERT_TRUE(open());
+    ASSERT_TRUE(runUntil([&] { return scene_->_gameRunning; }, 5));
+    g_.gameData->setLastingProp(ImpactTrigger::kPropId, ImpactTrigger::kRows);
+    ImpactTrigger& impact = scene_->props().impact;
+    impact.startEffect();
+    EXPECT_EQ(scene_->_rowState, RowState::IMPACT);
+    EXPECT_TRUE(scene_->scrollHeld()) << "0.4 s of the rush animation first";
+    runFor(0.45);
+    EXPECT_FALSE(scene_->scrollHeld());
+    // Far past the death line the rush goes on.
+    scene_->_mapView->setPositionY(
+        static_cast<float>(scene_->_total_row * pitch() + EndlessModeScene::kTopLimit - 13 * pitch()));
+    scene_->checkRowState();
+    EXPECT_EQ(scene_->_rowState, RowState::IMPACT);
+    EXPECT_FALSE(scene_->_isFail);
+    // The frames so far may have charged rows already; the charges below start from a full budget.
+    g_.gameData->setLastingProp(ImpactTrigger::kPropId, ImpactTrigger::kRows);
+    struct Charge {
+        int asked;
+        int charged;
+        std::optional<int> left;
+    };
+    const Charge charges[] = {
+        {0, 0, 50}, {2, 2, 48}, {47, 47, 1}, {3, 1, std::nullopt}, {2, 0, std::nullopt}};
+    for (const Charge& c : charges) {
+        EXPECT_EQ(impact.updateUseCount(c.asked), c.charged) << c.asked;
+        EXPECT_EQ(g_.gameData->getLastingProp(ImpactTrigger::kPropId), c.left) << c.asked;
+    }
+    EXPECT_FALSE(impact._isRunning);
+    EXPECT_EQ(scene_->_rowState, RowState::GO_DIE) << "the state follows the rows shown again";
+    EXPECT_TRUE(scene_->_isFail);
+}
+
+TEST_F(EndlessModeSceneTest, MeteorsPickLowBubblesOfTheStrikableKindsOnly) {
+    ASSERT_TRUE(open());
+    MapData& board = battle_->board();
+    for (int row = 1; row <= board._total_row; ++row) {
+        for (int col = 1; col <= board._total_col; ++col) {
+            board.setDataAt(row, col, nullptr);
+        }
+    }
+    board._total_row = 12;
+    board._currentRow = 0;
+    // Strikable: plain 101, vortex 151, dragon 162, vine filler 163; not: a boss (138), props (165, 169).
+    board.createTestBubbleAt(3, 2, 101);
+    board.createTestBubbleAt(5, 4, 151);
+    board.createTestBubbleAt(7, 1, 138);
+    board.createTestBubbleAt(7, 3, 165);
+    board.createTestBubbleAt(8, 6, 169);
+    MeteorTrigger& meteor = scene_->props().meteor;
+    int later = 0;
+    constexpr int kDraws = 3000;
+    for (int i = 0; i < kDraws; ++i) {
+        platform::RefPtr<Bubble> picked = meteor.getAChooseBubble(board);
+        ASSERT_TRUE(picked);
+        ASSERT_TRUE(picked->_id == 101 || picked->_id == 151) << picked->_id;
+        later += picked->_id == 151 ? 1 : 0;
+    }
+    EXPECT_NEAR(static_cast<double>(later) / kDraws, 2.0 / 3, 0.03) << "the later one in search order";
+    board.getDataAt(5, 4)->_isfire = true;
+    EXPECT_EQ(meteor.getAChooseBubble(board)->_id, 101) << "a reserved bubble is not picked again";
+    board.getDataAt(3, 2)->_isfire = true;
+    EXPECT_FALSE(meteor.getAChooseBubble(board));
+    board.getDataAt(3, 2)->_isfire = false;
+    board._currentRow = 3;
+    EXPECT_FALSE(meteor.getAChooseBubble(board)) << "rows above the window are out of view";
+}
+
+TEST_F(EndlessModeSceneTest, LeavingTheBattleStopsTheTimeStopAndMeteorSounds) {
+    ASSERT_TRUE(open());
+    ASSERT_TRUE(runUntil([&] { return scene_->_gameRunning; }, 5));
+    scene_->props().pause.trigger();
+    scene_->props().meteor.trigger();
+    EXPECT_TRUE(scene_->_usePauseBall);
+    EXPECT_TRUE(scene_->props().meteor.running);
+    platform::Director::instance().replaceScene(platform::Scene::create());
+    platform::Director::instance().stepFrame(kDt);
+    EXPECT_EQ(scene_->_pausePropAudio, 0);
+    EXPECT_EQ(scene_->props().meteor._meteorAudio, 0);
+    EXPECT_EQ(scene_->props().pause._pauseani, nullptr);
+}
+
 // ---- Records ----
 
 TEST_F(EndlessModeSceneTest, RecordsOnlyRiseAndAreStoredAtOnce) {

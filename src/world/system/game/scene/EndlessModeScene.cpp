@@ -245,6 +245,9 @@ void EndlessModeScene::startMode(bool isFirst) {
     }
     dispatch(platform::Value::record({{"name", std::string(g_name_event_ui_banPropUi)}, {"state", false}}));
     _baseMapSpeed = baseMapSpeed(_stage);
+    if (_isBonusStage && hud.bonusStage) {
+        hud.bonusStage(false);
+    }
     _isBonusStage = false;
     _gameRunning = true;
     platform::logf(platform::LogLevel::Debug, "endless: stage {} ({}) in play at {:.2f} px/s", _stage,
@@ -685,6 +688,9 @@ void EndlessModeScene::startNextStageNow() {
 
 void EndlessModeScene::enterBonusStage() {
     _isBonusStage = true;
+    if (hud.bonusStage) {
+        hud.bonusStage(true);
+    }
     setShootEnabled(false);
     platform::logf(platform::LogLevel::Debug, "endless: bonus stage after stage {}", _stage);
     platform::WeakRef<EndlessModeScene> self(this);

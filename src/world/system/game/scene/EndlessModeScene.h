@@ -38,6 +38,8 @@ struct EndlessHud {
     // bonus stage. Each pauses the scene and resumes it when closed.
     std::function<void()> propGuide;
     std::function<void()> bonusGuide;
+    // A bonus stage runs (true) or has ended (false): the HUD keeps the props banned meanwhile.
+    std::function<void(bool running)> bonusStage;
     // The bonus stage's seconds left, every bonus frame.
     std::function<void(float secondsLeft)> showBonusTime;
 };

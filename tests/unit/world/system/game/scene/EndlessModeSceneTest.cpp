@@ -451,6 +451,47 @@ TEST_F(EndlessModeSceneTest, AFailWhileBubblesFallShowsWhenTheLastLands) {
     EXPECT_TRUE(scene_->_showFail);
 }
 
+// ---- Bonus stages ----
+
+// The bonus stage deals only its prop bullet, its 15 s stand still in a pause, and an emptied board ends it
+// at once; the launcher's normal bullets come back after it.
+TEST_F(EndlessModeSceneTest, ABonusStageCountsOnlyUnpausedTimeAndEndsWhenItsBoardIsEmpty) {
+    ASSERT_TRUE(open());
+    ASSERT_TRUE(runUntil([&] { return scene_->_gameRunning; }, 5));
+    scene_->enterBonusStage();
+    const float y = scene_->_mapView->getPositionY();
+    runFor(2.9);
+    EXPECT_FLOAT_EQ(scene_->_mapView->getPositionY(), y) << "the old board stands still meanwhile";
+    EXPECT_FALSE(scene_->_loadingBonusMap);
+    ASSERT_TRUE(runUntil([&] { return scene_->_loadingBonusMap; }, 0.2));
+    EXPECT_TRUE(scene_->_layoutName.rfind("Relaxed_10", 0) == 0) << scene_->_layoutName;
+    ASSERT_TRUE(runUntil([&] { return scene_->_bonusGameRunning; }, 3));
+    if (scene_->bonusBulletId != 0) {
+        ASSERT_TRUE(battle_->launcher()._currentBullet);
+        EXPECT_EQ(battle_->launcher()._currentBullet->_id, scene_->bonusBulletId);
+    }
+    runFor(5);
+    EXPECT_FALSE(scene_->_view_moving) << "the board stands once placed";
+    scene_->pauseBattle();
+    runFor(20);
+    EXPECT_TRUE(scene_->_bonusGameRunning) << "paused time does not count";
+    scene_->resumeBattle();
+    runFor(5);
+    EXPECT_NEAR(scene_->_bonusTimeCount, 10, 0.05);
+    MapData& board = battle_->board();
+    for (int row = 1; row <= board._total_row; ++row) {
+        for (int col = 1; col <= board._total_col; ++col) {
+            board.setDataAt(row, col, nullptr);
+        }
+    }
+    scene_->checkTotalRow(10);
+    EXPECT_FALSE(scene_->_bonusGameRunning) << "an empty board ends it";
+    EXPECT_FALSE(battle_->launcher()._isBonus);
+    const int stage = scene_->getStage();
+    ASSERT_TRUE(runUntil([&] { return scene_->getStage() == stage + 1 && scene_->_gameRunning; }, 6));
+    EXPECT_FALSE(scene_->_isBonusStage);
+}
+
 // ---- Props ----
 
 TEST_F(EndlessModeSceneTest, TheImpactRushSpendsExactlyFiftyRowsAndStopsFailingMeanwhile) {

@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Timeline.h"
 #include "resList.h"
+#include "world/mdata/mdataManager.h"
 #include "world/native/native.h"
 #include "world/network/network.h"
 #include "world/protocol/ProtocolMessage.h"
@@ -127,6 +128,7 @@ void gmiEndlessFaildUI::build(gmiResoutFrame* frame, int level, std::int64_t sco
             w->setVisible(true);
         }
     }
+    showRecords();
     node()->runAction(
         platform::Sequence::create(platform::DelayTime::create(0.01f), platform::CallFunc::create([self] {
                                        auto* panel = dynamic_cast<gmiEndlessFaildUI*>(self.get());
@@ -179,6 +181,24 @@ void gmiEndlessFaildUI::build(gmiResoutFrame* frame, int level, std::int64_t sco
             g_gi->runSystem(g_name_system_stageSystem);
         }
     });
+}
+
+void gmiEndlessFaildUI::showRecords() {
+    auto uiText = [](int id) {
+        const auto row = g_mdata_c_uitext != nullptr ? g_mdata_c_uitext->getById(id) : std::nullopt;
+        return row ? row->getText() : std::string();
+    };
+    const GameDataInfo& d = GAME_DATA_INFO;
+    if (auto* title = dynamic_cast<platform::ui::TextBase*>(
+            platform::ui::Helper::seekWidgetByName(getRoot(), "02SB_BiaoTiZi01text"))) {
+        title->setString(uiText(kTitleText));
+    }
+    if (auto* line = dynamic_cast<platform::ui::TextBase*>(
+            platform::ui::Helper::seekWidgetByName(getRoot(), "02SB_ShiBaiWenZi01text"))) {
+        line->setString(uiText(kScoreText) + " " + std::to_string(d.endlessCurScroe_t.value) + "    " +
+                        uiText(kStagesText) + " " + std::to_string(d.endlessCurLevel_t.value) + "    " +
+                        uiText(kBestText) + " " + std::to_string(d.endlessMaxScroe_t.value));
+    }
 }
 
 void gmiEndlessFaildUI::upAdUi() {

@@ -19,6 +19,10 @@ class gmiEndlessFaildUI : public uiBase {
     static constexpr int kEndlessLevel = 10001;
     static constexpr int kReplayCaption = 106;  // c_uitext
     static constexpr int kVideoCaption = 145;   // c_uitext
+    static constexpr int kTitleText = 540;      // c_uitext
+    static constexpr int kScoreText = 541;      // c_uitext
+    static constexpr int kStagesText = 542;     // c_uitext
+    static constexpr int kBestText = 543;       // c_uitext
     static constexpr int kReplayEndlessMode = 3;
     static constexpr int kVideoSubId = 2;
     static constexpr const char* kFailReason = "球压线了";
@@ -44,6 +48,8 @@ class gmiEndlessFaildUI : public uiBase {
   private:
     void build(gmiResoutFrame* frame, int level, std::int64_t score, int stageInPlay);
     void upAdUi();
+    // The title and the run's line (score, stages completed, best score) when the layout has them.
+    void showRecords();
     void showRanking(const std::vector<RankRow>& rows);
     void onButton(bool replay);
     void removeListeners();

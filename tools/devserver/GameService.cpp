@@ -289,6 +289,9 @@ void GameService::seedFriends(RoleId role) {
                 static_cast<std::uint32_t>(1000 + 400 * (config_.seededFriends - i) + 10 * stage);
             store_.setStageScore(bot.roleid, stage, {score, tables_.starsFor(stage, score)});
         }
+        // And an endless best of this week, spread the same way: friend 1 best.
+        store_.setValue(bot.roleid, "week_id", week());
+        store_.setValue(bot.roleid, "week_max_score", 2000 + 1000 * (config_.seededFriends - i));
     }
 }
 

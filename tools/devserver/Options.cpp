@@ -153,7 +153,8 @@ The game's login and game servers for development and tests, on 127.0.0.1 only.
   --page-size N       entries per page of paged replies (default 20)
   --max-connections N connections served at once (default 64)
   --login-timeout S   close a connection that has not logged in after S seconds (default 10)
-  --friends N         make N friends for every role, each with a best score on every stage
+  --friends N         make N friends for every role, each with a best score on every stage and an
+                      endless best of the week (friend 1 best)
   --reached N         a new role has reached stage N (one-star bests on the stages before it)
   --start-money N     the leaves of a new role (default 50)
   --notice TEXT       the notice-board text pushed at every game-server login

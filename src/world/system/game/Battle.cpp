@@ -250,6 +250,11 @@ bool Battle::start(bool enterAtOnce, std::string& error) {
             battle->driver_->fairyLogic().changeCount(amount);
         }
     }});
+    launcher_.setPropHooks({nullptr, [self](int propId) {
+                                if (const std::shared_ptr<Battle> battle = self.lock()) {
+                                    battle->scene_->useEndlessProp(propId);
+                                }
+                            }});
     launcher_.fallingCount = [self] {
         const std::shared_ptr<Battle> battle = self.lock();
         return battle ? battle->fallingCount() : 0;
@@ -356,6 +361,7 @@ void Battle::close() {
     spiders_.clear();
     launcher_.clear();
     launcher_.setHooks({});
+    launcher_.setPropHooks({});
     launcher_.fallingCount = nullptr;
     launcher_.createMagicPanel = nullptr;
     scoreEffect_->resetScorePool();
@@ -399,7 +405,9 @@ void Battle::startOpening(int propId) {
             return;
         default:
             // The impact rush and the shield open in endless battles only.
-            propSeq_.showPropEffect();
+            if (!scene_->startPropOpening(propId)) {
+                propSeq_.showPropEffect();
+            }
             return;
     }
 }

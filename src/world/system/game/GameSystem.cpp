@@ -16,9 +16,11 @@
 #include "world/system/game/Battle.h"
 #include "world/system/game/bullet/BulletController.h"
 #include "world/system/game/gameui/GameMainUI.h"
+#include "world/system/game/gameui/endlessModeUI.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/game/scene/BattleScene.h"
+#include "world/system/game/scene/EndlessModeScene.h"
 #include "world/system/game/scene/SceneManager.h"
 #include "world/system/game/scene/middleScene.h"
 
@@ -72,9 +74,20 @@ void GameSystem::showHud(BattleScene& scene, int stageId) {
     // The stage HUD over the scene: its background panel carries the scene's backdrop and its board panel
     // the scene's board layers, so the HUD's bars and slots stand above the board. Its touch is the aim:
     // the scene listens to its aiming events.
-    NodePtr<GameMainUI> hud = GameMainUI::create(stageId);
+    auto* endless = dynamic_cast<EndlessModeScene*>(&scene);
+    platform::RefPtr<platform::Node> node;
+    GameMainUI* hud = nullptr;
+    if (endless != nullptr) {
+        NodePtr<endlessModeUI> screen = endlessModeUI::create();
+        hud = screen.get();
+        node = screen;
+    } else {
+        NodePtr<GameMainUI> screen = GameMainUI::create(stageId);
+        hud = screen.get();
+        node = screen;
+    }
     hud->initPotText();
-    scene._view->addChild(hud, 0);
+    scene._view->addChild(node, 0);
     auto moveInto = [](const platform::RefPtr<platform::Node>& layer, platform::Node* holder, int z) {
         const platform::Vec2 at = holder->convertToNodeSpace(layer->convertToWorldSpace({0, 0}));
         platform::RefPtr<platform::Node> keep = layer;
@@ -82,10 +95,11 @@ void GameSystem::showHud(BattleScene& scene, int stageId) {
         holder->addChild(layer, z);
         layer->setPosition(at);
     };
-    moveInto(scene._bgView, hud->seekWidgetByName("02JM_BeiJingpanel"), -1);
+    moveInto(scene._bgView,
+             hud->seekWidgetByName(endless != nullptr ? "02QSJM_BeiJingpanel" : "02JM_BeiJingpanel"), -1);
     moveInto(scene._boardPanel, hud->getGameMapPanel(), 0);
-    hud_ = hud;
-    hudScreen_ = hud.get();
+    hud_ = node;
+    hudScreen_ = hud;
     // The HUD lives while this system keeps it (hudScreen_ is cleared at stop); the scene may outlive it.
     scene.startHud = [this] {
         if (hudScreen_ != nullptr) {
@@ -99,6 +113,9 @@ void GameSystem::showHud(BattleScene& scene, int stageId) {
             hudScreen_->resultCallBack(win);
         }
     };
+    if (endless != nullptr) {
+        wireEndlessHud(*endless);
+    }
     // The first stages that teach aiming show the tap hint over the launcher until the first shot.
     hudHandles_.push_back(g_gi->eventCenter->addEventListener(
         g_name_event_ui_startUIFinish, [this, stageId](const platform::Value&) {
@@ -106,6 +123,45 @@ void GameSystem::showHud(BattleScene& scene, int stageId) {
                 hudScreen_->addOneTeachAnimate();
             }
         }));
+}
+
+void GameSystem::wireEndlessHud(EndlessModeScene& scene) {
+    // The endless scene owns the run's figures and sequence; the endless HUD shows them and answers.
+    const auto endlessHud = [this] { return dynamic_cast<endlessModeUI*>(hudScreen_); };
+    scene.hud.startMode = [endlessHud](std::function<void()> started) {
+        if (endlessModeUI* shown = endlessHud()) {
+            shown->startMode(std::move(started));
+        } else if (started) {
+            started();
+        }
+    };
+    scene.hud.restartMode = [endlessHud](int stage, std::function<void()> done) {
+        if (endlessModeUI* shown = endlessHud()) {
+            shown->restartMode(stage, std::move(done));
+        } else if (done) {
+            done();
+        }
+    };
+    scene.hud.continueMode = [this] {
+        if (hudScreen_ != nullptr) {
+            hudScreen_->continueMode();
+        }
+    };
+    scene.hud.setButtonsEnabled = [this](bool enabled) {
+        if (hudScreen_ == nullptr) {
+            return;
+        }
+        if (enabled) {
+            hudScreen_->enableAllButton();
+        } else {
+            hudScreen_->disableAllButton();
+        }
+    };
+    scene.hud.bonusStage = [endlessHud](bool running) {
+        if (endlessModeUI* shown = endlessHud()) {
+            shown->setBonusStage(running);
+        }
+    };
 }
 
 Battle* GameSystem::battle() const {

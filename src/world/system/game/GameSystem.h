@@ -18,6 +18,8 @@ class Battle;
 class BattleScene;
 class GameMainUI;
 
+class EndlessModeScene;
+
 class GameSystem : public systemBase {
   public:
     GameSystem();
@@ -36,6 +38,8 @@ class GameSystem : public systemBase {
     void report();
     // Builds the stage HUD over the battle scene and hands the scene its start and result calls.
     void showHud(BattleScene& scene, int stageId);
+    // The endless scene's calls into the endless HUD.
+    void wireEndlessHud(EndlessModeScene& scene);
 
     // The scene the last run showed: the battle scene, the transit scene or the placeholder.
     platform::RefPtr<platform::Scene> scene_;

@@ -126,6 +126,7 @@ NodePtr<GameMainUI> GameMainUI::create(int stageId) {
 }
 
 GameMainUI::GameMainUI() = default;
+GameMainUI::GameMainUI(std::string prefix) : prefix_(std::move(prefix)) {}
 GameMainUI::~GameMainUI() {
     // A HUD that never entered a scene never ran its exit: its listeners go with it.
     releaseListeners();
@@ -170,14 +171,15 @@ void GameMainUI::setUpCounters() {
            [this](const Value& e) { onProgress(static_cast<int>(e.get("value").asInt())); });
 
     const auto& row = data != nullptr ? data->getSceneInfo() : std::nullopt;
+    part<platform::ui::Layout>("TiaoJianpanel")->setBackGroundImage(goalIcon(row ? row->getType() : 1));
     const bool release = row && row->getType() == kReleaseType;
     const int target = release ? 1 : (row ? data->getTarget() : 0);
     const int progress = release ? 0 : (data != nullptr ? data->getProgress() : 0);
-    seekWidgetByName<platform::ui::TextBase>("02JM_ShuZiTiaoJianlabel")
+    part<platform::ui::TextBase>("ShuZiTiaoJianlabel")
         ->setString(std::to_string(progress) + "/" + std::to_string(target));
-    seekWidgetByName<platform::ui::TextBase>("02JM_DenFenlabel")->setString(std::to_string(m_Scroe));
+    part<platform::ui::TextBase>("DenFenlabel")->setString(std::to_string(m_Scroe));
     onMoves(data != nullptr ? data->getMoves() : 0);
-    Widget* red = seekWidgetByName("02JM_BuShu01label");
+    Widget* red = part("BuShu01label");
     red->runAction(platform::RepeatForever::create(platform::Sequence::create(
         platform::ScaleBy::create(0.3f, 1.5f), platform::ScaleBy::create(0.3f, 1 / 1.5f))));
 
@@ -188,7 +190,7 @@ void GameMainUI::setUpCounters() {
     } else {
         starShare_ = {100, 100, 100};
     }
-    Widget* bar = seekWidgetByName("02JM_HuaDongTiaoslider");
+    Widget* bar = part("HuaDongTiaoslider");
     const platform::Size size = bar->getContentSize();
     for (int k = 0; k < 3; ++k) {
         NodePtr<gmuiStarUI> mark = gmuiStarUI::create();
@@ -206,9 +208,7 @@ void GameMainUI::setUpCounters() {
 void GameMainUI::setUpBackground() {
     const GameData* data = figures();
     const auto& row = data != nullptr ? data->getSceneInfo() : std::nullopt;
-    auto* goal = seekWidgetByName<platform::ui::Layout>("02JM_TiaoJianpanel");
-    goal->setBackGroundImage(goalIcon(row ? row->getType() : 1));
-    auto* back = seekWidgetByName<platform::ui::Layout>("02JM_BeiJingpanel");
+    auto* back = part<platform::ui::Layout>("BeiJingpanel");
     if (row && !row->getPic().empty()) {
         back->setBackGroundImage(row->getPic());
         if (platform::Sprite* picture = back->getBackGroundImageRenderer()) {
@@ -229,9 +229,7 @@ void GameMainUI::setUpPropSlots() {
         if (slot < 0 || slot >= kSlots) {
             continue;
         }
-        char name[32];
-        std::snprintf(name, sizeof name, "02JM_DaoJu%02dpanel", slot);
-        Widget* panel = seekWidgetByName(name);
+        Widget* panel = propPanel(slot);
         if (panel->getChildByTag(slot) != nullptr) {
             continue;  // a prop listed twice keeps its first record
         }
@@ -259,9 +257,7 @@ void GameMainUI::setUpPropHint(const std::vector<int>& candidates) {
     d.promptPropUserGaming_t.value = false;
     const int n = candidates[platform::Random::shared().nextInt(0, static_cast<int>(candidates.size()) - 1)];
     pPUT = n;
-    char name[32];
-    std::snprintf(name, sizeof name, "02JM_DaoJu%02dpanel", n);
-    Widget* panel = seekWidgetByName(name);
+    Widget* panel = propPanel(n);
     auto holder = platform::Node::create();
     holder->setPosition(panel->getContentSize().width * 0.45f, panel->getContentSize().height * 0.63f);
     auto hint = platform::Armature::create("Common_UI2_Animation");
@@ -271,19 +267,25 @@ void GameMainUI::setUpPropHint(const std::vector<int>& candidates) {
     panel->addChild(holder, kPropHintTag + n, kPropHintTag + n);
 }
 
+Widget* GameMainUI::propPanel(int slot) const {
+    char name[32];
+    std::snprintf(name, sizeof name, "DaoJu%02dpanel", slot);
+    return part(name);
+}
+
 void GameMainUI::removePromptPorpUserTag() {
     if (!pPUT) {
         return;
     }
     char name[32];
-    std::snprintf(name, sizeof name, "02JM_DaoJu%02dpanel", *pPUT);
-    if (Widget* panel = platform::ui::Helper::seekWidgetByName(getRoot(), name)) {
+    std::snprintf(name, sizeof name, "DaoJu%02dpanel", *pPUT);
+    if (Widget* panel = platform::ui::Helper::seekWidgetByName(getRoot(), prefix_ + name)) {
         panel->removeChildByTag(kPropHintTag + *pPUT);
     }
 }
 
 void GameMainUI::onScore(std::int64_t score) {
-    seekWidgetByName<platform::ui::TextBase>("02JM_DenFenlabel")->setString(std::to_string(score));
+    part<platform::ui::TextBase>("DenFenlabel")->setString(std::to_string(score));
     m_Scroe = score;
     const GameData* data = figures();
     const auto& row = data != nullptr ? data->getSceneInfo() : std::nullopt;
@@ -307,12 +309,12 @@ void GameMainUI::onScore(std::int64_t score) {
         }
         lightStar(starLevel, starUI_[k], delay);
     }
-    seekWidgetByName<platform::ui::Slider>("02JM_HuaDongTiaoslider")
+    part<platform::ui::Slider>("HuaDongTiaoslider")
         ->setPercent(static_cast<float>(std::clamp(share, 0.0, 100.0)));
 }
 
 void GameMainUI::lightStar(int number, gmuiStarUI* mark, float delay) {
-    Widget* panel = seekWidgetByName("02JM_XingXianShipanel");
+    Widget* panel = part("XingXianShipanel");
     auto holder = platform::Node::create();
     holder->setPosition(panel->getContentSize().width / 2, panel->getContentSize().height / 2);
     panel->addChild(holder, 20);
@@ -370,8 +372,8 @@ void GameMainUI::lightStar(int number, gmuiStarUI* mark, float delay) {
 }
 
 void GameMainUI::onMoves(int moves) {
-    auto* white = seekWidgetByName<platform::ui::TextBase>("02JM_BuShu00label");
-    auto* red = seekWidgetByName<platform::ui::TextBase>("02JM_BuShu01label");
+    auto* white = part<platform::ui::TextBase>("BuShu00label");
+    auto* red = part<platform::ui::TextBase>("BuShu01label");
     const bool low = moves <= kRedMoves;
     (low ? red : white)->setString(std::to_string(moves));
     white->setVisible(!low);
@@ -379,7 +381,7 @@ void GameMainUI::onMoves(int moves) {
 }
 
 void GameMainUI::onProgress(int value) {
-    auto* label = seekWidgetByName<platform::ui::TextBase>("02JM_ShuZiTiaoJianlabel");
+    auto* label = part<platform::ui::TextBase>("ShuZiTiaoJianlabel");
     const GameData* data = figures();
     const auto& row = data != nullptr ? data->getSceneInfo() : std::nullopt;
     if (row && row->getType() == kReleaseType) {
@@ -396,23 +398,23 @@ void GameMainUI::onProgress(int value) {
 
 void GameMainUI::wireControls() {
     disablePauseButton();
-    regEvent("02JM_HuanQiupanel", ccBegin::create([this](Widget*, WidgetEventKind) {
+    regEvent(prefix_ + "HuanQiupanel", ccBegin::create([this](Widget*, WidgetEventKind) {
                  if (!_buttonEnabled) {
                      return;
                  }
                  removePromptPorpUserTag();
                  dispatch(g_name_event_ui_exchangeBall);
              }));
-    seekWidgetByName<platform::ui::Layout>("02JM_FaShepanel")->removeBackGroundImage();
-    regEvent("02JM_SheZhibutton", ccClick::create([this](Widget*, WidgetEventKind) {
+    part<platform::ui::Layout>("FaShepanel")->removeBackGroundImage();
+    regEvent(prefix_ + "SheZhibutton", ccClick::create([this](Widget*, WidgetEventKind) {
                  if (!_buttonEnabled) {
                      return;
                  }
                  removePromptPorpUserTag();
-                 seekWidgetByName("02JM_SheZhibutton")->setVisible(false);
+                 part("SheZhibutton")->setVisible(false);
                  node()->addChild(GameMenuPauseUI::create(this, _cpLevel));
              }));
-    UIUtil::registButtonMusic(this, "02JM_SheZhibutton");
+    UIUtil::registButtonMusic(this, prefix_ + "SheZhibutton");
 
     touch_listener = platform::TouchListener::create();
     touch_listener->setSwallowTouches(true);
@@ -510,23 +512,23 @@ void GameMainUI::enableAllButton(bool weak) {
     strongDisableButton = false;
     _buttonEnabled = true;
     dispatch(g_name_event_ui_banPropUi, Value::record({{"state", false}}));
-    Widget* pause = seekWidgetByName("02JM_SheZhibutton");
+    Widget* pause = part("SheZhibutton");
     pause->setEnabled(true);
     pause->setBright(true);
 }
 
 void GameMainUI::disablePauseButton() {
-    Widget* pause = seekWidgetByName("02JM_SheZhibutton");
+    Widget* pause = part("SheZhibutton");
     pause->setEnabled(false);
     pause->setBright(false);
 }
 
 void GameMainUI::showMenuBtnUI() {
-    seekWidgetByName("02JM_SheZhibutton")->setVisible(true);
+    part("SheZhibutton")->setVisible(true);
 }
 
 void GameMainUI::continueMode() {
-    Widget* pause = seekWidgetByName("02JM_SheZhibutton");
+    Widget* pause = part("SheZhibutton");
     pause->setEnabled(true);
     pause->setBright(true);
 }
@@ -548,13 +550,13 @@ void GameMainUI::startMode() {
         enableAllButton();
         dispatch(g_name_event_ui_startUIFinish);
     }
-    Widget* pause = seekWidgetByName("02JM_SheZhibutton");
+    Widget* pause = part("SheZhibutton");
     pause->setEnabled(true);
     pause->setBright(true);
 }
 
 void GameMainUI::addOneTeachAnimate() {
-    Widget* panel = seekWidgetByName("02JM_XingXianShipanel");
+    Widget* panel = part("XingXianShipanel");
     const Vec2 launcher =
         g_gi != nullptr && g_gi->ruler ? g_gi->ruler->getCurrentBulletBornPosition() : getCurrentBuleltPos();
     auto holder = platform::Node::create();
@@ -567,21 +569,21 @@ void GameMainUI::addOneTeachAnimate() {
 }
 
 void GameMainUI::removeTeachAnimate() {
-    seekWidgetByName("02JM_XingXianShipanel")->removeChildByTag(kTapHintTag);
+    part("XingXianShipanel")->removeChildByTag(kTapHintTag);
 }
 
 // ---- Geometry ----
 
 Widget* GameMainUI::getGameMapPanel() const {
-    return seekWidgetByName("02JM_XianShiQiupanel");
+    return part("XianShiQiupanel");
 }
 
 Widget* GameMainUI::getGameBulletPanel() const {
-    return seekWidgetByName("02JM_FaShepanel");
+    return part("FaShepanel");
 }
 
 Widget* GameMainUI::getCharacterPanel() const {
-    return seekWidgetByName("02JM_JueSepanel");
+    return part("JueSepanel");
 }
 
 Vec2 GameMainUI::toBoardPanel(Vec2 world) const {
@@ -591,41 +593,41 @@ Vec2 GameMainUI::toBoardPanel(Vec2 world) const {
 Vec2 GameMainUI::slotPoint(std::string_view name, bool centre) const {
     // The widget's own point in its parent, placed where the screen shows it: the layout's root already
     // stands shifted by (W - 1440) / 2, which is the x shift the slots need.
-    Widget* widget = seekWidgetByName(name);
+    Widget* widget = part(name);
     const platform::Size size = widget->getContentSize();
     const Vec2 own = centre ? Vec2{size.width / 2, size.height / 2} : widget->getAnchorPointInPoints();
     return toBoardPanel(widget->convertToWorldSpace(own));
 }
 
 Vec2 GameMainUI::getCurrentBuleltPos() const {
-    return slotPoint("02JM_FaSheQiupanel", true);
+    return slotPoint("FaSheQiupanel", true);
 }
 
 Vec2 GameMainUI::getPrepareBulletPos() const {
-    return slotPoint("02JM_BeiXuanQiupanel", true);
+    return slotPoint("BeiXuanQiupanel", true);
 }
 
 Vec2 GameMainUI::getMovesDisplayPos() const {
-    return slotPoint("02JM_BuShu00label", false);
+    return slotPoint("BuShu00label", false);
 }
 
 Vec2 GameMainUI::getMagicArraysPos() const {
-    return slotPoint("02JM_HuanQiupanel", true);
+    return slotPoint("HuanQiupanel", true);
 }
 
 Vec2 GameMainUI::getTargetPos() const {
-    Widget* goal = seekWidgetByName("02JM_TiaoJianpanel");
+    Widget* goal = part("TiaoJianpanel");
     const platform::Size size = goal->getContentSize();
     return goal->convertToWorldSpace({size.width / 2, size.height / 2});
 }
 
 float GameMainUI::getLimitLine() const {
-    Widget* frame = seekWidgetByName("02JM_BuZhenpanel");
+    Widget* frame = part("BuZhenpanel");
     return frame->convertToWorldSpace({0, 0}).y;
 }
 
 float GameMainUI::getTopLine() const {
-    Widget* frame = seekWidgetByName("02JM_BuZhenpanel");
+    Widget* frame = part("BuZhenpanel");
     return frame->convertToWorldSpace({0, frame->getContentSize().height}).y;
 }
 
@@ -635,8 +637,8 @@ void GameMainUI::initPotText() {
     _potText.clear();
     for (int i = 1; i <= 5; ++i) {
         char name[32];
-        std::snprintf(name, sizeof name, "02JM_FenShu%02dlabel", i);
-        auto* label = seekWidgetByName<platform::ui::TextBase>(name);
+        std::snprintf(name, sizeof name, "FenShu%02dlabel", i);
+        auto* label = part<platform::ui::TextBase>(name);
         label->setVisible(false);
         _potText.push_back(label);
     }

@@ -53,7 +53,7 @@ class GameMainUI : public uiBase {
     // A strong disable lasts until a strong enable; a weak enable never undoes a strong disable. Every
     // disable bans the prop slots and closes an open pause menu; every enable that takes effect unbans.
     void disableAllButton(bool weak = false);
-    void enableAllButton(bool weak = false);
+    virtual void enableAllButton(bool weak = false);
     void disablePauseButton();
     void showMenuBtnUI();
     // After bought moves: the pause button again.
@@ -69,10 +69,10 @@ class GameMainUI : public uiBase {
     // Board-panel space.
     platform::Vec2 getCurrentBuleltPos() const;
     platform::Vec2 getPrepareBulletPos() const;
-    platform::Vec2 getMovesDisplayPos() const;
+    virtual platform::Vec2 getMovesDisplayPos() const;
     platform::Vec2 getMagicArraysPos() const;
     // Screen space.
-    platform::Vec2 getTargetPos() const;
+    virtual platform::Vec2 getTargetPos() const;
     float getLimitLine() const;
     float getTopLine() const;
 
@@ -93,7 +93,7 @@ class GameMainUI : public uiBase {
     // The scene's result: the achievement counters flushed and the goal counters handed on; a win gives
     // the energy back, stores the stage records and opens the result frame; a loss opens the result
     // frame (stages up to 15) or the continue offer.
-    void resultCallBack(bool win);
+    virtual void resultCallBack(bool win);
 
     // ---- Player records (no HUD needed) ----
 
@@ -133,22 +133,37 @@ class GameMainUI : public uiBase {
     // Removes the event, key and touch listeners this HUD added.
     void releaseListeners();
 
-  private:
-    void build(int stageId);
-    void setUpCounters();
+  protected:
+    // The HUD of another battle layout whose widgets carry `prefix` instead of "02JM_".
+    explicit GameMainUI(std::string prefix);
+    // The widget named prefix + `name`.
+    platform::ui::Widget* part(std::string_view name) const {
+        return seekWidgetByName(prefix_ + std::string(name));
+    }
+    template <class W>
+    W* part(std::string_view name) const {
+        return seekWidgetByName<W>(prefix_ + std::string(name));
+    }
+    // Prop slot holder n (0 to 2).
+    platform::ui::Widget* propPanel(int slot) const;
     void setUpBackground();
-    void setUpPropSlots();
     void setUpPropHint(const std::vector<int>& candidates);
     void wireControls();
+    void listen(std::string_view event, std::function<void(const platform::Value&)> handler);
+    void dispatch(std::string_view event, platform::Value fields = platform::Value::record({}));
+    // The centre of a widget in its parent's space, shifted by the screen's offset, in board-panel space.
+    platform::Vec2 slotPoint(std::string_view widget, bool centre) const;
+
+  private:
+    std::string prefix_ = "02JM_";
+    void build(int stageId);
+    void setUpCounters();
+    void setUpPropSlots();
     void onScore(std::int64_t score);
     void onMoves(int moves);
     void onProgress(int value);
     void lightStar(int number, gmuiStarUI* mark, float delay);
-    void listen(std::string_view event, std::function<void(const platform::Value&)> handler);
-    void dispatch(std::string_view event, platform::Value fields = platform::Value::record({}));
     platform::Vec2 toBoardPanel(platform::Vec2 world) const;
-    // The centre of a widget in its parent's space, shifted by the screen's offset, in board-panel space.
-    platform::Vec2 slotPoint(std::string_view widget, bool centre) const;
     void touchBegan(platform::Touch& touch, bool& claimed);
     void touchEnded(platform::Touch& touch);
 

@@ -1,11 +1,15 @@
 #include "world/system/game/gameui/gmiResoutFrame.h"
 
+#include "game.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Director.h"
 #include "platform/ui/ScrollView.h"
 #include "resList.h"
+#include "world/system/game/gameui/endlessModeUI.h"
+#include "world/system/game/gameui/gmiEndlessFaildUI.h"
 #include "world/system/game/gameui/gmiFail.h"
 #include "world/system/game/gameui/gmiWin.h"
+#include "world/system/game/logic/GameData.h"
 
 namespace {
 
@@ -20,9 +24,11 @@ platform::RefPtr<platform::ui::Widget> defaultPanel(gmiResoutFrame::Panel kind, 
         case gmiResoutFrame::Panel::Endless:
             break;
     }
-    // The endless result panel shares the fail layout and shows it bare until it is built.
-    platform::logf(platform::LogLevel::Info, "result frame: the endless result panel is not built yet");
-    return uiBase::create<uiBase>(g_name_json_02_ShiBai);
+    // The run's figures: the score of the game figures and the endless stage the HUD last showed.
+    const std::int64_t score = g_gi != nullptr && g_gi->gameData ? g_gi->gameData->getScore() : 0;
+    const auto* hud = dynamic_cast<const endlessModeUI*>(frame.S_UI.get());
+    return gmiEndlessFaildUI::create(&frame, frame.cpLevel, score, hud != nullptr ? hud->stageInPlay() : 1)
+        ->nodeRef();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "world/mdata/mdataManager.h"
 #include "world/system/achievement/AchieveLogic.h"
 #include "world/system/game/gameui/GameMainUI.h"
+#include "world/system/game/gameui/endlessModeUI.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/task/SquirrelTask/SquirrelTaskManager.h"
 #include "world/system/task/freshmanTask/FreshmanTaskData.h"
@@ -56,6 +57,9 @@ NodePtr<gmuiExitUI> gmuiExitUI::create(platform::ui::Widget* hud, int level) {
     NodePtr<gmuiExitUI> dialog = uiBase::create<gmuiExitUI>(g_name_json_02_TuiChuYouXi);
     dialog->hud_ = platform::WeakRef<platform::ui::Widget>(hud);
     dialog->level_ = level;
+    if (const auto* endless = dynamic_cast<const endlessModeUI*>(hud)) {
+        dialog->endlessStage_ = endless->stageInPlay();  // the records of a left run count its stages
+    }
     dialog->getRoot()->setPositionX(GameMainUI::layoutShift());
     dialog->build();
     return dialog;

@@ -33,6 +33,7 @@ class gmuiExitUI : public uiBase {
 
     // The endless stage being played (from 1); the endless HUD sets it when it opens the dialog.
     void setEndlessStage(int stage) { endlessStage_ = stage; }
+    int endlessStage() const { return endlessStage_; }
     int level() const { return level_; }
     void onEnter() override;
     void onExit() override;

@@ -393,6 +393,10 @@ void BattleScene::moveTotalRow(const platform::Value&) {
     checkTotalRow(kRowCheckNone);
 }
 
+void BattleScene::stopBoardScroll() {
+    _mapView->stopActionByTag(kScrollActionTag);
+}
+
 void BattleScene::scrollTo(float y, float duration) {
     _mapView->stopActionByTag(kScrollActionTag);
     _view_moving = true;

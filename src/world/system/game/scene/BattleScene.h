@@ -184,8 +184,8 @@ class BattleScene : public BattleView, public AtomDisplay {
     // The pause counter (also g_name_event_scene_pause / g_name_event_scene_resume, sent by the dialogs
     // that hold the battle); while above 0 the battle's per-frame work stands still. The resume that brings
     // it back to 0 checks the rows (code 2), which were left alone while paused.
-    void pauseBattle() { ++_pauseCount; }
-    void resumeBattle();
+    virtual void pauseBattle() { ++_pauseCount; }
+    virtual void resumeBattle();
 
     // The playfield's pictures until the battle HUD exists: the stage's backdrop and the frame behind the
     // board, the launcher base under the loaded bullet and the five pots (low, middle, high, middle, low)
@@ -217,6 +217,11 @@ class BattleScene : public BattleView, public AtomDisplay {
     virtual void afterBattleUpdate(float) {}
     // Whether the board still moves by itself (the release wheel turning); a battle is not settled then.
     virtual bool boardTurning() const { return false; }
+    // The opening of a prop chosen before play whose turn has come in the pre-game sequence, when the mode
+    // has one (the endless impact rush and shield); false leaves the turn to the next prop.
+    virtual bool startPropOpening(int /*propId*/) { return false; }
+    // A prop of endless mode used during play (rebound, time stop, meteor shower); the base ignores it.
+    virtual void useEndlessProp(int /*propId*/) {}
 
     // ---- Start sequence (times from entry, on the frame clock) ----
 
@@ -237,10 +242,10 @@ class BattleScene : public BattleView, public AtomDisplay {
     // Sends the stage log as won, and 0.8 s later shows the win result.
     void showSuccess();
     // Nothing falls any more after a fail: the fail result, once.
-    void failEffect();
+    virtual void failEffect();
     // The revive after a fail: the moves grow by `moves` and play goes on; a later fail runs the fail
     // sequence again.
-    void continueGame(int moves);
+    virtual void continueGame(int moves);
     // The result screens' seam: the win (true) or fail result is due. Until the result screens exist
     // it is logged and written over the playfield (a label named kResultLabelName), and the fail result
     // sends the stage log as the fail screen does when shown.
@@ -315,6 +320,8 @@ class BattleScene : public BattleView, public AtomDisplay {
 
     // Adds the step to the outcome's timeline and logs it.
     void logOutcome(const std::string& step);
+    // Stops the board scroll of the row check, if one runs.
+    void stopBoardScroll();
 
   private:
     void scrollTo(float y, float duration);

@@ -16,6 +16,7 @@
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/game/scene/ClassicModeScene.h"
 #include "world/system/game/scene/DefeatModeScene.h"
+#include "world/system/game/scene/EndlessModeScene.h"
 #include "world/system/game/scene/ReleaseModeScene.h"
 #include "world/system/game/scene/SaveModeScene.h"
 #include "world/utils/GAME_DATA_INFO.h"
@@ -27,13 +28,6 @@ platform::RefPtr<BattleScene> modeScene(int stageId) {
     return Mode::create(stageId);
 }
 
-template <int Type>
-platform::RefPtr<BattleScene> baseScene(int stageId) {
-    platform::logf(platform::LogLevel::Debug,
-                   "battle: stage type {} has no scene of its own yet; played on the base scene", Type);
-    return BattleScene::create(Type, stageId);
-}
-
 }  // namespace
 
 const std::map<int, SceneManager::SceneFactory> SceneManager::TypeTable = {
@@ -41,7 +35,7 @@ const std::map<int, SceneManager::SceneFactory> SceneManager::TypeTable = {
     {BattleScene::kReleaseType, &modeScene<ReleaseModeScene>},
     {SaveModeScene::kSaveType, &modeScene<SaveModeScene>},
     {DefeatModeScene::kDefeatType, &modeScene<DefeatModeScene>},
-    {BattleScene::kEndlessType, &baseScene<BattleScene::kEndlessType>},
+    {EndlessModeScene::kType, &modeScene<EndlessModeScene>},
 };
 
 platform::RefPtr<BattleScene> SceneManager::makeScene(int type, int stageId) {

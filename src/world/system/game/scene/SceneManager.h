@@ -17,8 +17,7 @@
 class SceneManager {
   public:
     using SceneFactory = platform::RefPtr<BattleScene> (*)(int stageId);
-    // Stage type → the battle scene it is played in. The classic, release, save and defeat types have
-    // their scenes; the endless type is played on the base scene until its own exists (logged when built).
+    // Stage type → the battle scene it is played in: classic, release, save, defeat and endless.
     static const std::map<int, SceneFactory> TypeTable;
 
     SceneManager() = default;
@@ -30,7 +29,7 @@ class SceneManager {
     // armatures are registered, and a stage of types 1 to 4 begins its analytics mission. Null, with the
     // error, when there is no scene info or its layout does not load; nothing is shown then.
     platform::RefPtr<BattleScene> runGameScene(int type, std::string* error = nullptr);
-    // An unshown scene of the stage type (the base scene for a type without one of its own).
+    // An unshown scene of the stage type.
     static platform::RefPtr<BattleScene> makeScene(int type, int stageId);
     // The chapter whose map textures a battle of the type keeps: the stage's, or in endless mode (type 5)
     // the highest stage reached's. None when the stage table has no such row.

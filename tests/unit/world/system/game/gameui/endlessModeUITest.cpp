@@ -78,7 +78,7 @@ TEST_F(endlessModeUITest, TheFreeTicketGoesFirstAndTheLastOneStartsTheRefill) {
         g._ud->setInteger_Value(leftTime, 777);
         g._ud->setInteger_Value(leftStart, 777);
         g_connetNetStatus = true;
-        endlessModeUI().updateTicket();
+        endlessModeUI::updateTicket();
         EXPECT_EQ(stored("curTicket_freeNum"), c.freeAfter);
         EXPECT_EQ(stored("curTicket"), c.boughtAfter);
         EXPECT_EQ(ticketStatus, c.refill ? std::vector<bool>{false} : std::vector<bool>{});
@@ -97,7 +97,7 @@ TEST_F(endlessModeUITest, TheFreeTicketGoesFirstAndTheLastOneStartsTheRefill) {
 TEST_F(endlessModeUITest, TheClockGrantsANewTicketWhenTheRefillEnds) {
     d.replyTicketSumTime_t.value = 20;
     d.curTicket_t.value = 1;
-    endlessModeUI().updateTicket();
+    endlessModeUI::updateTicket();
     ASSERT_EQ(d.curTicket_t.value, 0);
     for (int tick = 1; tick <= 19; ++tick) {
         g.GameTimeUpdata(1.0f);

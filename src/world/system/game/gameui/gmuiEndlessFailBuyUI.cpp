@@ -1,0 +1,272 @@
+#include "world/system/game/gameui/gmuiEndlessFailBuyUI.h"
+
+#include <string>
+
+#include "config/config.h"
+#include "config/constName.h"
+#include "config/gameConfig.h"
+#include "framwork/mvc/viewBase/ccEvents.h"
+#include "game.h"
+#include "platform/anim/Armature.h"
+#include "platform/anim/ArmatureDataManager.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Actions.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Timeline.h"
+#include "resList.h"
+#include "world/network/network.h"
+#include "world/system/game/gameui/FailBuyUI.h"
+#include "world/system/game/gameui/GameMainUI.h"
+#include "world/system/game/gameui/endlessModeUI.h"
+#include "world/system/game/gameui/gmiResoutFrame.h"
+#include "world/system/game/logic/GameData.h"
+#include "world/system/game/scene/SceneManager.h"
+#include "world/system/login/LoginMa/LoginDataManager.h"
+#include "world/system/shoping/ShopBuyMoneyUI.h"
+#include "world/system/shoping/ShopBuyResultUI.h"
+#include "world/utils/GAME_DATA_INFO.h"
+#include "world/utils/UIUtil.h"
+
+namespace {
+
+using platform::Value;
+using platform::ui::Widget;
+
+}  // namespace
+
+NodePtr<gmuiEndlessFailBuyUI> gmuiEndlessFailBuyUI::create(Widget* hud) {
+    NodePtr<gmuiEndlessFailBuyUI> offer = uiBase::create<gmuiEndlessFailBuyUI>(g_name_json_02_WuJinJiXuYouXi);
+    offer->build(hud);
+    return offer;
+}
+
+std::int64_t gmuiEndlessFailBuyUI::offerPrice() const {
+    const auto row =
+        g_mdata_c_purchase != nullptr ? g_mdata_c_purchase->getById(randomPropId_) : std::nullopt;
+    return row ? FailBuyUI::price(row->getGold(), row->getDiscount()) : 0;
+}
+
+void gmuiEndlessFailBuyUI::build(Widget* hud) {
+    node()->setName(kName);
+    hud_ = platform::WeakRef<Widget>(hud);
+    getRoot()->setPositionX(GameMainUI::layoutShift());
+    platform::audio::AudioEngine::instance().playEffect(std::string(g_name_music_ui_popup_open), false);
+    const GameData* data = g_gi != nullptr ? g_gi->gameData.get() : nullptr;
+    randomPropId_ = kFirstRow + (data != nullptr ? data->getFailCount() : 1);
+    showUI();
+    toAction();
+    platform::WeakRef<Widget> self(node());
+    if (g_gi != nullptr && g_gi->network) {
+        if (auto entry = g_gi->protocol.find("gsErrBuyRevive_R"); entry != g_gi->protocol.end()) {
+            _event_net_handler.push_back(
+                g_gi->network->addEventListener(entry->second, [self](const Value& e) {
+                    if (auto* offer = dynamic_cast<gmuiEndlessFailBuyUI*>(self.get())) {
+                        offer->ErrBuyRevive_CallBack(e);
+                    }
+                }));
+        }
+    }
+    UIUtil::registBackKeyListener(this, [self] {
+        if (auto* offer = dynamic_cast<gmuiEndlessFailBuyUI*>(self.get())) {
+            offer->close(true);
+        }
+    });
+    platform::logf(platform::LogLevel::Info, "revive offer: row {} for {} leaves", randomPropId_,
+                   offerPrice());
+}
+
+void gmuiEndlessFailBuyUI::onEnter() {
+    if (platform::ui::Timeline* timeline = getRoot()->getTimeline()) {
+        timeline->play("02WJJXYX_GouMai_Animation", true);
+        timeline->play("02WJJXYX_WuJin_Animation", true);
+    }
+}
+
+void gmuiEndlessFailBuyUI::showUI() {
+    UIUtil::reSetTextUISize(seekWidgetByName<platform::ui::TextBase>("02WJJXYX_JiaGetext"),
+                            std::to_string(offerPrice()));
+    platform::ArmatureDataManager::instance().addArmatureFileInfo(
+        std::string(g_name_animation_Common_UI2_Animation));
+    Widget* background = seekWidgetByName("02WJJXYX_BeiJingpanel");
+    auto holder = Widget::create();
+    const platform::Size size = background->getContentSize();
+    holder->setPosition({size.width / 2, size.height / 2});
+    auto shine = platform::Armature::create("Common_UI2_Animation");
+    shine->getAnimation()->play("UI_ShineStar_Animation");
+    holder->addChild(shine);
+    background->addChild(holder, -1);
+}
+
+void gmuiEndlessFailBuyUI::toAction() {
+    Widget* background = seekWidgetByName("02WJJXYX_BeiJingpanel");
+    // The panel grows from its centre: keep it where it stands while the anchor moves.
+    const platform::Size size = background->getContentSize();
+    const platform::Vec2 anchor = background->getAnchorPoint();
+    background->setAnchorPoint({0.5f, 0.5f});
+    background->setPosition(background->getPosition() +
+                            platform::Vec2{(0.5f - anchor.x) * size.width, (0.5f - anchor.y) * size.height});
+    background->setScale(0.2f);
+    platform::WeakRef<Widget> self(node());
+    background->runAction(
+        platform::Sequence::create(platform::DelayTime::create(0.1f), platform::ScaleBy::create(0.25f, 5.0f),
+                                   platform::CallFunc::create([self] {
+                                       if (auto* offer = dynamic_cast<gmuiEndlessFailBuyUI*>(self.get())) {
+                                           offer->buttonCallBack();
+                                       }
+                                   })));
+}
+
+void gmuiEndlessFailBuyUI::buttonCallBack() {
+    regEvent("02WJJXYX_GuanBibutton", ccClick::create([this](Widget*, WidgetEventKind) { close(false); }));
+    regEvent("02WJJXYX_GouMaibutton", ccClick::create([this](Widget*, WidgetEventKind) { buy(); }));
+    for (const char* button : {"02WJJXYX_GuanBibutton", "02WJJXYX_GouMaibutton"}) {
+        UIUtil::registButtonMusic(this, button);
+    }
+    armed_ = true;
+}
+
+void gmuiEndlessFailBuyUI::openLeavesShop() {
+    platform::logf(platform::LogLevel::Info, "revive offer: {} leaves, {} needed: the leaves shop",
+                   GAME_DATA_INFO.money_t.value, offerPrice());
+    if (node()->getChildByTag(g_UI_tag_GlodCoinUI) != nullptr) {
+        return;
+    }
+    auto shop = ShopBuyMoneyUI::create(this);
+    node()->addChild(shop, 0, g_UI_tag_GlodCoinUI);
+    UIUtil::runScaleInAction(shop.get());
+}
+
+void gmuiEndlessFailBuyUI::buy() {
+    if (!armed_ || closed_ || requestPending_ || reconnecting_ || g_gi == nullptr) {
+        return;
+    }
+    if (GAME_DATA_INFO.money_t.value < offerPrice()) {
+        openLeavesShop();
+        return;
+    }
+    if (g_connetNetStatus) {
+        sendServer();
+        return;
+    }
+    if (!g_gi->dataMana) {
+        return;
+    }
+    platform::WeakRef<Widget> self(node());
+    const int attempt = ++reconnectAttempt_;
+    // A reconnection that has not completed when the overlay times out is given up: Buy may try again,
+    // and its late callback does nothing.
+    if (g_gi->uiUtil) {
+        g_gi->uiUtil->addLoadingUI(g_LoadingOutTime, false, false, false, [self, attempt] {
+            if (auto* offer = dynamic_cast<gmuiEndlessFailBuyUI*>(self.get());
+                offer != nullptr && offer->reconnectAttempt_ == attempt) {
+                offer->reconnecting_ = false;
+            }
+        });
+    }
+    auto resume = [self, attempt] {
+        auto* offer = dynamic_cast<gmuiEndlessFailBuyUI*>(self.get());
+        if (offer == nullptr || !offer->reconnecting_ || offer->reconnectAttempt_ != attempt) {
+            return;
+        }
+        offer->reconnecting_ = false;
+        if (g_gi != nullptr && g_gi->uiUtil) {
+            g_gi->uiUtil->removeLoadingUI();
+        }
+        offer->sendServer();
+    };
+    if (g_GameModel_Type == g_GameModelType_t.GameServer_Model) {
+        reconnecting_ = true;
+        g_gi->dataMana->reConServer(g_LoginChannel.LOGINC_GAMING, resume);
+    } else if (g_GameModel_Type == g_GameModelType_t.GameSingle_Model) {
+        reconnecting_ = true;
+        g_gi->dataMana->loginHandler(g_LoginChannel.LOGINC_GAMING, resume);
+    }
+}
+
+void gmuiEndlessFailBuyUI::sendServer() {
+    if (closed_ || requestPending_ || g_gi == nullptr) {
+        return;
+    }
+    if (GAME_DATA_INFO.money_t.value < offerPrice()) {
+        openLeavesShop();
+        return;
+    }
+    if (!g_connetNetStatus) {
+        return;
+    }
+    // Pending until its reply, even past the overlay's time-out: a late reply still revives, and no second
+    // request can pay again.
+    requestPending_ = true;
+    seekWidgetByName("02WJJXYX_GouMaibutton")->setBright(false);
+    if (g_gi->uiUtil) {
+        g_gi->uiUtil->addLoadingUI(g_LoadingOutTime);
+    }
+    g_gi->sendRequest("gsErrBuyRevive", Value::record({{"id", randomPropId_}}));
+    platform::logf(platform::LogLevel::Info, "revive offer: row {} asked for", randomPropId_);
+}
+
+void gmuiEndlessFailBuyUI::ErrBuyRevive_CallBack(const Value& event) {
+    if (!requestPending_ || closed_) {
+        return;
+    }
+    requestPending_ = false;
+    if (g_gi != nullptr && g_gi->uiUtil) {
+        g_gi->uiUtil->removeLoadingUI();
+    }
+    Widget* hud = hud_.get();
+    if (event.get("data").get("retcode").asInt() != 0) {
+        // Nothing granted; the offer stays open so that the player can try again or close to the result.
+        seekWidgetByName("02WJJXYX_GouMaibutton")->setBright(true);
+        auto failure = ShopBuyResultUI::create(false);
+        (hud != nullptr ? hud : node())->addChild(failure, kResultPopupZOrder);
+        UIUtil::runScaleInAction(failure.get());
+        platform::logf(platform::LogLevel::Info, "revive offer: row {} refused", randomPropId_);
+        return;
+    }
+    auto success = ShopBuyResultUI::create(true);
+    if (g_gi != nullptr && g_gi->sceneManager) {
+        g_gi->sceneManager->continueGame(0);
+    }
+    if (auto* h = dynamic_cast<GameMainUI*>(hud)) {
+        h->continueMode();
+    }
+    const auto row =
+        g_mdata_c_purchase != nullptr ? g_mdata_c_purchase->getById(randomPropId_) : std::nullopt;
+    platform::logf(platform::LogLevel::Info, "analytics: purchase 道具－id:{} x1 for {} leaves",
+                   randomPropId_, row ? static_cast<long long>(row->getGold()) : 0LL);
+    platform::logf(platform::LogLevel::Info, "revive offer: row {} bought, the run goes on", randomPropId_);
+    if (hud != nullptr) {
+        hud->addChild(success, kResultPopupZOrder);
+        UIUtil::runScaleInAction(success.get());
+    }
+    closed_ = true;
+    stop();
+}
+
+void gmuiEndlessFailBuyUI::close(bool backKey) {
+    if (closed_ || (!backKey && !armed_)) {
+        return;
+    }
+    closed_ = true;
+    if (Widget* hud = hud_.get()) {
+        NodePtr<gmiResoutFrame> frame = gmiResoutFrame::create(false, hud, kEndlessLevel);
+        hud->addChild(frame, GameMainUI::kResultZOrder);
+        if (backKey) {
+            UIUtil::runScaleInAction(frame.get());
+        }
+    }
+    stop();
+}
+
+void gmuiEndlessFailBuyUI::onExit() {
+    if (g_gi != nullptr && g_gi->network) {
+        for (const std::string& handle : _event_net_handler) {
+            g_gi->network->removeEventListener(handle);
+        }
+    }
+    _event_net_handler.clear();
+    if (platform::ui::Timeline* timeline = getRoot()->getTimeline()) {
+        timeline->stopAll();
+    }
+}

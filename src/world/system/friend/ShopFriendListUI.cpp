@@ -137,6 +137,7 @@ void ShopFriendListUI::openOn(platform::Node* parentUI, int tag) {
         return;
     }
     platform::RefPtr<platform::ui::Widget> window = create(parentUI, tag);
+    platform::logf(platform::LogLevel::Info, "ask friends: window for tag {}", tag);
     parentUI->addChild(window, friendRules::askKindOfTag(tag) == friendRules::AskKind::Ticket ? 999 : 0);
     if (auto* screen = dynamic_cast<uiBase*>(window.get())) {
         screen->getRoot()->setAnchorPointInPlace({0.5f, 0});

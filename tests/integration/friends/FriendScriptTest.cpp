@@ -95,7 +95,9 @@ TEST(FriendScriptTest, TwoRolesFindEachOtherAndTheSecondAsksItsFriendsForEnergy)
     const std::filesystem::path db = dir.path() / "devserver.sqlite";
     // Every role gets three friends of its own at its first login: the first role is 10001 and its
     // friends 10002 to 10004, the second role 10005 and its friends 10006 to 10008.
-    DevServerProcess server({"--db", db.string(), "--friends", "3"}, (dir.path() / "devserver.log").string());
+    // The two runs of the game take about a minute; the server outlives them with room to spare.
+    DevServerProcess server({"--db", db.string(), "--friends", "3", "--exit-after", "230"},
+                            (dir.path() / "devserver.log").string());
     ASSERT_TRUE(server.started());
 
     const GameRun first = runScript(dir.path() / "role-a", server.loginPort(), "role-a.txt");

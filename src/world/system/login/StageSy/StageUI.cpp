@@ -22,6 +22,7 @@
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
 #include "world/system/activity/ActivityContentUI.h"
+#include "world/system/friend/FriendUI.h"
 #include "world/system/login/StageSy/StageExitUI.h"
 #include "world/system/login/StageSy/StageHudRules.h"
 #include "world/system/login/StageSy/StageImageManager.h"
@@ -400,7 +401,7 @@ void StageUI::menuBtn() {
         }
     }
     if (IsFriendEnabled) {
-        bindButton("01JM_HaoYoubutton", [] { notBuiltYet("friends"); });
+        bindButton("01JM_HaoYoubutton", [this] { FriendUI::openOnMap(node()); });
     }
     if (IsShowActivity) {
         bindButton("01JM_XinChunbutton", [this] { openActivities(); });

@@ -30,6 +30,7 @@
 #include "world/system/login/StageSy/StageSigninUI.h"
 #include "world/system/login/StageSy/StageTextureSweep.h"
 #include "world/system/login/StageSy/stageScrollFrame.h"
+#include "world/system/reward/StarRewardUI.h"
 #include "world/system/shoping/ShopBuyMoneyUI.h"
 #include "world/system/shoping/ShopUI.h"
 #include "world/system/shoping/ShopUnlockStageUI.h"
@@ -80,6 +81,17 @@ void notBuiltYet(std::string_view screen) {
     if (const auto row = g_mdata_c_uitext->getById(kTextComingSoon)) {
         g_gi->errorParser->addAlertUi(errorParser::alert_Type.alertTypeErr, row->getText());
     }
+}
+
+// A goal window over the map with its tag and the drop-in, one at a time.
+template <class T>
+void openOverMap(StageUI* map, const NodePtr<T>& popup, int tag) {
+    if (!popup || map->node()->getChildByTag(tag) != nullptr) {
+        return;
+    }
+    map->node()->addChild(popup, 0, tag);
+    popup->getRoot()->setAnchorPointInPlace({0.5f, 0});
+    UIUtil::runScaleInAction(popup.get());
 }
 
 // The star-reward row of `level`, when the table has one.
@@ -346,9 +358,9 @@ void StageUI::menuBtn() {
         "01JM_YouJian02button", [] { notBuiltYet("system mail collection"); }, false);
     bindButton("01JM_TiLi00button", [this] { openEnergyShop(); });
     for (std::string_view star : {"01JM_XingJiangLibutton", "01JM_JiangLi01button"}) {
-        bindButton(star, [&d] {
+        bindButton(star, [this, &d] {
             if (starLevelRow(d.starLevel_t.value)) {
-                notBuiltYet("star rewards");
+                openOverMap(this, StarRewardUI::create(), g_UI_tag_StarRewardUI);
             }
         });
     }

@@ -34,6 +34,7 @@
 #include "world/system/shoping/ShopBuyMoneyUI.h"
 #include "world/system/shoping/ShopUI.h"
 #include "world/system/shoping/ShopUnlockStageUI.h"
+#include "world/system/task/SquirrelTask/SquirrelTaskUI.h"
 #include "world/utils/ERROE_SERVER_CODE.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
@@ -377,9 +378,9 @@ void StageUI::menuBtn() {
     }
     bindButton("01JM_QianDaobutton", [this] { openSignIn(); });
     for (std::string_view squirrel : {"01JM_SongSuRenWubutton", "01JM_SongSu01button"}) {
-        bindButton(squirrel, [&d] {
+        bindButton(squirrel, [this, &d] {
             if (d.taskCurItem_t.value.has_value()) {
-                notBuiltYet("squirrel task");
+                openOverMap(this, SquirrelTaskUI::create(this), g_UI_tag_SquirrelTaskUI);
             }
         });
     }

@@ -21,6 +21,7 @@
 #include "platform/ui/Timeline.h"
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
+#include "world/system/achievement/AchievementUI.h"
 #include "world/system/login/StageSy/StageExitUI.h"
 #include "world/system/login/StageSy/StageHudRules.h"
 #include "world/system/login/StageSy/StageImageManager.h"
@@ -366,7 +367,12 @@ void StageUI::menuBtn() {
         });
     }
     for (std::string_view achievements : {"01JM_ChengJiubutton", "01JM_ChengJiu01button"}) {
-        bindButton(achievements, [] { notBuiltYet("achievements"); });
+        bindButton(achievements, [this] {
+            AchievementUI* window = AchievementUI::shared();
+            if (window != nullptr && window->node()->getParent() == nullptr) {
+                node()->addChild(platform::RefPtr<platform::Node>(window->node()), 0, g_UI_tag_AchievementUI);
+            }
+        });
     }
     bindButton("01JM_JinBibutton", [this] {
         auto shop = ShopBuyMoneyUI::create(this, true, true);

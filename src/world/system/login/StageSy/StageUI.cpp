@@ -22,6 +22,7 @@
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
 #include "world/system/achievement/AchievementUI.h"
+#include "world/system/endlessReward/endRewUI.h"
 #include "world/system/login/StageSy/StageExitUI.h"
 #include "world/system/login/StageSy/StageHudRules.h"
 #include "world/system/login/StageSy/StageImageManager.h"
@@ -397,14 +398,16 @@ void StageUI::menuBtn() {
     if (IsShowEndless) {
         bindButton("01JM_WuJinbutton", [this] { addChildSelEndlessUI(); });
         for (std::string_view gift : {"01JM_WuJinLiBaobutton", "01JM_WuJin01button"}) {
-            bindButton(gift, [] {
+            bindButton(gift, [this] {
                 if (GAME_DATA_INFO.curMaxStage_t.value < unLockEndlessMode) {
                     if (g_gi != nullptr && g_gi->errorParser) {
                         g_gi->errorParser->parse(ERROE_SERVER_CODE.ERR_NOOPENENDLESS);
                     }
                     return;
                 }
-                notBuiltYet("endless rewards");
+                if (node()->getChildByTag(g_UI_tag_endlessRewardUI) == nullptr) {
+                    node()->addChild(endRewUI::create(), 999, g_UI_tag_endlessRewardUI);
+                }
             });
         }
     }

@@ -240,4 +240,22 @@ TEST_F(SquirrelTaskUITest, AnOfferStartedFromTheButtonIsNotShownAgainByItsQueued
     EXPECT_FALSE(map->promptQueue().contains(stagePrompt::stageTask.key));
 }
 
+TEST_F(SquirrelTaskUITest, ATaskRunningOutWhileItsWindowIsOpenIsShownFailedAndThenTheQueueGoesOn) {
+    StageUI* map = openMap();
+    ASSERT_NE(map, nullptr);
+    open(map, task(1, kDay - 1, 10, 0));
+    map->promptQueue().add(stagePrompt::showPropBuy);
+    serverTimeCount = kNow + 5;
+    frames(3);
+    auto* failed = dynamic_cast<SquirrelTaskUI*>(map->node()->getChildByTag(g_UI_tag_SquirrelTaskUI));
+    ASSERT_NE(failed, nullptr) << "the map shows the failed task by itself";
+    EXPECT_EQ(textOf(failed, "05SSRW_WenZiTiShitext"), "Time is up. The task has ended.");
+    EXPECT_EQ(stored().finishstatus, 1);
+    failed->stop();
+    frames(60);
+    EXPECT_FALSE(onMap(map));
+    EXPECT_EQ(logged("stage map: prompt showPropBuy"), 1)
+        << "the next prompt follows the failed task's window";
+}
+
 }  // namespace

@@ -57,6 +57,7 @@ class WindowMapPopupsTest : public ::testing::TestWithParam<PopupCase> {
         }
         previousSink_ = platform::setLogSink(
             [this](platform::LogLevel, std::string_view text) { log_.emplace_back(text); });
+        sinkSet_ = true;
         platform::Director::instance().reset();
         dir_ =
             std::filesystem::temp_directory_path() / ("hexpop-window-popups-" + std::string(GetParam().shot));
@@ -78,7 +79,8 @@ class WindowMapPopupsTest : public ::testing::TestWithParam<PopupCase> {
         window_.close();
         platform::Director::instance().reset();
         std::filesystem::remove_all(dir_);
-        if (previousSink_) {
+        // The sink is put back even when there was none: the test's own sink writes into the fixture.
+        if (sinkSet_) {
             platform::setLogSink(previousSink_);
         }
     }
@@ -93,6 +95,7 @@ class WindowMapPopupsTest : public ::testing::TestWithParam<PopupCase> {
     std::filesystem::path dir_;
     platform::LogSink previousSink_;
     bool setUp_ = false;
+    bool sinkSet_ = false;
 };
 
 TEST_P(WindowMapPopupsTest, ThePopupStandsOverTheMapInGeneratedArt) {

@@ -247,7 +247,10 @@ void GameService::taskAward(Request& r) {
         task->curschedule =
             std::max(task->curschedule, static_cast<std::uint32_t>(store_.stageScores(r.role).size()));
     }
-    if (!task || (task->succstatus == 0 && task->curschedule < task->totalschedule)) {
+    // A squirrel task pays only once its progress reached the target: the client closes a task whose
+    // time ran out with its success flag set, which says the task is over, not that it was done.
+    const bool reached = task && task->curschedule >= task->totalschedule;
+    if (!task || (task->tasktype == 1 ? !reached : task->succstatus == 0 && !reached)) {
         refuse(r, ERR_NOTASK);
         return;
     }

@@ -182,3 +182,20 @@ TEST(TitleScriptWindowTest, InAWindowTheSignInBoardClaimsTheDayOnce) {
     }
     expectSignInClaimedOnce("");
 }
+
+// Online, the star-reward pop-up of a role with ten stars: level 1 claimed with a double click is sent
+// once and paid once, and the pop-up moves on to level 2.
+TEST(TitleScriptTest, TheStarRewardIsClaimedOnceAgainstTheServer) {
+    TempFolder dir;
+    DevServerProcess server({"--reached", "11"});
+    ASSERT_TRUE(server.started());
+    writeSettings(dir.path(), server.loginPort());
+    const std::string scripts = std::string(HEXPOP_SOURCE_ROOT) + "/tests/integration/scripts/";
+    GameRun run =
+        runGame(dir.path(), "--headless --realtime --script '" + scripts + "map-star-reward-online.txt'");
+    EXPECT_EQ(run.status, 0) << run.output;
+    expectInOrder(run.output, {"login: sync gate complete", "star rewards: claim level 1 sent",
+                               "star rewards: level 1 claimed", "script finished"});
+    const std::size_t first = run.output.find("star rewards: claim level");
+    EXPECT_EQ(run.output.find("star rewards: claim level", first + 1), std::string::npos) << run.output;
+}

@@ -130,3 +130,9 @@ void endRewLogic::clearDayRewardDate() {
 void endRewLogic::clearDayMaxStageDate() {
     store(GAME_DATA_INFO.endlessDayMaxStageS, {{1, 0}, {2, 0}});
 }
+
+void endRewLogic::setRewardState(int id, std::int64_t value) {
+    if (id >= MinRewardLevel && id <= MaxRewardLevel) {
+        store(GAME_DATA_INFO.endlessRewardS_t, {{id, value}});
+    }
+}

@@ -27,5 +27,7 @@ class endRewLogic {
     static void getNativeRewardDate(std::int64_t rank, std::int64_t rewardS);
     static void setBeforeRewardDate(bool isHave);
     static void clearDayRewardDate();
+    // Stores `value` in slot `id` and saves it: 1 a daily box claimed, -1 the weekly reward claimed.
+    static void setRewardState(int id, std::int64_t value);
     static void clearDayMaxStageDate();
 };

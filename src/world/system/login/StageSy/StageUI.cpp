@@ -21,7 +21,9 @@
 #include "platform/ui/Timeline.h"
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
+#include "world/system/achievement/AchievementUI.h"
 #include "world/system/activity/ActivityContentUI.h"
+#include "world/system/endlessReward/endRewUI.h"
 #include "world/system/friend/FriendUI.h"
 #include "world/system/login/StageSy/StageExitUI.h"
 #include "world/system/login/StageSy/StageHudRules.h"
@@ -32,9 +34,11 @@
 #include "world/system/login/StageSy/StageSigninUI.h"
 #include "world/system/login/StageSy/StageTextureSweep.h"
 #include "world/system/login/StageSy/stageScrollFrame.h"
+#include "world/system/reward/StarRewardUI.h"
 #include "world/system/shoping/ShopBuyMoneyUI.h"
 #include "world/system/shoping/ShopUI.h"
 #include "world/system/shoping/ShopUnlockStageUI.h"
+#include "world/system/task/SquirrelTask/SquirrelTaskUI.h"
 #include "world/system/task/freshmanTask/FreshmanTaskUI.h"
 #include "world/utils/ERROE_SERVER_CODE.h"
 #include "world/utils/GAME_DATA_INFO.h"
@@ -83,6 +87,17 @@ void notBuiltYet(std::string_view screen) {
     if (const auto row = g_mdata_c_uitext->getById(kTextComingSoon)) {
         g_gi->errorParser->addAlertUi(errorParser::alert_Type.alertTypeErr, row->getText());
     }
+}
+
+// A goal window over the map with its tag and the drop-in, one at a time.
+template <class T>
+void openOverMap(StageUI* map, const NodePtr<T>& popup, int tag) {
+    if (!popup || map->node()->getChildByTag(tag) != nullptr) {
+        return;
+    }
+    map->node()->addChild(popup, 0, tag);
+    popup->getRoot()->setAnchorPointInPlace({0.5f, 0});
+    UIUtil::runScaleInAction(popup.get());
 }
 
 // The star-reward row of `level`, when the table has one.
@@ -349,14 +364,19 @@ void StageUI::menuBtn() {
         "01JM_YouJian02button", [] { notBuiltYet("system mail collection"); }, false);
     bindButton("01JM_TiLi00button", [this] { openEnergyShop(); });
     for (std::string_view star : {"01JM_XingJiangLibutton", "01JM_JiangLi01button"}) {
-        bindButton(star, [&d] {
+        bindButton(star, [this, &d] {
             if (starLevelRow(d.starLevel_t.value)) {
-                notBuiltYet("star rewards");
+                openOverMap(this, StarRewardUI::create(), g_UI_tag_StarRewardUI);
             }
         });
     }
     for (std::string_view achievements : {"01JM_ChengJiubutton", "01JM_ChengJiu01button"}) {
-        bindButton(achievements, [] { notBuiltYet("achievements"); });
+        bindButton(achievements, [this] {
+            AchievementUI* window = AchievementUI::shared();
+            if (window != nullptr && window->node()->getParent() == nullptr) {
+                node()->addChild(platform::RefPtr<platform::Node>(window->node()), 0, g_UI_tag_AchievementUI);
+            }
+        });
     }
     bindButton("01JM_JinBibutton", [this] {
         auto shop = ShopBuyMoneyUI::create(this, true, true);
@@ -368,9 +388,9 @@ void StageUI::menuBtn() {
     }
     bindButton("01JM_QianDaobutton", [this] { openSignIn(); });
     for (std::string_view squirrel : {"01JM_SongSuRenWubutton", "01JM_SongSu01button"}) {
-        bindButton(squirrel, [&d] {
+        bindButton(squirrel, [this, &d] {
             if (d.taskCurItem_t.value.has_value()) {
-                notBuiltYet("squirrel task");
+                openOverMap(this, SquirrelTaskUI::create(this), g_UI_tag_SquirrelTaskUI);
             }
         });
     }
@@ -389,14 +409,16 @@ void StageUI::menuBtn() {
     if (IsShowEndless) {
         bindButton("01JM_WuJinbutton", [this] { addChildSelEndlessUI(); });
         for (std::string_view gift : {"01JM_WuJinLiBaobutton", "01JM_WuJin01button"}) {
-            bindButton(gift, [] {
+            bindButton(gift, [this] {
                 if (GAME_DATA_INFO.curMaxStage_t.value < unLockEndlessMode) {
                     if (g_gi != nullptr && g_gi->errorParser) {
                         g_gi->errorParser->parse(ERROE_SERVER_CODE.ERR_NOOPENENDLESS);
                     }
                     return;
                 }
-                notBuiltYet("endless rewards");
+                if (node()->getChildByTag(g_UI_tag_endlessRewardUI) == nullptr) {
+                    node()->addChild(endRewUI::create(), 999, g_UI_tag_endlessRewardUI);
+                }
             });
         }
     }

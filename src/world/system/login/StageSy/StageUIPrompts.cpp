@@ -26,6 +26,7 @@
 #include "world/system/login/StageSy/StageUI.h"
 #include "world/system/login/StageSy/loginPropmt.h"
 #include "world/system/login/StageSy/stageScrollFrame.h"
+#include "world/system/task/SquirrelTask/SquirrelTaskUI.h"
 #include "world/system/task/freshManTaskLogic.h"
 #include "world/system/task/freshmanTask/FreshmanGuideUI.h"
 #include "world/utils/GAME_DATA_INFO.h"
@@ -159,7 +160,14 @@ bool StageUI::openPrompt(const PromptEntry& entry) {
         return intro != nullptr;
     }
     if (key == stagePrompt::stageTask.key) {
-        return d.taskCurItem_t.value.has_value() && promptNotBuilt("squirrel task");
+        // A task started since the prompt was queued (its window opened from the map's button) is not
+        // shown again.
+        if (!d.taskCurItem_t.value.has_value() || d.taskCurStatus_t.value == stagePrompt::taskIng) {
+            return false;
+        }
+        NodePtr<SquirrelTaskUI> window = SquirrelTaskUI::create(this);
+        openPromptPopup(window, g_UI_tag_SquirrelTaskUI, 0, true);
+        return window != nullptr;
     }
     if (key == stagePrompt::gongGao.key) {
         if (d.congGao_text.value.empty()) {

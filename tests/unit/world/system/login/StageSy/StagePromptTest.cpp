@@ -243,13 +243,18 @@ TEST_F(StagePromptTest, TheSquirrelTaskIconFollowsTheCurrentTask) {
 }
 
 TEST_F(StagePromptTest, TheBattlesFollowUpOpensAfterThePromptsBeforeIt) {
-    // A squirrel task is offered (its screen is not built: it shows nothing), then the start panel.
+    // A squirrel task is offered: its window first, the start panel once it has closed.
     SquirrelTaskEntry offered;
     offered.taskid = 2;
+    offered.durationtime = 3600;
     data().taskStatusList_t.value = {offered};
     data().lockStatus.value = 0;
     StageUI* map = openMap(platform::Value::list({true, 40, 1}));
     ASSERT_NE(map, nullptr);
+    auto* task = dynamic_cast<uiBase*>(map->node()->getChildByTag(g_UI_tag_SquirrelTaskUI));
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(map->node()->getChildByTag(g_UI_tag_StageSelPropUI), nullptr) << "the follow-up waits";
+    task->dtor();
     EXPECT_NE(map->node()->getChildByTag(g_UI_tag_StageSelPropUI), nullptr);
     EXPECT_TRUE(map->promptQueue().empty());
 }

@@ -1,7 +1,7 @@
 // The result screens driven by script through the executable, online against the development servers: a
 // win whose panel ranks the player among the friends' best scores, and a lost stage above 15 whose continue
-// offer is bought once and the battle goes on. In a window when a display exists (the pictures are kept
-// in the test's folder), else headless on the paced clock.
+// offer is bought once and the battle goes on, or declined for the fail panel. In a window when a display
+// exists (the pictures are kept in the test's folder), else headless on the paced clock.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -87,6 +87,22 @@ TEST(ResultScriptTest, AContinueBoughtOnceLetsTheBattleGoOn) {
                            "shot result-continue-played.png", "script finished"});
     EXPECT_EQ(count(output, "asked for"), 1);
     EXPECT_EQ(count(readWhole(serverLog), " recv 540 gsBuyItem "), 1);
+}
+
+TEST(ResultScriptTest, AContinueDeclinedLeadsToTheFailPanelAndTheMap) {
+    TempFolder dir;
+    const std::filesystem::path serverLog = dir.path() / "devserver.log";
+    DevServerProcess server{{"--reached", "17", "--start-money", "500", "--exit-after", "170"},
+                            serverLog.string()};
+    ASSERT_TRUE(server.started());
+    const std::string output = runScript(dir.path(), server.loginPort(), "result-continue-declined.txt");
+    expectInOrder(output, {"continue offer: stage 17 row", "battle: stage 17 lost after 9 shots",
+                           "shot result-declined-offer.png", "analytics: mission Stage_17 failed",
+                           "fail panel: offer of prop", "shot result-declined-prop-offer.png",
+                           "shot result-declined-fail-panel.png", "scene stagemap",
+                           "shot result-declined-map.png", "script finished"});
+    EXPECT_EQ(count(output, "asked for"), 0) << "declining buys nothing";
+    EXPECT_EQ(count(readWhole(serverLog), " gsBuyItem "), 0);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The result screens driven by script through the executable, online against the development servers: a
 // win whose panel ranks the player among the friends' best scores, and a lost stage above 15 whose continue
-// offer is bought once and the battle goes on, or declined for the fail panel; and the wand panel's Use
-// and Cancel. In a window when a display exists (the pictures are kept in the test's folder), else
-// headless on the paced clock.
+// offer is bought once and the battle goes on, or declined for the fail panel; the wand panel's Use and
+// Cancel, and the long aiming line under a held finger. In a window when a display exists (the pictures are
+// kept in the test's folder), else headless on the paced clock.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -118,6 +118,17 @@ TEST(ResultScriptTest, TheWandPanelsUseSpendsOneWandAndItsCancelNone) {
     expectInOrder(output, {"login: sync gate complete", "scene battle", "shot result-wand-panel.png",
                            "wand panel: use; 99 wand(s) left", "shot result-wand-used.png",
                            "wand panel: cancel; 99 wand(s) left", "shot result-wand-cancelled.png",
+                           "battle: shot 1 landed", "script finished"});
+}
+
+TEST(ResultScriptTest, TheLongAimingLineShowsWhileTheFingerIsHeld) {
+    TempFolder dir;
+    DevServerProcess server{{"--reached", "17", "--exit-after", "170"}};
+    ASSERT_TRUE(server.started());
+    const std::string output =
+        runScript(dir.path(), server.loginPort(), "prop-long-line.txt", "\"IsOpenAllProp\": true");
+    expectInOrder(output, {"login: sync gate complete", "shot prop-long-line-chosen.png", "scene battle",
+                           "shot prop-long-line-held.png", "shot prop-long-line-moved.png", "release",
                            "battle: shot 1 landed", "script finished"});
 }
 

@@ -218,6 +218,13 @@ TEST_F(BattleScreensTest, ABannedSlotTakesNoTapAndARefreshRelabelsWithoutLooking
         EXPECT_EQ(button->look(), f.look) << f.what;
         EXPECT_EQ(button->countText(), f.count) << f.what;
     }
+    // A hundred units (every prop in stock) fit the count's badge: the font shrinks, the text stays whole.
+    auto* count = button->seekWidgetByName<platform::ui::TextBase>("02DJ_ShuLianglabel");
+    const float font = count->getFontSize();
+    g_gi->eventCenter->dispatchEvent(
+        Value::record({{"name", g_name_event_ui_refreshPropUi}, {"id", 146}, {"num", 100}}));
+    EXPECT_EQ(button->countText(), "100");
+    EXPECT_LT(count->getFontSize(), font);
     // The plus badge shows, but the record still holds the unit: a tap loads it again.
     g_gi->eventCenter->dispatchEvent(
         Value::record({{"name", g_name_event_ui_refreshPropUi}, {"id", 146}, {"num", 0}}));

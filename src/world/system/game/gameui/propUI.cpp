@@ -95,6 +95,7 @@ void propUI::draw() {
     count->setVisible(!isFree && n > 0);
     label->setVisible(!isFree && n > 0);
     plus->setVisible(!isFree && n <= 0);
+    label->setFontSize(kCountFontSize);
     UIUtil::reSetTextUISize(label, std::to_string(n));
 }
 
@@ -193,6 +194,7 @@ void propUI::refresh(const Value& event) {
     count->setVisible(num > 0);
     label->setVisible(num > 0);
     plus->setVisible(num <= 0);
+    label->setFontSize(kCountFontSize);
     UIUtil::reSetTextUISize(label, std::to_string(num));
 }
 

@@ -100,6 +100,37 @@ std::optional<std::vector<ScriptStep>> parseInputScript(const std::string& text,
             step.from = {static_cast<float>(v[0]), static_cast<float>(v[1])};
             step.to = {static_cast<float>(v[2]), static_cast<float>(v[3])};
             step.seconds = v[4];
+        } else if (verb == "press") {
+            double v[2];
+            if (!readNumbers(in, v, 2)) {
+                return fail("press takes X Y");
+            }
+            step.kind = ScriptStep::Kind::Press;
+            step.from = {static_cast<float>(v[0]), static_cast<float>(v[1])};
+        } else if (verb == "move") {
+            std::vector<std::string> words;
+            for (std::string w; in >> w;) {
+                words.push_back(w);
+            }
+            double v[3] = {0, 0, 0};
+            std::string joined;
+            for (const std::string& w : words) {
+                joined += w + " ";
+            }
+            std::istringstream numbers(joined);
+            if ((words.size() != 2 && words.size() != 3) ||
+                !readNumbers(numbers, v, static_cast<int>(words.size())) || v[2] < 0) {
+                return fail("move takes X Y [SECONDS]");
+            }
+            step.kind = ScriptStep::Kind::Move;
+            step.from = {static_cast<float>(v[0]), static_cast<float>(v[1])};
+            step.seconds = v[2];
+        } else if (verb == "release") {
+            std::string extra;
+            if (in >> extra) {
+                return fail("release takes nothing");
+            }
+            step.kind = ScriptStep::Kind::Release;
         } else if (verb == "key") {
             std::string which;
             if (!restWord(which) || which != "back") {
@@ -240,6 +271,13 @@ void InputScript::advance(float dt) {
 bool InputScript::runStep(const ScriptStep& step, float dt) {
     InputDispatcher& input = Director::instance().input();
     Scene* scene = Director::instance().getRunningScene();
+    const std::string where = "line " + std::to_string(step.line) + ": ";
+    const bool touches = step.kind == ScriptStep::Kind::TapName || step.kind == ScriptStep::Kind::TapPoint ||
+                         step.kind == ScriptStep::Kind::Drag || step.kind == ScriptStep::Kind::Press;
+    if (touches && held_ && !stepStarted_ && !pendingRelease_) {
+        finish(true, where + "the finger is still down; release it first");
+        return false;
+    }
     switch (step.kind) {
         case ScriptStep::Kind::TapName:
         case ScriptStep::Kind::TapPoint: {
@@ -279,6 +317,36 @@ bool InputScript::runStep(const ScriptStep& step, float dt) {
             }
             return false;
         }
+        case ScriptStep::Kind::Press:
+            input.queueTouchBegan(0, step.from);
+            held_ = true;
+            heldAt_ = step.from;
+            return true;
+        case ScriptStep::Kind::Move: {
+            if (!held_) {
+                finish(true, where + "move without a finger down (press first)");
+                return false;
+            }
+            if (!stepStarted_) {
+                moveFrom_ = heldAt_;
+                if (step.seconds > 0) {
+                    return false;  // the finger moves from the next frame on
+                }
+            }
+            stepTime_ += dt;
+            const double t = step.seconds <= 0 ? 1.0 : std::min(1.0, stepTime_ / step.seconds);
+            heldAt_ = moveFrom_ + (step.from - moveFrom_) * static_cast<float>(t);
+            input.queueTouchMoved(0, heldAt_);
+            return t >= 1.0 - kTimeSlack;
+        }
+        case ScriptStep::Kind::Release:
+            if (!held_) {
+                finish(true, where + "release without a finger down (press first)");
+                return false;
+            }
+            input.queueTouchEnded(0, heldAt_);
+            held_ = false;
+            return true;
         case ScriptStep::Kind::KeyBack:
             input.queueKeyPressed(KeyCode::Back);
             input.queueKeyReleased(KeyCode::Back);

@@ -1,8 +1,9 @@
 #pragma once
 // A scripted player for tests and for checking a screen by hand: one step a line, run on the director's
-// frame clock. Taps and drags become touch 0 in the running scene's space, `key back` the back key,
-// `shot` a picture through the owner's screenshot hook, and `expect` lines stop the run with an error
-// when the running scene or a named node is not what the script says.
+// frame clock. Taps and drags become touch 0 in the running scene's space (`press`, `move` and `release`
+// hold the finger down across other steps, so a picture can show what a held finger does), `key back` the
+// back key, `shot` a picture through the owner's screenshot hook, and `expect` lines stop the run with an
+// error when the running scene or a named node is not what the script says.
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -17,11 +18,23 @@ namespace platform {
 class Node;
 
 struct ScriptStep {
-    enum class Kind { TapName, TapPoint, Drag, KeyBack, Wait, Shot, ExpectScene, ExpectVisible };
+    enum class Kind {
+        TapName,
+        TapPoint,
+        Drag,
+        Press,
+        Move,
+        Release,
+        KeyBack,
+        Wait,
+        Shot,
+        ExpectScene,
+        ExpectVisible
+    };
     Kind kind = Kind::Wait;
     std::string text;    // the widget, scene or node name, or the picture's path
-    Vec2 from, to;       // tap point / drag ends, design coordinates
-    double seconds = 0;  // wait and drag duration
+    Vec2 from, to;       // tap, press or move point / drag ends, design coordinates
+    double seconds = 0;  // wait, drag and move duration
     int line = 0;        // where it was read, for messages
     std::string source;  // the line as written
 };
@@ -75,6 +88,10 @@ class InputScript {
     bool stepStarted_ = false;
     bool pendingRelease_ = false;
     Vec2 releaseAt_;
+    // The finger held down by `press` until `release`, where it is now, and where a `move` began.
+    bool held_ = false;
+    Vec2 heldAt_;
+    Vec2 moveFrom_;
     std::string lastScene_;
     bool sceneKnown_ = false;
     bool done_ = false;

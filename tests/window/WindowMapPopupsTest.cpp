@@ -1,7 +1,8 @@
 // The map's pop-ups that no script reaches in a default build (the prompt queue's naming and recommended
-// players' pop-ups, the gift code behind the hidden exchange button, the avatar picker, which needs the
-// game server's link), and the player info with the longest name, on a real window over the chapter map. Each
-// case keeps its screenshot and checks that every picture it draws is generated art, never the placeholder.
+// players' pop-ups, the gift code behind the hidden exchange button, the energy-bottle guide, the avatar
+// picker, which needs the game server's link), and the player info with the longest name, on a real window
+// over the chapter map. Each case keeps its screenshot and checks that every picture it draws is generated
+// art, never the placeholder.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include "platform/ui/TextField.h"
 #include "world/system/login/StageSy/ChangeCenterUI.h"
 #include "world/system/login/StageSy/ChangeNameUI.h"
+#include "world/system/login/StageSy/SpiritBottleGuide.h"
 #include "world/system/login/StageSy/StageFriendSendSpriteUI.h"
 #include "world/system/login/StageSy/StageUI.h"
 #include "world/system/login/StageSy/UserInfoUI.h"
@@ -162,6 +164,19 @@ INSTANTIATE_TEST_SUITE_P(
                       return platform::RefPtr<platform::Node>(UserInfoUI::create(map));
                   },
                   "01GRXX_NiChenglabel"},
+        PopupCase{"map-energy-bottle-guide.png",
+                  [](StageUI* map) {
+                      // The guide comes last of the prompts: the recommended players' pop-up has gone.
+                      if (platform::Node* players =
+                              map->node()->getChildByTag(g_UI_tag_StageFriendSendSpriteUI)) {
+                          players->removeFromParent();
+                      }
+                      platform::ui::Widget* energy = map->seekWidgetByName("01JM_TiLi00button");
+                      const platform::Size size = energy->getContentSize();
+                      return platform::RefPtr<platform::Node>(SpiritBottleGuide::create(
+                          map, energy->convertToWorldSpace({size.width / 2, size.height / 2})));
+                  },
+                  "100HC_Genroot"},
         PopupCase{"map-avatar-picker.png",
                   [](StageUI*) {
                       return platform::RefPtr<platform::Node>(changeHeadIcon::create({190, 1500}));

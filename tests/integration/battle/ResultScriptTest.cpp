@@ -1,7 +1,8 @@
 // The result screens driven by script through the executable, online against the development servers: a
 // win whose panel ranks the player among the friends' best scores, and a lost stage above 15 whose continue
-// offer is bought once and the battle goes on. In a window when a display exists (the pictures are kept
-// in the test's folder), else headless on the paced clock.
+// offer is bought once and the battle goes on, or declined for the fail panel; the wand panel's Use and
+// Cancel, and the long aiming line under a held finger. In a window when a display exists (the pictures are
+// kept in the test's folder), else headless on the paced clock.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -21,11 +22,14 @@ bool haveDisplay() {
     return x != nullptr && *x != '\0';
 }
 
-// Runs the script against a server on `loginPort` from a fresh save in `dir`; the whole output.
-std::string runScript(const std::filesystem::path& dir, int loginPort, const std::string& script) {
+// Runs the script against a server on `loginPort` from a fresh save in `dir`, with `settings` (further
+// members of the settings file) added; the whole output.
+std::string runScript(const std::filesystem::path& dir, int loginPort, const std::string& script,
+                      const std::string& settings = {}) {
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "settings.json")
-        << "{\"g_SerPort\": [{\"g_lSIp\": \"127.0.0.1\", \"g_lSPort\": " << loginPort << "}]}\n";
+        << "{\"g_SerPort\": [{\"g_lSIp\": \"127.0.0.1\", \"g_lSPort\": " << loginPort << "}]"
+        << (settings.empty() ? "" : ", ") << settings << "}\n";
     const std::string command = "cd '" + std::filesystem::current_path().string() +
                                 "' && HEXPOP_WRITABLE_DIR='" + (dir / "data").string() +
                                 "' HEXPOP_SETTINGS='" + (dir / "settings.json").string() +
@@ -87,6 +91,45 @@ TEST(ResultScriptTest, AContinueBoughtOnceLetsTheBattleGoOn) {
                            "shot result-continue-played.png", "script finished"});
     EXPECT_EQ(count(output, "asked for"), 1);
     EXPECT_EQ(count(readWhole(serverLog), " recv 540 gsBuyItem "), 1);
+}
+
+TEST(ResultScriptTest, AContinueDeclinedLeadsToTheFailPanelAndTheMap) {
+    TempFolder dir;
+    const std::filesystem::path serverLog = dir.path() / "devserver.log";
+    DevServerProcess server{{"--reached", "17", "--start-money", "500", "--exit-after", "170"},
+                            serverLog.string()};
+    ASSERT_TRUE(server.started());
+    const std::string output = runScript(dir.path(), server.loginPort(), "result-continue-declined.txt");
+    expectInOrder(output, {"continue offer: stage 17 row", "battle: stage 17 lost after 9 shots",
+                           "shot result-declined-offer.png", "analytics: mission Stage_17 failed",
+                           "fail panel: offer of prop", "shot result-declined-prop-offer.png",
+                           "shot result-declined-fail-panel.png", "scene stagemap",
+                           "shot result-declined-map.png", "script finished"});
+    EXPECT_EQ(count(output, "asked for"), 0) << "declining buys nothing";
+    EXPECT_EQ(count(readWhole(serverLog), " gsBuyItem "), 0);
+}
+
+TEST(ResultScriptTest, TheWandPanelsUseSpendsOneWandAndItsCancelNone) {
+    TempFolder dir;
+    DevServerProcess server{{"--exit-after", "170"}};
+    ASSERT_TRUE(server.started());
+    const std::string output =
+        runScript(dir.path(), server.loginPort(), "result-wand.txt", "\"IsOpenAllProp\": true");
+    expectInOrder(output, {"login: sync gate complete", "scene battle", "shot result-wand-panel.png",
+                           "wand panel: use; 99 wand(s) left", "shot result-wand-used.png",
+                           "wand panel: cancel; 99 wand(s) left", "shot result-wand-cancelled.png",
+                           "battle: shot 1 landed", "script finished"});
+}
+
+TEST(ResultScriptTest, TheLongAimingLineShowsWhileTheFingerIsHeld) {
+    TempFolder dir;
+    DevServerProcess server{{"--reached", "17", "--exit-after", "170"}};
+    ASSERT_TRUE(server.started());
+    const std::string output =
+        runScript(dir.path(), server.loginPort(), "prop-long-line.txt", "\"IsOpenAllProp\": true");
+    expectInOrder(output, {"login: sync gate complete", "shot prop-long-line-chosen.png", "scene battle",
+                           "shot prop-long-line-held.png", "shot prop-long-line-moved.png", "release",
+                           "battle: shot 1 landed", "script finished"});
 }
 
 }  // namespace

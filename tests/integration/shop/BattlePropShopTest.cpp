@@ -102,6 +102,11 @@ TEST_F(BattlePropShopTest, AnEmptySlotSellsItsBundlesWhileTheBattleWaits) {
     game->run(10);
     EXPECT_EQ(received("gsBuyItem"), 0);
     EXPECT_EQ(game->logged("shop: too few leaves; the recharge screen"), 1);
+    ShopBuyMoneyUI* recharge = rechargeOver(popup->node());
+    ASSERT_NE(recharge, nullptr) << "the recharge screen opens over the pop-up";
+    tap(recharge->seekWidgetByName("04CZ_GuanBibutton"));
+    ASSERT_TRUE(game->pump([&] { return rechargeOver(popup->node()) == nullptr; }, 120));
+    EXPECT_EQ(battle()->_pauseCount, 1) << "the battle still waits for the pop-up";
 
     tap(popup->seekWidgetByName("02DJGM_GouMai00button"));
     tap(popup->seekWidgetByName("02DJGM_GouMai00button"));
@@ -113,6 +118,8 @@ TEST_F(BattlePropShopTest, AnEmptySlotSellsItsBundlesWhileTheBattleWaits) {
     EXPECT_LT(firstReceived("gsDeleteItem"), firstReceived("gsBuyItem")) << "the uses go first";
     EXPECT_EQ(GAME_DATA_INFO.money_t.value, 20);
     EXPECT_EQ(game->save().getInteger(GAME_DATA_INFO.money_t), 20);
+    EXPECT_EQ(battle()->_pauseCount, 1) << "the result holds the battle while it is up";
+    closeResult(true);
     EXPECT_EQ(battle()->_pauseCount, 0) << "the battle goes on";
     EXPECT_EQ(game->logged("analytics: purchase 道具－id:201 x1 for 30 leaves"), 1);
     EXPECT_EQ(game->logged("shop: purchase succeeded (result text 101)"), 1);

@@ -61,6 +61,7 @@ TEST_F(EnergyShopTest, TheOfferBuysEveryMissingUnitAtThePriceShown) {
                   std::to_string(c.moneyAfter))
             << "the map shows the new balance";
         EXPECT_GE(game->logged("shop: purchase succeeded (result text 101)"), 1);
+        closeResult(true);
     }
 }
 
@@ -109,7 +110,7 @@ TEST_F(EnergyShopTest, ARefusedOrUnaffordablePurchaseChangesNothing) {
 
     setPlayer(5, 2);
     ASSERT_TRUE(game->pump([&] { return shop() == nullptr; }));
-    game->run(30);
+    closeResult(true);
     popup = open();
     ASSERT_NE(popup, nullptr) << game->log.back();
     const int sent = received("gsBuyItem");
@@ -117,7 +118,8 @@ TEST_F(EnergyShopTest, ARefusedOrUnaffordablePurchaseChangesNothing) {
     game->run(60);
     EXPECT_EQ(received("gsBuyItem"), sent) << "too few leaves: nothing is sent";
     EXPECT_EQ(game->logged("shop: too few leaves; the recharge screen"), 1);
-    EXPECT_EQ(shop(), popup);
+    EXPECT_EQ(shop(), popup) << "the energy pop-up stays beneath the recharge screen";
+    EXPECT_NE(rechargeOver(popup->node()), nullptr);
 }
 
 TEST_F(EnergyShopTest, FullEnergyShowsContinueAndBuyOnlyCloses) {

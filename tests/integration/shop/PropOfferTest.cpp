@@ -71,6 +71,7 @@ TEST_F(PropOfferTest, APropWithNoneLeftIsOfferedAndBoughtOnceAtThePriceShown) {
     EXPECT_EQ(game->save().getInteger(GAME_DATA_INFO.money_t), 2);
     EXPECT_EQ(game->logged("shop: purchase succeeded (result text 101)"), 1);
     EXPECT_EQ(game->logged("analytics: purchase 道具－id:210 x1 for 60 leaves"), 1);
+    closeResult(true);
 }
 
 TEST_F(PropOfferTest, ClosingOrTooFewLeavesBuyNothing) {
@@ -83,6 +84,11 @@ TEST_F(PropOfferTest, ClosingOrTooFewLeavesBuyNothing) {
     tap(popup->seekWidgetByName("02WBDJ_GouMaibutton"));
     game->run(10);
     EXPECT_EQ(game->logged("shop: too few leaves; the recharge screen"), 1) << "47 leaves for a price of 48";
+    ShopBuyMoneyUI* recharge = rechargeOver(popup->node());
+    ASSERT_NE(recharge, nullptr) << "the recharge screen opens over the offer";
+    tap(recharge->seekWidgetByName("04CZ_GuanBibutton"));
+    ASSERT_TRUE(game->pump([&] { return rechargeOver(popup->node()) == nullptr; }, 120));
+    EXPECT_EQ(offer(), popup) << "the offer waits beneath the recharge screen";
     tap(popup->seekWidgetByName("02WBDJ_GuanBibutton"));
     ASSERT_TRUE(game->pump([&] { return offer() == nullptr; }, 120));
     EXPECT_EQ(received("gsBuyItem"), 0);

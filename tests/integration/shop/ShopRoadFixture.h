@@ -17,6 +17,8 @@
 #include "world/network/network.h"
 #include "world/system/login/LoginSy/testDataHandler.h"
 #include "world/system/login/StageSy/StageUI.h"
+#include "world/system/shoping/ShopBuyMoneyUI.h"
+#include "world/system/shoping/ShopBuyResultUI.h"
 
 class ShopRoadTest : public ::testing::Test {
   protected:
@@ -76,6 +78,24 @@ class ShopRoadTest : public ::testing::Test {
         game->run(gap);
         input.queueTouchEnded(1, at);
         game->run(1);
+    }
+    // The purchase result pop-up that ends a purchase: waits for it, checks what it tells and closes it
+    // with its Close, as a player does.
+    void closeResult(bool success, bool realMoney = false) {
+        ShopBuyResultUI* result = nullptr;
+        ASSERT_TRUE(game->pump([&] { return (result = find<ShopBuyResultUI>()) != nullptr; }, 240))
+            << "no purchase result pop-up";
+        EXPECT_EQ(result->result(), success);
+        EXPECT_EQ(result->isPayResult(), realMoney);
+        game->run(30);
+        tap(result->seekWidgetByName("02GMCGSB_GuanBibutton"));
+        ASSERT_TRUE(game->pump([&] { return find<ShopBuyResultUI>() == nullptr; }, 120))
+            << "the result pop-up stays after its Close";
+    }
+    // The recharge screen opened over `screen` (too few leaves), or null.
+    static ShopBuyMoneyUI* rechargeOver(platform::Node* screen) {
+        platform::Node* node = screen != nullptr ? screen->getChildByTag(g_UI_tag_GlodCoinUI) : nullptr;
+        return node != nullptr ? dynamic_cast<ShopBuyMoneyUI*>(node) : nullptr;
     }
     void pressBack() {
         auto& input = platform::Director::instance().input();

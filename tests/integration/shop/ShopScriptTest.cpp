@@ -98,14 +98,16 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    {"scene stagemap", "energy pop-up: energy 0, offer row 105", "shot shop-energy-zero.png",
                     "shop: buying energy row 105", "shop: purchase succeeded (result text 101)",
-                    "shot shop-energy-zero-bought.png", "script finished"},
+                    "purchase result: success (leaves)", "shot shop-energy-zero-bought.png",
+                    "shot shop-energy-zero-closed.png", "script finished"},
                    {{"shop: buying energy row", 1}}},
         ScriptCase{
             "energy-some.txt",
             {},
             {"scene stagemap", "energy pop-up: energy 4, offer row 101", "shot shop-energy-some.png",
              "shop: buying energy row 101", "shop: purchase succeeded (result text 101)",
-             "shot shop-energy-some-bought.png", "script finished"},
+             "purchase result: success (leaves)", "shot shop-energy-some-bought.png",
+             "shot shop-energy-some-closed.png", "script finished"},
             {{"shop: buying energy row", 1}, {"analytics: purchase 体力－id:101 x1 for 10 leaves", 1}}}),
     [](const ::testing::TestParamInfo<ScriptCase>& param) {
         std::string name = param.param.script;

@@ -1,6 +1,6 @@
 // The endless ticket pop-up on the stage map against the development server: its refill countdown on the
 // game clock, the ticket bought with leaves and the one the refill brings, each closing into the endless
-// start panel, and Close and Back.
+// start panel (the bought one after its purchase result), and Close and Back.
 #include <gtest/gtest.h>
 
 #include "config/gameConfig.h"
@@ -50,6 +50,9 @@ TEST_F(TicketShopTest, ABoughtTicketHandsOverToTheEndlessPanel) {
     tap(buy, 0);
     tap(buy, 0);
     ASSERT_TRUE(game->pump([&] { return ticket() == nullptr; }));
+    game->run(60);
+    EXPECT_FALSE(endlessPanelOpen()) << "the purchase result comes first";
+    closeResult(true);
     game->run(60);
     EXPECT_EQ(received("gsBuyItem"), 1);
     EXPECT_GE(GAME_DATA_INFO.curTicket_t.value, 1);

@@ -63,6 +63,7 @@ TEST_F(UnlockShopTest, AnUnlockBoughtWithLeavesOpensTheChapterAndIsSaved) {
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(game->logged("shop: purchase succeeded (result text 101)"), 1);
     EXPECT_EQ(game->logged("analytics: purchase 解锁章节:2 x1 for 60 leaves"), 1);
+    closeResult(true);
 }
 
 TEST_F(UnlockShopTest, TooFewLeavesOrARefusalKeepTheChapterLocked) {
@@ -76,6 +77,12 @@ TEST_F(UnlockShopTest, TooFewLeavesOrARefusalKeepTheChapterLocked) {
     game->run(30);
     EXPECT_EQ(received("gsChapterUnlockByMoney"), 0) << "one leaf short: nothing is sent";
     EXPECT_EQ(game->logged("shop: too few leaves; the recharge screen"), 1);
+    ASSERT_NE(rechargeOver(popup->node()), nullptr) << "the recharge screen opens over the pop-up";
+    game->run(240);  // its purchase notice toast takes the back key while it shows
+    pressBack();
+    ASSERT_TRUE(game->pump([&] { return rechargeOver(popup->node()) == nullptr; }, 120))
+        << "the back key closes the recharge screen first";
+    EXPECT_EQ(unlock(), popup);
 
     setPlayer(60, 5);
     ASSERT_TRUE(server.control("refuse gsChapterUnlockByMoney ERR_CHAPTER_LACK_MONEY times 1"));

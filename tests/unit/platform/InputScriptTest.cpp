@@ -18,12 +18,13 @@ TEST(InputScriptParse, ReadsEveryStepKind) {
     std::string error;
     const auto steps = platform::parseInputScript(
         "# a comment\n\n  tap start_button\ntap 10 20.5\ndrag 1 2 3 4 0.5\nkey back\nwait 1.25\n"
-        "shot out.png\nexpect scene game\nexpect visible roof\n",
+        "shot out.png\nexpect scene game\nexpect visible roof\npress 7 8\nmove 9 10\nmove 11 12 0.25\n"
+        "release\n",
         error);
     ASSERT_TRUE(steps) << error;
     using K = ScriptStep::Kind;
-    const std::vector<K> kinds{K::TapName, K::TapPoint, K::Drag,        K::KeyBack,
-                               K::Wait,    K::Shot,     K::ExpectScene, K::ExpectVisible};
+    const std::vector<K> kinds{K::TapName,     K::TapPoint,      K::Drag,  K::KeyBack, K::Wait, K::Shot,
+                               K::ExpectScene, K::ExpectVisible, K::Press, K::Move,    K::Move, K::Release};
     ASSERT_EQ(steps->size(), kinds.size());
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         EXPECT_EQ((*steps)[i].kind, kinds[i]) << (*steps)[i].source;
@@ -36,6 +37,10 @@ TEST(InputScriptParse, ReadsEveryStepKind) {
     EXPECT_DOUBLE_EQ((*steps)[4].seconds, 1.25);
     EXPECT_EQ((*steps)[5].text, "out.png");
     EXPECT_EQ((*steps)[7].text, "roof");
+    EXPECT_FLOAT_EQ((*steps)[8].from.x, 7);
+    EXPECT_DOUBLE_EQ((*steps)[9].seconds, 0);
+    EXPECT_FLOAT_EQ((*steps)[10].from.y, 12);
+    EXPECT_DOUBLE_EQ((*steps)[10].seconds, 0.25);
 }
 
 TEST(InputScriptParse, RefusesBadLinesNamingTheLine) {
@@ -54,6 +59,12 @@ TEST(InputScriptParse, RefusesBadLinesNamingTheLine) {
         {"expect colour red", "line 1: expect takes"},
         {"expect scene", "line 1: expect scene takes one NAME"},
         {"expect visible a b", "line 1: expect visible takes one NAME"},
+        {"press 1", "line 1: press takes X Y"},
+        {"press 1 2 3", "line 1: press takes X Y"},
+        {"move 1", "line 1: move takes X Y [SECONDS]"},
+        {"move 1 2 -1", "line 1: move takes X Y [SECONDS]"},
+        {"move 1 2 3 4", "line 1: move takes X Y [SECONDS]"},
+        {"release now", "line 1: release takes nothing"},
     };
     for (const auto& [text, message] : cases) {
         std::string error;
@@ -133,6 +144,32 @@ TEST_F(InputScriptRun, TapsDragsAndKeysReachTheScene) {
     EXPECT_EQ(log, want);
     EXPECT_NE(out.str().find("step 1: tap ok\n"), std::string::npos);
     EXPECT_NE(out.str().find("script finished: 4 steps"), std::string::npos);
+}
+
+TEST_F(InputScriptRun, AHeldFingerStaysDownAcrossWaitsAndPicturesUntilItsRelease) {
+    EXPECT_EQ(run("press 10 10\nmove 40 10\nwait 0.05\nshot held.png\nmove 40 40 0.05\nrelease\n"), 0);
+    const std::vector<std::string> want{"began 10,10", "moved 40,10", "moved 40,20",
+                                        "moved 40,30", "moved 40,40", "ended 40,40"};
+    EXPECT_EQ(log, want);
+    EXPECT_EQ(shots, std::vector<std::string>{"held.png"});
+}
+
+TEST_F(InputScriptRun, AFingerOutOfOrderStopsTheRunWithAReason) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    for (const Case& c : {Case{"move 1 1\n", "line 1: move without a finger down"},
+                          Case{"release\n", "line 1: release without a finger down"},
+                          Case{"press 1 1\ntap ok\n", "line 2: the finger is still down"},
+                          Case{"press 1 1\npress 2 2\n", "line 2: the finger is still down"},
+                          Case{"press 1 1\nrelease\nrelease\n", "line 3: release without a finger down"}}) {
+        out.str({});
+        log.clear();
+        EXPECT_EQ(run(c.script), 1) << c.script;
+        EXPECT_NE(out.str().find(std::string("script failed: ") + c.message), std::string::npos)
+            << c.script << " gave: " << out.str();
+    }
 }
 
 TEST_F(InputScriptRun, WaitRunsOnTheFrameClock) {

@@ -116,7 +116,7 @@ void ShopBuyPropGameUI::sendServer(int index) {
         return;
     }
     if (GAME_DATA_INFO.money_t.value < *price) {
-        openRechargeScreen(this);
+        openRechargeScreen(this, false);
         return;
     }
     order_.begin("prop row " + std::to_string(row), "gsBuyItem", platform::Value::record({{"id", row}}), [] {

@@ -181,7 +181,7 @@ void ShopBuyPropMenuUI::buy() {
         return;
     }
     if (GAME_DATA_INFO.money_t.value < *price) {
-        openRechargeScreen(this);
+        openRechargeScreen(this, false);
         return;
     }
     order_.begin("pack " + std::to_string(_buyItemId), "gsBuyItem",

@@ -2,51 +2,44 @@
 
 #include <string>
 
+#include "config/constName.h"
 #include "game.h"
 #include "platform/base/Log.h"
 #include "world/mdata/mdataManager.h"
 #include "world/system/friend/ShopFriendListUI.h"
 #include "world/system/login/StageSy/StageUI.h"
+#include "world/system/shoping/ShopBuyMoneyUI.h"
+#include "world/system/shoping/ShopBuyResultUI.h"
+#include "world/utils/UIUtil.h"
 #include "world/utils/errorParser.h"
 
-namespace {
-
-constexpr int kTextNotEnoughLeaves = 120;  // c_errortext
-
-void toast(const std::string& text) {
-    if (g_gi != nullptr && g_gi->errorParser && !text.empty()) {
-        g_gi->errorParser->addAlertUi(errorParser::alert_Type.alertTypeErr, text);
-    }
-}
-
-}  // namespace
-
 int shopResultTextId(bool result, bool isPayResult) {
-    if (isPayResult) {
-        return result ? 107 : 109;
-    }
-    return result ? 101 : 103;
+    return ShopBuyResultUI::resultTextId(result, isPayResult);
 }
 
-void showShopBuyResult(platform::Node*, const ShopResult& r) {
+void showShopBuyResult(platform::Node* parent, const ShopResult& r) {
     const int id = shopResultTextId(r.result, r.isPayResult);
     platform::logf(platform::LogLevel::Info, "shop: purchase {} (result text {})",
                    r.result ? "succeeded" : "failed", id);
-    if (g_mdata_c_purchasetext != nullptr) {
-        if (const auto row = g_mdata_c_purchasetext->getById(id)) {
-            toast(row->getText());
-        }
+    if (parent == nullptr) {
+        platform::logLine(platform::LogLevel::Warning, "shop: the result has no screen to show on");
+        return;
     }
-    // The result's close hands over to the endless start panel.
-    if (auto* map = dynamic_cast<StageUI*>(r.endlessMap.get())) {
-        map->addChildSelEndlessUI();
-    }
+    auto* map = dynamic_cast<StageUI*>(r.endlessMap.get());
+    auto popup = ShopBuyResultUI::create(r.result, r.isStarGame, r.isPayResult, map);
+    parent->addChild(popup, map != nullptr ? kShopResultOverMapZ : 0);
+    UIUtil::runScaleInAction(popup.get());
 }
 
-void openRechargeScreen(uiBase*) {
+void openRechargeScreen(uiBase* parent, bool dropIn) {
     platform::logLine(platform::LogLevel::Info, "shop: too few leaves; the recharge screen");
-    if (g_gi != nullptr && g_gi->errorParser) {
-        toast(g_gi->errorParser->idToStr(kTextNotEnoughLeaves));
+    if (parent == nullptr) {
+        return;
+    }
+    auto screen = ShopBuyMoneyUI::create(parent);
+    parent->node()->addChild(screen, 0, g_UI_tag_GlodCoinUI);
+    if (dropIn) {
+        UIUtil::runScaleInAction(screen.get());
     }
 }
 

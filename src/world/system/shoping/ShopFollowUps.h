@@ -1,8 +1,7 @@
 #pragma once
 // The screens a shop pop-up hands over to when it closes or cannot sell: the purchase result, the
-// recharge screen (too few leaves) and the ask-friends screens. A screen that does not exist yet logs
-// what it would show and shows its text as a toast; the pop-ups call only these functions, so a screen
-// that arrives replaces one function body.
+// recharge screen (too few leaves) and the ask-friends screens. The pop-ups call only these functions,
+// so each hand-over is made, logged and tested in one place.
 #include "platform/base/Ref.h"
 #include "platform/scene/Node.h"
 
@@ -17,12 +16,18 @@ struct ShopResult {
     platform::WeakRef<platform::Node> endlessMap;
 };
 
-// The purchase result on `parent`: success or failure with the leaves or real-money text
-// (c_purchasetext 101, 103, 107, 109). With `endlessMap` the endless start panel opens after it.
+// Drawing order of the result on the map when it leads to the endless start panel: above the map's
+// own pop-ups.
+constexpr int kShopResultOverMapZ = 999;
+
+// The purchase result pop-up (`ShopBuyResultUI`) added to `parent` with the drop-in entrance: success
+// or failure with the leaves or real-money text (c_purchasetext 101, 103, 107, 109). With `endlessMap`
+// both of its buttons open that map's endless start panel. Nothing is shown without a parent.
 void showShopBuyResult(platform::Node* parent, const ShopResult& r);
 // The purchase text that result shows.
 int shopResultTextId(bool result, bool isPayResult);
-// Too few leaves: the recharge screen over `parent`, which stays open beneath it.
-void openRechargeScreen(uiBase* parent);
+// Too few leaves: the recharge screen (`ShopBuyMoneyUI`) as a child of `parent`, which stays open
+// beneath it and takes it along when it closes; `dropIn` gives it the drop-in entrance.
+void openRechargeScreen(uiBase* parent, bool dropIn = true);
 // The ask-friends screen on `parent`: tag 0 a chapter unlock, 1 energy, 2 an endless ticket.
 void openAskFriends(platform::Node* parent, int tag);

@@ -26,6 +26,7 @@
 #include "world/system/game/gameui/gmiResoutFrame.h"
 #include "world/system/game/scene/SceneManager.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
+#include "world/system/shoping/ShopFollowUps.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
 #include "world/utils/errorParser.h"
@@ -46,15 +47,6 @@ void announce(std::string_view event, Value fields) {
     }
     fields.set("name", Value(event));
     g_gi->eventCenter->dispatchEvent(fields);
-}
-
-std::string purchaseText(int id) {
-    if (g_mdata_c_purchasetext != nullptr) {
-        if (const auto row = g_mdata_c_purchasetext->getById(id)) {
-            return row->getText();
-        }
-    }
-    return {};
 }
 
 int whole(double v) {
@@ -207,22 +199,15 @@ void FailBuyUI::upAdUi() {
     seekWidgetByName("02JXYX_QiangHuabutton")->setVisible(native.ad.isShowAdEntry(kVideoEntry).first);
 }
 
-void FailBuyUI::toast(const std::string& text) const {
-    if (g_gi != nullptr && g_gi->errorParser) {
-        g_gi->errorParser->addAlertUi(errorParser::alert_Type.alertTypeErr, text);
-    }
-}
-
 void FailBuyUI::buy() {
     if (!armed_ || closed_ || requestPending_ || reconnecting_ || g_gi == nullptr) {
         return;
     }
     const std::int64_t cost = offerPrice();
     if (GAME_DATA_INFO.money_t.value < cost) {
-        // The leaves shop comes with its own screen; until then the player hears what is missing.
         platform::logf(platform::LogLevel::Info, "continue offer: {} leaves, {} needed",
                        GAME_DATA_INFO.money_t.value, cost);
-        toast(g_gi->errorParser ? g_gi->errorParser->idToStr(kNotEnoughText) : std::string());
+        openRechargeScreen(this);
         return;
     }
     if (g_connetNetStatus) {
@@ -274,7 +259,7 @@ void FailBuyUI::sendServer() {
     if (GAME_DATA_INFO.money_t.value < cost) {
         platform::logf(platform::LogLevel::Info, "continue offer: {} leaves, {} needed",
                        GAME_DATA_INFO.money_t.value, cost);
-        toast(g_gi->errorParser ? g_gi->errorParser->idToStr(kNotEnoughText) : std::string());
+        openRechargeScreen(this);
         return;
     }
     if (!g_connetNetStatus) {
@@ -302,7 +287,7 @@ void FailBuyUI::BuyItem_CallBack(const Value& event) {
     if (event.get("data").get("retcode").asInt() != 0) {
         // Nothing is granted; the offer stays open, so the player can try again or close.
         seekWidgetByName("02JXYX_GouMaibutton")->setBright(true);
-        toast(purchaseText(kNotBoughtText));
+        showShopBuyResult(hud_.get(), {false, false, false, {}});
         return;
     }
     grant();
@@ -350,7 +335,7 @@ void FailBuyUI::grant() {
     platform::logf(platform::LogLevel::Info,
                    "continue offer: stage {} goes on with {} more shots and prop {}", level_, goods.shots,
                    goods.prop);
-    toast(purchaseText(kBoughtText));
+    showShopBuyResult(hud_.get(), {true, false, false, {}});
     closed_ = true;
     stop();
 }

@@ -18,13 +18,10 @@ class FailBuyUI : public uiBase {
   public:
     static constexpr int kShotItem = 100;
     static constexpr int kPurchasesAchievement = 20;
-    static constexpr int kOfferText = 126;      // c_uitext
-    static constexpr int kVideoCaption = 145;   // c_uitext
-    static constexpr int kBuyCaption = 282;     // c_uitext
-    static constexpr int kTitleText = 283;      // c_uitext
-    static constexpr int kNotEnoughText = 120;  // c_errortext
-    static constexpr int kBoughtText = 101;     // c_purchasetext
-    static constexpr int kNotBoughtText = 103;  // c_purchasetext
+    static constexpr int kOfferText = 126;     // c_uitext
+    static constexpr int kVideoCaption = 145;  // c_uitext
+    static constexpr int kBuyCaption = 282;    // c_uitext
+    static constexpr int kTitleText = 283;     // c_uitext
     static constexpr float kArmDelay = 0.35f;
     static constexpr float kPropDelay = 0.26f;
     static constexpr const char* kName = "FailBuyUI";
@@ -71,7 +68,6 @@ class FailBuyUI : public uiBase {
     void upAdUi();
     void sendServer();
     void grant();
-    void toast(const std::string& text) const;
 
     platform::WeakRef<platform::ui::Widget> hud_;
     int level_ = 0;

@@ -4,15 +4,19 @@
 #include "framwork/mvc/viewBase/ccEvents.h"
 #include "game.h"
 #include "platform/audio/AudioEngine.h"
+#include "platform/base/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "resList.h"
 #include "world/system/game/gameui/GameMainUI.h"
+#include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
 
 namespace {
 
 using platform::Value;
+
+constexpr std::int64_t kMagicWandProp = 147;
 
 void announce(std::string_view event, Value fields = Value::record({})) {
     if (g_gi == nullptr || !g_gi->eventCenter) {
@@ -90,6 +94,14 @@ void PropUseUI::choose(bool use) {
     platform::RefPtr<platform::Node> keep(node());
     stop();
     announce(g_name_event_prop_setIsUseMagicBubble, Value::record({{"isUse", use}}));
+    std::int64_t stock = 0;
+    for (const PropInfo& info : GAME_DATA_INFO.propInfos_t.value) {
+        if (info.propType == kMagicWandProp) {
+            stock = info.propSum + info.localGivNum + info.freeNum;
+        }
+    }
+    platform::logf(platform::LogLevel::Info, "wand panel: {}; {} wand(s) left", use ? "use" : "cancel",
+                   stock);
 }
 
 void PropUseUI::onExit() {

@@ -95,7 +95,8 @@ void propUI::draw() {
     count->setVisible(!isFree && n > 0);
     label->setVisible(!isFree && n > 0);
     plus->setVisible(!isFree && n <= 0);
-    label->setString(std::to_string(n));
+    label->setFontSize(kCountFontSize);
+    UIUtil::reSetTextUISize(label, std::to_string(n));
 }
 
 propUI::Look propUI::look() const {
@@ -193,7 +194,8 @@ void propUI::refresh(const Value& event) {
     count->setVisible(num > 0);
     label->setVisible(num > 0);
     plus->setVisible(num <= 0);
-    label->setString(std::to_string(num));
+    label->setFontSize(kCountFontSize);
+    UIUtil::reSetTextUISize(label, std::to_string(num));
 }
 
 void propUI::onExit() {

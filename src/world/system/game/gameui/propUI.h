@@ -16,6 +16,8 @@ class propUI : public uiBase {
     enum class Look { Locked, Free, Count, Buy };
     // The text of a prop the launcher cannot load yet (c_uitext).
     static constexpr int kPropNotReadyText = 154;
+    // The count's font in the layout; a count too wide for its badge is drawn smaller.
+    static constexpr float kCountFontSize = 30;
 
     // `record` is the player's own prop record (not a copy); it must outlive the slot.
     static NodePtr<propUI> create(GameMainUI* hud, PropInfo* record);

@@ -64,6 +64,8 @@ class StageUI : public uiBase {
     void isHasNewNameUI();
     // Queues the energy-bottle guide when it is due.
     void isSpiBotGuide();
+    // The energy-bottle guide over the map, pointing at the energy button; false when it cannot show.
+    bool showSpiBotGuide();
     // Runs the follow-up a returning battle asked for, once.
     void replayShow();
     // Shows the pending login outcome once: a toast, or a dialog after a reconnect.

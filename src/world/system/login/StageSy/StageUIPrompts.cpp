@@ -20,6 +20,7 @@
 #include "world/system/login/LoginMa/LoginDataManager.h"
 #include "world/system/login/StageSy/ChangeNameUI.h"
 #include "world/system/login/StageSy/PlotAnitmeUI.h"
+#include "world/system/login/StageSy/SpiritBottleGuide.h"
 #include "world/system/login/StageSy/StageFriendSendSpriteUI.h"
 #include "world/system/login/StageSy/StageMapRules.h"
 #include "world/system/login/StageSy/StageSigninUI.h"
@@ -34,6 +35,9 @@
 #include "world/utils/userDefaultData.h"
 
 namespace {
+
+// Drawing order of the energy-bottle guide on the map.
+constexpr int kSpiBotGuideZ = 3;
 
 // The pop-ups that cover the map: while one stands, the queue waits.
 constexpr int kCoveringTags[] = {
@@ -178,8 +182,7 @@ bool StageUI::openPrompt(const PromptEntry& entry) {
         return board != nullptr;
     }
     if (key == stagePrompt::spiBotGuide.key) {
-        d.spiritBottle_guide.guideIsRegister = false;
-        return promptNotBuilt("energy-bottle guide");
+        return showSpiBotGuide();
     }
     if (key == stagePrompt::stageNext.key) {
         replayShow();
@@ -342,6 +345,18 @@ void StageUI::isSpiBotGuide() {
     }
     showPromptUIList_.add(stagePrompt::spiBotGuide);
     guide.guideIsRegister = true;
+}
+
+bool StageUI::showSpiBotGuide() {
+    GAME_DATA_INFO.spiritBottle_guide.guideIsRegister = false;
+    platform::ui::Widget* energy = seekWidgetByName("01JM_TiLi00button");
+    if (energy == nullptr) {
+        return false;
+    }
+    const platform::Size size = energy->getContentSize();
+    const platform::Vec2 at = energy->convertToWorldSpace({size.width / 2, size.height / 2});
+    openPromptPopup(SpiritBottleGuide::create(this, at), 0, kSpiBotGuideZ, false);
+    return true;
 }
 
 void StageUI::replayShow() {

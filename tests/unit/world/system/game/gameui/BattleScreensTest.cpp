@@ -218,6 +218,18 @@ TEST_F(BattleScreensTest, ABannedSlotTakesNoTapAndARefreshRelabelsWithoutLooking
         EXPECT_EQ(button->look(), f.look) << f.what;
         EXPECT_EQ(button->countText(), f.count) << f.what;
     }
+    // A hundred units (every prop in stock) fit the count's badge: the font shrinks, the text stays whole;
+    // fewer digits are drawn larger again.
+    auto* count = button->seekWidgetByName<platform::ui::TextBase>("02DJ_ShuLianglabel");
+    const float font = count->getFontSize();
+    g_gi->eventCenter->dispatchEvent(
+        Value::record({{"name", g_name_event_ui_refreshPropUi}, {"id", 146}, {"num", 100}}));
+    EXPECT_EQ(button->countText(), "100");
+    const float hundred = count->getFontSize();
+    EXPECT_LT(hundred, font);
+    g_gi->eventCenter->dispatchEvent(
+        Value::record({{"name", g_name_event_ui_refreshPropUi}, {"id", 146}, {"num", 99}}));
+    EXPECT_GT(count->getFontSize(), hundred) << "two digits are drawn larger again";
     // The plus badge shows, but the record still holds the unit: a tap loads it again.
     g_gi->eventCenter->dispatchEvent(
         Value::record({{"name", g_name_event_ui_refreshPropUi}, {"id", 146}, {"num", 0}}));

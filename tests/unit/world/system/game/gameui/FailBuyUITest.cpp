@@ -18,6 +18,7 @@
 #include "world/protocol/loginProtocol.h"
 #include "world/system/game/gameui/gmiFail.h"
 #include "world/system/game/gameui/gmiResoutFrame.h"
+#include "world/system/shoping/ShopBuyMoneyUI.h"
 
 namespace {
 
@@ -233,8 +234,8 @@ TEST_F(FailBuyUITest, OnePurchaseIsPaidAndGrantedOnce) {
     }
 }
 
-// One leaf short: the player is told and nothing is sent. A refused purchase grants nothing and leaves the
-// offer open, so Buy may ask again.
+// One leaf short: the recharge screen opens over the offer and nothing is sent. A refused purchase grants
+// nothing and leaves the offer open, so Buy may ask again.
 TEST_F(FailBuyUITest, TooFewLeavesOrARefusalGrantNothing) {
     FailBuyUI* o = lose();
     seconds(FailBuyUI::kArmDelay + 0.05);
@@ -242,7 +243,10 @@ TEST_F(FailBuyUITest, TooFewLeavesOrARefusalGrantNothing) {
     tap(*o, "02JXYX_GouMaibutton");
     frames(1);
     EXPECT_TRUE(sent("gsBuyItem").empty());
-    EXPECT_EQ(toastText(), "Not enough leaves.");
+    platform::Node* recharge = o->node()->getChildByTag(g_UI_tag_GlodCoinUI);
+    ASSERT_NE(recharge, nullptr) << "the recharge screen opens over the offer";
+    EXPECT_NE(dynamic_cast<ShopBuyMoneyUI*>(recharge), nullptr);
+    recharge->removeFromParent();
 
     d.money_t.value = o->offerPrice();
     tap(*o, "02JXYX_GouMaibutton");

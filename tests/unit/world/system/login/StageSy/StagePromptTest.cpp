@@ -2,6 +2,7 @@
 // squirrel task's icon, and the one-at-a-time rule when pop-ups open and close over the map.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform/scene/Director.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
 #include "world/system/login/StageSy/PlotAnitmeUI.h"
+#include "world/system/login/StageSy/SpiritBottleGuide.h"
 #include "world/system/login/StageSy/StageUI.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/userDefaultData.h"
@@ -203,6 +205,76 @@ TEST_F(StagePromptTest, TheEnergyBottleGuideIsQueuedOnceWhileBottlesWaitAndEnerg
         map->isSpiBotGuide();
         EXPECT_EQ(queued(map).size(), c.queued ? 1u : 0u) << c.what;
         EXPECT_EQ(d.spiritBottle_guide.guideIsRegister, c.queued) << c.what;
+    }
+}
+
+// The queued guide points at the energy button; its first touch ends it. Released on the button with energy
+// short, it records the guide as used and opens the energy pop-up, which points on at its bottle; released
+// elsewhere, or with energy full, it only goes. The back key does not pass it.
+TEST_F(StagePromptTest, TheEnergyBottleGuideOpensTheEnergyPopUpOnlyFromATouchOnTheButton) {
+    struct Case {
+        const char* what;
+        std::int64_t energy;
+        bool onButton;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"on the button, energy 3", 3, true, true},
+        {"beside the button", 3, false, false},
+        {"on the button with energy full", 5, true, false},
+    };
+    StageUI* map = openMap();
+    ASSERT_NE(map, nullptr);
+    GameDataInfo& d = data();
+    for (PropInfo& p : d.propInfos_t.value) {
+        if (p.propType == spirit_bottle_item_id) {
+            p.propSum = 2;
+        }
+    }
+    platform::ui::Widget* button = map->seekWidgetByName("01JM_TiLi00button");
+    const platform::Size size = button->getContentSize();
+    const platform::Vec2 centre = button->convertToWorldSpace({size.width / 2, size.height / 2});
+    auto& input = platform::Director::instance().input();
+    auto guideShown = [&] {
+        for (const auto& child : map->node()->getChildren()) {
+            if (dynamic_cast<SpiritBottleGuide*>(child.get()) != nullptr) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        d.curEnergy_t.value = 3;
+        g_gi->_ud->setInteger_Value(d.spiritBottle_guide, 0);
+        d.spiritBottle_guide.guideIsRegister = false;
+        map->promptQueue().clear();
+        map->isSpiBotGuide();
+        map->showPromptUI();
+        frames(2);
+        ASSERT_TRUE(guideShown());
+        EXPECT_FALSE(d.spiritBottle_guide.guideIsRegister) << "taken from the queue";
+        input.queueKeyPressed(platform::KeyCode::Back);
+        input.queueKeyReleased(platform::KeyCode::Back);
+        frames(2);
+        EXPECT_TRUE(guideShown()) << "the back key does not pass the guide";
+        EXPECT_EQ(map->node()->getChildByTag(g_UI_tag_StageExitUI), nullptr) << "nor open the exit dialog";
+        d.curEnergy_t.value = c.energy;
+        // Beside: just outside 1.2 x half the button's larger side.
+        const float reach = SpiritBottleGuide::kHitReach * std::max(size.width, size.height) / 2;
+        const platform::Vec2 at = c.onButton ? centre : centre + platform::Vec2{reach + 2, 0};
+        input.queueTouchBegan(1, at);
+        frames(1);
+        input.queueTouchEnded(1, at);
+        frames(30);
+        EXPECT_FALSE(guideShown());
+        platform::Node* shop = map->node()->getChildByTag(g_UI_tag_StrengthUI);
+        EXPECT_EQ(shop != nullptr, c.opens);
+        EXPECT_EQ(g_gi->_ud->getInteger(d.spiritBottle_guide), c.opens ? 2 : 0)
+            << "the energy pop-up moves a used guide on to its bottle";
+        if (shop != nullptr) {
+            shop->removeFromParent();
+        }
     }
 }
 

@@ -184,6 +184,9 @@ void GameService::orderId(Request& r) {
 
 bool GameService::command(const std::string& line, Answer& out, std::string& reply) {
     constexpr std::string_view kPay = "pay ";
+    if (mailCommand(line, out, reply)) {
+        return true;
+    }
     if (line.rfind(kPay, 0) != 0) {
         return false;
     }

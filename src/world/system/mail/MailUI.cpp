@@ -225,10 +225,13 @@ void MailUI::requestList() {
 }
 
 void MailUI::onListReply(const platform::Value& event) {
+    receiveList(static_cast<int>(event.get("data").get("retcode").asInt()),
+                receivedMessage<rankproto::MailListRsp>(event));
+}
+
+void MailUI::receiveList(int retcode, const rankproto::MailListRsp* body) {
     hideWaiting();
-    const int code = static_cast<int>(event.get("data").get("retcode").asInt());
-    const auto* body = receivedMessage<rankproto::MailListRsp>(event);
-    if (!model_.receivePage(code, body, gamePort())) {
+    if (!model_.receivePage(retcode, body, gamePort())) {
         return;
     }
     model_.countPending();

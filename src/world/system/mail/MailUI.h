@@ -12,6 +12,10 @@
 #include "world/system/mail/MailListUI.h"
 #include "world/utils/UIUtil.h"
 
+namespace rankproto {
+class MailListRsp;
+}
+
 class MailUI : public StageNetPopup, public PopupExtras {
   public:
     // Rows built or refilled per frame while a tab fills, so a long list never stalls a frame.
@@ -34,6 +38,10 @@ class MailUI : public StageNetPopup, public PopupExtras {
     void sendServerMsg(SendSMStatus state);
     // The tab `tab` becomes current and is shown.
     void selectTab(int tab);
+
+    // One page of the mail list reply (`body` null when it came without one): the tab shows once the
+    // list is complete.
+    void receiveList(int retcode, const rankproto::MailListRsp* body);
 
     const MailBoxModel& model() const { return model_; }
     // The rows in the list view, in the shown order (fewer while a tab is still filling).

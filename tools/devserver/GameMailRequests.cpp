@@ -313,24 +313,33 @@ bool GameService::mailCommand(const std::string& line, Answer& out, std::string&
     RoleId from = 0;
     RoleId to = 0;
     std::uint32_t subject = 0;
-    if (!(words >> from >> to >> subject) || !store_.role(from) || !store_.role(to) || from == to ||
-        subject < kMailAddFriend || subject > kMailRequestTicket || subject == kMailSystem) {
-        reply = "error mail FROM TO SUBJECT: two roles and a subject 1 to 6 but 5";
+    std::string rest;
+    const bool read = static_cast<bool>(words >> from >> to >> subject) && !(words >> rest);
+    // A system mail comes from the server (role 0); the others from a second role.
+    const bool system = subject == kMailSystem && from == 0;
+    if (!read || !store_.role(to) || from == to || subject < kMailAddFriend || subject > kMailRequestTicket ||
+        (subject == kMailSystem) != system || (!system && !store_.role(from))) {
+        reply = "error mail FROM TO SUBJECT: two roles and a subject 1 to 6 (5 from role 0)";
         return true;
     }
-    const std::optional<RoleRecord> sender = store_.role(from);
     MailRecord mail;
     mail.recver = to;
     mail.sender = from;
-    mail.senderName = sender->name;
     mail.subject = subject;
-    mail.tag = subject == kMailAddFriend ? kTagFriend : kTagHelpEach;
-    mail.iconid = static_cast<std::int32_t>(store_.value(from, "iconid", 1));
+    if (system) {
+        mail.senderName = "devserver";
+        mail.tag = kTagSystem;
+        mail.items.push_back({kGoodsMoney, kMoneyItem, 10});
+    } else {
+        mail.senderName = store_.role(from)->name;
+        mail.tag = subject == kMailAddFriend ? kTagFriend : kTagHelpEach;
+        mail.iconid = static_cast<std::int32_t>(store_.value(from, "iconid", 1));
+    }
     if (subject == kMailGiveSpirit) {
         mail.items.push_back({kGoodsSpirit, kSpiritItem, 1});
     } else if (subject == kMailUnlockLevel) {
         mail.items.push_back(
-            {kGoodsChapterUnlock, static_cast<std::uint32_t>(store_.value(from, "lock_chapter", 0)), 1});
+            {kGoodsChapterUnlock, static_cast<std::uint32_t>(store_.value(from, "lock_chapter", 1)), 1});
     }
     const std::uint32_t id = store_.addMail(mail);
     pushMailCounts(to, out);

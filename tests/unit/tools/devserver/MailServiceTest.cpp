@@ -149,7 +149,7 @@ TEST_F(DevServerMail, TheControlLinePlantsMailBetweenTwoRolesOnly) {
     const RoleId b = loggedIn(2, "b");
     const std::string ab = std::to_string(a) + " " + std::to_string(b);
     for (const std::string& bad :
-         {"mail " + ab, "mail " + ab + " 5", "mail " + ab + " 9",
+         {"mail " + ab, "mail " + ab + " 5", "mail " + ab + " 1 more", "mail " + ab + " 9",
           "mail " + std::to_string(a) + " " + std::to_string(a) + " 1", std::string("mail 1 2 3")}) {
         EXPECT_EQ(control(bad).rfind("error", 0), 0u) << bad;
     }
@@ -159,6 +159,8 @@ TEST_F(DevServerMail, TheControlLinePlantsMailBetweenTwoRolesOnly) {
     for (std::uint32_t subject : {1u, 3u, 4u, 6u}) {
         EXPECT_EQ(control("mail " + ab + " " + std::to_string(subject)).rfind("ok", 0), 0u);
     }
+    EXPECT_EQ(control("mail 0 " + std::to_string(b) + " 5").rfind("ok", 0), 0u) << "a system mail";
+    EXPECT_EQ(control("mail 0 " + std::to_string(b) + " 3").rfind("error", 0), 0u);
     const rankproto::MailListRsp list = mailList(2);
     ASSERT_EQ(list.mails_size(), 4);
     EXPECT_EQ(list.mails(0).tag(), kTagFriend);

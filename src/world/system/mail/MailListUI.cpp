@@ -1,5 +1,7 @@
 #include "world/system/mail/MailListUI.h"
 
+#include <algorithm>
+
 #include "framwork/mvc/viewBase/ccEvents.h"
 #include "platform/scene/Sprite.h"
 #include "platform/ui/CheckBox.h"
@@ -42,7 +44,12 @@ void setPicture(platform::ui::Widget* status, std::string_view file, float scale
     platform::RefPtr<platform::Sprite> picture = platform::Sprite::create(std::string(file));
     const platform::Size size = status->getContentSize();
     picture->setPosition(size.width / 2, size.height / 2);
-    picture->setScale(scale);
+    // The subject's scale applies to a picture fitted to the status panel, whatever size it was drawn at.
+    const platform::Size drawn = picture->getContentSize();
+    const float fit = drawn.width > 0 && drawn.height > 0
+                          ? std::min(size.width / drawn.width, size.height / drawn.height)
+                          : 1.0f;
+    picture->setScale(fit * scale);
     status->addChild(picture, 0, kPictureTag);
 }
 

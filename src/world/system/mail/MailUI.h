@@ -38,6 +38,8 @@ class MailUI : public StageNetPopup, public PopupExtras {
     void sendServerMsg(SendSMStatus state);
     // The tab `tab` becomes current and is shown.
     void selectTab(int tab);
+    // The select-all box ticked (or unticked): every pending row of the tab.
+    void selectAllRows(bool selected);
 
     // One page of the mail list reply (`body` null when it came without one): the tab shows once the
     // list is complete.
@@ -58,7 +60,6 @@ class MailUI : public StageNetPopup, public PopupExtras {
     void fillStep();
     void refreshBadges();
     void refreshRows(const std::vector<int>& litemids);
-    void selectAllRows(bool selected);
 
     MailBoxModel model_;
     platform::WeakRef<platform::Node> opener_;

@@ -10,6 +10,7 @@
 
 #include "config/config.h"
 #include "config/constName.h"
+#include "config/gameConfig.h"
 #include "entry.h"
 #include "game.h"
 #include "platform/base/ErrorGuard.h"
@@ -26,6 +27,7 @@
 #include "world/system/mail/MailSysUI.h"
 #include "world/system/mail/MailUI.h"
 #include "world/utils/GAME_DATA_INFO.h"
+#include "world/utils/userDefaultData.h"
 
 namespace {
 
@@ -186,6 +188,61 @@ TEST_F(MailUITest, ATouchedEnergyRequestIsAgreedOnceWithItsCheckAndGift) {
     EXPECT_FALSE(row->seekWidgetByName("08XXZX_XuanZeKuangbox")->isVisible());
     EXPECT_FALSE(agree->isTouchEnabled());
     EXPECT_FALSE(box->seekWidgetByName("08YX_BiaoQianYe01image")->isVisible());
+}
+
+void setBottles(std::int64_t n) {
+    for (PropInfo& prop : GAME_DATA_INFO.propInfos_t.value) {
+        if (prop.propType == spirit_bottle_item_id) {
+            prop.propSum = n;
+        }
+    }
+}
+
+TEST_F(MailUITest, ClosingAfterTheBottleStockGrewQueuesTheBottleGuideOnce) {
+    const struct {
+        std::int64_t guideShown;
+        std::int64_t bottlesAfter;
+        bool queued;
+    } cases[] = {{0, 2, true}, {0, 1, false}, {1, 2, false}};
+    for (const auto& c : cases) {
+        GameDataInfo& d = GAME_DATA_INFO;
+        d.spiritBottle_guide.value = c.guideShown;
+        d.spiritBottle_guide.guideIsRegister = false;
+        d.curEnergy_t.value = 1;
+        setBottles(1);
+        MailUI* box = openBox();
+        ASSERT_NE(box, nullptr);
+        const rankproto::MailListRsp empty = mailPage(1, 0, 3, true);
+        box->receiveList(0, &empty);
+        d.spiritBottle_guide.guideIsRegister = false;
+        setBottles(c.bottlesAfter);
+        // The map menu stays open over the map, so a queued guide waits in the queue.
+        StageUI* map = StageUI::S_UI();
+        map->node()->addChild(platform::Node::create(), 0, g_UI_tag_StageSetUI);
+        tapWidget(box->seekWidgetByName("08XXZX_GuanBibutton"));
+        frames(40);
+        EXPECT_EQ(map->node()->getChildByTag(g_UI_tag_MailUI), nullptr);
+        EXPECT_EQ(map->promptQueue().contains("spiBotGuide"), c.queued)
+            << "guide shown " << c.guideShown << ", bottles 1 to " << c.bottlesAfter;
+    }
+}
+
+TEST_F(MailUITest, TheDaysUnlockHelpsAreWrittenToTheSaveAtOnce) {
+    GAME_DATA_INFO.helpFriendUnluckCount_t.value = 9;
+    MailUI* box = openBox();
+    ASSERT_NE(box, nullptr);
+    box->selectTab(SEL_BTN_UNLOCK);
+    const rankproto::MailListRsp page = mailPage(30, 2, 4, true);
+    box->receiveList(0, &page);
+    frames(2);
+    box->selectAllRows(true);
+    box->sendServerMsg(SendSMStatus::SSMS_AGREE);
+    EXPECT_EQ(keys().back(), "gsCheckMail");
+    EXPECT_EQ(GAME_DATA_INFO.helpFriendUnluckCount_t.value, 10);
+    EXPECT_EQ(box->model().pendingCount(SEL_BTN_UNLOCK), 1) << "the eleventh help is refused";
+
+    // Written to the save at once, so a restart reads it back.
+    EXPECT_EQ(g_gi->_ud->getInteger(GAME_DATA_INFO.helpFriendUnluckCount_t), 10);
 }
 
 TEST_F(MailUITest, TheAwardPopUpStepsThroughItsListAndClosesAfterTheLast) {

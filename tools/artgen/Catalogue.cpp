@@ -277,6 +277,42 @@ void addFixedPictures(Catalogue& cat, std::set<std::string>& seen) {
         add({std::string("Stage/Image/Stage_icon_") + icon + ".png", kIconSize, kIconSize, false,
              [name = std::string(icon)](cairo_t* cr) { drawIcon(cr, name, kIconSize); }, "icon"});
     }
+    // The crowns of the first three places of the friend list: gold, silver and bronze.
+    for (const auto& [file, r, g, b] : std::array<std::tuple<const char*, double, double, double>, 3>{
+             {{"Friend/Image/Friend_icon_huangguan_00.png", 1.0, 0.79, 0.16},
+              {"Friend/Image/Friend_icon_yinguan_00.png", 0.78, 0.80, 0.84},
+              {"Friend/Image/Friend_icon_tongguan_00.png", 0.80, 0.50, 0.25}}}) {
+        add({file, 120, 120, false,
+             [r = r, g = g, b = b](cairo_t* cr) {
+                 // Three points over a band, lit from the upper left, with a darker rim and a jewel.
+                 cairo_move_to(cr, 14, 96);
+                 cairo_line_to(cr, 10, 34);
+                 cairo_line_to(cr, 38, 60);
+                 cairo_line_to(cr, 60, 18);
+                 cairo_line_to(cr, 82, 60);
+                 cairo_line_to(cr, 110, 34);
+                 cairo_line_to(cr, 106, 96);
+                 cairo_close_path(cr);
+                 cairo_pattern_t* body = cairo_pattern_create_linear(0, 18, 120, 96);
+                 cairo_pattern_add_color_stop_rgb(body, 0, std::min(1.0, r + 0.2), std::min(1.0, g + 0.2),
+                                                  std::min(1.0, b + 0.2));
+                 cairo_pattern_add_color_stop_rgb(body, 1, r * 0.75, g * 0.75, b * 0.75);
+                 cairo_set_source(cr, body);
+                 cairo_fill_preserve(cr);
+                 cairo_pattern_destroy(body);
+                 cairo_set_source_rgb(cr, r * 0.5, g * 0.5, b * 0.5);
+                 cairo_set_line_width(cr, 5);
+                 cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+                 cairo_stroke(cr);
+                 cairo_rectangle(cr, 14, 84, 92, 14);
+                 cairo_set_source_rgb(cr, r * 0.6, g * 0.6, b * 0.6);
+                 cairo_fill(cr);
+                 cairo_arc(cr, 60, 70, 8, 0, 6.2832);
+                 cairo_set_source_rgb(cr, 0.91, 0.25, 0.23);
+                 cairo_fill(cr);
+             },
+             "icon"});
+    }
     // The nine avatars a player can wear, each a round face of its own colour.
     for (int i = 0; i < 9; ++i) {
         char name[64];

@@ -160,7 +160,7 @@ TEST_F(EnergyShopTest, ABottleAddsOneUnitAndIsReportedOnceItsHeartHasFlown) {
     tap(use);
     EXPECT_EQ(d.curEnergy_t.value, max_spirit) << "no bottle left: the ask-friends screen";
     ASSERT_TRUE(game->pump([&] { return shop() == nullptr; }, 120));
-    EXPECT_EQ(game->logged("shop: ask friends (tag 1) is not built yet"), 1);
+    EXPECT_EQ(game->logged("ask friends: window for tag 1"), 1);
 }
 
 }  // namespace

@@ -5,13 +5,13 @@
 #include "game.h"
 #include "platform/base/Log.h"
 #include "world/mdata/mdataManager.h"
+#include "world/system/friend/ShopFriendListUI.h"
 #include "world/system/login/StageSy/StageUI.h"
 #include "world/utils/errorParser.h"
 
 namespace {
 
 constexpr int kTextNotEnoughLeaves = 120;  // c_errortext
-constexpr int kTextComingSoon = 155;       // c_uitext
 
 void toast(const std::string& text) {
     if (g_gi != nullptr && g_gi->errorParser && !text.empty()) {
@@ -50,11 +50,6 @@ void openRechargeScreen(uiBase*) {
     }
 }
 
-void openAskFriends(platform::Node*, int tag) {
-    platform::logf(platform::LogLevel::Info, "shop: ask friends (tag {}) is not built yet", tag);
-    if (g_mdata_c_uitext != nullptr) {
-        if (const auto row = g_mdata_c_uitext->getById(kTextComingSoon)) {
-            toast(row->getText());
-        }
-    }
+void openAskFriends(platform::Node* parent, int tag) {
+    ShopFriendListUI::openOn(parent, tag);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The screens a shop pop-up hands over to when it closes or cannot sell: the purchase result, the
-// recharge screen (too few leaves) and the ask-friends screens. Until those screens exist each one logs
+// recharge screen (too few leaves) and the ask-friends screens. A screen that does not exist yet logs
 // what it would show and shows its text as a toast; the pop-ups call only these functions, so a screen
 // that arrives replaces one function body.
 #include "platform/base/Ref.h"

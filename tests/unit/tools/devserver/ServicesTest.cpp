@@ -2,6 +2,8 @@
 // clock the test sets and a few table rows made by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "config/config.h"
 #include "gs.pb.h"
 #include "gs_err.pb.h"
@@ -441,6 +443,76 @@ TEST_F(DevServerServices, AUseReportedTwiceBeforeTheItemListIsTakenOnce) {
     EXPECT_EQ(answers.size(), 2u);
     g_connetNetStatus = link;
     initGameDataInfo();
+}
+
+}  // namespace
+}  // namespace devserver
+
+namespace devserver {
+namespace {
+
+// The friend requests act for the role logged in on the connection, whatever role a field names: the
+// friendship ended, the help requests sent, the position kept and the neighbours and strangers found.
+TEST_F(DevServerServices, FriendRequestsActForTheLoggedInRoleWhateverRoleTheyName) {
+    const RoleId self = loggedIn(1, "self");
+    const RoleId other = loggedIn(2, "other");
+    const RoleId mate = store.createRole("mate", 1, 1, "Mate", now).roleid;
+    const RoleId stranger = store.createRole("stranger", 1, 1, "Stranger", now).roleid;
+    store.addFriendship(self, mate);
+    store.addFriendship(other, mate);
+
+    gsproto::UpdateGeoPosition position;
+    position.set_latitude(31.2);
+    position.set_longitude(121.5);
+    position.set_roleid(std::to_string(other));
+    Answer reported;
+    game.handle(1, frame(542, position), reported);
+    position.set_latitude(31.3);
+    position.set_roleid(std::to_string(self));
+    game.handle(2, frame(542, position), reported);
+    gsproto::LBSNeighborsReq near;
+    near.set_roleid(std::to_string(other));
+    Answer neighbours;
+    game.handle(1, frame(543, near), neighbours);
+    gsproto::LBSNeighborsRsp nearRsp;
+    ASSERT_EQ(neighbours.frames.size(), 1u);
+    ASSERT_TRUE(nearRsp.ParseFromString(neighbours.frames[0].payload));
+    ASSERT_EQ(nearRsp.rfriends_size(), 1);
+    EXPECT_EQ(nearRsp.rfriends(0).roleid(), std::to_string(other))
+        << "the neighbours of the connection's role";
+
+    gsproto::RfriendReq recommend;
+    recommend.set_roleid(std::to_string(other));
+    Answer strangers;
+    game.handle(1, frame(605, recommend), strangers);
+    gsproto::RfriendRsp rfriends;
+    ASSERT_FALSE(strangers.frames.empty());
+    ASSERT_TRUE(rfriends.ParseFromString(strangers.frames[0].payload));
+    for (const auto& info : rfriends.rfriends()) {
+        EXPECT_NE(info.roleid(), std::to_string(self)) << "never the role itself";
+        EXPECT_NE(info.roleid(), std::to_string(mate)) << "nor its friends";
+    }
+    EXPECT_TRUE(
+        std::any_of(rfriends.rfriends().begin(), rfriends.rfriends().end(),
+                    [stranger](const auto& info) { return info.roleid() == std::to_string(stranger); }));
+
+    gserrproto::BatMailSend help;
+    help.add_roleid(std::to_string(mate));
+    help.set_type(3);
+    help.set_chapterid(0);
+    Answer asked;
+    game.handle(2, frame(567, help), asked);
+    const std::vector<MailRecord> mails = store.mails(mate, false);
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails[0].sender, other) << "the request goes out from the connection's role";
+
+    gsproto::DeleteFriendReq remove;
+    remove.add_roleid(std::to_string(mate));
+    remove.set_self(std::to_string(other));
+    Answer removed;
+    game.handle(1, frame(532, remove), removed);
+    EXPECT_FALSE(store.areFriends(self, mate));
+    EXPECT_TRUE(store.areFriends(other, mate)) << "the role named in `self` keeps its friend";
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/ui/Timeline.h"
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
+#include "world/system/friend/FriendUI.h"
 #include "world/system/login/StageSy/StageExitUI.h"
 #include "world/system/login/StageSy/StageHudRules.h"
 #include "world/system/login/StageSy/StageImageManager.h"
@@ -399,7 +400,7 @@ void StageUI::menuBtn() {
         }
     }
     if (IsFriendEnabled) {
-        bindButton("01JM_HaoYoubutton", [] { notBuiltYet("friends"); });
+        bindButton("01JM_HaoYoubutton", [this] { FriendUI::openOnMap(node()); });
     }
     if (IsShowActivity) {
         bindButton("01JM_XinChunbutton", [] { notBuiltYet("activity pages"); });

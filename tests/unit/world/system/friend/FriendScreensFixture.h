@@ -1,0 +1,182 @@
+#pragma once
+// A started game over the stage map for the friend screens: their requests caught before the network,
+// the link up, a server time, the player's records, friend lists made to measure, and replies built as
+// the network client hands them over.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/config.h"
+#include "config/constName.h"
+#include "config/gameConfig.h"
+#include "entry.h"
+#include "game.h"
+#include "gs.pb.h"
+#include "platform/base/ErrorGuard.h"
+#include "platform/files/FileUtils.h"
+#include "platform/input/InputDispatcher.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/Text.h"
+#include "world/protocol/ProtocolMessage.h"
+#include "world/system/friend/AddFriendUI.h"
+#include "world/system/friend/ForwardFriendUI.h"
+#include "world/system/friend/FriendUI.h"
+#include "world/system/friend/NearPlayUI.h"
+#include "world/system/login/StageSy/StageUI.h"
+#include "world/utils/ERROE_SERVER_CODE.h"
+#include "world/utils/GAME_DATA_INFO.h"
+#include "world/utils/UIUtil.h"
+#include "world/utils/userDefaultData.h"
+
+inline constexpr std::int64_t kSelf = 77;
+
+struct Sent {
+    std::string key;
+    platform::Value fields;
+};
+
+class FriendScreensTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("hexpop-friends-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir_);
+        start();
+    }
+    void TearDown() override {
+        stopGame();
+        std::filesystem::remove_all(dir_);
+    }
+    void start() {
+        platform::Director::instance().reset();
+        platform::FileUtils::instance().setWritablePath(dir_.string());
+        runEntry();
+        ASSERT_NE(g_gi, nullptr);
+        g_gi->requestSink = [this](std::string_view key, const platform::Value& fields) {
+            sent.push_back({std::string(key), fields});
+        };
+        g_connetNetStatus = true;
+        serverTimeCount = 1'000'000;
+        data().roleid_t.value = kSelf;
+        data().otherName_t.value = "Me";
+        data().headIcon_t.value = 3;
+    }
+    static void stopGame() {
+        g_connetNetStatus = false;
+        shutdownGame();
+        platform::setUncaughtErrorHandler(nullptr);
+        platform::Director::instance().reset();
+    }
+
+    static void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            platform::Director::instance().stepFrame(1.0f / 60);
+        }
+    }
+    static StageUI* openMap() {
+        if (systemBase* running = g_gi->getSystem(g_gi->_last_run_system)) {
+            running->stop();
+        }
+        g_gi->runSystem(g_name_system_stageSystem, {});
+        frames(3);
+        return StageUI::S_UI();
+    }
+    static void tapWidget(platform::ui::Widget* widget) {
+        const platform::Size size = widget->getContentSize();
+        const platform::Vec2 at = widget->convertToWorldSpace({size.width / 2, size.height / 2});
+        auto& input = platform::Director::instance().input();
+        input.queueTouchBegan(1, at);
+        frames(1);
+        input.queueTouchEnded(1, at);
+        frames(1);
+    }
+    static void backKey() {
+        auto& input = platform::Director::instance().input();
+        input.queueKeyPressed(platform::KeyCode::Back);
+        input.queueKeyReleased(platform::KeyCode::Back);
+        frames(2);
+    }
+    static bool inScene(platform::Node* node) {
+        for (platform::Node* n = node; n != nullptr; n = n->getParent()) {
+            if (n == platform::Director::instance().getRunningScene()) {
+                return true;
+            }
+        }
+        return false;
+    }
+    static bool active(uiBase* ui, const std::string& name) {
+        platform::ui::Widget* w = ui->seekWidgetByName(name);
+        return w->isVisible() && w->isTouchEnabled() && w->isBright();
+    }
+    std::vector<Sent> sentOf(std::string_view key) const {
+        std::vector<Sent> found;
+        for (const Sent& s : sent) {
+            if (s.key == key) {
+                found.push_back(s);
+            }
+        }
+        return found;
+    }
+    static GameDataInfo& data() { return GAME_DATA_INFO; }
+
+    static FriendEntry entry(std::int64_t roleid, std::int64_t stage, std::int64_t stars,
+                             std::int64_t icon = 2) {
+        FriendEntry e;
+        e.roleid = roleid;
+        e.stageLevel = stage;
+        e.starSum = stars;
+        e.iconid = icon;
+        e.name = "Friend " + std::to_string(roleid);
+        return e;
+    }
+    // The player's own row and `n` friends 1001, 1002, ... on descending stages.
+    static void friends(std::size_t n) {
+        data().friendList_t.value = {entry(kSelf, 1, 0)};
+        for (std::size_t i = 0; i < n; ++i) {
+            data().friendList_t.value.push_back(
+                entry(1001 + static_cast<std::int64_t>(i), 200 - static_cast<std::int64_t>(i), 3));
+        }
+    }
+    static FriendUI* openFriends(StageUI* map) {
+        FriendUI::openOnMap(map->node());
+        frames(30);
+        return FriendUI::openWindow();
+    }
+    static std::vector<FriendItemUI*> rows(FriendUI* window) {
+        std::vector<FriendItemUI*> out;
+        for (const auto& item :
+             window->seekWidgetByName<platform::ui::ListView>("03HY_LieBiaoChenglist")->getItems()) {
+            out.push_back(dynamic_cast<FriendItemUI*>(item.get()));
+        }
+        return out;
+    }
+    template <class T>
+    static platform::Value replyOf(int retcode, std::unique_ptr<T> message) {
+        platform::Value frame = platform::Value::record({{"retcode", retcode}});
+        if (message) {
+            frame.set("data", platform::Value(platform::RefPtr<platform::Ref>(
+                                  platform::makeRef<ProtocolMessage>(std::move(message)))));
+        }
+        return platform::Value::record({{"data", frame}});
+    }
+    static void addPlayer(google::protobuf::RepeatedPtrField<PbCommon::FriendCliInfo>* list, int id,
+                          int icon = 2) {
+        PbCommon::FriendCliInfo* info = list->Add();
+        info->set_roleid(std::to_string(id));
+        info->set_name("Player " + std::to_string(id));
+        info->set_level(static_cast<std::uint32_t>(id % 70));
+        info->set_score(9);
+        info->set_iconid(static_cast<std::uint32_t>(icon));
+    }
+
+    std::vector<Sent> sent;
+    std::filesystem::path dir_;
+};

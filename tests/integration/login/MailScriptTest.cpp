@@ -2,7 +2,8 @@
 // server's control line, as A's ask-friends screen would send it) agreed in role B's mail box, A taking
 // the gift in its own box and holding one more energy; a long list of requests agreed up to the day's
 // limit; and B's system mails claimed from the map with their awards stepped through. Headless on the
-// paced clock, and in a window when a display exists; the screenshots stay in the test's folder.
+// paced clock, and in a window when a display exists; the screenshots stay in the test's folder. The
+// whole road runs through the players' own screens as well, from a friend request to the energy taken.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -129,6 +130,57 @@ void twoPlayersTradeEnergy(const std::string& name, const std::string& mode) {
     for (const char* shot : {"mail-scrolled.png", "mail-limit.png", "mail-award-1.png", "mail-award-2.png"}) {
         EXPECT_TRUE(script.shot("B", shot)) << shot;
     }
+}
+
+// The whole road through the players' own screens: B sends A a friend request from the recommended
+// players, A agrees in its mail box and asks its friends for energy, B agrees to the request, and A takes
+// the gift and holds one more energy.
+void askedEnergyTravelsTheWholeRoad(const std::string& name, const std::string& mode) {
+    const std::filesystem::path dir = std::filesystem::current_path() / name;
+    const MailScript script(dir, 0, mode);
+    std::filesystem::create_directories(dir);
+    DevServerProcess server({"--exit-after", "600"}, (dir / "devserver.log").string());
+    ASSERT_TRUE(server.started());
+    script.setLoginPort(server.loginPort());
+    const struct {
+        const char* player;
+        const char* script;
+        const char* expected;
+    } steps[] = {
+        {"A", "mail-first-login.txt", "script finished"},
+        {"B", "mail-road-second-role.txt", "send energy: 1 friend requests sent"},
+        {"A", "mail-road-befriend-and-ask.txt",
+         "mail box: 1 friend, 0 energy, 0 help mails[^]*mail box: mail [0-9]+ agreed[^]*ask friends: tag 1 "
+         "asked 1 "
+         "friend"},
+        {"B", "mail-agree-first.txt",
+         "mail box: 0 friend, 1 energy, 0 help mails[^]*mail box: energy sent to 10001"},
+        {"A", "mail-agree-first.txt",
+         "mail box: 0 friend, 1 energy, 0 help mails[^]*mail box: mail [0-9]+ agreed"},
+    };
+    for (const auto& step : steps) {
+        const std::string output = script.run(step.player, step.script);
+        ASSERT_TRUE(finished(output)) << step.script << "\n" << output;
+        ASSERT_TRUE(std::regex_search(output, std::regex(step.expected))) << step.script << "\n" << output;
+    }
+    std::ifstream logFile(dir / "devserver.log");
+    const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("gsNotifySpirit_R gsproto.NotifySpirit {spirit: 6}"), std::string::npos);
+    for (const char* shot : {"road-befriended.png", "road-asked.png", "mail-agreed.png"}) {
+        EXPECT_TRUE(script.shot("A", shot)) << shot;
+    }
+}
+
+TEST(MailScriptTest, AskedEnergyTravelsTheWholeRoadBetweenTwoPlayers) {
+    askedEnergyTravelsTheWholeRoad("mail-road-headless", "--headless --realtime");
+}
+
+TEST(MailScriptWindowTest, AskedEnergyTravelsTheWholeRoadInAWindow) {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') {
+        GTEST_SKIP() << "no display: skipped";
+    }
+    askedEnergyTravelsTheWholeRoad("mail-road-window", "");
 }
 
 TEST(MailScriptTest, TwoPlayersTradeEnergyByMailAndClaimSystemMail) {

@@ -20,6 +20,7 @@
 #include "world/protocol/ProtocolMessage.h"
 #include "world/protocol/protoData/MailMessages.h"
 #include "world/system/achievement/AchieveLogic.h"
+#include "world/system/friend/FriendUI.h"
 #include "world/system/login/StageSy/StageUI.h"
 #include "world/utils/ERROE_SERVER_CODE.h"
 #include "world/utils/GAME_DATA_INFO.h"
@@ -210,8 +211,12 @@ void MailUI::onExit() {
 void MailUI::stopEvent() {
     hasStopEvent = false;
     platform::logf(platform::LogLevel::Info, "mail box: the friend window opens in add mode");
-    if (StageUI* map = StageUI::S_UI()) {
-        map->screenNotBuilt("friends");
+    StageUI* map = StageUI::S_UI();
+    if (map == nullptr) {
+        return;
+    }
+    if (NodePtr<FriendUI> window = FriendUI::create(node(), true)) {
+        map->node()->addChild(window->nodeRef());
     }
 }
 

@@ -334,6 +334,29 @@ void addFixedPictures(Catalogue& cat, std::set<std::string>& seen) {
     // The check mark of a chosen pre-game prop.
     add({"CommonRes/Image/Common_icon_check.png", 96, 96, false,
          [](cairo_t* cr) { drawChapterGate(cr, 96, "open"); }, "icon"});
+    // The mail box's row pictures: a friend request, a chapter-help request, and the agreed and ignored
+    // marks (a check and a red cross).
+    add({"CommonRes/Image/Common_pic_jiahaoyou_00.png", kIconSize, kIconSize, false,
+         [](cairo_t* cr) { drawIcon(cr, "heart", kIconSize); }, "icon"});
+    add({"CommonRes/Image/Common_pic_suo_01.png", kIconSize, kIconSize, false,
+         [](cairo_t* cr) { drawIcon(cr, "lock", kIconSize); }, "icon"});
+    add({"CommonRes/Image/Common_button_xuankuang_01.png", 96, 96, false,
+         [](cairo_t* cr) { drawChapterGate(cr, 96, "open"); }, "icon"});
+    add({"CommonRes/Image/Common_pic_shibai_00.png", 96, 96, false,
+         [](cairo_t* cr) {
+             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+             for (const auto& [width, r, g, b] :
+                  {std::tuple{22.0, 0.37, 0.23, 0.11}, {14.0, 0.91, 0.25, 0.23}}) {
+                 cairo_set_line_width(cr, width);
+                 cairo_set_source_rgb(cr, r, g, b);
+                 cairo_move_to(cr, 22, 22);
+                 cairo_line_to(cr, 74, 74);
+                 cairo_move_to(cr, 74, 22);
+                 cairo_line_to(cr, 22, 74);
+                 cairo_stroke(cr);
+             }
+         },
+         "icon"});
     for (const char* theme : {"title", "map", "loading"}) {
         add({std::string("CommonRes/Image/Common_bg_") + theme + ".png", 1080, 1920, false,
              [theme = std::string(theme)](cairo_t* cr) { drawBackground(cr, 1080, 1920, theme); },

@@ -149,6 +149,7 @@ inline constexpr std::uint16_t ERR_ADD_FRIEND_PEER_COUNT_LIMIT = 10921;
 inline constexpr std::uint16_t ERR_ADD_FRIEND_FAILED = 10922;
 inline constexpr std::uint16_t ERR_ADD_FRIEND_ALREADY_IS = 10923;
 inline constexpr std::uint16_t ERR_CHECK_MAIL_NOT_FIND_MAIL = 10924;
+inline constexpr std::uint16_t ERR_CHECK_MAIL_BUT_LOCK_STAT = 10925;
 inline constexpr std::uint16_t ERR_NORFRIENDS = 10927;
 inline constexpr std::uint16_t ERR_ENDLESS_WEEK_DIFF_AWARDLEVEL = 10938;
 inline constexpr std::uint16_t ERR_ENDLESS_WEEK_NO_AWARDLEVEL = 10939;

@@ -1,6 +1,9 @@
 // The game server's mail: sending to a friend, taking a mail's goods, mail to many friends at once and
 // the paged mail lists.
 #include <algorithm>
+#include <sstream>
+
+#include "config/gameConfig.h"
 
 #include "common.pb.h"
 #include "gs.pb.h"
@@ -93,11 +96,25 @@ void GameService::sendMail(Request& r) {
         }
         mail.tag = kTagFriend;
     } else if (m.subject() == kMailGiveSpirit) {
-        // An energy gift answers the recipient's request, which is settled with it.
-        if (const auto request = store_.mail(m.id());
-            request && request->recver == r.role && request->subject == kMailRequestSpirit) {
+        // An energy gift answers one energy request of its recipient to this role: one this role agreed
+        // (the check goes first), or one it still holds, which is settled with it. Any other gift, or a
+        // second gift for the same request, is refused, so a request gives energy once.
+        const auto agreed = agreedEnergyRequests_.find(m.id());
+        const auto request = store_.mail(m.id());
+        if (agreed != agreedEnergyRequests_.end() && agreed->second == std::pair{r.role, *to}) {
+            agreedEnergyRequests_.erase(agreed);
+        } else if (request && request->recver == r.role && request->sender == *to &&
+                   request->subject == kMailRequestSpirit) {
+            if (mailDayCount(r.role, "energy_given") >= mail_sendSprite_size) {
+                refuse(r, ERR_CHECK_MAIL_BUT_LOCK_STAT);
+                return;
+            }
+            addMailDayCount(r.role, "energy_given");
             store_.removeMail(request->id);
             pushMailCounts(r.role, r.out);
+        } else {
+            refuse(r, ERR_MAIL_INVALID_SUBJECT);
+            return;
         }
         mail.tag = kTagHelpEach;
         mail.items.push_back({kGoodsSpirit, kSpiritItem, 1});
@@ -119,6 +136,33 @@ void GameService::checkMail(Request& r) {
     if (!mail || mail->recver != r.role) {
         refuse(r, ERR_CHECK_MAIL_NOT_FIND_MAIL);
         return;
+    }
+    // The day's limits hold on the server too; a mail over a limit stays for another day.
+    if (req.agree()) {
+        if (mail->subject == kMailAddFriend && store_.role(mail->sender) &&
+            !store_.areFriends(r.role, mail->sender)) {
+            if (static_cast<int>(store_.friends(r.role).size()) >= config_.maxFriends) {
+                refuse(r, ERR_ADD_FRIEND_SELF_COUNT_LIMIT);
+                return;
+            }
+            if (static_cast<int>(store_.friends(mail->sender).size()) >= config_.maxFriends) {
+                refuse(r, ERR_ADD_FRIEND_PEER_COUNT_LIMIT);
+                return;
+            }
+        } else if (mail->subject == kMailGiveSpirit) {
+            if (mailDayCount(r.role, "gifts_accepted") >= mail_checkedSprite_size) {
+                refuse(r, ERR_CHECK_MAIL_BUT_LOCK_STAT);
+                return;
+            }
+            addMailDayCount(r.role, "gifts_accepted");
+        } else if (mail->subject == kMailRequestSpirit) {
+            if (mailDayCount(r.role, "energy_given") >= mail_sendSprite_size) {
+                refuse(r, ERR_CHECK_MAIL_BUT_LOCK_STAT);
+                return;
+            }
+            addMailDayCount(r.role, "energy_given");
+            agreedEnergyRequests_[mail->id] = {r.role, mail->sender};
+        }
     }
     store_.removeMail(mail->id);
     Changes changes;
@@ -224,8 +268,8 @@ void GameService::mailList(Request& r) {
             fillMail(mails[i], *page.add_mails());
         }
         at += static_cast<std::size_t>(config_.pageSize);
-        page.set_chechked_spirit_mailcount(0);
-        page.set_spirit_accept_count(0);
+        page.set_chechked_spirit_mailcount(static_cast<std::uint32_t>(mailDayCount(r.role, "energy_given")));
+        page.set_spirit_accept_count(static_cast<std::uint32_t>(mailDayCount(r.role, "gifts_accepted")));
         page.set_finish(at >= mails.size() ? 1 : 0);
         reply(r, CMD_MAIL_LIST_RSP, page);
     } while (at < mails.size());
@@ -245,6 +289,62 @@ void GameService::systemMailList(Request& r) {
         page.set_finish(at >= mails.size() ? 1 : 0);
         reply(r, CMD_SYS_MAIL_LIST_RSP, page);
     } while (at < mails.size());
+}
+
+std::int64_t GameService::mailDayCount(RoleId role, std::string_view key) {
+    if (store_.value(role, "mail_day", -1) != day()) {
+        store_.setValue(role, "mail_day", day());
+        store_.setValue(role, "mail_energy_given", 0);
+        store_.setValue(role, "mail_gifts_accepted", 0);
+    }
+    return store_.value(role, "mail_" + std::string(key), 0);
+}
+
+void GameService::addMailDayCount(RoleId role, std::string_view key) {
+    store_.setValue(role, "mail_" + std::string(key), mailDayCount(role, key) + 1);
+}
+
+bool GameService::mailCommand(const std::string& line, Answer& out, std::string& reply) {
+    constexpr std::string_view kMail = "mail ";
+    if (line.rfind(kMail, 0) != 0) {
+        return false;
+    }
+    std::istringstream words(line.substr(kMail.size()));
+    RoleId from = 0;
+    RoleId to = 0;
+    std::uint32_t subject = 0;
+    std::string rest;
+    const bool read = static_cast<bool>(words >> from >> to >> subject) && !(words >> rest);
+    // A system mail comes from the server (role 0); the others from a second role.
+    const bool system = subject == kMailSystem && from == 0;
+    if (!read || !store_.role(to) || from == to || subject < kMailAddFriend || subject > kMailRequestTicket ||
+        (subject == kMailSystem) != system || (!system && !store_.role(from))) {
+        reply = "error mail FROM TO SUBJECT: two roles and a subject 1 to 6 (5 from role 0)";
+        return true;
+    }
+    MailRecord mail;
+    mail.recver = to;
+    mail.sender = from;
+    mail.subject = subject;
+    if (system) {
+        mail.senderName = "devserver";
+        mail.tag = kTagSystem;
+        mail.items.push_back({kGoodsMoney, kMoneyItem, 10});
+    } else {
+        mail.senderName = store_.role(from)->name;
+        mail.tag = subject == kMailAddFriend ? kTagFriend : kTagHelpEach;
+        mail.iconid = static_cast<std::int32_t>(store_.value(from, "iconid", 1));
+    }
+    if (subject == kMailGiveSpirit) {
+        mail.items.push_back({kGoodsSpirit, kSpiritItem, 1});
+    } else if (subject == kMailUnlockLevel) {
+        mail.items.push_back(
+            {kGoodsChapterUnlock, static_cast<std::uint32_t>(store_.value(from, "lock_chapter", 1)), 1});
+    }
+    const std::uint32_t id = store_.addMail(mail);
+    pushMailCounts(to, out);
+    reply = "ok mail " + std::to_string(id);
+    return true;
 }
 
 }  // namespace devserver

@@ -126,6 +126,11 @@ class GameService : public Service {
     void batchMail(Request& r);
     void mailList(Request& r);
     void systemMailList(Request& r);
+    // The day's count `key` of a role's mail ("energy_given", "gifts_accepted"), 0 on a new day.
+    std::int64_t mailDayCount(RoleId role, std::string_view key);
+    void addMailDayCount(RoleId role, std::string_view key);
+    // The control line `mail FROM TO SUBJECT`: a mail from one role to another, as their game would send.
+    bool mailCommand(const std::string& line, Answer& out, std::string& reply);
     // Friends (GameFriendRequests.cpp).
     void getUserInfo(Request& r);
     void deleteFriend(Request& r);
@@ -177,6 +182,8 @@ class GameService : public Service {
     Config config_;
     std::function<std::int64_t()> now_;
     std::map<ConnId, RoleId> sessions_;
+    // Energy requests agreed and not yet answered by their gift: request mail id to {giver, asker}.
+    std::map<std::uint32_t, std::pair<RoleId, RoleId>> agreedEnergyRequests_;
     std::map<RoleId, ConnId> online_;
     std::uint64_t orders_ = 0;
     // Carrier orders handed out and not paid yet: order id to role and recharge id.

@@ -187,6 +187,9 @@ bool GameService::command(const std::string& line, Answer& out, std::string& rep
         return true;
     }
     constexpr std::string_view kPay = "pay ";
+    if (mailCommand(line, out, reply)) {
+        return true;
+    }
     if (line.rfind(kPay, 0) != 0) {
         return false;
     }

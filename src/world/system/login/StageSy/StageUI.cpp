@@ -34,6 +34,8 @@
 #include "world/system/login/StageSy/StageSigninUI.h"
 #include "world/system/login/StageSy/StageTextureSweep.h"
 #include "world/system/login/StageSy/stageScrollFrame.h"
+#include "world/system/mail/MailUI.h"
+#include "world/system/mail/SysMailCollect.h"
 #include "world/system/reward/StarRewardUI.h"
 #include "world/system/shoping/ShopBuyMoneyUI.h"
 #include "world/system/shoping/ShopUI.h"
@@ -361,7 +363,7 @@ void StageUI::bindButton(std::string_view widget, std::function<void()> onTap, b
 void StageUI::menuBtn() {
     const GameDataInfo& d = GAME_DATA_INFO;
     bindButton(
-        "01JM_YouJian02button", [] { notBuiltYet("system mail collection"); }, false);
+        "01JM_YouJian02button", [this] { SysMailCollect::start(node()); }, false);
     bindButton("01JM_TiLi00button", [this] { openEnergyShop(); });
     for (std::string_view star : {"01JM_XingJiangLibutton", "01JM_JiangLi01button"}) {
         bindButton(star, [this, &d] {
@@ -384,7 +386,14 @@ void StageUI::menuBtn() {
         UIUtil::runScaleInAction(shop.get());
     });
     for (std::string_view mail : {"01JM_YouJianbutton", "01JM_YouJian01button"}) {
-        bindButton(mail, [] { notBuiltYet("mail box"); });
+        bindButton(mail, [this] {
+            if (node()->getChildByTag(g_UI_tag_MailUI) == nullptr) {
+                NodePtr<MailUI> box = MailUI::create(node());
+                node()->addChild(box, 0, g_UI_tag_MailUI);
+                box->getRoot()->setAnchorPointInPlace({0.5f, 0});
+                UIUtil::runScaleInAction(box.get());
+            }
+        });
     }
     bindButton("01JM_QianDaobutton", [this] { openSignIn(); });
     for (std::string_view squirrel : {"01JM_SongSuRenWubutton", "01JM_SongSu01button"}) {

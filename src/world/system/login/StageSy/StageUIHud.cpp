@@ -103,6 +103,8 @@ void StageUI::updateProgress(float) {
         showPromptLoginStatusUI();
     }
     setShown(this, "01JM_YouJian01panel", e_sysmailSize_ > 0 && g_connetNetStatus);
+    // The collect button under the system-mail icon claims the waiting system mails.
+    setShown(this, "01JM_YouJian02button", e_sysmailSize_ > 0 && g_connetNetStatus);
 }
 
 void StageUI::updateUnLockStageStatus() {

@@ -1,0 +1,108 @@
+#include "world/system/mail/SysMailCollect.h"
+
+#include "config/config.h"
+#include "config/constName.h"
+#include "game.h"
+#include "platform/base/Log.h"
+#include "rank.pb.h"
+#include "world/network/network.h"
+#include "world/protocol/ProtocolMessage.h"
+#include "world/protocol/protoData/MailMessages.h"
+#include "world/system/login/LoginMa/LoginDataManager.h"
+#include "world/utils/GAME_DATA_INFO.h"
+#include "world/utils/UIUtil.h"
+
+namespace {
+
+constexpr int kAwardZ = 99999;
+
+void sendRequest(const protoData::OutgoingMessage& message) {
+    if (g_gi != nullptr) {
+        g_gi->sendRequest(message.key, message.fields);
+    }
+}
+
+void requestList() {
+    if (g_gi != nullptr && g_gi->uiUtil) {
+        g_gi->uiUtil->addLoadingUI(g_LoadingOutTime);
+    }
+    sendRequest(protoData::sysMailListReq(static_cast<std::uint64_t>(GAME_DATA_INFO.roleid_t.value)));
+}
+
+}  // namespace
+
+void SysMailCollect::start(platform::Node* map) {
+    if (map == nullptr || map->getChildByTag(kTag) != nullptr || g_gi == nullptr || !g_gi->network) {
+        return;
+    }
+    platform::RefPtr<SysMailCollect> collect = platform::makeRef<SysMailCollect>();
+    map->addChild(collect, 0, kTag);
+    if (auto entry = g_gi->protocol.find("gsSysMailList_R"); entry != g_gi->protocol.end()) {
+        SysMailCollect* self = collect.get();
+        collect->handle_ = g_gi->network->addEventListener(
+            entry->second, [self](const platform::Value& event) { self->onPage(event); });
+    }
+    if (g_connetNetStatus) {
+        requestList();
+        return;
+    }
+    // Not linked: the request goes out once the login or reconnect has completed, while the claim stands.
+    if (g_gi != nullptr && g_gi->uiUtil) {
+        g_gi->uiUtil->addLoadingUI(g_LoadingOutTime);
+    }
+    platform::WeakRef<platform::Node> weak(collect.get());
+    auto guarded = [weak] {
+        if (weak.get() != nullptr) {
+            requestList();
+        }
+    };
+    if (g_gi->dataMana && g_GameModel_Type == GameModelTypeTable::GameServer_Model) {
+        g_gi->dataMana->reConServer(LoginChannelTable::LOGINC_GAMING, guarded);
+    } else if (g_gi->dataMana && g_GameModel_Type == GameModelTypeTable::GameSingle_Model) {
+        g_gi->dataMana->loginHandler(LoginChannelTable::LOGINC_GAMING, guarded);
+    }
+}
+
+void SysMailCollect::onPage(const platform::Value& event) {
+    platform::RefPtr<platform::Node> hold(this);
+    if (g_gi != nullptr && g_gi->uiUtil) {
+        g_gi->uiUtil->removeLoadingUI();
+    }
+    const auto* page = receivedMessage<rankproto::MailListRsp>(event);
+    if (event.get("data").get("retcode").asInt() != 0 || page == nullptr) {
+        removeListener();
+        removeFromParent();
+        return;
+    }
+    const protoData::MailListPage read = protoData::readMailListRsp(*page);
+    for (const protoData::MailEntry& mail : read.mails) {
+        sendRequest(protoData::checkMailReq(mail.id, true, mail.tag));
+    }
+    for (const protoData::Item& item : protoData::systemMailAwards(read.mails)) {
+        awards_.push_back({item.id, item.num});
+    }
+    if (!read.last) {
+        return;
+    }
+    platform::logf(platform::LogLevel::Info, "system mail: {} mails, {} awards", read.mails.size(),
+                   awards_.size());
+    platform::Node* map = getParent();
+    removeListener();
+    removeFromParent();
+    if (map != nullptr && !awards_.empty() && map->getChildByTag(g_UI_tag_SYSMAILUI) == nullptr) {
+        NodePtr<MailSysUI> popup = MailSysUI::create(map, std::move(awards_));
+        map->addChild(popup, kAwardZ, g_UI_tag_SYSMAILUI);
+    }
+}
+
+void SysMailCollect::onExit() {
+    removeListener();
+    platform::Node::onExit();
+}
+
+void SysMailCollect::removeListener() {
+    if (!handle_.empty() && g_gi != nullptr && g_gi->network) {
+        g_gi->network->removeEventListener(handle_);
+    }
+    handle_.clear();
+}

@@ -1,0 +1,198 @@
+// Two players' mail by script against one development server: role A's energy request (planted by the
+// server's control line, as A's ask-friends screen would send it) agreed in role B's mail box, A taking
+// the gift in its own box and holding one more energy; a long list of requests agreed up to the day's
+// limit; and B's system mails claimed from the map with their awards stepped through. Headless on the
+// paced clock, and in a window when a display exists; the screenshots stay in the test's folder. The
+// whole road runs through the players' own screens as well, from a friend request to the energy taken.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "tests/integration/devserver/DevServerProcess.h"
+
+namespace {
+
+class MailScript {
+  public:
+    MailScript(std::filesystem::path dir, int loginPort, std::string mode)
+        : dir_(std::move(dir)), loginPort_(loginPort), mode_(std::move(mode)) {
+        std::filesystem::remove_all(dir_);
+    }
+
+    // Runs one script as `player` (each player has its own save, so its own guest role); returns the
+    // program's output with its exit.
+    std::string run(const std::string& player, const std::string& script) const {
+        const std::filesystem::path home = dir_ / player;
+        std::filesystem::create_directories(home);
+        std::ofstream(home / "settings.json")
+            << "{\"g_SerPort\": [{\"g_lSIp\": \"127.0.0.1\", \"g_lSPort\": " << loginPort_
+            << "}], \"phone\": {\"platform\": \"android\", \"adReady\": false}}\n";
+        const std::string command = "cd '" + home.string() + "' && HEXPOP_WRITABLE_DIR='" +
+                                    (home / "data").string() + "' HEXPOP_SETTINGS='" +
+                                    (home / "settings.json").string() + "' SDL_AUDIODRIVER=dummy '" +
+                                    HEXPOP_PROGRAM + "' " + mode_ + " --script '" + HEXPOP_SOURCE_ROOT +
+                                    "/tests/integration/scripts/" + script + "' 2>&1";
+        return capture(command);
+    }
+    void setLoginPort(int port) const { loginPort_ = port; }
+    bool shot(const std::string& player, const std::string& file) const {
+        return std::filesystem::exists(dir_ / player / file);
+    }
+
+  private:
+    static std::string capture(const std::string& command) {
+        std::string output;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (pipe == nullptr) {
+            return output;
+        }
+        char chunk[4096];
+        while (std::size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) {
+            output.append(chunk, n);
+        }
+        output += ::pclose(pipe) == 0 ? "\nexit 0\n" : "\nexit failed\n";
+        return output;
+    }
+
+    std::filesystem::path dir_;
+    mutable int loginPort_;
+    std::string mode_;
+};
+
+long countOf(const std::string& output, const std::string& pattern) {
+    const std::regex re(pattern);
+    return std::distance(std::sregex_iterator(output.begin(), output.end(), re), std::sregex_iterator());
+}
+
+bool finished(const std::string& output) {
+    return output.find("script failed") == std::string::npos &&
+           output.find("\nexit 0\n") != std::string::npos;
+}
+
+// Roles are numbered from 10001 in the order their players first log in.
+void twoPlayersTradeEnergy(const std::string& name, const std::string& mode) {
+    const std::filesystem::path dir = std::filesystem::current_path() / name;
+    const MailScript script(dir, 0, mode);
+    std::filesystem::create_directories(dir);
+    DevServerProcess server({"--exit-after", "600"}, (dir / "devserver.log").string());
+    ASSERT_TRUE(server.started());
+    script.setLoginPort(server.loginPort());
+    for (const char* player : {"A", "B"}) {
+        const std::string first = script.run(player, "mail-first-login.txt");
+        ASSERT_TRUE(finished(first)) << first;
+    }
+    ASSERT_TRUE(server.control("mail 10001 10002 3"));
+
+    const std::string giver = script.run("B", "mail-agree-first.txt");
+    EXPECT_TRUE(finished(giver)) << giver;
+    EXPECT_TRUE(std::regex_search(
+        giver, std::regex("mail box: 0 friend, 1 energy, 0 help mails[^]*"
+                          "mail box: mail [0-9]+ agreed[^]*mail box: energy sent to 10001")))
+        << giver;
+
+    const std::string asker = script.run("A", "mail-agree-first.txt");
+    EXPECT_TRUE(finished(asker)) << asker;
+    EXPECT_TRUE(std::regex_search(asker, std::regex("mail box: 0 friend, 1 energy, 0 help mails[^]*"
+                                                    "mail box: mail [0-9]+ agreed")))
+        << asker;
+    // The server credited the gift once: role A's energy push went from 5 to 6, never to 7.
+    std::ifstream logFile(dir / "devserver.log");
+    const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("gsNotifySpirit_R gsproto.NotifySpirit {spirit: 6}"), std::string::npos);
+    EXPECT_EQ(log.find("gsNotifySpirit_R gsproto.NotifySpirit {spirit: 7}"), std::string::npos);
+    for (const char* shot : {"mail-box.png", "mail-agreed.png"}) {
+        EXPECT_TRUE(script.shot("B", shot)) << shot;
+    }
+
+    // Thirty requests more: agreeing to all gives the day's other nine and shows the limit once.
+    for (int i = 0; i < 30; ++i) {
+        ASSERT_TRUE(server.control("mail 10001 10002 3"));
+    }
+    const std::string many = script.run("B", "mail-long-list.txt");
+    EXPECT_TRUE(finished(many)) << many;
+    EXPECT_TRUE(std::regex_search(many, std::regex("mail box: 0 friend, 30 energy, 0 help mails")));
+    EXPECT_EQ(countOf(many, "mail box: mail [0-9]+ agreed"), 9) << many;
+    EXPECT_EQ(countOf(many, "mail box: limit -20"), 1) << many;
+
+    ASSERT_TRUE(server.control("mail 0 10002 5"));
+    ASSERT_TRUE(server.control("mail 0 10002 5"));
+    const std::string system = script.run("B", "mail-system.txt");
+    EXPECT_TRUE(finished(system)) << system;
+    EXPECT_TRUE(
+        std::regex_search(system, std::regex("system mail: 2 mails, 2 awards[^]*award pop-up: award 1 of 2: "
+                                             "item 2001 \\*10[^]*award 2 of 2[^]*award pop-up: closed")))
+        << system;
+    for (const char* shot : {"mail-scrolled.png", "mail-limit.png", "mail-award-1.png", "mail-award-2.png"}) {
+        EXPECT_TRUE(script.shot("B", shot)) << shot;
+    }
+}
+
+// The whole road through the players' own screens: B sends A a friend request from the recommended
+// players, A agrees in its mail box and asks its friends for energy, B agrees to the request, and A takes
+// the gift and holds one more energy.
+void askedEnergyTravelsTheWholeRoad(const std::string& name, const std::string& mode) {
+    const std::filesystem::path dir = std::filesystem::current_path() / name;
+    const MailScript script(dir, 0, mode);
+    std::filesystem::create_directories(dir);
+    DevServerProcess server({"--exit-after", "600"}, (dir / "devserver.log").string());
+    ASSERT_TRUE(server.started());
+    script.setLoginPort(server.loginPort());
+    const struct {
+        const char* player;
+        const char* script;
+        const char* expected;
+    } steps[] = {
+        {"A", "mail-first-login.txt", "script finished"},
+        {"B", "mail-road-second-role.txt", "send energy: 1 friend requests sent"},
+        {"A", "mail-road-befriend-and-ask.txt",
+         "mail box: 1 friend, 0 energy, 0 help mails[^]*mail box: mail [0-9]+ agreed[^]*ask friends: tag 1 "
+         "asked 1 "
+         "friend"},
+        {"B", "mail-agree-first.txt",
+         "mail box: 0 friend, 1 energy, 0 help mails[^]*mail box: energy sent to 10001"},
+        {"A", "mail-agree-first.txt",
+         "mail box: 0 friend, 1 energy, 0 help mails[^]*mail box: mail [0-9]+ agreed"},
+    };
+    for (const auto& step : steps) {
+        const std::string output = script.run(step.player, step.script);
+        ASSERT_TRUE(finished(output)) << step.script << "\n" << output;
+        ASSERT_TRUE(std::regex_search(output, std::regex(step.expected))) << step.script << "\n" << output;
+    }
+    std::ifstream logFile(dir / "devserver.log");
+    const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("gsNotifySpirit_R gsproto.NotifySpirit {spirit: 6}"), std::string::npos);
+    for (const char* shot : {"road-befriended.png", "road-asked.png", "mail-agreed.png"}) {
+        EXPECT_TRUE(script.shot("A", shot)) << shot;
+    }
+}
+
+TEST(MailScriptTest, AskedEnergyTravelsTheWholeRoadBetweenTwoPlayers) {
+    askedEnergyTravelsTheWholeRoad("mail-road-headless", "--headless --realtime");
+}
+
+TEST(MailScriptWindowTest, AskedEnergyTravelsTheWholeRoadInAWindow) {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') {
+        GTEST_SKIP() << "no display: skipped";
+    }
+    askedEnergyTravelsTheWholeRoad("mail-road-window", "");
+}
+
+TEST(MailScriptTest, TwoPlayersTradeEnergyByMailAndClaimSystemMail) {
+    twoPlayersTradeEnergy("mail-script-headless", "--headless --realtime");
+}
+
+TEST(MailScriptWindowTest, TwoPlayersTradeEnergyByMailInAWindow) {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') {
+        GTEST_SKIP() << "no display: skipped";
+    }
+    twoPlayersTradeEnergy("mail-script-window", "");
+}
+
+}  // namespace

@@ -1,8 +1,9 @@
 // The result screens driven by script through the executable, online against the development servers: a
 // win whose panel ranks the player among the friends' best scores, and a lost stage above 15 whose continue
 // offer is bought once and the battle goes on, or declined for the fail panel; the wand panel's Use and
-// Cancel, and the long aiming line under a held finger. In a window when a display exists (the pictures are
-// kept in the test's folder), else headless on the paced clock.
+// Cancel, the long aiming line under a held finger, and an endless run started from the map's endless panel,
+// one revive bought and its result. In a window when a display exists (the pictures are kept in the test's
+// folder), else headless on the paced clock.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,6 +15,8 @@
 
 #include "tests/integration/devserver/DevServerProcess.h"
 #include "tests/integration/login/LoginRoadFixture.h"
+#include "world/utils/GAME_DATA_INFO.h"
+#include "world/utils/userDefaultData.h"
 
 namespace {
 
@@ -130,6 +133,30 @@ TEST(ResultScriptTest, TheLongAimingLineShowsWhileTheFingerIsHeld) {
     expectInOrder(output, {"login: sync gate complete", "shot prop-long-line-chosen.png", "scene battle",
                            "shot prop-long-line-held.png", "shot prop-long-line-moved.png", "release",
                            "battle: shot 1 landed", "script finished"});
+}
+
+// The endless run started from the map's endless panel with the role's one ticket: the ticket spent once,
+// one revive bought with leaves, the run failing again and its result.
+TEST(ResultScriptTest, AnEndlessRunFromThePanelBuysAReviveAndEndsOnTheResult) {
+    TempFolder dir;
+    const std::filesystem::path serverLog = dir.path() / "devserver.log";
+    DevServerProcess server{{"--reached", "17", "--start-money", "500", "--exit-after", "280"},
+                            serverLog.string()};
+    ASSERT_TRUE(server.started());
+    const std::string output = runScript(dir.path(), server.loginPort(), "endless-revive.txt");
+    expectInOrder(output, {"shot endless-panel.png", "stage map: start stage 10001 with 0 props",
+                           "scene battle", "shot endless-started.png", "battle: shot 1 landed",
+                           "revive offer: row", "shot endless-revive-offer.png", "revive offer: row",
+                           "bought, the run goes on", "shot endless-revived.png", "endless result: score",
+                           "shot endless-result.png", "script finished"});
+    EXPECT_EQ(count(output, "asked for"), 1);
+    EXPECT_EQ(count(readWhole(serverLog), " recv 845 gsErrBuyRevive "), 1);
+    // A new role holds one ticket and the day's free one: the run spent the free one, and only it.
+    GameDataInfo records;
+    userDefaultData save{records};
+    ASSERT_TRUE(save.open((dir.path() / "data" / "userDefault.sqlite").string()));
+    EXPECT_EQ(save.getInteger(records.curTicket_freeNum_t), 0);
+    EXPECT_EQ(save.getInteger(records.curTicket_t), 1);
 }
 
 }  // namespace

@@ -16,18 +16,17 @@
 #include "world/system/game/logic/GameData.h"
 #include "world/system/login/StageSy/StageMapRules.h"
 #include "world/system/login/StageSy/StageSelPropRules.h"
+#include "world/system/login/StageSy/StageSelPropUI.h"
 #include "world/system/login/StageSy/StageUI.h"
 #include "world/system/login/StageSy/stageScrollFrame.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
-#include "world/utils/errorParser.h"
 #include "world/utils/userDefaultData.h"
 
 namespace {
 
 constexpr int kTextGetTicket = 149;
 constexpr int kTextBest = 152;
-constexpr int kTextEndlessComing = 153;
 
 }  // namespace
 
@@ -162,15 +161,7 @@ void StageEndlessSelPropUI::btnStart() {
 }
 
 void StageEndlessSelPropUI::startGaming() {
-    std::vector<PropInfo>& props = GAME_DATA_INFO.propInfos_t.value;
-    stageProps::restoreMarks(props, saveProp_t);
-    saveProp_t.clear();
-    const std::vector<int> chosen = stageProps::chosenProps(props);
-    platform::logf(platform::LogLevel::Info,
-                   "stage map: endless start with {} props (endless battles are not built)", chosen.size());
-    if (g_gi != nullptr && g_gi->errorParser && g_mdata_c_uitext != nullptr) {
-        if (const auto row = g_mdata_c_uitext->getById(kTextEndlessComing)) {
-            g_gi->errorParser->addAlertUi(errorParser::alert_Type.alertTypeErr, row->getText());
-        }
-    }
+    // The panel set the endless row as the scene info and the stage number when it opened; the start is
+    // the stage start's: props applied, the save written, "game" run. The endless HUD spends the ticket.
+    StageSelPropUI::startGaming();
 }

@@ -10,8 +10,7 @@ class StageEndlessSelPropUI : public StagePropPanel {
 
     static NodePtr<StageEndlessSelPropUI> create(StageUI* map, stageScrollFrame* frame, int stage);
 
-    // The endless start. Endless battles are not built yet: the start applies the kept selection, says
-    // so in the log and tells the player; the props stay unspent.
+    // The endless start: the stage start's sequence on the endless row; the battle spends the ticket.
     static void startGaming();
     // Whether the player holds a ticket (owned or free).
     static bool hasTicket();

@@ -1,8 +1,8 @@
 // The chapter map run on a started game: what a run's hand-over arguments open and where the view
 // stands, the chapters culled as the view scrolls by finger or wheel, the stage buttons' locks and
 // gates, the stars drawn once, one energy per start however often start is pressed, the endless panel
-// with and without tickets, a battle's result read back by the map, the counters and their pop-ups: the
-// menu, the exit dialog and the back key.
+// with and without tickets and its start of the endless battle, a battle's result read back by the map, the
+// counters and their pop-ups: the menu, the exit dialog and the back key.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -27,6 +27,7 @@
 #include "platform/ui/Text.h"
 #include "world/network/network.h"
 #include "world/protocol/loginProtocol.h"
+#include "world/system/game/logic/GameData.h"
 #include "world/system/login/StageSy/StageAnimationParser.h"
 #include "world/system/login/StageSy/StageBattleReturn.h"
 #include "world/system/login/StageSy/StageEndlessSelPropUI.h"
@@ -534,10 +535,16 @@ TEST_F(StageMapTest, TheEndlessPanelOffersStartOrTicketByTheTicketsHeld) {
         EXPECT_EQ(frame->hasStopEvent(), c.start ? stageScrollFrame::kStart : stageScrollFrame::kNoTicket)
             << c.what;
         EXPECT_EQ(saveProp_t.empty(), c.start) << c.what;
-        frames(60);
-        EXPECT_EQ(data().curTicket_t.value, c.owned) << c.what << ": the panel spends no ticket";
-        EXPECT_EQ(data().curTicket_freeNum_t.value, c.free) << c.what;
-        EXPECT_EQ(g_gi->_last_run_system, g_name_system_stageSystem) << c.what;
+        // Up to the battle's start the tickets stay; the battle spends one when it begins.
+        std::int64_t heldAtStart = -1;
+        for (int i = 0; i < 120 && g_gi->_last_run_system != g_name_system_game; ++i) {
+            heldAtStart = data().curTicket_t.value + data().curTicket_freeNum_t.value;
+            frames(1);
+        }
+        EXPECT_EQ(heldAtStart, c.owned + c.free) << c.what << ": the panel spends no ticket";
+        EXPECT_EQ(g_gi->_last_run_system, c.start ? g_name_system_game : g_name_system_stageSystem) << c.what;
+        EXPECT_EQ(data().curTicket_t.value + data().curTicket_freeNum_t.value, c.start ? 0 : c.owned + c.free)
+            << c.what;
     }
 
     // A ticket arriving while the panel is open swaps the buttons at once.
@@ -554,6 +561,41 @@ TEST_F(StageMapTest, TheEndlessPanelOffersStartOrTicketByTheTicketsHeld) {
 
     data().curMaxStage_t.value = 15;
     EXPECT_EQ(openMap()->addChildSelEndlessUI(), nullptr) << "endless mode opens at stage 16";
+}
+
+// The endless start is the stage start on the endless row: the chosen prop's use spent, the battle run on
+// row 10001; pressed twice, one start; the battle spends one ticket, the free one first, and saves it.
+TEST_F(StageMapTest, TheEndlessStartRunsTheEndlessBattleWhichSpendsOneTicket) {
+    data().curMaxStage_t.value = 41;  // the shield's slot is open
+    data().curTicket_t.value = 2;
+    data().curTicket_freeNum_t.value = 1;
+    PropInfo* shield = StagePropPanel::propRecord(10);
+    ASSERT_NE(shield, nullptr);
+    shield->propSum = 2;
+    StageUI* map = openMap();
+    ASSERT_NE(map->addChildSelEndlessUI(), nullptr);
+    frames(2);
+    stageScrollFrame* frame = openFrame(map);
+    auto* panel = dynamic_cast<StageEndlessSelPropUI*>(frame->panel());
+    ASSERT_NE(panel, nullptr);
+    panel->btnProp(3);
+    panel->btnStart();
+    panel->btnStart();
+    frame->stop();
+    for (int i = 0; i < 120 && g_gi->_last_run_system != g_name_system_game; ++i) {
+        frames(1);
+    }
+    ASSERT_EQ(g_gi->_last_run_system, g_name_system_game);
+    EXPECT_EQ(data().curSelStage_t.value, stageMap::kEndlessStage);
+    ASSERT_TRUE(g_gi->gameData->getSceneInfo());
+    EXPECT_EQ(g_gi->gameData->getSceneInfo()->getId(), stageMap::kEndlessStage);
+    EXPECT_EQ(shield->propSum, 1) << "one use of the chosen prop";
+    EXPECT_EQ(shield->SelStatus, 0);
+    frames(240);
+    EXPECT_EQ(data().curTicket_freeNum_t.value, 0) << "the free ticket goes first";
+    EXPECT_EQ(data().curTicket_t.value, 2) << "one ticket a run";
+    EXPECT_EQ(g_gi->_ud->getInteger(data().curTicket_freeNum_t), 0) << "saved";
+    EXPECT_EQ(g_gi->_ud->getInteger(data().curTicket_t), 2);
 }
 
 TEST_F(StageMapTest, ABattlesResultIsReadBackByTheMap) {

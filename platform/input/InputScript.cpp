@@ -10,6 +10,7 @@
 #include "platform/scene/Director.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/TextField.h"
 
 namespace platform {
 
@@ -137,6 +138,14 @@ std::optional<std::vector<ScriptStep>> parseInputScript(const std::string& text,
                 return fail("key takes back");
             }
             step.kind = ScriptStep::Kind::KeyBack;
+        } else if (verb == "type") {
+            // The text is the rest of the line after the name, spaces included.
+            std::string typed;
+            if (!(in >> step.text) || !std::getline(in >> std::ws, typed) || typed.empty()) {
+                return fail("type takes a text field's name and TEXT");
+            }
+            step.kind = ScriptStep::Kind::Type;
+            step.typed = typed;
         } else if (verb == "wait") {
             double s = 0;
             if (!readNumbers(in, &s, 1) || s < 0) {
@@ -351,6 +360,21 @@ bool InputScript::runStep(const ScriptStep& step, float dt) {
             input.queueKeyPressed(KeyCode::Back);
             input.queueKeyReleased(KeyCode::Back);
             return true;
+        case ScriptStep::Kind::Type: {
+            // As the keyboard would: the field takes the input method, its text is erased key by key, the
+            // text goes in through the typing path, and the keyboard closes.
+            auto* field = dynamic_cast<ui::TextField*>(findNodeByName(scene, step.text));
+            if (field == nullptr || !isShown(field)) {
+                finish(true, where + "no visible text field named " + step.text);
+                return false;
+            }
+            field->attachWithIME();
+            while (field->deleteBackward()) {
+            }
+            field->insertText(step.typed);
+            field->detachWithIME();
+            return true;
+        }
         case ScriptStep::Kind::Wait:
             stepTime_ += dt;
             return stepTime_ >= step.seconds - kTimeSlack;

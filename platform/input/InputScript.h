@@ -26,6 +26,7 @@ struct ScriptStep {
         Move,
         Release,
         KeyBack,
+        Type,
         Wait,
         Shot,
         ExpectScene,
@@ -33,6 +34,7 @@ struct ScriptStep {
     };
     Kind kind = Kind::Wait;
     std::string text;    // the widget, scene or node name, or the picture's path
+    std::string typed;   // what `type` types
     Vec2 from, to;       // tap, press or move point / drag ends, design coordinates
     double seconds = 0;  // wait, drag and move duration
     int line = 0;        // where it was read, for messages

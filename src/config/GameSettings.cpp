@@ -28,6 +28,7 @@ constexpr std::string_view kGuestKey = "guestKey";
 constexpr std::string_view kForum = "g_contect_website";
 constexpr std::string_view kGameMaster = "IsGameMaster";
 constexpr std::string_view kOpenAllProp = "IsOpenAllProp";
+constexpr std::string_view kContactAndRecharge = "IsShowContactAndReCharge";
 constexpr std::string_view kTestAdSdk = "IsTestQvAdSdk";
 constexpr std::string_view kPhone = "phone";
 constexpr std::string_view kUpdateIndex = "updateIndexUrl";
@@ -48,6 +49,7 @@ struct Requested {
     std::optional<std::string> forum;
     std::optional<bool> gameMaster;
     std::optional<bool> openAllProp;
+    std::optional<bool> contactAndRecharge;
     std::optional<bool> testAdSdk;
     std::optional<platform::DesktopPhoneSettings> phone;
     std::optional<std::string> updateIndex;
@@ -111,6 +113,8 @@ class SettingsReader {
                 valid = readSwitch(key, value, requested.gameMaster);
             } else if (key == kOpenAllProp) {
                 valid = readSwitch(key, value, requested.openAllProp);
+            } else if (key == kContactAndRecharge) {
+                valid = readSwitch(key, value, requested.contactAndRecharge);
             } else if (key == kTestAdSdk) {
                 valid = readSwitch(key, value, requested.testAdSdk);
             } else if (key == kServerGroups) {
@@ -307,6 +311,9 @@ void apply(const Requested& requested) {
     if (requested.openAllProp) {
         IsOpenAllProp = *requested.openAllProp;
     }
+    if (requested.contactAndRecharge) {
+        IsShowContactAndReCharge = *requested.contactAndRecharge;
+    }
     if (requested.testAdSdk) {
         IsTestQvAdSdk = *requested.testAdSdk;
     }
@@ -424,6 +431,7 @@ void resetGameSettings() {
     g_contect_website.clear();
     IsGameMaster = false;
     IsOpenAllProp = false;
+    IsShowContactAndReCharge = gameConfigDefaults::IsShowContactAndReCharge;
     IsTestQvAdSdk = false;
     g_phoneSettings = {};
     g_updateIndexUrl.clear();

@@ -20,6 +20,9 @@ namespace {
 
 using Codes = ErrorServerCodeTable;
 
+// The game server's refusal of a new name it does not allow; shown like the client's own length refusal.
+constexpr int kServerRefusedName = 10531;
+
 // A toast code's text: a row of c_errortext or a text of its own.
 struct ToastEntry {
     int code;
@@ -54,6 +57,7 @@ constexpr ToastEntry kToasts[] = {
     {Codes::ERR_SERVERDATA, 125},
     {Codes::ERR_GET_ACHIEVEMENT_FULL, 126},
     {Codes::ERR_CHANGENAME_ILLEGAL, 127},
+    {kServerRefusedName, 127},
     {Codes::ERR_BINDACCOUNTNUMBER, 128},
     {Codes::ERR_MODE_CLOSE, 130},
     {Codes::ERR_SHARE_INIT_FAILED, 133},

@@ -26,11 +26,14 @@ struct GameRun {
     int status = -1;
 };
 
-// Runs tests/window/scripts/`script` against a server on `loginPort` from a fresh save in `dir`.
-GameRun runScript(const std::filesystem::path& dir, int loginPort, const std::string& script) {
+// Runs tests/window/scripts/`script` against a server on `loginPort` from a fresh save in `dir`, with the
+// `extraSettings` (more keys of the settings file) when given.
+GameRun runScript(const std::filesystem::path& dir, int loginPort, const std::string& script,
+                  const std::string& extraSettings = {}) {
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "settings.json")
-        << "{\"g_SerPort\": [{\"g_lSIp\": \"127.0.0.1\", \"g_lSPort\": " << loginPort << "}]}\n";
+        << "{\"g_SerPort\": [{\"g_lSIp\": \"127.0.0.1\", \"g_lSPort\": " << loginPort << "}]"
+        << (extraSettings.empty() ? "" : ", ") << extraSettings << "}\n";
     const std::string command = "cd '" + std::filesystem::current_path().string() +
                                 "' && HEXPOP_WRITABLE_DIR='" + (dir / "data").string() +
                                 "' HEXPOP_SETTINGS='" + (dir / "settings.json").string() +
@@ -68,8 +71,8 @@ int count(const std::string& text, const std::string& part) {
     return n;
 }
 
-// The server refuses every rename with its illegal-name code, which has no text: the waiting overlay runs
-// out into the connection-failed dialog, the pop-up stays, and the player info shows the old name.
+// The server refuses every rename with its illegal-name code: the refusal's toast ends the wait at once,
+// with no connection-failed dialog, the pop-up stays, and the player info shows the old name.
 TEST(MapScriptTest, ANameTheServerRefusesKeepsTheNameGiven) {
     TempFolder dir;
     const std::filesystem::path serverLog = dir.path() / "devserver.log";
@@ -83,6 +86,23 @@ TEST(MapScriptTest, ANameTheServerRefusesKeepsTheNameGiven) {
                                "stage map: prompt signin", "shot map-name-kept.png", "script finished"});
     EXPECT_EQ(count(run.output, "naming: name changed"), 0) << run.output;
     EXPECT_EQ(count(readWhole(serverLog), " gsChangeName "), 1);
+}
+
+// Gift codes typed into the exchange pop-up: unknown and used codes are refused with their texts and the
+// pop-up stays; a lower-case known code is sent in upper case, accepted, and closes the pop-up.
+TEST(MapScriptTest, GiftCodesAreAcceptedOnceAndRefusedWithTheirReason) {
+    TempFolder dir;
+    const std::filesystem::path serverLog = dir.path() / "devserver.log";
+    DevServerProcess server{{"--exit-after", "170"}, serverLog.string()};
+    ASSERT_TRUE(server.started());
+    const GameRun run =
+        runScript(dir.path(), server.loginPort(), "map-gift-code.txt", "\"IsShowContactAndReCharge\": true");
+    EXPECT_EQ(run.status, 0) << run.output;
+    expectInOrder(run.output, {"gift code: sent", "shot map-gift-unknown.png", "gift code: sent",
+                               "gift code: 1 awards (2001 x100)", "shot map-gift-accepted.png",
+                               "gift code: sent", "shot map-gift-used.png", "script finished"});
+    EXPECT_EQ(count(run.output, "gift code: 1 awards"), 1) << run.output;
+    EXPECT_EQ(count(readWhole(serverLog), " gsGetCDKeyAwardReq "), 3);
 }
 
 }  // namespace

@@ -71,6 +71,7 @@ void expectBuiltInValues() {
     EXPECT_EQ(g_contect_website, "");
     EXPECT_FALSE(IsGameMaster);
     EXPECT_FALSE(IsOpenAllProp);
+    EXPECT_FALSE(IsShowContactAndReCharge);
     EXPECT_FALSE(IsTestQvAdSdk);
 }
 
@@ -101,6 +102,7 @@ TEST_F(GameSettingsTest, AppliesEveryKnownKey) {
         "g_contect_website": "https://forum.example.org",
         "IsGameMaster": true,
         "IsOpenAllProp": true,
+        "IsShowContactAndReCharge": true,
         "IsTestQvAdSdk": true
     })");
 
@@ -108,15 +110,17 @@ TEST_F(GameSettingsTest, AppliesEveryKnownKey) {
 
     EXPECT_TRUE(report.fileValid);
     EXPECT_TRUE(report.warnings.empty());
-    EXPECT_EQ(report.appliedKeys,
-              (std::vector<std::string>{"serverHost", "g_SerPort", "guestKey", "g_contect_website",
-                                        "IsGameMaster", "IsOpenAllProp", "IsTestQvAdSdk"}));
+    EXPECT_EQ(
+        report.appliedKeys,
+        (std::vector<std::string>{"serverHost", "g_SerPort", "guestKey", "g_contect_website", "IsGameMaster",
+                                  "IsOpenAllProp", "IsShowContactAndReCharge", "IsTestQvAdSdk"}));
     // A group without its own host takes the file's serverHost; a missing game-server port reads 0.
     EXPECT_EQ(g_SerPort, (std::vector<ServerGroup>{{"10.0.0.7", 4000, 4100}, {"10.0.0.8", 4001, 0}}));
     EXPECT_EQ(g_guestKey, "abcdefg");
     EXPECT_EQ(g_contect_website, "https://forum.example.org");
     EXPECT_TRUE(IsGameMaster);
     EXPECT_TRUE(IsOpenAllProp);
+    EXPECT_TRUE(IsShowContactAndReCharge);
     EXPECT_TRUE(IsTestQvAdSdk);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/input/InputDispatcher.h"
 #include "platform/input/InputScript.h"
 #include "platform/scene/Node.h"
+#include "platform/ui/TextField.h"
 
 using platform::InputScript;
 using platform::ScriptStep;
@@ -19,12 +20,13 @@ TEST(InputScriptParse, ReadsEveryStepKind) {
     const auto steps = platform::parseInputScript(
         "# a comment\n\n  tap start_button\ntap 10 20.5\ndrag 1 2 3 4 0.5\nkey back\nwait 1.25\n"
         "shot out.png\nexpect scene game\nexpect visible roof\npress 7 8\nmove 9 10\nmove 11 12 0.25\n"
-        "release\n",
+        "release\ntype code_field  abc 12 \n",
         error);
     ASSERT_TRUE(steps) << error;
     using K = ScriptStep::Kind;
-    const std::vector<K> kinds{K::TapName,     K::TapPoint,      K::Drag,  K::KeyBack, K::Wait, K::Shot,
-                               K::ExpectScene, K::ExpectVisible, K::Press, K::Move,    K::Move, K::Release};
+    const std::vector<K> kinds{K::TapName, K::TapPoint,    K::Drag,          K::KeyBack, K::Wait,
+                               K::Shot,    K::ExpectScene, K::ExpectVisible, K::Press,   K::Move,
+                               K::Move,    K::Release,     K::Type};
     ASSERT_EQ(steps->size(), kinds.size());
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         EXPECT_EQ((*steps)[i].kind, kinds[i]) << (*steps)[i].source;
@@ -41,6 +43,8 @@ TEST(InputScriptParse, ReadsEveryStepKind) {
     EXPECT_DOUBLE_EQ((*steps)[9].seconds, 0);
     EXPECT_FLOAT_EQ((*steps)[10].from.y, 12);
     EXPECT_DOUBLE_EQ((*steps)[10].seconds, 0.25);
+    EXPECT_EQ((*steps)[12].text, "code_field");
+    EXPECT_EQ((*steps)[12].typed, "abc 12") << "the rest of the line, inner spaces kept";
 }
 
 TEST(InputScriptParse, RefusesBadLinesNamingTheLine) {
@@ -65,6 +69,8 @@ TEST(InputScriptParse, RefusesBadLinesNamingTheLine) {
         {"move 1 2 -1", "line 1: move takes X Y [SECONDS]"},
         {"move 1 2 3 4", "line 1: move takes X Y [SECONDS]"},
         {"release now", "line 1: release takes nothing"},
+        {"type", "line 1: type takes a text field's name and TEXT"},
+        {"type code_field", "line 1: type takes a text field's name and TEXT"},
     };
     for (const auto& [text, message] : cases) {
         std::string error;
@@ -184,6 +190,7 @@ TEST_F(InputScriptRun, FailingStepsStopTheRunWithAReason) {
         {"expect scene game", "line 1: expected scene game, running menu"},
         {"expect visible nothing", "line 1: expected nothing visible, no node has that name"},
         {"tap nothing", "line 1: no visible widget named nothing"},
+        {"type ok abc", "line 1: no visible text field named ok"},
         {"wait 0\nshot fail.png\ntap ok", "line 2: no screenshot written to fail.png"},
     };
     for (const auto& [text, message] : cases) {
@@ -207,4 +214,24 @@ TEST_F(InputScriptRun, HiddenNodesAndSceneChangesAreReported) {
     out.str({});
     EXPECT_EQ(run("expect scene menu\nexpect visible ok\nwait 0.1\n"), 0);
     EXPECT_NE(out.str().find("scene menu\n"), std::string::npos);
+}
+
+// Typing goes the keyboard's way: the field takes the input method, loses its old text key by key, gets
+// the new text cut to its length and reports every change, then the keyboard closes.
+TEST_F(InputScriptRun, TypeWritesIntoATextFieldAsTheKeyboardWould) {
+    auto field = platform::ui::TextField::create();
+    field->setName("code");
+    field->setString("old");
+    field->setMaxLength(8);
+    scene->addChild(field);
+    std::vector<int> events;
+    field->addEventListener([&](platform::Ref*, int type) { events.push_back(type); });
+    EXPECT_EQ(run("type code gift code 77\n"), 0) << out.str();
+    EXPECT_EQ(field->getString(), "gift cod");
+    EXPECT_FALSE(field->isAttachedWithIME());
+    using E = platform::ui::TextFieldEventType;
+    const std::vector<int> want{static_cast<int>(E::AttachWithIme),  static_cast<int>(E::DeleteBackward),
+                                static_cast<int>(E::DeleteBackward), static_cast<int>(E::DeleteBackward),
+                                static_cast<int>(E::InsertText),     static_cast<int>(E::DetachWithIme)};
+    EXPECT_EQ(events, want);
 }

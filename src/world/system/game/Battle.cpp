@@ -12,6 +12,7 @@
 #include "world/system/game/bubble/BubbleFactory.h"
 #include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/bullet/FireBullet.h"
+#include "world/system/game/gameui/GameMainUI.h"
 #include "world/system/game/gameui/PropUseUI.h"
 #include "world/system/game/judge/FairyLogic.h"
 #include "world/system/game/judge/JudgeManager.h"
@@ -21,6 +22,7 @@
 #include "world/system/game/logic/Subline.h"
 #include "world/system/game/logic/Subline_Prop.h"
 #include "world/system/game/scene/BattleScene.h"
+#include "world/system/game/scene/EndlessModeScene.h"
 #include "world/system/game/scene/SceneManager.h"
 #include "world/system/game/trigger/BoosterTriggers.h"
 #include "world/system/game/trigger/RuleServices.h"
@@ -401,7 +403,7 @@ void Battle::startOpening(int propId) {
             driver_->fairyLogic().initFairy(board_, static_cast<int>(row_.getType()));
             return;
         case MutiScoreTrigger::kPropId:
-            triggers.get<MutiScoreTrigger>().startEffect(nullptr);
+            startMultiplierOpening();
             return;
         default:
             // The impact rush and the shield open in endless battles only.
@@ -410,6 +412,52 @@ void Battle::startOpening(int propId) {
             }
             return;
     }
+}
+
+void Battle::startMultiplierOpening() {
+    // The battle HUD (the stage HUD or the endless one) is the child of the scene's HUD layer.
+    GameMainUI* hud = nullptr;
+    if (scene_->_view) {
+        for (const auto& child : scene_->_view->getChildren()) {
+            if ((hud = dynamic_cast<GameMainUI*>(child.get())) != nullptr) {
+                break;
+            }
+        }
+    }
+    MutiScoreTrigger::Opening opening;
+    opening.launcherPanel = hud != nullptr ? hud->getGameBulletPanel() : nullptr;
+    std::weak_ptr<Battle> self = self_;
+    platform::WeakRef<platform::Node> hudNode(hud != nullptr ? hud->node() : nullptr);
+    opening.hold = [self, hudNode, hud](bool held) {
+        const std::shared_ptr<Battle> battle = self.lock();
+        if (!battle) {
+            return;
+        }
+        // The endless scene holds its buttons (through its HUD), shooting and scroll with its own counts.
+        if (auto* endless = dynamic_cast<EndlessModeScene*>(battle->scene_)) {
+            endless->setButtonsEnabled(!held);
+            endless->setShootEnabled(!held);
+            if (held) {
+                endless->stopMoving();
+            } else {
+                endless->resumeMoving();
+            }
+            return;
+        }
+        if (hudNode.get() != nullptr) {
+            if (held) {
+                hud->disableAllButton();
+            } else {
+                hud->enableAllButton();
+            }
+        }
+        if (held) {
+            battle->launcher_.disableShoot();
+        } else {
+            battle->launcher_.enableShoot();
+        }
+    };
+    driver_->triggerManager().get<MutiScoreTrigger>().startEffect(opening);
 }
 
 void Battle::showFreePropReward() {

@@ -146,6 +146,8 @@ class Battle {
     void initSpider();
     // The opening effect of a prop chosen before play, its turn come in the pre-game sequence.
     void startOpening(int propId);
+    // The score multiplier's opening on the battle HUD's launcher panel, holding the battle meanwhile.
+    void startMultiplierOpening();
     // The free prop of a rewarded restart flies to the launcher and is loaded there.
     void showFreePropReward();
     // A battle left before its chosen props acted gives them back to the stock.

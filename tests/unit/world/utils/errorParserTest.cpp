@@ -36,6 +36,8 @@ TEST_F(errorParserTest, ToastCodesShowTheirTextAndCallBackOnceTheToastHasGone) {
         {Codes::ERR_CDKEY_HAD_USED, "邀请码已经使用！"},
         {Codes::ERR_GOOGLEPAY_FAILD, "Purchase failed!"},
         {Codes::ERR_BIND_FAILD, ""},
+        // The game server's refusal of a new name reads like the client's own refusal.
+        {10531, errorText(127)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

@@ -1,5 +1,6 @@
 #include "world/system/game/trigger/BoosterTriggers.h"
 
+#include <memory>
 #include <string>
 
 #include "game.h"
@@ -34,6 +35,8 @@ constexpr const char* kEndlessOpenArmature = "Mode_Endless_02_Ani";
 constexpr int kOpeningZ = 129;
 constexpr int kBadgeZ = 999;
 constexpr float kOpeningRemoveDelay = 0.03f;
+// The opening's length when its armature has no movements.
+constexpr float kPlaceholderOpening = 1.0f;
 
 GameData* figures() {
     return g_gi != nullptr && g_gi->gameData ? g_gi->gameData.get() : nullptr;
@@ -157,8 +160,11 @@ TriggerType MutiScoreTrigger::trigger(MapData*, const platform::RefPtr<Bubble>&,
     return TriggerType::NONE;
 }
 
-void MutiScoreTrigger::startEffect(platform::Node* launcherPanel) {
+void MutiScoreTrigger::startEffect(const Opening& opening) {
     AudioUtil.playEffect(g_name_music_item_extra);
+    if (opening.hold) {
+        opening.hold(true);
+    }
     auto first = propart::armature(kEndlessOpenArmature);
     kindart::addSceneEffect(first, kOpeningZ, SceneLayerID.DISPLAY_LAYER);
     const platform::Size visible = platform::Director::instance().getVisibleSize();
@@ -167,19 +173,26 @@ void MutiScoreTrigger::startEffect(platform::Node* launcherPanel) {
     }
     kindart::play(first.get(), "Endless_JiaFen_02_Ani", true);
     auto second = propart::armature(kEndlessOpenArmature);
-    if (launcherPanel != nullptr) {
-        const platform::Size size = launcherPanel->getContentSize();
+    if (platform::Node* panel = opening.launcherPanel) {
+        const platform::Size size = panel->getContentSize();
         second->setPosition({size.width / 2, size.height / 2});
-        launcherPanel->addChild(second);
+        panel->addChild(second);
+    } else if (platform::Node* parent = first->getParent()) {
+        // Without a HUD the second animation plays beside the first, so the opening keeps its length.
+        parent->addChild(second, kOpeningZ);
+        second->setPosition(first->getPosition());
     }
     platform::WeakRef<platform::Node> firstView(first.get());
     platform::WeakRef<platform::Node> secondView(second.get());
-    platform::WeakRef<platform::Node> panel(launcherPanel);
+    platform::WeakRef<platform::Node> panel(opening.launcherPanel);
+    const std::function<void(bool)> hold = opening.hold;
     const std::weak_ptr<const int> alive = lifeToken();
-    const auto finish = [this, alive, firstView, secondView, panel] {
-        if (alive.expired()) {
+    auto done = std::make_shared<bool>(false);
+    const auto finish = [this, alive, firstView, secondView, panel, hold, done] {
+        if (alive.expired() || *done) {
             return;
         }
+        *done = true;
         for (const auto& view : {firstView, secondView}) {
             if (platform::Node* node = view.get()) {
                 node->setVisible(false);
@@ -187,15 +200,20 @@ void MutiScoreTrigger::startEffect(platform::Node* launcherPanel) {
                                                            platform::RemoveSelf::create()));
             }
         }
+        if (hold) {
+            hold(false);
+        }
         nextOpening();
         effect(panel.get());
     };
-    if (second->isEmpty() || second->getParent() == nullptr) {
-        second->runAction(platform::Sequence::create(platform::DelayTime::create(1.0f),
+    if (second->getParent() == nullptr) {
+        // Nowhere to play (no running battle scene): the opening ends at once.
+        finish();
+        return;
+    }
+    if (second->isEmpty()) {
+        second->runAction(platform::Sequence::create(platform::DelayTime::create(kPlaceholderOpening),
                                                      platform::CallFunc::create(finish)));
-        if (second->getParent() == nullptr) {
-            finish();
-        }
         return;
     }
     second->getAnimation()->setMovementEventCallFunc(

@@ -2,6 +2,8 @@
 // The two lasting props chosen before a battle that have no bubble of their own: the long aiming line
 // (161) and the score multiplier (164). Each marks itself in force in the figures' lasting props for
 // the whole battle; the pre-game prop sequence plays their openings.
+#include <functional>
+
 #include "platform/scene/Node.h"
 #include "world/system/game/trigger/BaseTrigger.h"
 
@@ -36,9 +38,16 @@ class MutiScoreTrigger : public BaseTrigger {
     // Every score of the battle from now on is multiplied by 1.25 (rounded up where it is counted); NONE.
     TriggerType trigger(MapData* mapdata, const platform::RefPtr<Bubble>& targetBubble,
                         platform::Ref* effectBubble) override;
-    // The opening: two animations while the HUD buttons and shooting are held, then the badge over the
-    // launcher panel and the sequence goes on. `launcherPanel` may be null (no HUD).
-    void startEffect(platform::Node* launcherPanel);
+    // What the opening is played on: the HUD's launcher panel (null without a HUD: the second animation
+    // then plays on the display layer and no badge shows) and the hold of the HUD buttons, shooting and
+    // the board's scroll (called with true at the start and false at the end).
+    struct Opening {
+        platform::Node* launcherPanel = nullptr;
+        std::function<void(bool held)> hold;
+    };
+    // The opening: two animations while the battle is held, then the hold ends, the sequence goes on
+    // and the badge shows over the launcher panel.
+    void startEffect(const Opening& opening);
     // The badge over the launcher panel for the rest of the battle.
     void effect(platform::Node* launcherPanel);
     // Takes the badge away.

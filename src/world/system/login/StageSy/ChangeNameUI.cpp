@@ -80,7 +80,9 @@ void ChangeNameUI::storeName(const std::string& name) {
 }
 
 void ChangeNameUI::confirm() {
-    if (!sentName_.empty()) {
+    // A name in flight waits for its answer; a refusal's toast takes the waiting overlay away, and the
+    // player may then try another name.
+    if (!sentName_.empty() && waitingShown()) {
         return;
     }
     auto* field = seekWidgetByName<platform::ui::TextField>(kField);
@@ -118,6 +120,11 @@ void ChangeNameUI::confirm() {
     platform::logLine(platform::LogLevel::Info, "naming: new name sent");
     send("gsChangeName", platform::Value::record({{"roleid", std::to_string(GAME_DATA_INFO.roleid_t.value)},
                                                   {"newname", typed}}));
+}
+
+bool ChangeNameUI::waitingShown() {
+    const platform::Scene* scene = uiRunningScene();
+    return scene != nullptr && scene->getChildByTag(g_UI_tag_Loading_Top_UI) != nullptr;
 }
 
 void ChangeNameUI::ChangeName_CallBack() {

@@ -20,6 +20,8 @@ class ChangeNameUI : public StageNetPopup {
   private:
     void ChangeName_CallBack();
     static void storeName(const std::string& name);
+    // The waiting overlay of a request stands on the running scene.
+    static bool waitingShown();
 
     std::string sentName_;
 };

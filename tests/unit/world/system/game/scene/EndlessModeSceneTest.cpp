@@ -19,12 +19,15 @@
 #include "tests/unit/world/system/game/ShippedBattleFixture.h"
 #include "world/system/game/Battle.h"
 #include "world/system/game/bubble/Morgana.h"
+#include "world/system/game/logic/GameController.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/game/scene/EndlessModeScene.h"
+#include "world/system/game/trigger/BoosterTriggers.h"
 #include "world/system/game/trigger/EndlessPropTriggers.h"
 #include "world/system/game/trigger/RuleServices.h"
+#include "world/system/game/trigger/TriggerManager.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/userDefaultData.h"
 
@@ -289,6 +292,34 @@ TEST_F(EndlessModeSceneTest, HoldsStopTheScrollAndExtraResumesAreHarmless) {
     scene_->resumeMoving();
     runFor(0.5);
     EXPECT_LT(scene_->_mapView->getPositionY(), y);
+}
+
+// The multiplier's opening holds buttons, shooting and scroll while it plays; only at its end does the
+// badge come and the impact rush (ordered after it, though chosen first) start, and no hold is left over.
+TEST_F(EndlessModeSceneTest, TheMultiplierOpeningHoldsThePlayThenHandsOnToTheImpactRush) {
+    ASSERT_TRUE(open({ImpactTrigger::kPropId, MutiScoreTrigger::kPropId}));
+    const MutiScoreTrigger& multiplier = battle_->driver().triggerManager().get<MutiScoreTrigger>();
+    const ImpactTrigger& impact = scene_->props().impact;
+    ASSERT_TRUE(runUntil([&] { return scene_->scrollHeld(); }, 5)) << "the opening holds the scroll";
+    const double heldAt = time_;
+    EXPECT_FALSE(impact._isRunning);
+    EXPECT_FALSE(multiplier._running) << "no badge before the opening ends";
+    const float y = scene_->_mapView->getPositionY();
+    runFor(0.5);
+    EXPECT_TRUE(scene_->scrollHeld());
+    EXPECT_GT(scene_->buttonsDisabled, 0);
+    EXPECT_FALSE(battle_->launcher()._enableShoot);
+    EXPECT_FLOAT_EQ(scene_->_mapView->getPositionY(), y);
+    EXPECT_FALSE(impact._isRunning) << "the rush waits for the opening";
+
+    ASSERT_TRUE(runUntil([&] { return impact._isRunning; }, 5));
+    EXPECT_GE(time_ - heldAt, 0.5) << "the rush starts only after the held half second";
+    EXPECT_TRUE(multiplier._running) << "the badge is shown when the next opening starts";
+    ASSERT_TRUE(runUntil([&] { return !impact._isRunning; }, 20));
+    runFor(0.2);
+    EXPECT_FALSE(scene_->scrollHeld()) << "the opening's hold was given back";
+    EXPECT_EQ(scene_->buttonsDisabled, 0);
+    EXPECT_TRUE(battle_->launcher()._enableShoot);
 }
 
 TEST_F(EndlessModeSceneTest, ATimeStopUsedTwiceHoldsUntilSevenSecondsAfterTheSecondWithOneSound) {

@@ -184,10 +184,12 @@ TEST(TitleScriptWindowTest, InAWindowTheSignInBoardClaimsTheDayOnce) {
 }
 
 // Online, the star-reward pop-up of a role with ten stars: level 1 claimed with a double click is sent
-// once and paid once, and the pop-up moves on to level 2.
+// once and paid once, and the pop-up moves on to level 2. The reply is held half a second, so the second
+// press lands while the claim waits for it (a reply on the loopback can come between the two presses, and
+// level 2 is claimable with ten stars).
 TEST(TitleScriptTest, TheStarRewardIsClaimedOnceAgainstTheServer) {
     TempFolder dir;
-    DevServerProcess server({"--reached", "11"});
+    DevServerProcess server({"--reached", "11", "--fault", "delay gsStarAwardItemsReq_R 500"});
     ASSERT_TRUE(server.started());
     writeSettings(dir.path(), server.loginPort());
     const std::string scripts = std::string(HEXPOP_SOURCE_ROOT) + "/tests/integration/scripts/";

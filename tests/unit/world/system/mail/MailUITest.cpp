@@ -23,6 +23,7 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/Text.h"
 #include "rank.pb.h"
+#include "world/system/login/StageSy/SpiritBottleGuide.h"
 #include "world/system/login/StageSy/StageUI.h"
 #include "world/system/mail/MailSysUI.h"
 #include "world/system/mail/MailUI.h"
@@ -78,9 +79,24 @@ class MailUITest : public ::testing::Test {
         EXPECT_NE(map, nullptr);
         g_connetNetStatus = true;
         map->node()->removeChildByTag(g_UI_tag_PlotAnimateUI);
+        // Short of energy with a bottle in stock, the map opens on the energy-bottle guide: a first tap
+        // away from the energy button goes past it.
+        if (bottleGuideShown(map)) {
+            tapWidget(map->seekWidgetByName("01JM_YouJianbutton"));
+            frames(30);
+            EXPECT_FALSE(bottleGuideShown(map));
+        }
         tapWidget(map->seekWidgetByName("01JM_YouJianbutton"));
         frames(30);
         return dynamic_cast<MailUI*>(map->node()->getChildByTag(g_UI_tag_MailUI));
+    }
+    static bool bottleGuideShown(StageUI* map) {
+        for (const auto& child : map->node()->getChildren()) {
+            if (dynamic_cast<SpiritBottleGuide*>(child.get()) != nullptr) {
+                return true;
+            }
+        }
+        return false;
     }
     static void tapWidget(platform::ui::Widget* widget) {
         const platform::Size size = widget->getContentSize();

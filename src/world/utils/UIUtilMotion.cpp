@@ -125,6 +125,24 @@ void replaceCloseWith(uiBase* panel, void (*exit)(Widget*, UIUtil::Callback)) {
     });
 }
 
+// While a pop-up drops or slides in, its panel is off screen or on its way and takes no touch. A guard
+// over the whole screen takes them instead for that time, so the second tap of a double click cannot
+// reach the screen below (and, say, buy a second time). The entrance's end removes it.
+UIUtil::Callback guardEntrance(uiBase* panel) {
+    const auto& director = platform::Director::instance();
+    RefPtr<platform::ui::Layout> guard = platform::ui::Layout::create();
+    guard->setContentSize(director.getVisibleSize());
+    guard->setPosition(panel->node()->convertToNodeSpace(director.getVisibleOrigin()));
+    guard->setTouchEnabled(true);
+    panel->node()->addChild(guard, kFadeLayerZ);
+    platform::WeakRef<Widget> held(guard.get());
+    return [held] {
+        if (Widget* g = held.get()) {
+            g->removeFromParent(true);
+        }
+    };
+}
+
 void playClick() {
     platform::audio::AudioEngine::instance().playEffect(std::string(g_name_music_ui_click), false);
 }
@@ -133,12 +151,12 @@ void playClick() {
 
 void UIUtil::runScaleInAction(uiBase* panel) {
     replaceCloseWith(panel, &UIUtil::runMoveUpOutAction);
-    runMoveUpInAction(rootOf(panel));
+    runMoveUpInAction(rootOf(panel), guardEntrance(panel));
 }
 
 void UIUtil::runScaleInAction1(uiBase* panel) {
     replaceCloseWith(panel, &UIUtil::runMoveRightOutAction);
-    runMoveRightInAction(rootOf(panel));
+    runMoveRightInAction(rootOf(panel), guardEntrance(panel));
 }
 
 void UIUtil::runMoveUpInAction(Widget* widget, Callback callback) {

@@ -161,6 +161,43 @@ TEST_F(UIUtilMotionTest, StopExitsUpwardThenRunsStopEventAndDestroysThePanelOnce
     EXPECT_EQ(popup->stopEvents, 1);
 }
 
+TEST_F(UIUtilMotionTest, TouchesDuringAnEntranceNeverReachTheScreenBelow) {
+    struct Case {
+        const char* name;
+        void (*open)(uiBase*);
+    };
+    for (const Case& c :
+         {Case{"drop-in", &UIUtil::runScaleInAction}, Case{"slide-in", &UIUtil::runScaleInAction1}}) {
+        SCOPED_TRACE(c.name);
+        // A button below at the screen's corner, far from where the pop-up's panel ends up.
+        platform::RefPtr<platform::ui::Widget> below = platform::ui::Widget::create();
+        below->setContentSize({200, 100});
+        below->setPosition(100, 100);
+        below->setTouchEnabled(true);
+        int clicks = 0;
+        below->addClickEventListener([&](platform::ui::Widget*) { ++clicks; });
+        scene()->addChild(below);
+        platform::RefPtr<platform::ui::Layout> root = platform::ui::Layout::create();
+        root->setContentSize({600, 600});
+        root->setPosition(540, 960);
+        NodePtr<TestPopup> popup = uiBase::create<TestPopup>(root);
+        scene()->addChild(popup, 10);
+        c.open(popup.get());
+        for (int i = 0; i < 3; ++i) {
+            frames(2);
+            input().dispatchTouchBegan(1, {100, 100});
+            input().dispatchTouchEnded(1, {100, 100});
+        }
+        EXPECT_EQ(clicks, 0) << "a tap during the entrance reached the screen below";
+        seconds(1);
+        input().dispatchTouchBegan(1, {100, 100});
+        input().dispatchTouchEnded(1, {100, 100});
+        EXPECT_EQ(clicks, 1) << "the guard stayed after the entrance";
+        popup->removeFromParent();
+        below->removeFromParent();
+    }
+}
+
 TEST_F(UIUtilMotionTest, TheBackKeyClosesOnlyTheTopMostPopUpEveryTime) {
     NodePtr<TestPopup> lower = openPopup(scene(), 10);
     NodePtr<TestPopup> upper = openPopup(lower.get(), 5);

@@ -194,6 +194,11 @@ TEST_F(EndlessRunEndTest, ARefusalKeepsTheOfferOpen) {
     auto* popup = child<ShopBuyResultUI>();
     ASSERT_NE(popup, nullptr);
     EXPECT_FALSE(popup->result());
+    // The failure pop-up covers the offer: the player closes it, then may ask again.
+    seconds(1);
+    tap(*popup, "02GMCGSB_GuanBibutton");
+    seconds(0.5);
+    ASSERT_EQ(child<ShopBuyResultUI>(), nullptr);
     tap(*o, "02WJJXYX_GouMaibutton");
     EXPECT_EQ(sent("gsErrBuyRevive").size(), 2u);
 }

@@ -773,19 +773,12 @@ PlayRun PlayedBattle::playShots(int shotCap) {
 
 }  // namespace
 
-bool battlePlays(Group) {
-    return true;
-}
-
 bool prepareProcess() {
     HeadlessGame::get();
     return g_mdata_c_stage != nullptr;
 }
 
 PlayRun playOut(const StageLayout& layout, const PlaySetup& setup, std::uint64_t seed, int shotCap) {
-    if (!battlePlays(setup.mode)) {
-        return {};
-    }
     HeadlessGame& headless = HeadlessGame::get();
     if (g_mdata_c_stage == nullptr) {
         return {};

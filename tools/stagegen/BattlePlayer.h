@@ -31,9 +31,6 @@ struct PlaySetup {
 using stagegen::PlayRun;
 using stagegen::PlayStats;
 
-// Whether the game's battle decides a stage of that group: every group's scene now runs its goal.
-bool battlePlays(Group mode);
-
 // Makes this process's headless game (tables, game object) now rather than at the first play-out, so
 // worker processes forked afterwards start with it; false when the game's tables do not load.
 bool prepareProcess();

@@ -1,12 +1,13 @@
 #include "tools/stagegen/Generator.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <thread>
+#include <optional>
+#include <sstream>
 
 #include "tools/stagegen/Builder.h"
 #include "tools/stagegen/Draw.h"
+#include "tools/stagegen/Workers.h"
 
 namespace stagegen {
 
@@ -19,13 +20,44 @@ int shotCurve(const LayoutPlan& plan) {
     return static_cast<int>(std::lround(plan.shots.lo + (plan.shots.hi - plan.shots.lo) * plan.place));
 }
 
-void generateStage(const Tables& tables, GeneratedLayout& out, std::vector<std::string>& problems) {
-    const LayoutPlan& plan = out.plan;
-    const PlaySetup setup = stagePlaySetup(tables, plan.stage);
+// What the battle player decided for one stage: the arrangement, its need and the shots, with the
+// problems found. It crosses from a worker process as text: "attempt need shots" then one problem a line.
+struct StageChoice {
+    int attempt = -1;
+    int need = 0;
+    int shots = 0;
+    std::vector<std::string> problems;
+
+    std::string toText() const {
+        std::string text =
+            std::to_string(attempt) + " " + std::to_string(need) + " " + std::to_string(shots) + "\n";
+        for (const auto& problem : problems) {
+            text += problem + "\n";
+        }
+        return text;
+    }
+    static std::optional<StageChoice> fromText(const std::string& text) {
+        std::istringstream in(text);
+        StageChoice choice;
+        if (!(in >> choice.attempt >> choice.need >> choice.shots)) {
+            return std::nullopt;
+        }
+        std::string line;
+        std::getline(in, line);
+        while (std::getline(in, line)) {
+            choice.problems.push_back(line);
+        }
+        return choice;
+    }
+};
+
+// Builds the stage's arrangements, plays each through the game's battle and picks one with its shots.
+StageChoice chooseStage(const Tables& tables, const LayoutPlan& plan) {
+    StageChoice out;
+    const battle::PlaySetup setup = stagePlaySetup(tables, plan.stage);
     const int target = std::max(plan.shots.lo, shotCurve(plan));
     struct Candidate {
         int attempt;
-        StageLayout layout;
         int need;
         int needHalf;
     };
@@ -39,14 +71,14 @@ void generateStage(const Tables& tables, GeneratedLayout& out, std::vector<std::
             continue;
         }
         const PlayStats stats =
-            playOutMany(*layout, tables, setup, hashName(plan.name, kPlaySeed), kGenerationRuns, kShotCap);
-        candidates.push_back({attempt, std::move(*layout), stats.budgetForShare(0.75, kShotCap),
-                              stats.budgetForShare(0.5, kShotCap)});
+            battle::playOutMany(*layout, setup, hashName(plan.name, kPlaySeed), kGenerationRuns, kShotCap);
+        candidates.push_back(
+            {attempt, stats.budgetForShare(0.75, kShotCap), stats.budgetForShare(0.5, kShotCap)});
         winnable = winnable || candidates.back().need * plan.slack <= plan.shots.hi;
     }
     if (candidates.empty()) {
-        problems.push_back(plan.name + ": no arrangement found (" + why + ")");
-        return;
+        out.problems.push_back(plan.name + ": no arrangement found (" + why + ")");
+        return out;
     }
     // The hardest arrangement that its share of the shot curve still covers; else the easiest.
     const Candidate* chosen = nullptr;
@@ -65,7 +97,6 @@ void generateStage(const Tables& tables, GeneratedLayout& out, std::vector<std::
     }
     out.attempt = chosen->attempt;
     out.need = chosen->need;
-    out.layout = chosen->layout;
     int shots = static_cast<int>(std::ceil(chosen->need * plan.slack));
     // The group's first layout has its fewest shots and its last its most.
     if (plan.place <= 0.0) {
@@ -73,12 +104,12 @@ void generateStage(const Tables& tables, GeneratedLayout& out, std::vector<std::
     } else if (plan.place >= 1.0) {
         shots = plan.shots.hi;
     }
-    out.layout.bulletNum = std::clamp(shots, plan.shots.lo, plan.shots.hi);
-    if (chosen->needHalf > out.layout.bulletNum) {
-        problems.push_back(plan.name + ": the model player needs " + std::to_string(chosen->needHalf) +
-                           " shots in half its runs, the stage gives " +
-                           std::to_string(out.layout.bulletNum));
+    out.shots = std::clamp(shots, plan.shots.lo, plan.shots.hi);
+    if (chosen->needHalf > out.shots) {
+        out.problems.push_back(plan.name + ": the battle player needs " + std::to_string(chosen->needHalf) +
+                               " shots in half its runs, the stage gives " + std::to_string(out.shots));
     }
+    return out;
 }
 
 void generateOther(GeneratedLayout& out, std::vector<std::string>& problems) {
@@ -96,15 +127,13 @@ void generateOther(GeneratedLayout& out, std::vector<std::string>& problems) {
 
 }  // namespace
 
-PlaySetup stagePlaySetup(const Tables& tables, int stage) {
-    PlaySetup setup;
+battle::PlaySetup stagePlaySetup(const Tables& tables, int stage) {
+    battle::PlaySetup setup;
+    setup.stage = stage;
     if (const StageRow* row = tables.stage(stage)) {
         setup.mode = static_cast<Group>(std::clamp(row->type, 1, 4));
         setup.mark = row->mark;
-        setup.minthr = row->minthr;
-        setup.maxthr = row->maxthr;
     }
-    setup.colourSequence = tables.colourSequence(stage);
     return setup;
 }
 
@@ -119,23 +148,55 @@ GeneratedSet generateSet(const Tables& tables, int threads) {
     for (std::size_t i = 0; i < plans.size(); ++i) {
         set.layouts[i].plan = plans[i];
     }
-    std::atomic<std::size_t> next{0};
-    auto worker = [&] {
-        for (std::size_t i = next++; i < plans.size(); i = next++) {
-            if (plans[i].set == LayoutSet::Stage) {
-                generateStage(tables, set.layouts[i], problems[i]);
-            } else {
-                generateOther(set.layouts[i], problems[i]);
-            }
+    // Stages are played in worker processes (a battle runs on process-wide objects); each task's result
+    // depends on its plan alone, and the parent rebuilds the chosen arrangement from its number.
+    std::vector<std::size_t> played;
+    for (std::size_t i = 0; i < plans.size(); ++i) {
+        if (plans[i].set == LayoutSet::Stage) {
+            played.push_back(i);
         }
-    };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < std::max(1, threads); ++t) {
-        pool.emplace_back(worker);
     }
-    worker();
-    for (auto& thread : pool) {
-        thread.join();
+    std::vector<std::optional<std::string>> texts(played.size());
+    if (battle::prepareProcess()) {
+        texts = runInWorkers(played.size(), threads,
+                             [&](std::size_t k) { return chooseStage(tables, plans[played[k]]).toText(); });
+    } else {
+        set.problems.push_back("the game's tables do not load: no stage played");
+    }
+    std::vector<std::optional<StageChoice>> choices(plans.size());
+    for (std::size_t k = 0; k < played.size(); ++k) {
+        if (texts[k]) {
+            choices[played[k]] = StageChoice::fromText(*texts[k]);
+        }
+        if (!choices[played[k]]) {
+            problems[played[k]].push_back(plans[played[k]].name + ": the battle player's worker failed");
+        }
+    }
+    for (std::size_t i = 0; i < plans.size(); ++i) {
+        GeneratedLayout& out = set.layouts[i];
+        if (plans[i].set != LayoutSet::Stage) {
+            generateOther(out, problems[i]);
+            continue;
+        }
+        const std::optional<StageChoice>& choice = choices[i];
+        if (!choice) {
+            continue;
+        }
+        problems[i].insert(problems[i].end(), choice->problems.begin(), choice->problems.end());
+        if (choice->attempt < 0) {
+            continue;
+        }
+        std::string why;
+        auto layout = buildLayout(plans[i], choice->attempt, &why);
+        if (!layout) {
+            problems[i].push_back(plans[i].name + ": arrangement " + std::to_string(choice->attempt) +
+                                  " no longer builds (" + why + ")");
+            continue;
+        }
+        out.attempt = choice->attempt;
+        out.need = choice->need;
+        out.layout = std::move(*layout);
+        out.layout.bulletNum = choice->shots;
     }
     for (const auto& list : problems) {
         set.problems.insert(set.problems.end(), list.begin(), list.end());

@@ -1,13 +1,14 @@
 #pragma once
 // Generates the whole shipped set: the 75 stage layouts (each built in several arrangements, the
-// model player deciding which arrangement suits the stage's place in the set and how many shots it
-// gets), the endless layouts and the bonus layouts. Deterministic: every layout is drawn from a
-// seed of its own name, so the result does not depend on threads or order.
+// battle player deciding through the game's battle which arrangement suits the stage's place in the
+// set and how many shots it gets), the endless layouts and the bonus layouts.
+// Deterministic: every layout and every play-out is drawn from a seed of its own name, so the result
+// does not depend on the worker processes or their order.
 #include <string>
 #include <vector>
 
+#include "tools/stagegen/BattlePlayer.h"
 #include "tools/stagegen/Plan.h"
-#include "tools/stagegen/Playout.h"
 #include "tools/stagegen/StageLayout.h"
 #include "tools/stagegen/Tables.h"
 
@@ -27,10 +28,11 @@ struct GeneratedSet {
     std::vector<std::string> problems;
 };
 
+// `threads`: how many worker processes play stages at once.
 GeneratedSet generateSet(const Tables& tables, int threads);
 
-// What a play-out of a stage needs besides its layout, from the stage's table row.
-PlaySetup stagePlaySetup(const Tables& tables, int stage);
+// The stage row a battle plays a stage on, with its type and goal from the stage's table row.
+battle::PlaySetup stagePlaySetup(const Tables& tables, int stage);
 
 inline constexpr int kGenerationRuns = 10;
 inline constexpr int kAttempts = 10;

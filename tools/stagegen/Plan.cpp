@@ -189,9 +189,6 @@ std::vector<LayoutPlan> planStages(const Tables& tables, std::vector<std::string
         }
         plan.mark = row->mark;
         plan.chapter = row->chapter;
-        plan.minthr = row->minthr;
-        plan.maxthr = row->maxthr;
-        plan.colourSequence = tables.colourSequence(plan.stage);
         plan.slack = 1.6 - 0.5 * plan.progress;
     }
 
@@ -555,8 +552,6 @@ std::vector<LayoutPlan> planEndless(const Tables& tables, std::vector<std::strin
             plan.name = bonus ? bonusLayoutName(id, number) : endlessLayoutName(id, number);
             plan.seed = hashName(plan.name, kPlanSeed);
             plan.width = 11;
-            plan.minthr = band.minthr;
-            plan.maxthr = band.maxthr;
             plan.rowOneCells = 11;
             const double level = bonus ? 0.3 : (id - 1) / 9.0;
             plan.progress = level;

@@ -39,9 +39,6 @@ struct LayoutPlan {
     int owls = 0;
     int bosses = 0;
     int mark = 0;
-    int minthr = 30;
-    int maxthr = 40;
-    std::string colourSequence;
     Range shots;           // the group's shot range
     double slack = 1.3;    // shots given per shot the model player needs (falls with the stage number)
     int nominalShots = 0;  // shots of endless and bonus layouts, which the game does not count down

@@ -70,8 +70,6 @@ Tables Tables::load(const std::string& dataDir, std::vector<std::string>& proble
             stage.type = integerColumn(row, "type", where, problems);
             stage.mark = integerColumn(row, "mark", where, problems);
             stage.chapter = integerColumn(row, "chapter", where, problems);
-            stage.minthr = integerColumn(row, "minthr", where, problems, 30);
-            stage.maxthr = integerColumn(row, "maxthr", where, problems, 40);
             if (row.contains("map") && row["map"].is_string()) {
                 stage.map = row["map"].get<std::string>();
             } else {
@@ -89,16 +87,7 @@ Tables Tables::load(const std::string& dataDir, std::vector<std::string>& proble
             band.type = integerColumn(row, "type", where, problems);
             band.minstage = integerColumn(row, "minstage", where, problems);
             band.maxstage = integerColumn(row, "maxstage", where, problems);
-            band.minthr = integerColumn(row, "minthr", where, problems, 30);
-            band.maxthr = integerColumn(row, "maxthr", where, problems, 40);
             tables.endless_[band.id] = band;
-        }
-    }
-    if (auto rows = readArray(dataDir + "/c_colorsequence.json", problems)) {
-        for (const auto& row : *rows) {
-            if (row.contains("id") && row.contains("colorseq") && row["colorseq"].is_string()) {
-                tables.colourSequences_[row["id"].get<int>()] = row["colorseq"].get<std::string>();
-            }
         }
     }
     return tables;
@@ -112,20 +101,6 @@ const BubbleKind* Tables::kind(int id) const {
 const StageRow* Tables::stage(int id) const {
     const auto it = stages_.find(id);
     return it == stages_.end() ? nullptr : &it->second;
-}
-
-std::string Tables::colourSequence(int stage) const {
-    const auto it = colourSequences_.find(stage);
-    if (it == colourSequences_.end()) {
-        return {};
-    }
-    // A sequence with any character but the digits 1 to 5 is void as a whole.
-    for (char c : it->second) {
-        if (c < '1' || c > '5') {
-            return {};
-        }
-    }
-    return it->second;
 }
 
 std::optional<std::string> layoutNameOfMap(const std::string& map) {

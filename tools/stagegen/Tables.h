@@ -1,7 +1,7 @@
 #pragma once
 // The config tables the stage tools read: the bubble kinds a layout byte names (data/Bubble.json),
-// the stage rows (data/c_stage.json), the endless bands (data/c_endless.json) and the scripted
-// launcher colours (data/c_colorsequence.json).
+// the stage rows (data/c_stage.json) and the endless bands (data/c_endless.json). The colour fill and
+// the launcher's scripted colours are the game's own business: the battle player plays through them.
 #include <map>
 #include <optional>
 #include <string>
@@ -26,25 +26,21 @@ struct StageRow {
     int type = 0;
     int mark = 0;
     int chapter = 0;
-    int minthr = 30;
-    int maxthr = 40;
     std::string map;
 };
 
-// An endless or bonus band: its range of layout numbers and colour fill band.
+// An endless or bonus band: its range of layout numbers.
 struct EndlessRow {
     int id = 0;
     int type = 0;
     int minstage = 0;
     int maxstage = 0;
-    int minthr = 30;
-    int maxthr = 40;
 };
 
-// The four tables, read once.
+// The three tables, read once.
 class Tables {
   public:
-    // Reads the four tables from a data folder; problems name the file and row.
+    // Reads the three tables from a data folder; problems name the file and row.
     static Tables load(const std::string& dataDir, std::vector<std::string>& problems);
 
     const BubbleKind* kind(int id) const;
@@ -52,8 +48,6 @@ class Tables {
     const std::map<int, BubbleKind>& kinds() const { return kinds_; }
     const std::map<int, StageRow>& stages() const { return stages_; }
     const std::map<int, EndlessRow>& endless() const { return endless_; }
-    // The scripted colour digits of a stage, empty when it has none.
-    std::string colourSequence(int stage) const;
 
     void addKind(const BubbleKind& kind) { kinds_[kind.id] = kind; }
     void addStage(const StageRow& row) { stages_[row.id] = row; }
@@ -63,7 +57,6 @@ class Tables {
     std::map<int, BubbleKind> kinds_;
     std::map<int, StageRow> stages_;
     std::map<int, EndlessRow> endless_;
-    std::map<int, std::string> colourSequences_;
 };
 
 // Stage row `map` value "Stage.Data.Stage_001" → layout name "Stage_001" (nothing when the value

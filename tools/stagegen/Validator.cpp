@@ -731,20 +731,18 @@ class Checker {
         ruleChecked("harder-along");
         std::vector<const Loaded*> stages;
         std::vector<const Loaded*> unplayed;
-        std::vector<const Loaded*> unjudged;
         for (const auto& loaded : layouts_) {
             if (loaded.stage >= 1 && loaded.stage <= 75) {
                 if (loaded.faulty) {
                     unplayed.push_back(&loaded);
                 } else {
-                    (battle::battlePlays(loaded.group) ? stages : unjudged).push_back(&loaded);
+                    stages.push_back(&loaded);
                 }
             }
         }
         const auto byStage = [](const Loaded* a, const Loaded* b) { return a->stage < b->stage; };
         std::sort(stages.begin(), stages.end(), byStage);
         std::sort(unplayed.begin(), unplayed.end(), byStage);
-        std::sort(unjudged.begin(), unjudged.end(), byStage);
         // Every stage through the game's battle, one worker process per stage at a time.
         std::vector<std::optional<std::string>> texts(stages.size());
         if (battle::prepareProcess()) {
@@ -790,10 +788,6 @@ class Checker {
         for (const Loaded* loaded : unplayed) {
             out += loaded->file + ": not played, its layout has faults (above)\n";
         }
-        for (const Loaded* loaded : unjudged) {
-            out += loaded->file + ": not played, the battle does not judge a " +
-                   std::string(groupName(loaded->group)) + " stage\n";
-        }
         out += "\nchapter  stages  mean tightness (median shots needed / shots given)\n";
         double previous = 0;
         bool first = true;
@@ -815,15 +809,14 @@ class Checker {
 
     // ------------------------------------------------------------------ battle report
 
-    // The battle player on every stage whose type the battle judges: per stage the runs won with the
+    // The battle player on every stage without faults of its own: per stage the runs won with the
     // stage's shots, the median shots needed (a lost run counts as the cap) and the shots given; per
     // group the same summed, with its own number of runs. It reports only; the play check decides.
     void reportBattle() {
         std::string& out = battleTable_;
         std::vector<const Loaded*> stages;
         for (const auto& loaded : layouts_) {
-            if (loaded.stage >= 1 && loaded.stage <= 75 && !loaded.faulty &&
-                battle::battlePlays(loaded.group)) {
+            if (loaded.stage >= 1 && loaded.stage <= 75 && !loaded.faulty) {
                 stages.push_back(&loaded);
             }
         }

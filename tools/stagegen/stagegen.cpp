@@ -19,7 +19,7 @@ void usage() {
         "  --data DIR   config tables (default: the source tree's data/)\n"
         "  --out DIR    write the layouts there (default: res/iphone5/Stage/Data of the source tree)\n"
         "  --check DIR  write nothing; report every file of DIR that differs from the generated set\n"
-        "  --threads N  worker threads (default: all cores)");
+        "  --threads N  worker processes (default: all cores)");
 }
 
 bool isLayoutFile(const std::string& name) {

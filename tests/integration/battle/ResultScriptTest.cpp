@@ -88,10 +88,12 @@ TEST(ResultScriptTest, AContinueBoughtOnceLetsTheBattleGoOn) {
                             serverLog.string()};
     ASSERT_TRUE(server.started());
     const std::string output = runScript(dir.path(), server.loginPort(), "result-continue.txt");
-    expectInOrder(output, {"battle: stage 17 lost after 9 shots", "shot result-continue-offer.png",
-                           "continue offer: row", "continue offer: stage 17 goes on with 5 more shots",
-                           "battle: stage 17 goes on after 9 shots", "battle: shot 10 landed",
-                           "shot result-continue-played.png", "script finished"});
+    // The shots counted follow how the random colours group the landings and their falls, so the
+    // loss and the going on are matched without them; a shot lands after the going on.
+    expectInOrder(output,
+                  {"battle: stage 17 lost after ", "shot result-continue-offer.png", "continue offer: row",
+                   "continue offer: stage 17 goes on with 5 more shots", "battle: stage 17 goes on after ",
+                   "battle: shot ", "shot result-continue-played.png", "script finished"});
     EXPECT_EQ(count(output, "asked for"), 1);
     EXPECT_EQ(count(readWhole(serverLog), " recv 540 gsBuyItem "), 1);
 }
@@ -103,7 +105,7 @@ TEST(ResultScriptTest, AContinueDeclinedLeadsToTheFailPanelAndTheMap) {
                             serverLog.string()};
     ASSERT_TRUE(server.started());
     const std::string output = runScript(dir.path(), server.loginPort(), "result-continue-declined.txt");
-    expectInOrder(output, {"continue offer: stage 17 row", "battle: stage 17 lost after 9 shots",
+    expectInOrder(output, {"continue offer: stage 17 row", "battle: stage 17 lost after ",
                            "shot result-declined-offer.png", "analytics: mission Stage_17 failed",
                            "fail panel: offer of prop", "shot result-declined-prop-offer.png",
                            "shot result-declined-fail-panel.png", "scene stagemap",

@@ -13,7 +13,6 @@
 #include "tools/stagegen/BattlePlayer.h"
 #include "tools/stagegen/Catalogue.h"
 #include "tools/stagegen/HexGrid.h"
-#include "tools/stagegen/Playout.h"
 #include "tools/stagegen/StageLayout.h"
 #include "tools/stagegen/Tables.h"
 #include "tools/stagegen/Validator.h"
@@ -151,31 +150,7 @@ TEST(HexGridRules, NeighboursSonsAndLegalCells) {
     EXPECT_EQ(mirrorCell({2, 3}, 11), (CellPos{2, 8}));
 }
 
-TEST(RandomColourFill, TwoColoursInTheDefaultBandGiveOnePatternEverywhere) {
-    platform::Random rng(5);
-    const auto map = randomColourFill(9, 11, 30, 40, 2, rng);
-    // Every diamond: top and bottom one colour, the two middle cells the other.
-    for (int i = 1; i <= 9 / 2 + 1; ++i) {
-        for (int j = 1; j <= 6; ++j) {
-            const int top = 2 * i - 2;
-            const int col = (i % 2) + 2 * j - 2;
-            const auto at = [&](int r, int c) {
-                return map[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-            };
-            EXPECT_EQ(at(top, col), at(top + 2, col));
-            EXPECT_EQ(at(top + 1, col), at(top + 1, col + 1));
-            EXPECT_NE(at(top, col), at(top + 1, col));
-        }
-    }
-    for (int row = 1; row <= 9; ++row) {
-        for (int col = 1; col <= 11; ++col) {
-            const int colour = map[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
-            EXPECT_TRUE(colour == 1 || colour == 2);
-        }
-    }
-}
-
-// The tables of the source tree: the play-out model and the validator read kinds and stage rows.
+// The tables of the source tree: the validator reads kinds and stage rows from them.
 const Tables& sourceTables() {
     static const Tables tables = [] {
         std::vector<std::string> problems;
@@ -196,61 +171,6 @@ StageLayout board(int width, int height, const std::vector<std::pair<CellPos, in
         layout.set(cell, static_cast<std::uint8_t>(id));
     }
     return layout;
-}
-
-TEST(PlayOutModel, WinsSmallBoardsOfEachStageType) {
-    std::vector<std::pair<CellPos, int>> rowOne;
-    for (int col = 1; col <= 11; ++col) {
-        rowOne.push_back({{1, col}, plainId(1)});
-    }
-    // A mouse hanging under row 1 on a single plain bubble.
-    auto mouse = rowOne;
-    mouse.push_back({{2, 5}, plainId(1)});
-    mouse.push_back({{3, 5}, kIdMouse});
-    // A boss hanging in a pocket below row 1.
-    auto boss = rowOne;
-    boss.push_back({{4, 6}, kIdBoss});
-    for (CellPos n : neighbours({4, 6})) {
-        boss.push_back({n, kIdFiller});
-    }
-    // The ghost with its ring in one colour.
-    std::vector<std::pair<CellPos, int>> ghost = {{{kGhostRow, kGhostCol}, kIdGhost}};
-    for (CellPos n : neighbours({kGhostRow, kGhostCol})) {
-        ghost.push_back({n, plainId(1)});
-    }
-    struct Case {
-        const char* name;
-        StageLayout layout;
-        Group mode;
-        int mark;
-        int maxShots;
-    };
-    const std::vector<Case> cases = {
-        {"classic row 1 of one colour", board(11, 4, rowOne), Group::Classic, 11, 1},
-        {"save a mouse", board(11, 5, mouse), Group::Save, 1, 1},
-        {"defeat a boss", board(11, 7, boss), Group::Defeat, 1, 3},
-        {"release the ghost", board(17, 17, ghost), Group::Release, 6, 2},
-    };
-    for (const auto& c : cases) {
-        PlaySetup setup;
-        setup.mode = c.mode;
-        setup.mark = c.mark;
-        const PlayRun run = playOut(c.layout, sourceTables(), setup, 1, 20);
-        EXPECT_TRUE(run.won) << c.name;
-        EXPECT_LE(run.budgetNeeded, c.maxShots) << c.name;
-    }
-}
-
-TEST(PlayOutModel, StonesHungFromRowOneAloneNeverClear) {
-    std::vector<std::pair<CellPos, int>> cells;
-    for (int col = 1; col <= 11; ++col) {
-        cells.push_back({{1, col}, kIdStone});
-    }
-    PlaySetup setup;
-    setup.mode = Group::Classic;
-    setup.mark = 11;
-    const PlayRun run = playOut(board(11, 3, cells, 2), sourceTables(), setup, 1, 30);
-    EXPECT_FALSE(run.won);
 }
 
 // The model player through the game's battle: small boards of each stage type are won in a few shots

@@ -94,8 +94,11 @@ TEST_F(ShotSimTest, ReleaseStagesPlayThroughWithLostShotsAndAWin) {
         const char* expected;
     };
     const Case cases[] = {
-        {13, 13, {52.4, 118.9, 118.7, 48.0}, "shot 4 angle 48.00 bullet 103: contact bottom"},
-        {5, 5, {149.0, 66.5, 135.4, 160.4, 60.7}, "shot 5 angle 60.70: no bullet to fire (stage won)"},
+        {5, 5, {149.0, 66.5, 135.4}, "shot 2 angle 66.50 bullet 102: contact bottom"},
+        {13,
+         13,
+         {52.4, 118.9, 118.7, 144.5, 41.0, 48.0},
+         "shot 6 angle 48.00: no bullet to fire (stage won)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage);

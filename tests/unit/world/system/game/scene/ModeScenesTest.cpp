@@ -283,9 +283,9 @@ TEST_F(ModeScenesTest, BubblesTheWheelCarriesOutOfThePlayfieldLeave) {
     {
         std::unique_ptr<Battle> battle = open(70);
         ASSERT_TRUE(battle);
-        ASSERT_TRUE(battle->board().getDataAt(17, 9));
+        ASSERT_TRUE(battle->board().getDataAt(17, 8));
         frame(*battle);
-        EXPECT_FALSE(battle->board().getDataAt(17, 9)) << "658 px below the centre: beyond the bottom bound";
+        EXPECT_FALSE(battle->board().getDataAt(17, 8)) << "658 px below the centre: beyond the bottom bound";
     }
     std::unique_ptr<Battle> battle = open(5);
     ASSERT_TRUE(battle);

@@ -6,11 +6,17 @@
 // landing frames left out) and falling balls (frames where no ball reached a pot and none began to fall).
 // Frames where something begins (a shot, a landing, a pot score) are counted apart as events.
 // Skips when the layouts are not there.
+// With HEXPOP_ALLOC_TRACE set, every allocation of a counted steady frame prints its call stack to
+// stderr (a line "allocation in <phase> frame" and the frames, symbolised as backtrace_symbols does):
+// the way to find what still allocates.
 #include <benchmark/benchmark.h>
+#include <execinfo.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -40,9 +46,42 @@ namespace {
 
 // Every operator new of the process, counted; the program is single-threaded while it counts.
 std::uint64_t g_allocations = 0;
+// The trace mode's call stacks of the allocations of the frame being stepped, kept without allocating
+// until the frame's phase is known; at most kStacks a frame.
+constexpr int kStacks = 256;
+constexpr int kDepth = 32;
+bool g_tracing = false;
+bool g_inTrace = false;
+void* g_stacks[kStacks][kDepth];
+int g_stackDepth[kStacks];
+int g_stackCount = 0;
+
+void trace() {
+    if (!g_tracing || g_inTrace || g_stackCount == kStacks) {
+        return;
+    }
+    g_inTrace = true;
+    g_stackDepth[g_stackCount] = backtrace(g_stacks[g_stackCount], kDepth);
+    ++g_stackCount;
+    g_inTrace = false;
+}
+
+// Prints the stacks of the frame just stepped when it belongs to a steady phase.
+void flushTraces(const char* phase, bool steady) {
+    if (steady) {
+        for (int i = 0; i < g_stackCount; ++i) {
+            char head[96];
+            const int len = std::snprintf(head, sizeof head, "allocation in %s frame\n", phase);
+            (void)!write(STDERR_FILENO, head, static_cast<std::size_t>(len));
+            backtrace_symbols_fd(g_stacks[i] + 2, g_stackDepth[i] - 2, STDERR_FILENO);
+        }
+    }
+    g_stackCount = 0;
+}
 
 void* counted(std::size_t size) {
     ++g_allocations;
+    trace();
     if (void* p = std::malloc(size == 0 ? 1 : size)) {
         return p;
     }
@@ -51,6 +90,7 @@ void* counted(std::size_t size) {
 
 void* countedAligned(std::size_t size, std::align_val_t align) {
     ++g_allocations;
+    trace();
     const auto a = static_cast<std::size_t>(align);
     if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a == 0 ? a : (size + a - 1) / a * a)) {
         return p;
@@ -68,10 +108,12 @@ void* operator new[](std::size_t size) {
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     ++g_allocations;
+    trace();
     return std::malloc(size == 0 ? 1 : size);
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     ++g_allocations;
+    trace();
     return std::malloc(size == 0 ? 1 : size);
 }
 void* operator new(std::size_t size, std::align_val_t align) {
@@ -183,6 +225,7 @@ class BattleInPlay {
 
     // One frame; its allocations.
     std::uint64_t frame() {
+        g_stackCount = 0;
         const std::uint64_t before = g_allocations;
         platform::Director::instance().stepFrame(kDt);
         return g_allocations - before;
@@ -206,6 +249,7 @@ class BattleInPlay {
             if (into != nullptr) {
                 into->aim.add(count);
             }
+            flushTraces("aim", into != nullptr);
         }
         // The release points sweep the board so some shots drop balls.
         const float releaseX[] = {300, 760, 420, 650, 534, 360, 700, 480};
@@ -236,6 +280,8 @@ class BattleInPlay {
                                : falling > 0           ? into->falling
                                                        : into->settling;
                 phase.add(count);
+                flushTraces(&phase == &into->flight ? "flight" : "falling",
+                            &phase == &into->flight || &phase == &into->falling);
             }
             if (after.isSettled() && after.canFire()) {
                 break;
@@ -270,6 +316,11 @@ void BM_BattleFrameAllocations(benchmark::State& state) {
         return;
     }
     Tallies tallies;
+    if (std::getenv("HEXPOP_ALLOC_TRACE") != nullptr) {
+        void* first[1];
+        backtrace(first, 1);  // loads the unwinder now, not inside a counted frame
+        g_tracing = true;
+    }
     for (auto _ : state) {
         for (int n = 0; n < kWarmUpRounds + kRounds; ++n) {
             if (!play.round(n, n < kWarmUpRounds ? nullptr : &tallies)) {

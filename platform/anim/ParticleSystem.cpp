@@ -152,6 +152,25 @@ RefPtr<ParticleSystem> ParticleSystem::create(const std::string& file) {
     return createWithConfig(config, seedFromName(file));
 }
 
+namespace {
+
+// Room for `count` particles (at most 1024), once rather than growing frame by frame, and for as many dots
+// in the draw node: drawn and cleared, it keeps their storage for the frames to come.
+template <typename Particles>
+void makeRoom(Particles& particles, DrawNode& draw, std::size_t count, Color4F colour) {
+    const std::size_t before = particles.capacity();
+    particles.reserve(std::min<std::size_t>(count, 1024));
+    if (particles.capacity() == before) {
+        return;
+    }
+    for (std::size_t i = 0; i < particles.capacity(); ++i) {
+        draw.drawDot({}, 0, colour);
+    }
+    draw.clear();
+}
+
+}  // namespace
+
 RefPtr<ParticleSystem> ParticleSystem::createWithConfig(const ParticleConfig& config, std::uint64_t seed) {
     RefPtr<ParticleSystem> system = makeRef<ParticleSystem>();
     system->configure(config);
@@ -171,6 +190,8 @@ void ParticleSystem::configure(const ParticleConfig& config) {
     config_ = config;
     config_.count = std::max(config_.count, 0);
     config_.life = std::max(config_.life, kMinLife);
+    // Made with the system, so its first frames of emitting allocate nothing.
+    makeRoom(particles_, *drawNode_, static_cast<std::size_t>(config_.count), config_.color);
 }
 
 void ParticleSystem::resetSystem() {
@@ -238,7 +259,7 @@ void ParticleSystem::stepAnimation(float dt) {
         emitCredit_ += rate * dt;
         const auto cap = static_cast<std::size_t>(config_.count);
         if (emitCredit_ >= 1 && config_.count > 0 && particles_.capacity() < cap) {
-            particles_.reserve(std::min<std::size_t>(cap, 1024));  // once, rather than growing frame by frame
+            makeRoom(particles_, *drawNode_, cap, config_.color);
         }
         while (emitCredit_ >= 1 && particles_.size() < cap) {
             emit();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <list>
 #include <unordered_map>
@@ -69,6 +70,7 @@ struct Fonts::Impl {
         std::list<std::string>::iterator use;
     };
     std::unordered_map<std::string, Open> fonts;
+    std::string key;  // the look-up key of openFont, built in place so a look-up allocates nothing
 
     ~Impl() { closeAll(); }
 
@@ -140,7 +142,11 @@ TTF_Font* Fonts::openFont(const std::string& file, int pixels) {
     if (!impl_->ensureTtf()) {
         return nullptr;
     }
-    std::string key = file + '#' + std::to_string(pixels);
+    std::string& key = impl_->key;
+    key.assign(file).append(1, '#');
+    char digits[16];
+    const auto written = std::to_chars(digits, digits + sizeof digits, pixels);
+    key.append(digits, written.ptr);
     if (auto it = impl_->fonts.find(key); it != impl_->fonts.end()) {
         impl_->recent.splice(impl_->recent.begin(), impl_->recent, it->second.use);
         return it->second.font;

@@ -62,12 +62,46 @@ bool isRecordLike(const Value& v) {
     return v.isRecord() || (v.isList() && v.size() == 0);
 }
 
-// The order of std::string_view::compare; names mostly differ in their first byte, which is checked first.
-int compareNames(std::string_view a, std::string_view b) {
-    if (!a.empty() && !b.empty() && a.front() != b.front()) {
-        return static_cast<unsigned char>(a.front()) < static_cast<unsigned char>(b.front()) ? -1 : 1;
+// The order of std::string_view::compare, inline and a word at a time: field names are short, and a call
+// to memcmp for each costs more than the bytes compared. Words are read little-endian, so the lowest set
+// bit of two words' difference is in their first differing byte; the last word overlaps the one before.
+template <typename Word>
+[[gnu::always_inline]] inline bool firstDifference(const char* a, const char* b, std::size_t n, int& order) {
+    for (std::size_t i = 0;; i += sizeof(Word)) {
+        i = std::min(i, n - sizeof(Word));
+        Word x = 0;
+        Word y = 0;
+        std::memcpy(&x, a + i, sizeof(Word));
+        std::memcpy(&y, b + i, sizeof(Word));
+        if (x != y) {
+            const std::size_t k =
+                i + static_cast<std::size_t>(std::countr_zero(static_cast<Word>(x ^ y))) / 8;
+            order = static_cast<unsigned char>(a[k]) < static_cast<unsigned char>(b[k]) ? -1 : 1;
+            return true;
+        }
+        if (i + sizeof(Word) >= n) {
+            return false;
+        }
     }
-    return a.compare(b);
+}
+
+[[gnu::always_inline]] inline int compareNames(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    int order = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        if (n >= 8   ? firstDifference<std::uint64_t>(a.data(), b.data(), n, order)
+            : n >= 4 ? firstDifference<std::uint32_t>(a.data(), b.data(), n, order)
+            : n >= 2 ? firstDifference<std::uint16_t>(a.data(), b.data(), n, order)
+                     : n == 1 && a[0] != b[0]) {
+            return n == 1 ? (static_cast<unsigned char>(a[0]) < static_cast<unsigned char>(b[0]) ? -1 : 1)
+                          : order;
+        }
+    } else {
+        if (const int c = a.substr(0, n).compare(b.substr(0, n)); c != 0) {
+            return c < 0 ? -1 : 1;
+        }
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
 // Where the walk is, for fault messages ("LoginReq.info.itemlist[2].id"); rendered only on a fault.
@@ -110,6 +144,30 @@ struct MessagePlan {
     std::vector<FieldPlan> fields;
     std::vector<std::uint32_t> byName;
     bool direct = true;
+};
+
+// The record's value of each field of one message in declaration order (null where it has none): on the
+// stack for classes of up to kInline fields, the game's all, else on the heap.
+class Slots {
+  public:
+    static constexpr std::size_t kInline = 32;
+
+    explicit Slots(std::size_t count) {
+        if (count > kInline) {
+            heap_ = std::make_unique<const Value*[]>(count);
+            data_ = heap_.get();
+        }
+        std::fill_n(data_, count, nullptr);
+    }
+    Slots(const Slots&) = delete;
+    Slots& operator=(const Slots&) = delete;
+
+    const Value*& operator[](std::size_t i) { return data_[i]; }
+
+  private:
+    const Value* local_[kInline];
+    std::unique_ptr<const Value*[]> heap_;
+    const Value** data_ = local_;
 };
 
 Wire wireOf(const FieldDescriptor* field) {
@@ -196,22 +254,15 @@ const MessagePlan* generatedPlanOf(const Descriptor* type) {
     return planOf(type, plans);
 }
 
-// The walks' working storage, handed from one request to the next on a thread so a request does not grow
-// it afresh (a walk started inside another simply gets storage of its own), and the last request's size,
-// the first guess of the next one's.
-thread_local std::vector<const Value*> spareValues;
-thread_local std::size_t lastSize = 0;
+// The direct writer's output buffer, handed from one request to the next on a thread so a request does
+// not grow it afresh (a walk started inside another simply gets a buffer of its own).
+thread_local std::vector<std::uint8_t> spareOut;
 
 // Walks one message of the class named `className`.
 class Walker {
   public:
-    explicit Walker(std::string_view className) : className_(className), values_(std::move(spareValues)) {
-        values_.clear();
-    }
-    ~Walker() {
-        values_.clear();
-        spareValues = std::move(values_);
-    }
+    explicit Walker(std::string_view className) : className_(className), out_(std::move(spareOut)) {}
+    ~Walker() { spareOut = std::move(out_); }
     Walker(const Walker&) = delete;
     Walker& operator=(const Walker&) = delete;
 
@@ -223,18 +274,20 @@ class Walker {
     // when the class (or one it reaches) is not one the direct writer handles.
     std::optional<std::string> encode(const Descriptor* type, const Value& fields, const Path& where) {
         const MessagePlan& plan = planFor(type);
-        out_.resize(lastSize + 64);  // the last size and room for a last value: usually no growing
+        if (out_.size() < kFirstBuffer) {
+            out_.resize(kFirstBuffer);
+        }
         bool wrote = false;
         emit(plan, fields, where, wrote);
         if (!direct_) {
             return std::nullopt;
         }
-        out_.resize(used_);
-        lastSize = used_;
-        return std::move(out_);
+        return std::string(reinterpret_cast<const char*>(out_.data()), used_);
     }
 
   private:
+    static constexpr std::size_t kFirstBuffer = 4096;
+
     const MessagePlan& planFor(const Descriptor* type) {
         return *(type->file()->pool() == google::protobuf::DescriptorPool::generated_pool()
                      ? generatedPlanOf(type)
@@ -246,23 +299,21 @@ class Walker {
         if (used_ + n > out_.size()) [[unlikely]] {
             grow(n);
         }
-        return reinterpret_cast<std::uint8_t*>(out_.data()) + used_;
+        return out_.data() + used_;
     }
     [[gnu::noinline]] void grow(std::size_t n) { out_.resize(std::max(out_.size() * 2, used_ + n)); }
-    void advanceTo(const std::uint8_t* end) {
-        used_ = static_cast<std::size_t>(end - reinterpret_cast<std::uint8_t*>(out_.data()));
-    }
+    void advanceTo(const std::uint8_t* end) { used_ = static_cast<std::size_t>(end - out_.data()); }
 
     // Writes the record's fields in declaration order (the game's classes declare them in number order):
     // the same checks, faults and choices as the walk that fills a message. `wrote` is set when anything in
     // it is set.
     void emit(const MessagePlan& plan, const Value& fields, const Path& where, bool& wrote) {
         direct_ = direct_ && plan.direct;
-        const std::size_t base = values_.size();
-        matchValues(plan, fields);
+        Slots values(plan.fields.size());
+        matchValues(plan, fields, values);
         for (std::size_t i = 0; i < plan.fields.size(); ++i) {
             const FieldPlan& f = plan.fields[i];
-            const Value& value = values_[base + i] != nullptr ? *values_[base + i] : nil_;
+            const Value& value = values[i] != nullptr ? *values[i] : nil_;
             const Path path{&where, f.name, 0};
             if (f.repeated) {
                 if (!isListLike(value)) {
@@ -272,13 +323,13 @@ class Walker {
                     continue;
                 }
                 wrote = true;
+                if (f.type != FieldDescriptor::CPPTYPE_MESSAGE) {
+                    scalars(f, value.items(), where);
+                    continue;
+                }
                 std::size_t n = 0;
                 for (const Value& element : value.items()) {
                     const Path at{&where, f.name, ++n};
-                    if (f.type != FieldDescriptor::CPPTYPE_MESSAGE) {
-                        scalar(f, element, at);
-                        continue;
-                    }
                     if (!isRecordLike(element)) {
                         fault(at, "a record", element);
                     }
@@ -296,7 +347,6 @@ class Walker {
                 wrote = true;
             }
         }
-        values_.resize(base);
     }
 
     // Writes a record field with its key and length, its length first given one byte and moved when it
@@ -315,90 +365,181 @@ class Walker {
         const std::size_t lengthSize = CodedOutputStream::VarintSize32(body);
         if (lengthSize > 1) {
             room(lengthSize - 1);
-            auto* data = reinterpret_cast<std::uint8_t*>(out_.data());
+            std::uint8_t* data = out_.data();
             std::memmove(data + lengthAt + lengthSize, data + lengthAt + 1, body);
             used_ += lengthSize - 1;
         }
-        CodedOutputStream::WriteVarint32ToArray(body,
-                                                reinterpret_cast<std::uint8_t*>(out_.data()) + lengthAt);
+        CodedOutputStream::WriteVarint32ToArray(body, out_.data() + lengthAt);
         return true;
     }
 
     // Writes a scalar with its key, the value converted as the walk stores it.
-    [[gnu::always_inline]] void scalar(const FieldPlan& f, const Value& v, const Path& path) {
-        constexpr auto i32min = std::numeric_limits<std::int32_t>::min();
-        constexpr auto i32max = std::numeric_limits<std::int32_t>::max();
-        constexpr auto u32max = static_cast<std::int64_t>(std::numeric_limits<std::uint32_t>::max());
-        std::uint64_t bits = 0;
+    void scalar(const FieldPlan& f, const Value& v, const Path& path) {
         switch (f.type) {
-            case FieldDescriptor::CPPTYPE_INT32: {
-                const auto x = static_cast<std::int32_t>(whole(v, i32min, i32max, path));
-                bits = f.zigzag                 ? WireFormatLite::ZigZagEncode32(x)
-                       : f.wire == Wire::Varint ? static_cast<std::uint64_t>(static_cast<std::int64_t>(x))
-                                                : static_cast<std::uint32_t>(x);
-                break;
-            }
-            case FieldDescriptor::CPPTYPE_INT64: {
-                const auto x = whole(v, std::numeric_limits<std::int64_t>::min(),
-                                     std::numeric_limits<std::int64_t>::max(), path);
-                bits = f.zigzag ? WireFormatLite::ZigZagEncode64(x) : static_cast<std::uint64_t>(x);
-                break;
-            }
+            case FieldDescriptor::CPPTYPE_INT32:
+                return scalarAs<FieldDescriptor::CPPTYPE_INT32>(f, v, path);
+            case FieldDescriptor::CPPTYPE_INT64:
+                return scalarAs<FieldDescriptor::CPPTYPE_INT64>(f, v, path);
             case FieldDescriptor::CPPTYPE_UINT32:
-                bits = static_cast<std::uint32_t>(whole(v, 0, u32max, path));
-                break;
+                return scalarAs<FieldDescriptor::CPPTYPE_UINT32>(f, v, path);
             case FieldDescriptor::CPPTYPE_UINT64:
-                bits = unsigned64(v, path);
-                break;
+                return scalarAs<FieldDescriptor::CPPTYPE_UINT64>(f, v, path);
             case FieldDescriptor::CPPTYPE_DOUBLE:
-                bits = std::bit_cast<std::uint64_t>(real(v, path));
-                break;
+                return scalarAs<FieldDescriptor::CPPTYPE_DOUBLE>(f, v, path);
             case FieldDescriptor::CPPTYPE_FLOAT:
-                bits = std::bit_cast<std::uint32_t>(static_cast<float>(real(v, path)));
-                break;
+                return scalarAs<FieldDescriptor::CPPTYPE_FLOAT>(f, v, path);
             case FieldDescriptor::CPPTYPE_BOOL:
-                bits = flag(v, path) ? 1 : 0;
-                break;
+                return scalarAs<FieldDescriptor::CPPTYPE_BOOL>(f, v, path);
             case FieldDescriptor::CPPTYPE_ENUM:
-                bits = static_cast<std::uint64_t>(
-                    static_cast<std::int64_t>(enumValue(f.field, v, path)->number()));
-                break;
-            case FieldDescriptor::CPPTYPE_STRING: {
-                const std::string& x = text(v, path);
-                std::uint8_t* p = room(f.tagSize + 5 + x.size());
-                p = CodedOutputStream::WriteVarint32ToArray(f.tag, p);
-                p = CodedOutputStream::WriteVarint32ToArray(static_cast<std::uint32_t>(x.size()), p);
-                std::memcpy(p, x.data(), x.size());
-                advanceTo(p + x.size());
-                return;
-            }
+                return scalarAs<FieldDescriptor::CPPTYPE_ENUM>(f, v, path);
+            case FieldDescriptor::CPPTYPE_STRING:
+                return scalarAs<FieldDescriptor::CPPTYPE_STRING>(f, v, path);
             case FieldDescriptor::CPPTYPE_MESSAGE:
                 return;
         }
-        std::uint8_t* p = CodedOutputStream::WriteVarint32ToArray(f.tag, room(f.tagSize + 10));
+    }
+
+    // Writes every element of a list of scalars, the field's type chosen once for the whole list.
+    void scalars(const FieldPlan& f, const platform::ValueList& items, const Path& where) {
+        switch (f.type) {
+            case FieldDescriptor::CPPTYPE_INT32:
+                return scalarsAs<FieldDescriptor::CPPTYPE_INT32>(f, items, where);
+            case FieldDescriptor::CPPTYPE_INT64:
+                return scalarsAs<FieldDescriptor::CPPTYPE_INT64>(f, items, where);
+            case FieldDescriptor::CPPTYPE_UINT32:
+                return scalarsAs<FieldDescriptor::CPPTYPE_UINT32>(f, items, where);
+            case FieldDescriptor::CPPTYPE_UINT64:
+                return scalarsAs<FieldDescriptor::CPPTYPE_UINT64>(f, items, where);
+            case FieldDescriptor::CPPTYPE_DOUBLE:
+                return scalarsAs<FieldDescriptor::CPPTYPE_DOUBLE>(f, items, where);
+            case FieldDescriptor::CPPTYPE_FLOAT:
+                return scalarsAs<FieldDescriptor::CPPTYPE_FLOAT>(f, items, where);
+            case FieldDescriptor::CPPTYPE_BOOL:
+                return scalarsAs<FieldDescriptor::CPPTYPE_BOOL>(f, items, where);
+            case FieldDescriptor::CPPTYPE_ENUM:
+                return scalarsAs<FieldDescriptor::CPPTYPE_ENUM>(f, items, where);
+            case FieldDescriptor::CPPTYPE_STRING:
+                return scalarsAs<FieldDescriptor::CPPTYPE_STRING>(f, items, where);
+            case FieldDescriptor::CPPTYPE_MESSAGE:
+                return;
+        }
+    }
+
+    // A list's elements need no check of the room left for each: the room for all of them is made once
+    // (texts excepted, whose sizes vary).
+    template <FieldDescriptor::CppType T>
+    void scalarsAs(const FieldPlan& f, const platform::ValueList& items, const Path& where) {
+        if constexpr (T == FieldDescriptor::CPPTYPE_STRING) {
+            std::size_t n = 0;
+            for (const Value& element : items) {
+                scalarAs<T>(f, element, Path{&where, f.name, ++n});
+            }
+        } else {
+            std::uint8_t* p = room(items.size() * (f.tagSize + 10));
+            switch (f.wire) {
+                case Wire::Fixed32:
+                    p = putEach<T, Wire::Fixed32>(f, items, where, p);
+                    break;
+                case Wire::Fixed64:
+                    p = putEach<T, Wire::Fixed64>(f, items, where, p);
+                    break;
+                default:
+                    p = putEach<T, Wire::Varint>(f, items, where, p);
+                    break;
+            }
+            advanceTo(p);
+        }
+    }
+
+    template <FieldDescriptor::CppType T>
+    [[gnu::always_inline]] void scalarAs(const FieldPlan& f, const Value& v, const Path& path) {
+        if constexpr (T == FieldDescriptor::CPPTYPE_STRING) {
+            const std::string& x = text(v, path);
+            std::uint8_t* p = room(f.tagSize + 5 + x.size());
+            p = CodedOutputStream::WriteVarint32ToArray(f.tag, p);
+            p = CodedOutputStream::WriteVarint32ToArray(static_cast<std::uint32_t>(x.size()), p);
+            std::memcpy(p, x.data(), x.size());
+            advanceTo(p + x.size());
+        } else {
+            advanceTo(put(f, bitsOf<T>(f, v, path), room(f.tagSize + 10)));
+        }
+    }
+
+    // The wire bits of a number, bool or enum value of a field of type T.
+    template <FieldDescriptor::CppType T>
+    [[gnu::always_inline]] std::uint64_t bitsOf(const FieldPlan& f, const Value& v, const Path& path) const {
+        constexpr auto i32min = std::numeric_limits<std::int32_t>::min();
+        constexpr auto i32max = std::numeric_limits<std::int32_t>::max();
+        constexpr auto u32max = static_cast<std::int64_t>(std::numeric_limits<std::uint32_t>::max());
+        if constexpr (T == FieldDescriptor::CPPTYPE_INT32) {
+            const auto x = static_cast<std::int32_t>(whole(v, i32min, i32max, path));
+            return f.zigzag                 ? WireFormatLite::ZigZagEncode32(x)
+                   : f.wire == Wire::Varint ? static_cast<std::uint64_t>(static_cast<std::int64_t>(x))
+                                            : static_cast<std::uint32_t>(x);
+        } else if constexpr (T == FieldDescriptor::CPPTYPE_INT64) {
+            const auto x = whole(v, std::numeric_limits<std::int64_t>::min(),
+                                 std::numeric_limits<std::int64_t>::max(), path);
+            return f.zigzag ? WireFormatLite::ZigZagEncode64(x) : static_cast<std::uint64_t>(x);
+        } else if constexpr (T == FieldDescriptor::CPPTYPE_UINT32) {
+            return static_cast<std::uint32_t>(whole(v, 0, u32max, path));
+        } else if constexpr (T == FieldDescriptor::CPPTYPE_UINT64) {
+            return unsigned64(v, path);
+        } else if constexpr (T == FieldDescriptor::CPPTYPE_DOUBLE) {
+            return std::bit_cast<std::uint64_t>(real(v, path));
+        } else if constexpr (T == FieldDescriptor::CPPTYPE_FLOAT) {
+            return std::bit_cast<std::uint32_t>(static_cast<float>(real(v, path)));
+        } else if constexpr (T == FieldDescriptor::CPPTYPE_BOOL) {
+            return flag(v, path) ? 1 : 0;
+        } else {
+            static_assert(T == FieldDescriptor::CPPTYPE_ENUM);
+            return static_cast<std::uint64_t>(
+                static_cast<std::int64_t>(enumValue(f.field, v, path)->number()));
+        }
+    }
+
+    // Writes the field's key and the bits at `p`, which has room for them; the end of what it wrote.
+    [[gnu::always_inline]] static std::uint8_t* put(const FieldPlan& f, std::uint64_t bits, std::uint8_t* p) {
         switch (f.wire) {
             case Wire::Fixed32:
-                p = CodedOutputStream::WriteLittleEndian32ToArray(static_cast<std::uint32_t>(bits), p);
-                break;
+                return putAs<Wire::Fixed32>(f, bits, p);
             case Wire::Fixed64:
-                p = CodedOutputStream::WriteLittleEndian64ToArray(bits, p);
-                break;
+                return putAs<Wire::Fixed64>(f, bits, p);
             default:
-                p = CodedOutputStream::WriteVarint64ToArray(bits, p);
-                break;
+                return putAs<Wire::Varint>(f, bits, p);
         }
-        advanceTo(p);
+    }
+    template <Wire W>
+    [[gnu::always_inline]] static std::uint8_t* putAs(const FieldPlan& f, std::uint64_t bits,
+                                                      std::uint8_t* p) {
+        p = CodedOutputStream::WriteVarint32ToArray(f.tag, p);
+        if constexpr (W == Wire::Fixed32) {
+            return CodedOutputStream::WriteLittleEndian32ToArray(static_cast<std::uint32_t>(bits), p);
+        } else if constexpr (W == Wire::Fixed64) {
+            return CodedOutputStream::WriteLittleEndian64ToArray(bits, p);
+        } else {
+            return CodedOutputStream::WriteVarint64ToArray(bits, p);
+        }
+    }
+    template <FieldDescriptor::CppType T, Wire W>
+    std::uint8_t* putEach(const FieldPlan& f, const platform::ValueList& items, const Path& where,
+                          std::uint8_t* p) const {
+        Path at{&where, f.name, 0};
+        for (const Value& element : items) {
+            ++at.position;
+            p = putAs<W>(f, bitsOf<T>(f, element, at), p);
+        }
+        return p;
     }
 
     // Fills the message; true when anything in it is set afterwards.
     bool walk(Message& message, const MessagePlan& plan, const Value& fields, const Path& where) {
         const Reflection* refl = message.GetReflection();
-        const std::size_t base = values_.size();
-        matchValues(plan, fields);
+        Slots values(plan.fields.size());
+        matchValues(plan, fields, values);
         bool wrote = false;
         for (std::size_t i = 0; i < plan.fields.size(); ++i) {
             const FieldPlan& f = plan.fields[i];
-            const Value& value = values_[base + i] != nullptr ? *values_[base + i] : nil_;
+            const Value& value = values[i] != nullptr ? *values[i] : nil_;
             const Path path{&where, f.name, 0};
             if (f.repeated) {
                 if (!isListLike(value)) {
@@ -440,19 +581,33 @@ class Walker {
                 wrote = true;
             }
         }
-        values_.resize(base);
         return wrote;
     }
 
-    // Appends to values_ the record's value of each field in declaration order (null where it has none),
-    // walking the record's keys and the fields in name order together.
-    void matchValues(const MessagePlan& plan, const Value& fields) {
-        const std::size_t base = values_.size();
-        values_.resize(base + plan.fields.size(), nullptr);
+    // Sets each field's slot to the record's value of it, walking the record's keys and the fields in name
+    // order together.
+    static void matchValues(const MessagePlan& plan, const Value& fields, Slots& values) {
         if (!fields.isRecord()) {
             return;
         }
         const ValueRecord& record = fields.fields();
+        // Usually the record has exactly the class's fields: its keys are the names in order.
+        if (record.size() == plan.byName.size()) {
+            auto key = record.begin();
+            bool same = true;
+            for (std::uint32_t index : plan.byName) {
+                const std::string_view name = plan.fields[index].name;
+                if (key->first.size() != name.size() || compareNames(key->first, name) != 0) {
+                    same = false;
+                    break;
+                }
+                values[index] = &key->second;
+                ++key;
+            }
+            if (same) {
+                return;
+            }
+        }
         auto it = record.begin();
         for (std::uint32_t index : plan.byName) {
             const std::string_view name = plan.fields[index].name;
@@ -464,7 +619,7 @@ class Walker {
                 break;
             }
             if (order == 0) {
-                values_[base + index] = &it->second;
+                values[index] = &it->second;
             }
         }
     }
@@ -671,8 +826,7 @@ class Walker {
 
     std::string_view className_;
     PlanMap localPlans_;
-    std::vector<const Value*> values_;  // the matched values of the messages being walked, outermost first
-    std::string out_;                   // the direct writer's bytes, used_ of them written
+    std::vector<std::uint8_t> out_;  // the direct writer's bytes, used_ of them written
     std::size_t used_ = 0;
     bool direct_ = true;
     const Value nil_;

@@ -21,6 +21,12 @@ const char* NormalBullet::idleMovement(int color) {
     return kIdleMovements[static_cast<std::size_t>(color - 1)];
 }
 
+NormalBullet::~NormalBullet() {
+    if (_defaultAni) {
+        platform::ArmaturePool::instance().put(_defaultAni.get());
+    }
+}
+
 void NormalBullet::init() {
     Bullet::init();
     // The ball's own picture of its colour, as on the board; the armature's shimmer plays over it.

@@ -16,6 +16,8 @@ class NormalBullet : public Bullet {
     static const char* idleMovement(int color);
 
     explicit NormalBullet(int id) : Bullet(id) {}
+    // Gives the armature back to the pool, for the next bullet to take.
+    ~NormalBullet() override;
     void init() override;
     // New colour, the id of the row (1, colour) with that row's picture, and that colour's idle movement.
     void changeColor(int color) override;

@@ -137,12 +137,16 @@ class GameMainUI : public uiBase {
     // The HUD of another battle layout whose widgets carry `prefix` instead of "02JM_".
     explicit GameMainUI(std::string prefix);
     // The widget named prefix + `name`.
-    platform::ui::Widget* part(std::string_view name) const {
-        return seekWidgetByName(prefix_ + std::string(name));
-    }
+    platform::ui::Widget* part(std::string_view name) const { return seekWidgetByName(partName(name)); }
     template <class W>
     W* part(std::string_view name) const {
-        return seekWidgetByName<W>(prefix_ + std::string(name));
+        return seekWidgetByName<W>(partName(name));
+    }
+    // prefix + `name`, built in a buffer kept between calls: the touch and frame handlers look parts up
+    // every frame without building a string.
+    std::string_view partName(std::string_view name) const {
+        partName_.assign(prefix_).append(name);
+        return partName_;
     }
     // Prop slot holder n (0 to 2).
     platform::ui::Widget* propPanel(int slot) const;
@@ -156,6 +160,7 @@ class GameMainUI : public uiBase {
 
   private:
     std::string prefix_ = "02JM_";
+    mutable std::string partName_;
     void build(int stageId);
     void setUpCounters();
     void setUpPropSlots();

@@ -95,6 +95,17 @@ constexpr const char* kSchema = R"pb(
       field { name: "early" number: 2 label: LABEL_OPTIONAL type: TYPE_STRING }
     }
     message_type {
+      name: "Names"
+      field { name: "a" number: 1 label: LABEL_OPTIONAL type: TYPE_UINT32 }
+      field { name: "ab" number: 2 label: LABEL_OPTIONAL type: TYPE_UINT32 }
+      field { name: "abcd" number: 3 label: LABEL_OPTIONAL type: TYPE_UINT32 }
+      field { name: "abcdefgh" number: 4 label: LABEL_OPTIONAL type: TYPE_UINT32 }
+      field { name: "abcdefghi" number: 5 label: LABEL_OPTIONAL type: TYPE_UINT32 }
+      field { name: "abcdefghijklmnopq" number: 6 label: LABEL_OPTIONAL type: TYPE_UINT32 }
+      field { name: "nums" number: 7 label: LABEL_REPEATED type: TYPE_SINT64 }
+      field { name: "texts" number: 8 label: LABEL_REPEATED type: TYPE_STRING }
+    }
+    message_type {
       name: "Outer"
       field {
         name: "inner"
@@ -189,7 +200,7 @@ TEST_F(commonParserEncodeTest, EveryClassOfTheGameIsWrittenAsItsFilledMessage) {
     const std::vector<ProtoMessageEntry> messages = listProtoMessages();
     ASSERT_FALSE(messages.empty());
     for (const ProtoMessageEntry& m : messages) {
-        for (int seed : {1, 2, 7}) {
+        for (int seed : {0, 1, 2, 7}) {
             const Value fields = sample(m.descriptor, seed);
             EXPECT_EQ(written(factory, m.descriptor, fields), filled(factory, m.descriptor, fields))
                 << m.fullName << " seed " << seed;
@@ -256,5 +267,64 @@ TEST_F(commonParserEncodeTest, EdgeValuesAndLeftOutRecordsGiveTheSameBytes) {
             EXPECT_EQ(written(factory_, type(name), fields), filled(factory_, type(name), fields))
                 << name << " seed " << seed;
         }
+    }
+}
+
+// Record keys are matched to field names by their byte order: keys the class lacks (before, between and
+// after its names, sharing their first bytes, differing only past the eighth byte or only in a last byte
+// above 0x7f) are passed over, and the fields named get their values. The bytes are those of the message
+// written out by hand.
+TEST_F(commonParserEncodeTest, RecordKeysAreMatchedToFieldNamesByteForByte) {
+    const std::string longText(200, 'y');
+    const Value every = Value::record({{"a", 1},
+                                       {"ab", 2},
+                                       {"abcd", 3},
+                                       {"abcdefgh", 4},
+                                       {"abcdefghi", 5},
+                                       {"abcdefghijklmnopq", 6},
+                                       {"nums", Value::list({-1, 0, 1, -300})},
+                                       {"texts", Value::list({"", "x", longText})}});
+    const std::string everyText =
+        "a: 1 ab: 2 abcd: 3 abcdefgh: 4 abcdefghi: 5 abcdefghijklmnopq: 6 "
+        "nums: [-1, 0, 1, -300] texts: ['', 'x', '" +
+        longText + "']";
+    struct Case {
+        const char* what;
+        std::vector<std::string> foreign;  // keys added, each with the value 9
+        const char* dropped;               // a field's key taken out, or null
+        std::string expected;              // the message in text form, or the fault
+    };
+    const std::vector<Case> cases = {
+        {"every name, nothing else", {}, nullptr, everyText},
+        {"as many keys as fields, one of them foreign of a field's size",
+         {"abcc"},
+         "abcd",
+         "fault: request Names: field Names.abcd needs a number, got nothing"},
+        {"foreign keys around and between the names",
+         {"", "A", "aa", "abcc", "abcdefgg", "abcdefghh", "abcdefghijklmnopp", "abcdefghijklmnopqr", "b",
+          "numz", "zzzzzzzzzzzz"},
+         nullptr,
+         everyText},
+        {"keys differing from a name past its eighth byte or in a high last byte",
+         {"abcdefgX", "abcdefghX", "abcdefghijklmnoPq", "ab\x80", "abcd\xff", "a\xff"},
+         nullptr,
+         everyText},
+    };
+    for (const Case& c : cases) {
+        Value fields = every.clone();
+        for (const std::string& key : c.foreign) {
+            fields.set(key, 9);
+        }
+        if (c.dropped != nullptr) {
+            fields.erase(c.dropped);
+        }
+        std::string expected = c.expected;
+        if (expected.rfind("fault: ", 0) != 0) {
+            std::unique_ptr<Message> message(factory_.GetPrototype(type("Names"))->New());
+            ASSERT_TRUE(google::protobuf::TextFormat::ParseFromString(expected, message.get())) << c.what;
+            expected = message->SerializeAsString();
+        }
+        EXPECT_EQ(written(factory_, type("Names"), fields), expected) << c.what;
+        EXPECT_EQ(filled(factory_, type("Names"), fields), expected) << c.what;
     }
 }

@@ -5,7 +5,8 @@
 #
 #   bench/window_cost.sh [--seconds N] [--settle N] [--hexpop PATH]
 #
-# Cases: "still" is the game on its first (loading) screen; "battle" is the game in a battle on the largest
+# Cases: "still" is the game left alone from its start: the loading scene, then (well within the settle
+# time) the title, which keeps animating (wandering glows, the logo and start button); "battle" is the game in a battle on the largest
 # classic stage (74) with the aim swept left and right and a shot fired at each sweep's end
 # (bench/battle-aim.txt); "peer" is Frozen Bubble on its animated menu.
 set -euo pipefail

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <list>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -210,6 +212,31 @@ struct SdlRenderer::Impl {
         sdl::TexturePtr straight;
         std::vector<std::uint8_t> pixels;
     };
+    // Drawing only what changed, on a target that keeps its pixels: each frame is first surveyed (every
+    // piece it would draw noted as a fingerprint of its texture, blend, clip and vertices, with its
+    // bounds), then drawn only inside the bounds of pieces that differ from the last frame's.
+    // The survey keeps each piece's triangles, so the regions are drawn from it without walking the
+    // scene again.
+    struct Piece {
+        std::uint64_t print = 0;
+        SDL_Rect bounds{};
+        SDL_Texture* texture = nullptr;
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        std::optional<SDL_Rect> clip;
+        std::size_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    };
+    bool retainsFrame = false;
+    bool surveying = false;
+    bool wholeChanged = true;
+    bool gridSeen = false;
+    std::vector<Piece> pieces, lastPieces;
+    std::vector<SDL_Vertex> pieceVertices;
+    std::vector<int> pieceIndices;
+    std::vector<SDL_Rect> changed;
+    std::vector<SDL_Rect> drawn;
+    std::uintptr_t nextTextureSerial = 1;
+    int lastWidth = 0, lastHeight = 0;
+
     // One layer per nesting depth, reused across frames.
     std::vector<GridLayer> gridLayers;
     std::size_t gridDepth = 0;
@@ -290,6 +317,11 @@ struct SdlRenderer::Impl {
     // in the grid's area shows. False (the subtree is then drawn plainly) when the renderer has no
     // layers.
     bool drawThroughGrid(GridNode& node, const AffineTransform& world) {
+        if (surveying) {
+            // Its picture is made while drawing, so it cannot be noted: the frame is drawn as a whole.
+            gridSeen = true;
+            return true;
+        }
         int width = 0, height = 0;
         GridLayer* layer = currentTargetSize(width, height) ? gridLayer(width, height) : nullptr;
         SDL_Texture* previous = SDL_GetRenderTarget(target);
@@ -355,8 +387,7 @@ struct SdlRenderer::Impl {
                 indices.insert(indices.end(), {first, first + 1, next, next, first + 1, next + 1});
             }
         }
-        SDL_RenderGeometry(target, texture, drawn->data(), static_cast<int>(drawn->size()), indices.data(),
-                           static_cast<int>(indices.size()));
+        emit(texture, drawn->data(), static_cast<int>(drawn->size()));
     }
 
     // How many cuts per cell side keep every triangle of the lattice small enough for the texture.
@@ -613,8 +644,7 @@ struct SdlRenderer::Impl {
         }
         if (!indices.empty()) {
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-            SDL_RenderGeometry(target, texture, verts.data(), static_cast<int>(verts.size()), indices.data(),
-                               static_cast<int>(indices.size()));
+            emit(texture, verts.data(), static_cast<int>(verts.size()));
         }
     }
 
@@ -776,13 +806,213 @@ struct SdlRenderer::Impl {
         flushUntextured();
     }
 
+    // Draws the triangles `indices` names, or notes them while surveying.
+    void emit(SDL_Texture* texture, const SDL_Vertex* vertices, int count) {
+        if (surveying) {
+            const std::optional<SDL_Rect> bounds = boundsOf(vertices);
+            if (!bounds) {
+                return;
+            }
+            Piece piece;
+            piece.print = fingerprint(texture, vertices, count);
+            piece.bounds = *bounds;
+            piece.texture = texture;
+            if (texture != nullptr) {
+                SDL_GetTextureBlendMode(texture, &piece.blend);
+            }
+            piece.clip = clip;
+            piece.firstVertex = pieceVertices.size();
+            piece.vertexCount = static_cast<std::size_t>(count);
+            piece.firstIndex = pieceIndices.size();
+            piece.indexCount = indices.size();
+            pieceVertices.insert(pieceVertices.end(), vertices, vertices + count);
+            pieceIndices.insert(pieceIndices.end(), indices.begin(), indices.end());
+            pieces.push_back(piece);
+            return;
+        }
+        SDL_RenderGeometry(target, texture, vertices, count, indices.data(),
+                           static_cast<int>(indices.size()));
+    }
+
+    // Draws the surveyed pieces that reach into the region, cut to it, after filling it with the clear
+    // colour.
+    void drawRegion(const SDL_Rect& area) {
+        SDL_RenderSetClipRect(target, &area);
+        SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(target, clearColour.r, clearColour.g, clearColour.b, clearColour.a);
+        SDL_RenderFillRect(target, &area);
+        for (const Piece& piece : pieces) {
+            SDL_Rect cut;
+            if (!SDL_IntersectRect(&piece.bounds, &area, &cut)) {
+                continue;
+            }
+            SDL_RenderSetClipRect(target, &cut);
+            if (piece.texture != nullptr) {
+                SDL_SetTextureBlendMode(piece.texture, piece.blend);
+            } else {
+                SDL_SetRenderDrawBlendMode(target, piece.blend);
+            }
+            // Triangles, not rectangle copies: a triangle samples its picture the same way however it is
+            // cut, so a region drawn again meets the pixels around it without a seam.
+            SDL_RenderGeometry(target, piece.texture, pieceVertices.data() + piece.firstVertex,
+                               static_cast<int>(piece.vertexCount), pieceIndices.data() + piece.firstIndex,
+                               static_cast<int>(piece.indexCount));
+        }
+        SDL_RenderSetClipRect(target, nullptr);
+    }
+
+    // The pixels the triangles may touch (a pixel's margin for filtering), inside the clip; none when
+    // nothing shows.
+    std::optional<SDL_Rect> boundsOf(const SDL_Vertex* vertices) const {
+        if (indices.empty()) {
+            return std::nullopt;
+        }
+        float x0 = vertices[indices[0]].position.x, x1 = x0;
+        float y0 = vertices[indices[0]].position.y, y1 = y0;
+        for (int index : indices) {
+            const SDL_FPoint p = vertices[index].position;
+            x0 = std::min(x0, p.x);
+            x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y);
+            y1 = std::max(y1, p.y);
+        }
+        // Far outside the target (or not a number): clamped before converting.
+        static constexpr float kFar = 1 << 20;
+        auto clampF = [](float v) { return std::clamp(v, -kFar, kFar); };
+        const int left = static_cast<int>(std::floor(clampF(x0))) - 1;
+        const int top = static_cast<int>(std::floor(clampF(y0))) - 1;
+        const int right = static_cast<int>(std::ceil(clampF(x1))) + 1;
+        const int bottom = static_cast<int>(std::ceil(clampF(y1))) + 1;
+        SDL_Rect box{left, top, right - left, bottom - top};
+        SDL_Rect limit = clip ? *clip : SDL_Rect{0, 0, lastWidth, lastHeight};
+        SDL_Rect shown;
+        if (!SDL_IntersectRect(&box, &limit, &shown)) {
+            return std::nullopt;
+        }
+        return shown;
+    }
+
+    // Tells one texture from any other the renderer has seen, also one made later at the same address.
+    std::uintptr_t serialOf(SDL_Texture* texture) {
+        if (texture == nullptr) {
+            return 0;
+        }
+        auto serial = reinterpret_cast<std::uintptr_t>(SDL_GetTextureUserData(texture));
+        if (serial == 0) {
+            serial = nextTextureSerial++;
+            SDL_SetTextureUserData(texture, reinterpret_cast<void*>(serial));
+        }
+        return serial;
+    }
+
+    std::uint64_t fingerprint(SDL_Texture* texture, const SDL_Vertex* vertices, int count) {
+        std::uint64_t h = 1469598103934665603ull;
+        auto mix = [&h](const void* data, std::size_t size) {
+            const auto* bytes = static_cast<const unsigned char*>(data);
+            for (std::size_t i = 0; i < size; ++i) {
+                h = (h ^ bytes[i]) * 1099511628211ull;
+            }
+        };
+        const std::uintptr_t serial = serialOf(texture);
+        mix(&serial, sizeof serial);
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        if (texture != nullptr) {
+            SDL_GetTextureBlendMode(texture, &blend);
+        }
+        mix(&blend, sizeof blend);
+        const SDL_Rect area = clip ? *clip : SDL_Rect{};
+        mix(&area, sizeof area);
+        mix(vertices, sizeof(SDL_Vertex) * static_cast<std::size_t>(count));
+        mix(indices.data(), sizeof(int) * indices.size());
+        return h;
+    }
+
+    // `changed`: the bounds of this frame's pieces and the last frame's that are not common to both in
+    // the same order. Outside them every pixel is covered by the same pieces drawn in the same order,
+    // so it stays as it was.
+    void compareWithLastFrame() {
+        changed.clear();
+        constexpr std::size_t kLookAhead = 16;
+        std::size_t i = 0, j = 0;
+        while (i < pieces.size() && j < lastPieces.size()) {
+            if (pieces[i].print == lastPieces[j].print) {
+                ++i;
+                ++j;
+                continue;
+            }
+            std::size_t added = 0, removed = 0;
+            for (std::size_t k = 1; k <= kLookAhead && added == 0 && i + k < pieces.size(); ++k) {
+                added = pieces[i + k].print == lastPieces[j].print ? k : 0;
+            }
+            for (std::size_t k = 1; k <= kLookAhead && removed == 0 && j + k < lastPieces.size(); ++k) {
+                removed = lastPieces[j + k].print == pieces[i].print ? k : 0;
+            }
+            if (added != 0 && (removed == 0 || added <= removed)) {
+                for (; added > 0; --added) {
+                    changed.push_back(pieces[i++].bounds);
+                }
+            } else if (removed != 0) {
+                for (; removed > 0; --removed) {
+                    changed.push_back(lastPieces[j++].bounds);
+                }
+            } else {
+                changed.push_back(pieces[i++].bounds);
+                changed.push_back(lastPieces[j++].bounds);
+            }
+        }
+        for (; i < pieces.size(); ++i) {
+            changed.push_back(pieces[i].bounds);
+        }
+        for (; j < lastPieces.size(); ++j) {
+            changed.push_back(lastPieces[j].bounds);
+        }
+        mergeChanged();
+    }
+
+    // Joins overlapping regions, then the pair that grows least when joined, until a few are left: each
+    // region costs a pass over the pieces.
+    void mergeChanged() {
+        constexpr std::size_t kMostRegions = 6;
+        auto area = [](const SDL_Rect& r) { return static_cast<long long>(r.w) * r.h; };
+        bool merged = true;
+        while (merged) {
+            merged = false;
+            for (std::size_t a = 0; a < changed.size() && !merged; ++a) {
+                for (std::size_t b = a + 1; b < changed.size() && !merged; ++b) {
+                    if (SDL_HasIntersection(&changed[a], &changed[b])) {
+                        SDL_UnionRect(&changed[a], &changed[b], &changed[a]);
+                        changed.erase(changed.begin() + static_cast<std::ptrdiff_t>(b));
+                        merged = true;
+                    }
+                }
+            }
+        }
+        while (changed.size() > kMostRegions) {
+            std::size_t bestA = 0, bestB = 1;
+            long long bestGrowth = -1;
+            for (std::size_t a = 0; a < changed.size(); ++a) {
+                for (std::size_t b = a + 1; b < changed.size(); ++b) {
+                    SDL_Rect joined;
+                    SDL_UnionRect(&changed[a], &changed[b], &joined);
+                    const long long growth = area(joined) - area(changed[a]) - area(changed[b]);
+                    if (bestGrowth < 0 || growth < bestGrowth) {
+                        bestGrowth = growth;
+                        bestA = a;
+                        bestB = b;
+                    }
+                }
+            }
+            SDL_UnionRect(&changed[bestA], &changed[bestB], &changed[bestA]);
+            changed.erase(changed.begin() + static_cast<std::ptrdiff_t>(bestB));
+        }
+    }
+
     void flushUntextured() {
         if (indices.empty()) {
             return;
         }
         SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
-        SDL_RenderGeometry(target, nullptr, verts.data(), static_cast<int>(verts.size()), indices.data(),
-                           static_cast<int>(indices.size()));
+        emit(nullptr, verts.data(), static_cast<int>(verts.size()));
     }
 };
 
@@ -805,10 +1035,51 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::render(Scene* scene) {
-    clear();
+    Impl& d = *impl_;
+    d.drawn.clear();
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(d.target, &width, &height);
+    const SDL_Rect whole{0, 0, width, height};
+    if (!d.retainsFrame) {
+        clear();
+        if (scene) {
+            drawTree(scene);
+        }
+        d.drawn.push_back(whole);
+        return;
+    }
+    const bool resized = width != d.lastWidth || height != d.lastHeight;
+    d.lastWidth = width;
+    d.lastHeight = height;
+    d.pieces.clear();
+    d.pieceVertices.clear();
+    d.pieceIndices.clear();
+    d.gridSeen = false;
+    d.surveying = true;
     if (scene) {
         drawTree(scene);
     }
+    d.surveying = false;
+    if (d.gridSeen) {
+        // Drawn as a whole by walking the scene; the next frame too, as this one's pieces are not known.
+        clear();
+        drawTree(scene);
+        d.lastPieces.clear();
+        d.wholeChanged = true;
+        d.drawn.push_back(whole);
+        return;
+    }
+    if (d.wholeChanged || resized) {
+        d.changed.assign(1, whole);
+    } else {
+        d.compareWithLastFrame();
+    }
+    d.wholeChanged = false;
+    for (const SDL_Rect& area : d.changed) {
+        d.drawRegion(area);
+        d.drawn.push_back(area);
+    }
+    std::swap(d.pieces, d.lastPieces);
 }
 
 void SdlRenderer::clear() {
@@ -829,6 +1100,27 @@ void SdlRenderer::drawTree(Node* node) {
     Node* parent = node->getParent();
     impl_->drawSubtree(node, parent ? parent->getNodeToWorldTransform() : AffineTransform::identity());
     SDL_RenderSetClipRect(impl_->target, nullptr);
+}
+
+void SdlRenderer::setRetainsFrame(bool retains) {
+    impl_->retainsFrame = retains;
+    impl_->wholeChanged = true;
+}
+
+void SdlRenderer::invalidate() {
+    impl_->wholeChanged = true;
+}
+
+const std::vector<SDL_Rect>& SdlRenderer::drawnRegions() const {
+    return impl_->drawn;
+}
+
+long long SdlRenderer::drawnArea() const {
+    long long area = 0;
+    for (const SDL_Rect& r : impl_->drawn) {
+        area += static_cast<long long>(r.w) * r.h;
+    }
+    return area;
 }
 
 void SdlRenderer::setViewMapping(std::optional<ViewMapping> mapping) {

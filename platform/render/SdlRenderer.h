@@ -6,12 +6,14 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/base/Geometry.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/TextureInfo.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 
 namespace platform {
@@ -46,8 +48,18 @@ class SdlRenderer : public Renderer {
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    // Clears the target and draws the scene; the owner presents the frame.
+    // Clears the target and draws the scene; the owner presents the frame. On a target that keeps its
+    // pixels (see setRetainsFrame) it draws only the regions where the frame differs from the last one.
     void render(Scene* scene) override;
+    // For targets that keep their pixels from one frame to the next (a window's own framebuffer in
+    // memory): render() then draws only what changed. Off by default.
+    void setRetainsFrame(bool retains);
+    // The next render draws the whole target (its pixels were lost or shown elsewhere).
+    void invalidate();
+    // Where the last render drew, in target pixels: the whole target, some regions, or none.
+    const std::vector<SDL_Rect>& drawnRegions() const;
+    // How many pixels the last render drew (its regions do not overlap).
+    long long drawnArea() const;
     void clear();
     // Draws the node and its subtree where the scene would show it (its ancestors' transforms apply,
     // their visibility does not).

@@ -38,6 +38,11 @@ TexturePtr textureFromSurface(SDL_Renderer* renderer, SDL_Surface* surface);
 
 SDL_Color toSdl(Color4B color);
 
+// False when the window is on an X server without direct rendering (Xvfb, a remote display), where a GL
+// rasterises on the processor. Asked of the X server, so no GL library is loaded to find out; true where
+// it cannot tell.
+bool rendersDirect(SDL_Window* window);
+
 // White text rows (from Fonts::layoutRows) stacked at the font's line skip, each aligned inside the widest
 // row; RGBA32 with the glyph coverage in alpha. Null when nothing shows or the font cannot be opened.
 SurfacePtr renderTextBlock(const std::vector<std::string>& rows, const std::string& file, int pixels,

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/Clock.h"
 #include "platform/base/ErrorGuard.h"
@@ -106,6 +107,8 @@ struct Window::Impl {
     Presenter presenter;
     bool videoStarted = false;
     bool vsync = false;
+    // Drawing by SDL's software renderer into the window's framebuffer, which keeps its pixels.
+    bool ownFramebuffer = false;
     bool mouseDown = false;
     Uint64 lastTick = 0;
     Size drawable;
@@ -137,14 +140,31 @@ struct Window::Impl {
         Size size{static_cast<float>(w), static_cast<float>(h)};
         drawable = size;
         Director::instance().setFrameSize(size);
+        redrawAll();
+    }
+
+    // The next frame draws the whole window.
+    void redrawAll() {
+        if (renderer) {
+            renderer->invalidate();
+        }
         Director::instance().markSceneChanged();
     }
 
-    // The scene is drawn straight into the window's back buffer and shown.
+    // The scene is drawn straight into the window's back buffer and shown; on the window's own
+    // framebuffer only the regions that changed are drawn and sent to the screen.
     void present(Scene* scene) {
         ensureHook();
         renderer->render(scene);
-        SDL_RenderPresent(sdlRenderer);
+        if (ownFramebuffer) {
+            const std::vector<SDL_Rect>& drawn = renderer->drawnRegions();
+            if (!drawn.empty()) {
+                SDL_RenderFlush(sdlRenderer);
+                SDL_UpdateWindowSurfaceRects(window, drawn.data(), static_cast<int>(drawn.size()));
+            }
+        } else {
+            SDL_RenderPresent(sdlRenderer);
+        }
         if (vsync) {
             lastTick = SDL_GetTicks64();
         } else {
@@ -192,7 +212,7 @@ struct Window::Impl {
                 case SDL_RENDER_TARGETS_RESET:
                 case SDL_RENDER_DEVICE_RESET:
                     // The driver lost what was drawn: the next frame draws it again.
-                    Director::instance().markSceneChanged();
+                    redrawAll();
                     break;
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
@@ -201,7 +221,7 @@ struct Window::Impl {
                         updateDrawable();
                     } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                                e.window.event == SDL_WINDOWEVENT_SHOWN) {
-                        Director::instance().markSceneChanged();
+                        redrawAll();
                     } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimized) {
                         minimized = true;
                         if (visibility) {
@@ -209,7 +229,7 @@ struct Window::Impl {
                         }
                     } else if (e.window.event == SDL_WINDOWEVENT_RESTORED && minimized) {
                         minimized = false;
-                        Director::instance().markSceneChanged();
+                        redrawAll();
                         if (visibility) {
                             guardedCall([&] { visibility(true); });
                         }
@@ -298,6 +318,7 @@ struct Window::Impl {
             videoStarted = false;
         }
         mouseDown = false;
+        ownFramebuffer = false;
         lastTick = 0;
         drawable = {};
     }
@@ -345,12 +366,24 @@ bool Window::open(const WindowOptions& options) {
     }
     Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
                            (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    impl_->sdlRenderer = SDL_CreateRenderer(impl_->window, -1, rendererFlags);
-    // Where only a GL that rasterises on the processor exists, the GLES2 renderer draws the same frame for
-    // less than the GL one (SDL's software renderer costs as much and fails on some textured shapes). A
+    // Without direct rendering, SDL's software renderer draws into the window's own framebuffer: it keeps
+    // its pixels, so a frame draws and sends only what changed, and no GL (with the compiler a processor
+    // GL carries) is loaded. Else GL, with GLES2 where the GL got rasterises on the processor anyway. A
     // driver named in SDL_RENDER_DRIVER is kept as asked.
-    if (const int gles2 = rendererDriver("opengles2"); impl_->sdlRenderer && gles2 >= 0 &&
-                                                       SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr &&
+    const char* askedDriver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool software = askedDriver != nullptr && std::string_view(askedDriver) == "software";
+    if ((askedDriver == nullptr && !sdl::rendersDirect(impl_->window)) || software) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (const int index = rendererDriver("software"); index >= 0) {
+            impl_->sdlRenderer = SDL_CreateRenderer(impl_->window, index, SDL_RENDERER_SOFTWARE);
+            impl_->ownFramebuffer = impl_->sdlRenderer != nullptr;
+        }
+    }
+    if (!impl_->sdlRenderer) {
+        impl_->sdlRenderer = SDL_CreateRenderer(impl_->window, -1, rendererFlags);
+    }
+    if (const int gles2 = rendererDriver("opengles2"); !impl_->ownFramebuffer && impl_->sdlRenderer &&
+                                                       gles2 >= 0 && askedDriver == nullptr &&
                                                        glIsSoftware(impl_->sdlRenderer)) {
         SDL_DestroyRenderer(impl_->sdlRenderer);
         impl_->sdlRenderer = SDL_CreateRenderer(impl_->window, gles2, rendererFlags);
@@ -367,9 +400,11 @@ bool Window::open(const WindowOptions& options) {
         return false;
     }
     SDL_RendererInfo info;
-    impl_->vsync =
-        SDL_GetRendererInfo(impl_->sdlRenderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    // Regions sent to the window's framebuffer never wait for the screen, whatever the renderer says.
+    impl_->vsync = SDL_GetRendererInfo(impl_->sdlRenderer, &info) == 0 &&
+                   (info.flags & SDL_RENDERER_PRESENTVSYNC) && !impl_->ownFramebuffer;
     impl_->renderer = std::make_unique<SdlRenderer>(impl_->sdlRenderer);
+    impl_->renderer->setRetainsFrame(impl_->ownFramebuffer);
     impl_->updateDrawable();
     Director& director = Director::instance();
     if (options.realTimeClock) {
@@ -414,11 +449,16 @@ bool Window::saveScreenshot(const std::string& path) {
     }
     const int w = static_cast<int>(impl_->drawable.width), h = static_cast<int>(impl_->drawable.height);
     Image image(w, h);
-    // A shown back buffer holds nothing defined: the scene is drawn again to be read, then shown.
+    // A shown back buffer holds nothing defined: the scene is drawn again, whole, to be read, then shown.
+    impl_->renderer->invalidate();
     impl_->renderer->render(scene);
     int result =
         SDL_RenderReadPixels(impl_->sdlRenderer, nullptr, sdl::kPixelFormat, image.pixels.data(), w * 4);
-    SDL_RenderPresent(impl_->sdlRenderer);
+    if (impl_->ownFramebuffer) {
+        SDL_UpdateWindowSurface(impl_->window);
+    } else {
+        SDL_RenderPresent(impl_->sdlRenderer);
+    }
     if (result != 0) {
         logf(LogLevel::Warning, "cannot read the frame for {}: {}", path, SDL_GetError());
         return false;

@@ -252,7 +252,20 @@ bool Battle::start(bool enterAtOnce, std::string& error) {
             battle->driver_->fairyLogic().changeCount(amount);
         }
     }});
-    launcher_.setPropHooks({nullptr, [self](int propId) {
+    // A guide's ten shots join the opening sequence when one is under way, else they play at once.
+    launcher_.setPropHooks({[self] {
+                                const std::shared_ptr<Battle> battle = self.lock();
+                                if (!battle) {
+                                    return;
+                                }
+                                if (!battle->propSeq_.queue().empty()) {
+                                    battle->propSeq_.addProp(kTenMovesProp);
+                                } else if (BaseTrigger* tenMoves =
+                                               battle->driver_->triggerManager().classOf(kTenMovesType)) {
+                                    tenMoves->trigger(&battle->board_, nullptr, nullptr);
+                                }
+                            },
+                            [self](int propId) {
                                 if (const std::shared_ptr<Battle> battle = self.lock()) {
                                     battle->scene_->useEndlessProp(propId);
                                 }

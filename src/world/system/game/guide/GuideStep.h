@@ -52,4 +52,36 @@ class GuideStep {
     static void magicGuide(BattleScene& scene, BulletControllerModule& launcher);
     // The board's dimming layer, if one is shown.
     static platform::Node* dimLayer(BattleScene& scene);
+
+    // Reward kinds of showReward: a stage's gift, a gift chest's prop (both credited to the player's
+    // stock) and a rewarded restart's free prop (loaded into the launcher).
+    enum class RewardKind { StageGift = 0, GiftChest = 1, FreeProp = 2 };
+    // Over a blocking overlay on the HUD, the prop's icon opens with the give animation and flies from
+    // `start` (default: the visible centre) to `end` (default: the prop's slot on the HUD); then the kind's
+    // end: locGivProp_End for the gifts, adFreeProp_end for the free prop. Nothing without a HUD.
+    static void showReward(RewardKind kind, GameMainUI& parent, int propId,
+                           std::optional<platform::Vec2> start, std::optional<platform::Vec2> end);
+    // The world centre of the HUD slot a gift of the prop flies to: the slot of its place among the stock
+    // entries of the three battle props (145, 146, 147); a prop that is none of them takes the third.
+    static platform::Vec2 rewardSlotCentre(const GameMainUI& hud, int propId);
+    // The slot index (0 to 2) of that rule.
+    static int rewardSlotIndex(int propId);
+    // One unit of the prop given by the tutorial: the first stock entry of the prop counts one more, is
+    // saved, and its slot shows the new total (an unknown prop: the refresh carries no count).
+    static void locGivProp_End(int propId);
+    // The free prop of a rewarded restart is loaded as a guided prop while the figures still hold its free
+    // use; the opening sequence goes on in every case.
+    static void adFreeProp_end(int propId, GameMainUI* parent);
+    // The long aiming line's opening over a shade-less blocking overlay on the HUD: its first animation at
+    // `start` (default: the visible centre), then its second one on the battle's display layer; at the end
+    // the opening sequence goes on.
+    static void showSublineProp(GameMainUI& parent, std::optional<platform::Vec2> start = std::nullopt);
+    // The stage HUD of the running battle scene, or null.
+    static GameMainUI* currentHud();
+    // The gift of the stage, on the first entry to the player's newest stage (the one after the last with a
+    // score) whose row names a gift: the stage's gift record is set and saved, and the gift flies in.
+    // False when no gift was due.
+    static bool giveStageGift(BattleScene& scene);
+    // The raise of the stage gift's and the free prop's start above the visible centre.
+    static constexpr float kRewardStartRaise = 60;
 };

@@ -395,6 +395,7 @@ void BattleScene::bulletInitOver() {
         guide_->init(cs_level, *this);
         guide_->runGuide();
     }
+    GuideStep::giveStageGift(*this);
 }
 
 void BattleScene::moveTotalRow(const platform::Value&) {

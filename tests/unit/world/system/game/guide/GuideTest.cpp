@@ -229,4 +229,30 @@ TEST_F(GuideTest, TheSwapLessonSwapsAtTheTouchsBeginningEvenIfTheSwapIsRefused) 
     }
 }
 
+TEST_F(GuideTest, TheNewestStagesGiftFliesInOnItsFirstEntryOnlyAndIsCredited) {
+    GameDataInfo& d = GAME_DATA_INFO;
+    d.propInfos_t.value = {PropInfo{.id = 1, .propType = 145, .propSum = 1}};
+    struct Case {
+        int scoredStages;  // stages 1 to n have a score: the newest is n + 1
+        bool flies;
+    };
+    // Stage 13 gives 145: on its first entry as the newest stage, not again, and not while it is not the
+    // newest.
+    for (const Case c : {Case{11, false}, Case{12, true}, Case{12, false}}) {
+        SCOPED_TRACE(std::to_string(c.scoredStages) + " stages scored");
+        d.stageScoresInfo_t.value.clear();
+        for (int stage = 1; stage <= c.scoredStages; ++stage) {
+            d.stageScoresInfo_t.value.put({stage, 1000, 1});
+        }
+        const std::int64_t before = d.propInfos_t.value[0].localGivNum;
+        BattleScene& scene = play(13);
+        EXPECT_EQ(overlay(scene) != nullptr, c.flies);
+        frames(5 * 60);
+        EXPECT_EQ(overlay(scene), nullptr);
+        EXPECT_EQ(d.propInfos_t.value[0].localGivNum, before + (c.flies ? 1 : 0));
+    }
+    EXPECT_EQ(g_._ud->getInteger_Array(d.localGivProp_t.name, 13, 13).at(13), 1)
+        << "the gift's record is saved";
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "world/system/game/bullet/FireBullet.h"
 #include "world/system/game/gameui/GameMainUI.h"
 #include "world/system/game/gameui/PropUseUI.h"
+#include "world/system/game/guide/GuideStep.h"
 #include "world/system/game/judge/FairyLogic.h"
 #include "world/system/game/judge/JudgeManager.h"
 #include "world/system/game/logic/GameData.h"
@@ -252,7 +253,20 @@ bool Battle::start(bool enterAtOnce, std::string& error) {
             battle->driver_->fairyLogic().changeCount(amount);
         }
     }});
-    launcher_.setPropHooks({nullptr, [self](int propId) {
+    // A guide's ten shots join the opening sequence when one is under way, else they play at once.
+    launcher_.setPropHooks({[self] {
+                                const std::shared_ptr<Battle> battle = self.lock();
+                                if (!battle) {
+                                    return;
+                                }
+                                if (!battle->propSeq_.queue().empty()) {
+                                    battle->propSeq_.addProp(kTenMovesProp);
+                                } else if (BaseTrigger* tenMoves =
+                                               battle->driver_->triggerManager().classOf(kTenMovesType)) {
+                                    tenMoves->trigger(&battle->board_, nullptr, nullptr);
+                                }
+                            },
+                            [self](int propId) {
                                 if (const std::shared_ptr<Battle> battle = self.lock()) {
                                     battle->scene_->useEndlessProp(propId);
                                 }
@@ -469,6 +483,11 @@ void Battle::showFreePropReward() {
     const platform::Size visible = platform::Director::instance().getVisibleSize();
     const platform::Vec2 from{visible.width / 2, visible.height / 2 + kFreeRewardRaise};
     const platform::Vec2 to = scene_->_bulletView->convertToWorldSpace(ruler_.getCurrentBulletBornPosition());
+    // Over the stage HUD the prop flies in with the give animation and is loaded at its end.
+    if (GameMainUI* hud = GuideStep::hudOf(*scene_)) {
+        GuideStep::showReward(GuideStep::RewardKind::FreeProp, *hud, propId, from, to);
+        return;
+    }
     auto picture = platform::Sprite::create();
     if (g_mdata_Bubble != nullptr) {
         if (auto row = g_mdata_Bubble->getById(propId)) {

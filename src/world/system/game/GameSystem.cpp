@@ -23,6 +23,7 @@
 #include "world/system/game/scene/EndlessModeScene.h"
 #include "world/system/game/scene/SceneManager.h"
 #include "world/system/game/scene/middleScene.h"
+#include "world/utils/userDefaultData.h"
 
 GameSystem::GameSystem() {
     init();
@@ -42,6 +43,10 @@ void GameSystem::run(const platform::Value& args) {
         scene_ = middleScene::create(static_cast<int>(args.at(1).asInt()), args.at(2));
         director.replaceScene(scene_);
         return;
+    }
+    // The level guides' flags as saved: the launcher and the scene read them as the battle starts.
+    if (g_gi != nullptr && g_gi->_ud) {
+        g_gi->_ud->getGuideInBattle();
     }
     const auto& row = g_gi != nullptr && g_gi->gameData ? g_gi->gameData->getSceneInfo() : std::nullopt;
     std::string error = "no stage was chosen";

@@ -138,12 +138,13 @@ void BulletControllerModule::applyStartProp(int id) {
             _isUsingProp = false;
             break;
         case kTenMovesProp:
-            // With a pre-game sequence the moves arrive as its opening; only a launcher without one
-            // hands them over here.
-            if (_isPropTech && propHooks_.tenMoves &&
-                (figures == nullptr || figures->_propSeqLogic == nullptr)) {
+            // Chosen before play, the moves arrive as the opening sequence's; a guide's hand-over has the
+            // battle play them.
+            if (_isPropTech && propHooks_.tenMoves) {
                 propHooks_.tenMoves();
             }
+            // Nothing is loaded for the next shot to carry the hand-over.
+            _isPropTech = false;
             break;
         case kScoreProp:
             if (figures != nullptr) {

@@ -76,8 +76,9 @@ void PropUseUI::registerBackKey() {
         if (panel == nullptr) {
             return;
         }
-        // The tutorial's wand must be used: the key is swallowed and the panel stays.
-        if (panel->isPropTech && panel->isPropTech()) {
+        // The tutorial's wand must be used: the key is swallowed and the panel stays (unless Use has
+        // nothing to act on, when giving up is the only way on).
+        if (panel->isPropTech && panel->isPropTech() && !panel->greyed_) {
             panel->registerBackKey();
             return;
         }

@@ -76,15 +76,18 @@ GameController::MagicCandidates GameController::magicCandidates() const {
         result.refused = true;
         return result;
     }
-    const bool fixedCell = launcher_._isPropTech;
+    // The tutorial's wand takes the kind at one cell; when that cell holds nothing the wand can change,
+    // it picks as a wand from the stock does, so the lesson always has something to act on.
+    const platform::RefPtr<Bubble> tutorialCell =
+        launcher_._isPropTech ? board->getDataAt(board->_total_row - 1, 4) : nullptr;
+    const bool fixedCell = tutorialCell && !magicRefuses(tutorialCell->_type);
     std::set<int> plainColours;
     std::set<int> kinds;
     bool special = false;
     for (int row = board->_total_row; row >= std::max(board->_currentRow, 1); --row) {
         for (int col = 1; col <= board->_total_col; ++col) {
             // The tutorial's wand always takes one cell.
-            const platform::RefPtr<Bubble> bubble =
-                fixedCell ? board->getDataAt(board->_total_row - 1, 4) : board->getDataAt(row, col);
+            const platform::RefPtr<Bubble> bubble = fixedCell ? tutorialCell : board->getDataAt(row, col);
             if (!bubble || magicRefuses(bubble->_type)) {
                 continue;
             }
@@ -275,7 +278,7 @@ void GameController::setIsUseMagicBubble(const platform::Value& event) {
             }
         }
     }
-    if (use && launcher_._isPropTech) {
+    if (launcher_._isPropTech) {
         launcher_._isPropTech = false;
     } else if (acts) {
         PropController().useAprop(kMagicProp);

@@ -17,6 +17,8 @@
 #include "resList.h"
 #include "world/protocol/protoData/StageLogMessages.h"
 #include "world/system/game/bullet/Bullet.h"
+#include "world/system/game/guide/Guide.h"
+#include "world/system/game/guide/GuideStep.h"
 #include "world/system/game/judge/PotScoreLogic.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/MapData.h"
@@ -214,6 +216,7 @@ void BattleScene::leaveBattle() {
         }
     }
     _event_handler.clear();
+    guide_.reset();
     removeSubline();
     closeBattle();
 }
@@ -384,6 +387,15 @@ void BattleScene::bulletInitOver() {
     if (std::find(std::begin(kTeachStages), std::end(kTeachStages), cs_level) != std::end(kTeachStages)) {
         _addOneTeach = true;
     }
+    // A guided stage's lesson, once per save: its entry is marked and saved before it starts. A scene
+    // without the stage HUD (headless runs) has no one to teach.
+    if (Guide::isDue(cs_level) && GuideStep::hudOf(*this) != nullptr) {
+        Guide::markRun(cs_level);
+        guide_ = std::make_unique<Guide>();
+        guide_->init(cs_level, *this);
+        guide_->runGuide();
+    }
+    GuideStep::giveStageGift(*this);
 }
 
 void BattleScene::moveTotalRow(const platform::Value&) {

@@ -29,6 +29,7 @@
 #include "world/utils/GameDataRows.h"
 
 class Bullet;
+class Guide;
 class MapData;
 namespace platform {
 class PhysicsWorld;
@@ -234,6 +235,9 @@ class BattleScene : public BattleView, public AtomDisplay {
     // Handler of g_name_event_controller_bullet_init: the first bullets are loaded; on the teaching
     // stages the teaching hand is due.
     virtual void bulletInitOver();
+    // The level guide started by the first bullets of a guided stage's first play (with a stage HUD
+    // shown); null otherwise.
+    Guide* guide() const { return guide_.get(); }
 
     // ---- Outcome (see setIsWin, setIsFail) ----
 
@@ -282,6 +286,7 @@ class BattleScene : public BattleView, public AtomDisplay {
     int topClearColumn = 0;
     // The launcher has reported its first bullets.
     bool _bulletInitOver = false;
+    std::unique_ptr<Guide> guide_;
     // The teaching hand of the teaching stages is due (shown by the HUD).
     bool _addOneTeach = false;
     // Bubbles placed at load plus the stage's shots.

@@ -1,4 +1,6 @@
 #include "world/system/game/trigger/BoosterTriggers.h"
+#include "world/system/game/gameui/GameMainUI.h"
+#include "world/system/game/guide/GuideStep.h"
 
 #include <memory>
 #include <string>
@@ -119,6 +121,11 @@ void SublinePropTrigger::updateUseCount(GameData& data, int useCount) {
 }
 
 TriggerType SublinePropTrigger::trigger(MapData*, const platform::RefPtr<Bubble>&, platform::Ref*) {
+    // Over the stage HUD the prop's own opening plays; without it a caption stands in for it.
+    if (GameMainUI* hud = GuideStep::currentHud()) {
+        GuideStep::showSublineProp(*hud);
+        return TriggerType::NONE;
+    }
     auto intro = platform::Node::create();
     std::string words = "Long aiming line";
     if (g_mdata_c_uitext != nullptr) {

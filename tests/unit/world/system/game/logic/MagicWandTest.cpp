@@ -164,7 +164,8 @@ TEST_F(MagicWandTest, TheTutorialsWandTakesItsFixedCellIgnoresTouchesAndSpendsNo
     EXPECT_FALSE(launcher_._isPropTech);
     EXPECT_NE(at(8, 4)->_color, 3) << "the blue bubbles changed";
 
-    // The fixed cell empty: the button greys and nothing breaks.
+    // The fixed cell empty: the wand picks as one from the stock does, so the lesson's Use has something
+    // to change, and it still spends nothing.
     driver_->clear();
     map_.clear();
     map_._total_col = 11;
@@ -172,11 +173,25 @@ TEST_F(MagicWandTest, TheTutorialsWandTakesItsFixedCellIgnoresTouchesAndSpendsNo
     start({{9, 1, special::kRed}, {9, 2, special::kBlue}});
     launcher_._isPropTech = true;
     openWand();
-    EXPECT_EQ(greyed, 1);
-    EXPECT_FALSE(driver_->_bubbleList);
+    EXPECT_EQ(greyed, 0);
+    ASSERT_TRUE(driver_->_bubbleList);
+    EXPECT_FALSE(driver_->_bubbleList->empty());
     finish(true);
     EXPECT_EQ(wandStock().propSum, 2);
     EXPECT_TRUE(launcher_._enableShoot);
+    EXPECT_FALSE(launcher_._isPropTech);
+
+    // Given up (Cancel when Use has nothing to act on), the hand-over ends too: the next shot is a plain
+    // one, not a free prop.
+    driver_->clear();
+    map_.clear();
+    map_._total_col = 11;
+    start({{9, 1, special::kRed}, {9, 2, special::kBlue}, {8, 4, special::kBlue}});
+    launcher_._isPropTech = true;
+    openWand();
+    finish(false);
+    EXPECT_FALSE(launcher_._isPropTech);
+    EXPECT_EQ(wandStock().propSum, 2);
 }
 
 TEST_F(MagicWandTest, CancelRestoresTheLookAndUseChangesTheMarkedBubblesAndSpendsOneWand) {

@@ -1,0 +1,87 @@
+#pragma once
+// The tutorial's reusable steps: the forced touch and the magic-wand pointer of the level guides, the
+// reward fly-in of stage gifts, gift chests and a rewarded restart's free prop, and the long-aim-line
+// prop's opening. Each step builds its own overlay and animations over the battle HUD; nothing is kept
+// between steps but what a step credits or loads.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/anim/Armature.h"
+#include "platform/base/Geometry.h"
+#include "platform/base/Ref.h"
+#include "world/system/game/guide/GuideUI.h"
+
+class BattleScene;
+class BulletControllerModule;
+class GameMainUI;
+namespace platform {
+class Node;
+}
+
+class GuideStep {
+  public:
+    // ---- Level guides and battle rewards ----
+
+    // The dimming layer's look and place on the board panel (the magic wand's panel uses the same one).
+    static constexpr std::uint8_t kDimOpacity = 120;
+    static constexpr int kDimZ = 2;
+    static constexpr const char* kDimName = "_layerColor";
+    // Depths on the HUD of the forced touch's overlay and of the reward overlays above it.
+    static constexpr int kForcingZ = 10;
+    static constexpr int kRewardZ = 999;
+    static constexpr int kHolderTag = 999;
+    // The name of the forced touch's finger holder (scripts tap it).
+    static constexpr const char* kFingerName = "guideFinger";
+    static constexpr int kHolderZ = 10000;
+    static constexpr float kFingerScale = 3;
+    static constexpr float kWandFingerScale = 4;
+    static constexpr std::uint8_t kCancelOpacity = 160;
+
+    // The stage HUD shown in the battle scene, or null (a headless scene has none).
+    static GameMainUI* hudOf(const BattleScene& scene);
+    // A world point in the space of a panel of an overlay.
+    static platform::Vec2 worldPosToNodePos(platform::Vec2 world, const platform::Node& panel);
+
+    // Dims the board, covers the HUD with an overlay whose only live spot is the square, shows a tapping
+    // finger on the square and enables the pause button. Returns the finger, null without a HUD.
+    static platform::RefPtr<platform::Armature> forcingTouch(BattleScene& scene, GuideUI::Range range,
+                                                             GuideUI::EventNames names);
+    // On the launcher's open magic-wand panel: Cancel greyed and disabled, a tapping finger on Use, and
+    // the pause button enabled. Nothing without the panel.
+    static void magicGuide(BattleScene& scene, BulletControllerModule& launcher);
+    // The board's dimming layer, if one is shown.
+    static platform::Node* dimLayer(BattleScene& scene);
+
+    // Reward kinds of showReward: a stage's gift, a gift chest's prop (both credited to the player's
+    // stock) and a rewarded restart's free prop (loaded into the launcher).
+    enum class RewardKind { StageGift = 0, GiftChest = 1, FreeProp = 2 };
+    // Over a blocking overlay on the HUD, the prop's icon opens with the give animation and flies from
+    // `start` (default: the visible centre) to `end` (default: the prop's slot on the HUD); then the kind's
+    // end: locGivProp_End for the gifts, adFreeProp_end for the free prop. Nothing without a HUD.
+    static void showReward(RewardKind kind, GameMainUI& parent, int propId,
+                           std::optional<platform::Vec2> start, std::optional<platform::Vec2> end);
+    // The world centre of the HUD slot a gift of the prop flies to: the slot of its place among the stock
+    // entries of the three battle props (145, 146, 147); a prop that is none of them takes the third.
+    static platform::Vec2 rewardSlotCentre(const GameMainUI& hud, int propId);
+    // The slot index (0 to 2) of that rule.
+    static int rewardSlotIndex(int propId);
+    // One unit of the prop given by the tutorial: the first stock entry of the prop counts one more, is
+    // saved, and its slot shows the new total (an unknown prop: the refresh carries no count).
+    static void locGivProp_End(int propId);
+    // The free prop of a rewarded restart is loaded as a guided prop while the figures still hold its free
+    // use; the opening sequence goes on in every case.
+    static void adFreeProp_end(int propId, GameMainUI* parent);
+    // The long aiming line's opening over a shade-less blocking overlay on the HUD: its first animation at
+    // `start` (default: the visible centre), then its second one on the battle's display layer; at the end
+    // the opening sequence goes on.
+    static void showSublineProp(GameMainUI& parent, std::optional<platform::Vec2> start = std::nullopt);
+    // The stage HUD of the running battle scene, or null.
+    static GameMainUI* currentHud();
+    // The gift of the stage, on the first entry to the player's newest stage (the one after the last with a
+    // score) whose row names a gift: the stage's gift record is set and saved, and the gift flies in.
+    // False when no gift was due.
+    static bool giveStageGift(BattleScene& scene);
+    // The raise of the stage gift's and the free prop's start above the visible centre.
+    static constexpr float kRewardStartRaise = 60;
+};

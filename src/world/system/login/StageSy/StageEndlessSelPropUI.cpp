@@ -1,5 +1,7 @@
 #include "world/system/login/StageSy/StageEndlessSelPropUI.h"
 
+#include <algorithm>
+
 #include "config/config.h"
 #include "config/constName.h"
 #include "framwork/mvc/viewBase/ccEvents.h"
@@ -13,6 +15,7 @@
 #include "world/mdata/mdataManager.h"
 #include "world/protocol/ProtocolMessage.h"
 #include "world/protocol/protoData/MessageBasics.h"
+#include "world/system/game/guide/GuideStep.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/login/StageSy/StageMapRules.h"
 #include "world/system/login/StageSy/StageSelPropRules.h"
@@ -39,6 +42,13 @@ NodePtr<StageEndlessSelPropUI> StageEndlessSelPropUI::create(StageUI* map, stage
     GAME_DATA_INFO.curSelStage_t.value = stage;
     panel->setAnchorPoint({0.5f, 1});
     panel->setContentSize(panel->getRoot()->getContentSize());
+    const auto worldOf = [&panel](const char* name) {
+        const platform::ui::Widget* widget = panel->seekWidgetByName(name);
+        const platform::Node* parent = widget->getParent();
+        return parent != nullptr ? parent->convertToWorldSpace(widget->getPosition()) : widget->getPosition();
+    };
+    panel->_startButtonPosW = worldOf("02WJGK_KaiShiYouXibutton");
+    panel->_propPosW = worldOf("02WJGK_DaoJuBeiJing01image");
     return panel;
 }
 
@@ -61,6 +71,11 @@ void StageEndlessSelPropUI::onEnter() {
         g_gi->gameData->setSceneInfo(g_mdata_c_stage->getById(stage_));
     }
     seekWidgetByName("02WJGK_BeiJingpanel")->setScale(uiFitRatio());
+    for (std::optional<platform::Vec2>* at : {&_startButtonPosW, &_propPosW}) {
+        if (*at) {
+            (*at)->y *= uiFitRatio();
+        }
+    }
     platform::ui::Widget* plate = seekWidgetByName("02WJGK_ShangChengpanel");
     const float plateHeight = plate->getContentSize().height;
     UIUtil::addOpenStarAnimate(plate, {0, 0.4f * plateHeight}, 1, {0, 0.35f * plateHeight}, 0.7f);
@@ -115,6 +130,11 @@ void StageEndlessSelPropUI::onEnter() {
     guideCheck();
 }
 
+void StageEndlessSelPropUI::onExit() {
+    GuideStep::instance().endlessPanelLeft(*this);
+    StagePropPanel::onExit();
+}
+
 void StageEndlessSelPropUI::guideCheck() {
     GameDataInfo& d = GAME_DATA_INFO;
     std::int64_t steps = 0;
@@ -132,8 +152,25 @@ void StageEndlessSelPropUI::guideCheck() {
         }
     }
     if (state.run) {
-        // The tutorial's guide belongs to the battle screens; until it exists the step is only logged.
         platform::logf(platform::LogLevel::Info, "stage map: endless tutorial step {} due", state.s1);
+        GuideStep::instance().endlessGuideOut(*this);
+    }
+}
+
+void StageEndlessSelPropUI::chooseProp(std::int64_t id) {
+    if (std::find(selPropList_.begin(), selPropList_.end(), id) != selPropList_.end()) {
+        return;
+    }
+    for (std::size_t i = 0; i < slotRecords_.size(); ++i) {
+        if (slotRecords_[i] != id) {
+            continue;
+        }
+        // A mark left from before this panel opened is not a choice of it: the tap chooses, never unchooses.
+        if (PropInfo* prop = propRecord(id)) {
+            prop->SelStatus = 0;
+        }
+        btnProp(static_cast<int>(i) + 1);
+        return;
     }
 }
 

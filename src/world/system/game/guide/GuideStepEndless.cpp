@@ -237,9 +237,7 @@ void GuideStep::endGuideEvent_Out_Prop(EndlessGuideUI& overlay) {
         if (g_gi != nullptr && g_gi->_ud) {
             g_gi->_ud->setSavePropInfosTable(std::vector<PropInfo>{record});
         }
-        // The impact slot opens only later in the stages: the gift opens it for this panel, so that its
-        // free use can be chosen (the next panel locks it again by the stage reached).
-        record.propActive = 1;
+        // The impact slot opens only later in the stages: choosing the gift opens it for this panel.
         if (panel != nullptr) {
             panel->chooseProp(record.id);
         }

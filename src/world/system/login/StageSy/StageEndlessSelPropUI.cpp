@@ -42,13 +42,6 @@ NodePtr<StageEndlessSelPropUI> StageEndlessSelPropUI::create(StageUI* map, stage
     GAME_DATA_INFO.curSelStage_t.value = stage;
     panel->setAnchorPoint({0.5f, 1});
     panel->setContentSize(panel->getRoot()->getContentSize());
-    const auto worldOf = [&panel](const char* name) {
-        const platform::ui::Widget* widget = panel->seekWidgetByName(name);
-        const platform::Node* parent = widget->getParent();
-        return parent != nullptr ? parent->convertToWorldSpace(widget->getPosition()) : widget->getPosition();
-    };
-    panel->_startButtonPosW = worldOf("02WJGK_KaiShiYouXibutton");
-    panel->_propPosW = worldOf("02WJGK_DaoJuBeiJing01image");
     return panel;
 }
 
@@ -71,6 +64,8 @@ void StageEndlessSelPropUI::onEnter() {
         g_gi->gameData->setSceneInfo(g_mdata_c_stage->getById(stage_));
     }
     seekWidgetByName("02WJGK_BeiJingpanel")->setScale(uiFitRatio());
+    _startButtonPosW = restingPosition("02WJGK_KaiShiYouXibutton");
+    _propPosW = restingPosition("02WJGK_DaoJuBeiJing01image");
     for (std::optional<platform::Vec2>* at : {&_startButtonPosW, &_propPosW}) {
         if (*at) {
             (*at)->y *= uiFitRatio();
@@ -130,6 +125,15 @@ void StageEndlessSelPropUI::onEnter() {
     guideCheck();
 }
 
+platform::Vec2 StageEndlessSelPropUI::restingPosition(const char* name) const {
+    // The frame's scroll content stands at the screen's origin once the frame has slid in (it is still
+    // on its way when the panel opens), so a point in the panel's parent is where it will be seen.
+    const platform::ui::Widget* widget = seekWidgetByName(name);
+    const platform::Vec2 world = widget->getParent()->convertToWorldSpace(widget->getPosition());
+    const platform::Node* parent = node()->getParent();
+    return parent != nullptr ? parent->convertToNodeSpace(world) : world;
+}
+
 void StageEndlessSelPropUI::onExit() {
     GuideStep::instance().endlessPanelLeft(*this);
     StagePropPanel::onExit();
@@ -165,11 +169,17 @@ void StageEndlessSelPropUI::chooseProp(std::int64_t id) {
         if (slotRecords_[i] != id) {
             continue;
         }
-        // A mark left from before this panel opened is not a choice of it: the tap chooses, never unchooses.
+        const int slot = static_cast<int>(i) + 1;
         if (PropInfo* prop = propRecord(id)) {
+            // A mark left from before this panel opened is not a choice of it: this chooses, never unchooses.
             prop->SelStatus = 0;
+            // A slot still locked by the stage reached opens for this panel (the next one locks it again).
+            if (prop->propActive != 1) {
+                prop->propActive = 1;
+                drawSlot(slot, true);
+            }
         }
-        btnProp(static_cast<int>(i) + 1);
+        btnProp(slot);
         return;
     }
 }

@@ -27,18 +27,19 @@ class StageEndlessSelPropUI : public StagePropPanel {
     void btnStart();
     // Shows the start button with a ticket, the get-ticket button without.
     void showTicketButtons(bool ticket);
-    // Chooses the prop of record `id` for the game as its slot's tap does, but never unchooses it; nothing
-    // for a record without a slot here.
+    // Chooses the prop of record `id` for the game as its slot's tap does, opening its slot when the stage
+    // reached keeps it locked, but never unchooses it; nothing for a record without a slot here.
     void chooseProp(std::int64_t id);
     // The stage map screen the panel opened on, while it lives.
     platform::Node* mapNode() const { return map_.get(); }
 
-    // World positions of the Start button and of the second prop's background, taken when the panel is
-    // made and fitted with it when it opens; the endless tutorial points at them.
+    // World positions of the Start button and of the second prop's background once the frame has slid the
+    // panel in, taken and fitted when it opens; the endless tutorial points at them.
     std::optional<platform::Vec2> _startButtonPosW;
     std::optional<platform::Vec2> _propPosW;
 
   private:
+    platform::Vec2 restingPosition(const char* name) const;
     // Adjusts the endless tutorial's saved state and runs its outside step when it is due.
     void guideCheck();
 

@@ -181,6 +181,12 @@ TEST_F(GuideStepEndlessTest, ThePanelShowsTheStepOfTheSavedRecords) {
         EXPECT_FALSE(shown->rectangle()->isVisible()) << "not before the text box has popped in";
         seconds(GuideStep::kPopInTime + 0.05);
         EXPECT_TRUE(shown->rectangle()->isVisible());
+        // Once the frame has slid in, the rectangle lies on the widget it points at.
+        seconds(1);
+        const Vec2 seen = centreOf(
+            panel->seekWidgetByName(startStep ? "02WJGK_KaiShiYouXibutton" : "02WJGK_DaoJuBeiJing01image"));
+        EXPECT_NEAR(centreOf(shown->rectangle()).x, seen.x, 1);
+        EXPECT_NEAR(centreOf(shown->rectangle()).y, seen.y, 1);
         EXPECT_EQ(GuideStep::instance().guideView()->getChildrenCount(), 1u) << "the finger";
     }
 }
@@ -241,6 +247,9 @@ TEST_F(GuideStepEndlessTest, ThePropStepGivesOneImpactSelectsItAndMovesOnToStart
     EXPECT_EQ(achieve24().num, 3);
     EXPECT_EQ(impact->freeNum, 1) << "exactly one free use";
     EXPECT_EQ(impact->SelStatus, 1);
+    EXPECT_EQ(impact->propActive, 1) << "its slot, locked below stage 36, opens for the gift";
+    EXPECT_TRUE(panel->seekWidgetByName("02WJGK_DaoJuQiu01panel")->isVisible()) << "with its picture";
+    EXPECT_FALSE(panel->seekWidgetByName("02WJGK_Suo01image")->isVisible());
     EXPECT_EQ(panel->selPropList(), std::vector<std::int64_t>{GuideStep::kImpactRecord});
     EndlessGuideUI* shown = overlay();
     ASSERT_NE(shown, nullptr) << "the same overlay goes on";

@@ -19,6 +19,7 @@
 #include "world/system/game/gameui/gmiResoutFrame.h"
 #include "world/system/game/gameui/gmuiEndlessBanners.h"
 #include "world/system/game/gameui/gmuiEndlessFailBuyUI.h"
+#include "world/system/game/guide/GuideStep.h"
 
 namespace {
 
@@ -184,6 +185,34 @@ TEST_F(WindowEndlessTest, ALossOffersTheReviveAndDecliningShowsTheResult) {
     ASSERT_EQ(panel->rankList().size(), 3u);
     EXPECT_EQ(panel->rankList()[1].score, 4200);
     screenshot("window-endless-result.png");
+}
+
+// The endless tutorial's bonus-stage step over the HUD: the shade darkens the HUD, the text box stands a
+// quarter of the screen from the top with its text, and there is no rectangle to tap.
+TEST_F(WindowEndlessTest, TheBonusStageStepShadesTheHudAndShowsItsText) {
+    hud_->enableAllButton();
+    seconds(0.2);
+    platform::ui::Widget* sample = hud_->seekWidgetByName("02QSJM_GuanShuimage");
+    const Color4B bare = colourAt(screenshot("window-endless-guide-before.png"), sample);
+    GuideStep::instance().loadUI2(scene(), {0, 0}, {0, 0},
+                                  EndlessGuideNames::onEnded("endGuideEvent_IN_BonusStage"),
+                                  "Bonus time! Pop as many bubbles as you can before the clock runs out.");
+    seconds(0.4);
+    EndlessGuideUI* overlay = GuideStep::instance().guideUI();
+    ASSERT_NE(overlay, nullptr);
+    const Image shot = screenshot("window-endless-guide-bonus.png");
+    const Color4B shaded = colourAt(shot, sample);
+    EXPECT_LT(shaded.r + shaded.g + shaded.b, bare.r + bare.g + bare.b) << "the shade lies over the HUD";
+    const Vec2 corner = director().sceneToFrame(overlay->textBox()->convertToWorldSpace({20, 20}));
+    const Color4B box = shot.at(static_cast<int>(corner.x), static_cast<int>(corner.y));
+    EXPECT_GT(box.r, 200) << "the light text box";
+    const Vec2 boxCentre = overlay->textBox()->convertToWorldSpace(
+        {overlay->textBox()->getContentSize().width / 2, overlay->textBox()->getContentSize().height / 2});
+    EXPECT_NEAR(boxCentre.y,
+                0.75f * director().getVisibleSize().height - overlay->textBox()->getContentSize().height / 2,
+                1);
+    overlay->stop();
+    GuideStep::instance().clean();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/integration/devserver/DevServerProcess.h"
@@ -159,6 +160,35 @@ TEST(ResultScriptTest, AnEndlessRunFromThePanelBuysAReviveAndEndsOnTheResult) {
     ASSERT_TRUE(save.open((dir.path() / "data" / "userDefault.sqlite").string()));
     EXPECT_EQ(save.getInteger(records.curTicket_freeNum_t), 0);
     EXPECT_EQ(save.getInteger(records.curTicket_t), 1);
+}
+
+// The endless tutorial over two games of one role: the first game's start step and in-battle rebound step,
+// then a restart, whose panel goes on from the saved record with the prop step and its Start. The save holds
+// each step's record.
+TEST(ResultScriptTest, TheEndlessTutorialGoesOnFromItsSavedRecordAfterARestart) {
+    TempFolder dir;
+    DevServerProcess server{{"--reached", "17", "--exit-after", "280"}};
+    ASSERT_TRUE(server.started());
+    const auto records = [&dir] {
+        GameDataInfo info;
+        userDefaultData save{info};
+        EXPECT_TRUE(save.open((dir.path() / "data" / "userDefault.sqlite").string()));
+        return std::pair{save.getInteger(info.endlessGuideS1), save.getInteger(info.endlessGuideS2)};
+    };
+    const std::string first = runScript(dir.path(), server.loginPort(), "endless-guide-first.txt");
+    expectInOrder(first,
+                  {"endless guide: panel step of endlessGuideS1 0", "shot endless-guide-start.png",
+                   "endless guide: Start pressed, endlessGuideS1 1", "scene battle",
+                   "endless guide: the rebound slot at the stop warning", "shot endless-guide-rebound.png",
+                   "endless guide: rebound applied, endlessGuideS1 2", "shot endless-guide-rebounded.png",
+                   "script finished"});
+    EXPECT_EQ(records(), (std::pair<std::int64_t, std::int64_t>{2, 0}));
+    const std::string second = runScript(dir.path(), server.loginPort(), "endless-guide-second.txt");
+    expectInOrder(second, {"endless guide: panel step of endlessGuideS1 2", "shot endless-guide-prop.png",
+                           "endless guide: impact prop given and chosen", "shot endless-guide-prop-start.png",
+                           "endless guide: Start pressed, endlessGuideS1 3",
+                           "stage map: start stage 10001 with 1 props", "scene battle", "script finished"});
+    EXPECT_EQ(records(), (std::pair<std::int64_t, std::int64_t>{3, 0}));
 }
 
 }  // namespace

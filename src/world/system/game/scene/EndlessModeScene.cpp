@@ -17,6 +17,7 @@
 #include "platform/scene/Director.h"
 #include "resList.h"
 #include "world/system/game/Battle.h"
+#include "world/system/game/guide/GuideStep.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/RelativeLogic.h"
 #include "world/system/game/logic/Ruler.h"
@@ -130,6 +131,12 @@ EndlessModeScene::EndlessModeScene(int stageId, MapData* mapData)
     : BattleScene(kType, stageId, mapData), props_(std::make_unique<EndlessProps>(*this)) {
     cs_level = 0;
     _view_moving = true;
+    hud.propGuide = [this] { GuideStep::instance().endlessGuideIn_prop(*this); };
+    hud.bonusGuide = [this] {
+        if (!GuideStep::instance().endlessGuideIn_BonusStage(*this)) {
+            checkTotalRow(1);
+        }
+    };
 }
 
 EndlessModeScene::~EndlessModeScene() = default;

@@ -35,7 +35,8 @@ struct EndlessHud {
     // The HUD buttons: disableAllButton (strong) and enableAllButton.
     std::function<void(bool enabled)> setButtonsEnabled;
     // The in-battle tutorials: the prop tutorial on first reaching STOP, the bonus tutorial on the first
-    // bonus stage. Each pauses the scene and resumes it when closed.
+    // bonus stage (which then runs the row check itself). Each pauses the scene and resumes it when closed.
+    // The scene sets both to the tutorial's steps, which show nothing without the endless HUD.
     std::function<void()> propGuide;
     std::function<void()> bonusGuide;
     // A bonus stage runs (true) or has ended (false): the HUD keeps the props banned meanwhile.

@@ -1,5 +1,7 @@
 #include "world/system/login/StageSy/StageEndlessSelPropUI.h"
 
+#include <algorithm>
+
 #include "config/config.h"
 #include "config/constName.h"
 #include "framwork/mvc/viewBase/ccEvents.h"
@@ -13,6 +15,7 @@
 #include "world/mdata/mdataManager.h"
 #include "world/protocol/ProtocolMessage.h"
 #include "world/protocol/protoData/MessageBasics.h"
+#include "world/system/game/guide/GuideStep.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/login/StageSy/StageMapRules.h"
 #include "world/system/login/StageSy/StageSelPropRules.h"
@@ -61,6 +64,13 @@ void StageEndlessSelPropUI::onEnter() {
         g_gi->gameData->setSceneInfo(g_mdata_c_stage->getById(stage_));
     }
     seekWidgetByName("02WJGK_BeiJingpanel")->setScale(uiFitRatio());
+    _startButtonPosW = restingPosition("02WJGK_KaiShiYouXibutton");
+    _propPosW = restingPosition("02WJGK_DaoJuBeiJing01image");
+    for (std::optional<platform::Vec2>* at : {&_startButtonPosW, &_propPosW}) {
+        if (*at) {
+            (*at)->y *= uiFitRatio();
+        }
+    }
     platform::ui::Widget* plate = seekWidgetByName("02WJGK_ShangChengpanel");
     const float plateHeight = plate->getContentSize().height;
     UIUtil::addOpenStarAnimate(plate, {0, 0.4f * plateHeight}, 1, {0, 0.35f * plateHeight}, 0.7f);
@@ -115,6 +125,20 @@ void StageEndlessSelPropUI::onEnter() {
     guideCheck();
 }
 
+platform::Vec2 StageEndlessSelPropUI::restingPosition(const char* name) const {
+    // The frame's scroll content stands at the screen's origin once the frame has slid in (it is still
+    // on its way when the panel opens), so a point in the panel's parent is where it will be seen.
+    const platform::ui::Widget* widget = seekWidgetByName(name);
+    const platform::Vec2 world = widget->getParent()->convertToWorldSpace(widget->getPosition());
+    const platform::Node* parent = node()->getParent();
+    return parent != nullptr ? parent->convertToNodeSpace(world) : world;
+}
+
+void StageEndlessSelPropUI::onExit() {
+    GuideStep::instance().endlessPanelLeft(*this);
+    StagePropPanel::onExit();
+}
+
 void StageEndlessSelPropUI::guideCheck() {
     GameDataInfo& d = GAME_DATA_INFO;
     std::int64_t steps = 0;
@@ -132,8 +156,31 @@ void StageEndlessSelPropUI::guideCheck() {
         }
     }
     if (state.run) {
-        // The tutorial's guide belongs to the battle screens; until it exists the step is only logged.
         platform::logf(platform::LogLevel::Info, "stage map: endless tutorial step {} due", state.s1);
+        GuideStep::instance().endlessGuideOut(*this);
+    }
+}
+
+void StageEndlessSelPropUI::chooseProp(std::int64_t id) {
+    if (std::find(selPropList_.begin(), selPropList_.end(), id) != selPropList_.end()) {
+        return;
+    }
+    for (std::size_t i = 0; i < slotRecords_.size(); ++i) {
+        if (slotRecords_[i] != id) {
+            continue;
+        }
+        const int slot = static_cast<int>(i) + 1;
+        if (PropInfo* prop = propRecord(id)) {
+            // A mark left from before this panel opened is not a choice of it: this chooses, never unchooses.
+            prop->SelStatus = 0;
+            // A slot still locked by the stage reached opens for this panel (the next one locks it again).
+            if (prop->propActive != 1) {
+                prop->propActive = 1;
+                drawSlot(slot, true);
+            }
+        }
+        btnProp(slot);
+        return;
     }
 }
 

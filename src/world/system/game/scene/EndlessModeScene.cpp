@@ -17,6 +17,7 @@
 #include "platform/scene/Director.h"
 #include "resList.h"
 #include "world/system/game/Battle.h"
+#include "world/system/game/effect/CharacterAnimate.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/RelativeLogic.h"
 #include "world/system/game/logic/Ruler.h"
@@ -1040,6 +1041,7 @@ void EndlessModeScene::failEffect() {
         data->chgFailCount(1);
     }
     _showFail = true;
+    CharacterAnimate.failAni();
     logOutcome(data != nullptr && data->getFailCount() <= kMaxRevives ? "result lost: revive offered"
                                                                       : "result lost: run over");
     if (resultCallBack) {

@@ -310,7 +310,7 @@ ARMATURES = {
 }
 
 
-# The battle's companions beside the board.
+# The battle's companions beside the board and the endless death line.
 ROLE = "Battle/Animation/Role_Animation.ExportJson"
 # The hero is a golden star: its idle twinkles, its joys grow, its despair is a falling tear.
 ARMATURES[ROLE][2][:] = [m for m in ARMATURES[ROLE][2] if m["name"] != "Role_Normal_Animation"]
@@ -337,6 +337,9 @@ ARMATURES["Battle/Animation/Pet_Animation.ExportJson"] = ("Pet_Animation", PINK,
     mv("Pet_Combo5Hit_Animation", "star", 45, scale=1.2),
     mv("Pet_GameEnd_Animation", "star", 60, scale=1.6),
 ])
+# The death line pulses across the board's width.
+ARMATURES["Endless/Animation/Mode_Endless_Ani.ExportJson"][2].append(
+    mv("Endless_Life_Ani", "banner", 60, True, scale=[2.6, 0.35]))
 
 
 def picture(family, index):

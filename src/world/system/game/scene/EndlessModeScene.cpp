@@ -18,6 +18,7 @@
 #include "resList.h"
 #include "world/system/game/Battle.h"
 #include "world/system/game/effect/CharacterAnimate.h"
+#include "world/system/game/effect/DeadlineEffect.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/RelativeLogic.h"
 #include "world/system/game/logic/Ruler.h"
@@ -433,6 +434,11 @@ void EndlessModeScene::deadline(int effect) {
         platform::logf(platform::LogLevel::Debug, "endless: death line effect {}", effect);
     }
     deadlineEffect = effect;
+    // Only this scene's own line: a line made by a later endless scene is that scene's to drive.
+    const platform::Node* line = DeadlineEffect.container();
+    if (line != nullptr && line->getParent() == _displayView.get()) {
+        DeadlineEffect.playAni(effect);
+    }
 }
 
 void EndlessModeScene::checkRowState() {
@@ -1118,6 +1124,9 @@ void EndlessModeScene::onEnter() {
     const bool entered = !_event_handler.empty();
     BattleScene::onEnter();
     if (!entered) {
+        // The death line, hidden until the board reaches the stop line (the effect event needs the
+        // listeners just registered).
+        DeadlineEffect.init(Ruler::getVerticalDistanceY());
         listen(g_name_event_controller_createNextMorgana,
                [](BattleScene& scene, const platform::Value& event) {
                    static_cast<EndlessModeScene&>(scene).createNextMorgana(event);

@@ -310,6 +310,38 @@ ARMATURES = {
 }
 
 
+# The battle's companions beside the board and the endless death line.
+ROLE = "Battle/Animation/Role_Animation.ExportJson"
+# The hero is a golden star: its idle twinkles, its joys grow, its despair is a falling tear.
+ARMATURES[ROLE][2][:] = [m for m in ARMATURES[ROLE][2] if m["name"] != "Role_Normal_Animation"]
+ARMATURES[ROLE][2].extend([
+    mv("Role_Normal_Animation", "star", 60, True, over=24),
+    mv("Role_Normal_Happy_Ani", "star", 40, scale=1.15),
+    # Reactions to big shots (01 to 03), and the win movements (01 to 06).
+    mv("Role_Happy_01_Animation", "star", 45, scale=1.2),
+    mv("Role_Happy_02_Animation", "star", 45, scale=1.4),
+    mv("Role_Happy_03_Animation", "star", 45, scale=1.7),
+    mv("Role_Happy_04_Animation", "star", 50, scale=1.8),
+    mv("Role_Happy_05_Animation", "check", 50, scale=1.3),
+    mv("Role_Happy_06_Animation", "flame", 50, scale=1.3),
+    mv("Role_Fail_01_Animation", "fall_blue", 40),
+    mv("Role_Fail_02_Animation", "fall_blue", 60, over=40),
+    # Looking up while the player aims: the star swells, holds and settles back, a size per variant.
+    *[mv(f"Role_UpHead0{k}_{part}_Ani", "star", frames, over=over, scale=scale)
+      for k, scale in ((1, 1.3), (2, 1.45), (3, 1.6))
+      for part, frames, over in (("One", 12, None), ("Two", 40, 8), ("Three", 12, None))],
+])
+# The pet is a pink ball that bobs, jumps at a combo of 6 and shines at the end of a won stage.
+ARMATURES["Battle/Animation/Pet_Animation.ExportJson"] = ("Pet_Animation", PINK, [
+    mv("Pet_Normal_Animation", "fall_purple", 90, True, over=45, scale=0.8),
+    mv("Pet_Combo5Hit_Animation", "star", 45, scale=1.2),
+    mv("Pet_GameEnd_Animation", "star", 60, scale=1.6),
+])
+# The death line pulses across the board's width.
+ARMATURES["Endless/Animation/Mode_Endless_Ani.ExportJson"][2].append(
+    mv("Endless_Life_Ani", "banner", 60, True, scale=[2.6, 0.35]))
+
+
 def picture(family, index):
     return f"Movement_{family}_{index:02d}.png"
 

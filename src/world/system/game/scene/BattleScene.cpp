@@ -17,6 +17,8 @@
 #include "resList.h"
 #include "world/protocol/protoData/StageLogMessages.h"
 #include "world/system/game/bullet/Bullet.h"
+#include "world/system/game/effect/CharacterAnimate.h"
+#include "world/system/game/effect/PetAnimate.h"
 #include "world/system/game/guide/Guide.h"
 #include "world/system/game/guide/GuideStep.h"
 #include "world/system/game/judge/PotScoreLogic.h"
@@ -208,6 +210,12 @@ void BattleScene::onExit() {
 }
 
 void BattleScene::leaveBattle() {
+    // The companions let go of the battle when it is left, not again at a later exit of its emptied scene
+    // (by then the next battle's HUD may have bound them).
+    if (battle_) {
+        CharacterAnimate.clear();
+        PetAnimate.clear();
+    }
     stopLoopEffect();
     unscheduleUpdate();
     if (g_gi != nullptr && g_gi->eventCenter) {
@@ -437,6 +445,7 @@ void BattleScene::setIsWin(bool win, bool allFallen) {
     _passBallFall = allFallen;
     removeSubline();
     platform::audio::AudioEngine::instance().playEffect(std::string(g_name_music_mode_common_pass));
+    CharacterAnimate.winAni(true);
     if (!_isPlayFinal) {
         _isPlayFinal = true;
         // The top-clear flash at the middle cell of row 1, when its armature has been shipped.
@@ -526,6 +535,7 @@ void BattleScene::failEffect() {
     removeSubline();
     platform::audio::AudioEngine::instance().playEffect(std::string(g_name_music_affair_game_lost));
     _showFail = true;
+    CharacterAnimate.failAni();
     showResult(false);
 }
 
@@ -560,6 +570,7 @@ void BattleScene::continueGame(int moves) {
         g_gi->gameData->chgMoves(moves);
     }
     playBackgroundMusic();
+    CharacterAnimate.resetNormalAni();
     logOutcome("continue");
 }
 

@@ -17,6 +17,8 @@
 #include "platform/scene/Director.h"
 #include "resList.h"
 #include "world/system/game/Battle.h"
+#include "world/system/game/effect/CharacterAnimate.h"
+#include "world/system/game/effect/DeadlineEffect.h"
 #include "world/system/game/guide/GuideStep.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/RelativeLogic.h"
@@ -439,6 +441,11 @@ void EndlessModeScene::deadline(int effect) {
         platform::logf(platform::LogLevel::Debug, "endless: death line effect {}", effect);
     }
     deadlineEffect = effect;
+    // Only this scene's own line: a line made by a later endless scene is that scene's to drive.
+    const platform::Node* line = DeadlineEffect.container();
+    if (line != nullptr && line->getParent() == _displayView.get()) {
+        DeadlineEffect.playAni(effect);
+    }
 }
 
 void EndlessModeScene::checkRowState() {
@@ -1047,6 +1054,7 @@ void EndlessModeScene::failEffect() {
         data->chgFailCount(1);
     }
     _showFail = true;
+    CharacterAnimate.failAni();
     logOutcome(data != nullptr && data->getFailCount() <= kMaxRevives ? "result lost: revive offered"
                                                                       : "result lost: run over");
     if (resultCallBack) {
@@ -1123,6 +1131,9 @@ void EndlessModeScene::onEnter() {
     const bool entered = !_event_handler.empty();
     BattleScene::onEnter();
     if (!entered) {
+        // The death line, hidden until the board reaches the stop line (the effect event needs the
+        // listeners just registered).
+        DeadlineEffect.init(Ruler::getVerticalDistanceY());
         listen(g_name_event_controller_createNextMorgana,
                [](BattleScene& scene, const platform::Value& event) {
                    static_cast<EndlessModeScene&>(scene).createNextMorgana(event);

@@ -11,6 +11,7 @@
 #include "resList.h"
 #include "world/system/game/bubble/Ghost.h"
 #include "world/system/game/bullet/Bullet.h"
+#include "world/system/game/effect/CharacterAnimate.h"
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/trigger/RuleServices.h"
 #include "world/system/game/trigger/TriggerManager.h"
@@ -192,6 +193,7 @@ void ReleaseModeScene::setIsWin(bool win, bool allFallen) {
     _passBallFall = allFallen;
     removeSubline();
     platform::audio::AudioEngine::instance().playEffect(std::string(g_name_music_mode_common_pass));
+    CharacterAnimate.winAni(true);
     logOutcome("win");
 
     MapData* board = getMapData();

@@ -152,6 +152,7 @@ constexpr std::string_view kBattleArmatureFiles[] = {
     "Battle/Animation/Element_Vine_Ani.ExportJson",
     "Battle/Animation/Item_FireBall_Animation.ExportJson",
     "Battle/Animation/Item_IceBall_Animation.ExportJson",
+    "Battle/Animation/Pet_Animation.ExportJson",
 };
 
 }  // namespace

@@ -14,11 +14,14 @@
 #include <vector>
 
 #include "config/constName.h"
+#include "platform/anim/Armature.h"
 #include "platform/base/Random.h"
 #include "platform/scene/Director.h"
 #include "tests/unit/world/system/game/ShippedBattleFixture.h"
 #include "world/system/game/Battle.h"
 #include "world/system/game/bubble/Morgana.h"
+#include "world/system/game/effect/CharacterAnimate.h"
+#include "world/system/game/effect/DeadlineEffect.h"
 #include "world/system/game/logic/GameController.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/MapData.h"
@@ -364,6 +367,55 @@ TEST_F(EndlessModeSceneTest, TheLastChanceHoldAtDeathLastsTwoSecondsThenTheRunFa
     ASSERT_TRUE(runUntil([&] { return scene_->_isFail; }, 60));
     EXPECT_GE(scene_->getDiffRow(), 12.5);
     EXPECT_EQ(scene_->deadlineEffect, 3);
+}
+
+// The death line is made hidden when the scene enters, 12 rows below the top limit, and follows the row
+// states as the board comes down and goes back up: hidden up to the danger state, shown from the stop line
+// at speed 2, at speed 3 once the run is lost, when the hero despairs too.
+TEST_F(EndlessModeSceneTest, TheDeathLineShowsFromTheStopLineAndPulsesFasterOnceTheRunIsLost) {
+    ASSERT_TRUE(open());
+    ASSERT_TRUE(runUntil([&] { return scene_->_gameRunning; }, 5));
+    platform::Node* line = DeadlineEffect.container();
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(DeadlineEffect.armature(), nullptr);
+    EXPECT_FALSE(DeadlineEffect.armature()->isEmpty());
+    EXPECT_EQ(line->getParent(), scene_->getLayer(SceneLayerID.DISPLAY_LAYER));
+    EXPECT_EQ(line->getLocalZOrder(), 9999);
+    EXPECT_FLOAT_EQ(line->getPositionX(), 540);
+    EXPECT_NEAR(line->getPositionY(), 762.76, 0.01);
+    EXPECT_FALSE(line->isVisible());
+    // A hero panel on the scene stands for the HUD's.
+    auto panel = platform::Node::create();
+    scene_->addChild(panel);
+    CharacterAnimate.init(panel.get());
+
+    struct Case {
+        double rows;
+        RowState state;
+        bool shown;
+        float speed;
+    };
+    const Case cases[] = {
+        {9.5, RowState::DANGER, false, 0}, {11.2, RowState::STOP, true, 2}, {12.2, RowState::DEATH, true, 2},
+        {7.0, RowState::WARN, false, 0},   {11.2, RowState::STOP, true, 2}, {12.8, RowState::GO_DIE, true, 3},
+    };
+    for (const Case& c : cases) {
+        scene_->_mapView->setPositionY(static_cast<float>(scene_->_total_row * pitch() +
+                                                          EndlessModeScene::kTopLimit - c.rows * pitch()));
+        frame();
+        ASSERT_EQ(scene_->_rowState, c.state) << c.rows << " rows shown";
+        EXPECT_EQ(line->isVisible(), c.shown) << c.rows << " rows shown";
+        if (c.shown) {
+            EXPECT_EQ(DeadlineEffect.armature()->getAnimation()->getCurrentMovementID(), "Endless_Life_Ani");
+            EXPECT_TRUE(DeadlineEffect.armature()->getAnimation()->isPlaying());
+            EXPECT_FLOAT_EQ(DeadlineEffect.armature()->getAnimation()->getSpeedScale(), c.speed)
+                << c.rows << " rows shown";
+        }
+    }
+    ASSERT_TRUE(runUntil([&] { return scene_->_showFail; }, 10));
+    ASSERT_NE(CharacterAnimate.armature(), nullptr);
+    EXPECT_EQ(CharacterAnimate.armature()->getAnimation()->getCurrentMovementID(), "Role_Fail_01_Animation");
+    CharacterAnimate.clear();
 }
 
 TEST_F(EndlessModeSceneTest, ClearedRowsLowerTheRowsShownOnlyWhenTheShotSettles) {

@@ -1,0 +1,208 @@
+#include "world/system/game/effect/CharacterAnimate.h"
+
+#include <fmt/format.h>
+
+#include "config/constName.h"
+#include "framwork/components/EventProtocol.h"
+#include "game.h"
+#include "platform/anim/Armature.h"
+#include "platform/anim/ArmaturePool.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/base/Random.h"
+#include "resList.h"
+#include "world/system/game/gameui/GameMainUI.h"
+
+CharacterAnimateModule CharacterAnimate;
+
+namespace {
+
+constexpr const char* kListenerTag = "CharacterAnimate";
+constexpr const char* kIdle = "Role_Normal_Animation";
+constexpr const char* kHappyIdle = "Role_Normal_Happy_Ani";
+
+std::string lookUpMovement(int variant, const char* part) {
+    return fmt::format("Role_UpHead0{}_{}_Ani", variant, part);
+}
+
+}  // namespace
+
+void CharacterAnimateModule::init(GameMainUI& view) {
+    init(view.getCharacterPanel());
+}
+
+void CharacterAnimateModule::init(platform::Node* panel) {
+    listen();
+    // The hero's own draws, so that its choices never move the battle's generator; seeded once from the
+    // game's seed, so a run with a fixed seed shows the same hero.
+    if (!seeded_) {
+        random_.setSeed(platform::Random::shared().seed() ^ kRandomSalt);
+        seeded_ = true;
+    }
+    armature_.reset();
+    if (panel != nullptr) {
+        auto container = platform::Node::create();
+        panel->addChild(container);
+        platform::RefPtr<platform::Armature> hero = platform::ArmaturePool::instance().get(kArmature);
+        hero->setScale(kScale);
+        const platform::Size size = panel->getContentSize();
+        hero->setPosition(size.width * kAtWidth, size.height * kAtHeight);
+        container->addChild(hero);
+        armature_ = platform::WeakRef<platform::Armature>(hero.get());
+        hero->getAnimation()->setMovementEventCallFunc(
+            [](platform::Armature* armature, platform::MovementEventType type, const std::string& movement) {
+                // Only the hero bound now answers; an armature of an earlier battle is left alone.
+                if (type != platform::MovementEventType::Start && armature == CharacterAnimate.armature()) {
+                    CharacterAnimate.completed(movement);
+                }
+            });
+    }
+    _isWin = false;
+    _hasSmallHappy = false;
+    _dropCount = 0;
+    _winAni.reset();
+    install(Rule::Win);
+    play(kIdle);
+}
+
+void CharacterAnimateModule::listen() {
+    EventProtocol* centre = g_gi != nullptr ? g_gi->eventCenter.get() : nullptr;
+    if (centre != nullptr && centre == events_.get() && !handles_.empty()) {
+        return;
+    }
+    unlisten();
+    if (centre == nullptr) {
+        return;
+    }
+    events_ = platform::WeakRef<EventProtocol>(centre);
+    const auto value = [](const platform::Value& event) {
+        return static_cast<int>(event.get("value").asInt());
+    };
+    handles_.push_back(centre->addEventListener(
+        g_name_event_data_combol, [value](const platform::Value& e) { CharacterAnimate.chgAni(value(e)); },
+        kListenerTag));
+    handles_.push_back(centre->addEventListener(
+        g_name_event_data_drop, [value](const platform::Value& e) { CharacterAnimate.dropChg(value(e)); },
+        kListenerTag));
+    handles_.push_back(centre->addEventListener(
+        g_name_event_ui_character_look_up, [](const platform::Value&) { CharacterAnimate.lookUpAnimate(); },
+        kListenerTag));
+    handles_.push_back(centre->addEventListener(
+        g_name_event_ui_character_finish_look_up,
+        [](const platform::Value&) { CharacterAnimate.finishLookUp(); }, kListenerTag));
+}
+
+void CharacterAnimateModule::unlisten() {
+    if (EventProtocol* centre = events_.get()) {
+        for (const std::string& handle : handles_) {
+            centre->removeEventListener(handle);
+        }
+    }
+    handles_.clear();
+    events_.reset();
+}
+
+void CharacterAnimateModule::play(const std::string& movement) {
+    if (platform::Armature* hero = armature_.get()) {
+        hero->getAnimation()->play(movement);
+    }
+}
+
+void CharacterAnimateModule::stopMovement() {
+    if (platform::Armature* hero = armature_.get()) {
+        hero->getAnimation()->stop();
+    }
+}
+
+void CharacterAnimateModule::install(Rule rule) {
+    rule_ = rule;
+}
+
+void CharacterAnimateModule::completed(const std::string& movement) {
+    switch (rule_) {
+        case Rule::Win:
+            if (!_isWin) {
+                play(kIdle);
+            } else if (movement != kHappyIdle) {
+                play(kHappyIdle);
+            } else {
+                winAni(false);
+            }
+            break;
+        case Rule::Fail:
+            play("Role_Fail_02_Animation");
+            break;
+        case Rule::Normal:
+            play(kIdle);
+            break;
+        case Rule::LookUp:
+            play(lookUpMovement(_head_up_idx, "Two"));
+            break;
+    }
+}
+
+int CharacterAnimateModule::draw(int last) {
+    return static_cast<int>(random_.nextInt(1, last));
+}
+
+void CharacterAnimateModule::voice(std::initializer_list<std::string_view> sounds) {
+    if (!armature_ || sounds.size() == 0) {
+        return;
+    }
+    const int digit = draw(static_cast<int>(sounds.size()));
+    platform::audio::AudioEngine::instance().playEffect(std::string(*(sounds.begin() + digit - 1)));
+}
+
+void CharacterAnimateModule::chgAni(int combo) {
+    if (combo == 0) {
+        _hasSmallHappy = false;
+    } else if (_dropCount >= kBigJoyDrops) {
+        play("Role_Happy_03_Animation");
+    } else if (_dropCount >= kJoyDrops) {
+        play("Role_Happy_02_Animation");
+    } else if (combo >= kSmallJoyCombo && !_hasSmallHappy) {
+        play("Role_Happy_01_Animation");
+        _hasSmallHappy = true;
+    }
+    _dropCount = 0;
+}
+
+void CharacterAnimateModule::winAni(bool first) {
+    if (first) {
+        voice({g_name_music_Dub_succeed_01, g_name_music_Dub_succeed_02, g_name_music_Dub_succeed_03});
+    }
+    _isWin = true;
+    if (!_winAni) {
+        _winAni = fmt::format("Role_Happy_0{}_Animation", draw(kWinMovements));
+    }
+    play(*_winAni);
+}
+
+void CharacterAnimateModule::failAni() {
+    install(Rule::Fail);
+    play("Role_Fail_01_Animation");
+    voice({g_name_music_Dub_fail_01, g_name_music_Dub_fail_02, g_name_music_Dub_fail_03});
+}
+
+void CharacterAnimateModule::resetNormalAni() {
+    stopMovement();
+    play(kIdle);
+    install(Rule::Normal);
+}
+
+void CharacterAnimateModule::lookUpAnimate() {
+    _head_up_idx = draw(kLookUpVariants);
+    voice({g_name_music_Dub_launch_01, g_name_music_Dub_launch_02});
+    play(lookUpMovement(_head_up_idx, "One"));
+    install(Rule::LookUp);
+}
+
+void CharacterAnimateModule::finishLookUp() {
+    stopMovement();
+    install(Rule::Normal);
+    play(lookUpMovement(_head_up_idx, "Three"));
+}
+
+void CharacterAnimateModule::clear() {
+    _dropCount = 0;
+    unlisten();
+}

@@ -1,0 +1,113 @@
+#include "world/system/game/effect/PetAnimate.h"
+
+#include <string>
+
+#include "config/constName.h"
+#include "framwork/components/EventProtocol.h"
+#include "game.h"
+#include "platform/anim/Armature.h"
+#include "platform/anim/ArmaturePool.h"
+#include "platform/scene/Actions.h"
+#include "world/system/game/Battle.h"
+#include "world/system/game/gameui/GameMainUI.h"
+#include "world/system/game/judge/JudgeManager.h"
+#include "world/system/game/logic/GameController.h"
+#include "world/system/game/scene/BattleScene.h"
+#include "world/system/game/scene/SceneManager.h"
+
+PetAnimateModule PetAnimate;
+
+namespace {
+
+constexpr const char* kListenerTag = "PetAnimate";
+
+bool runningStageWon() {
+    if (g_gi == nullptr || !g_gi->sceneManager) {
+        return false;
+    }
+    BattleScene* scene = g_gi->sceneManager->getCurrentScene();
+    Battle* battle = scene != nullptr ? scene->battle() : nullptr;
+    return battle != nullptr && battle->driver().judgeManager().isWin();
+}
+
+}  // namespace
+
+void PetAnimateModule::init(GameMainUI& uiview, std::string_view uiHeader) {
+    init(uiview.seekWidgetByName(std::string(uiHeader) + "ChongWupanel"));
+}
+
+void PetAnimateModule::init(platform::Node* panel) {
+    listen();
+    armature_.reset();
+    if (panel == nullptr) {
+        return;
+    }
+    auto container = platform::Node::create();
+    panel->addChild(container);
+    platform::RefPtr<platform::Armature> pet = platform::ArmaturePool::instance().get(kArmature);
+    const platform::Size size = panel->getContentSize();
+    pet->setPosition(size.width * kAtWidth, size.height * kAtHeight);
+    container->addChild(pet);
+    armature_ = platform::WeakRef<platform::Armature>(pet.get());
+    platform::WeakRef<platform::Node> holder(container.get());
+    pet->getAnimation()->setMovementEventCallFunc(
+        [holder](platform::Armature* armature, platform::MovementEventType type, const std::string&) {
+            platform::Node* box = holder.get();
+            if (type == platform::MovementEventType::Start || box == nullptr) {
+                return;
+            }
+            armature->getAnimation()->stop();
+            platform::WeakRef<platform::Armature> seen(armature);
+            box->runAction(platform::Sequence::create(platform::DelayTime::create(kIdleAgain),
+                                                      platform::CallFunc::create([seen] {
+                                                          if (platform::Armature* again = seen.get()) {
+                                                              again->getAnimation()->play(kIdle);
+                                                          }
+                                                      })));
+        });
+    play(kIdle);
+}
+
+void PetAnimateModule::listen() {
+    EventProtocol* centre = g_gi != nullptr ? g_gi->eventCenter.get() : nullptr;
+    if (centre != nullptr && centre == events_.get() && !handle_.empty()) {
+        return;
+    }
+    unlisten();
+    if (centre == nullptr) {
+        return;
+    }
+    events_ = platform::WeakRef<EventProtocol>(centre);
+    handle_ = centre->addEventListener(
+        g_name_event_data_combol,
+        [](const platform::Value& e) { PetAnimate.dealCombo(static_cast<int>(e.get("value").asInt())); },
+        kListenerTag);
+}
+
+void PetAnimateModule::unlisten() {
+    if (EventProtocol* centre = events_.get(); centre != nullptr && !handle_.empty()) {
+        centre->removeEventListener(handle_);
+    }
+    handle_.clear();
+    events_.reset();
+}
+
+void PetAnimateModule::play(const std::string& movement) {
+    if (platform::Armature* pet = armature_.get()) {
+        pet->getAnimation()->play(movement);
+    }
+}
+
+void PetAnimateModule::dealCombo(int combo) {
+    if (runningStageWon()) {
+        play("Pet_GameEnd_Animation");
+    } else if (combo == kJumpCombo) {
+        play("Pet_Combo5Hit_Animation");
+    } else {
+        play(kIdle);
+    }
+}
+
+void PetAnimateModule::clear() {
+    unlisten();
+}

@@ -6,13 +6,13 @@
 // whole road runs through the players' own screens as well, from a friend request to the energy taken.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
 
+#include "tests/integration/GameScriptRun.h"
 #include "tests/integration/devserver/DevServerProcess.h"
 
 namespace {
@@ -28,16 +28,12 @@ class MailScript {
     // program's output with its exit.
     std::string run(const std::string& player, const std::string& script) const {
         const std::filesystem::path home = dir_ / player;
-        std::filesystem::create_directories(home);
-        std::ofstream(home / "settings.json")
-            << "{\"g_SerPort\": [{\"g_lSIp\": \"127.0.0.1\", \"g_lSPort\": " << loginPort_
-            << "}], \"phone\": {\"platform\": \"android\", \"adReady\": false}}\n";
-        const std::string command = "cd '" + home.string() + "' && HEXPOP_WRITABLE_DIR='" +
-                                    (home / "data").string() + "' HEXPOP_SETTINGS='" +
-                                    (home / "settings.json").string() + "' SDL_AUDIODRIVER=dummy '" +
-                                    HEXPOP_PROGRAM + "' " + mode_ + " --script '" + HEXPOP_SOURCE_ROOT +
-                                    "/tests/integration/scripts/" + script + "' 2>&1";
-        return capture(command);
+        writeServerSettings(home / "settings.json", loginPort_,
+                            "\"phone\": {\"platform\": \"android\", \"adReady\": false}");
+        const GameRun game =
+            runGame({home, home / "data", home / "settings.json"},
+                    scriptArguments(sourceScript("tests/integration/scripts/" + script), mode_));
+        return game.output + (game.status == 0 ? "\nexit 0\n" : "\nexit failed\n");
     }
     void setLoginPort(int port) const { loginPort_ = port; }
     bool shot(const std::string& player, const std::string& file) const {
@@ -45,26 +41,12 @@ class MailScript {
     }
 
   private:
-    static std::string capture(const std::string& command) {
-        std::string output;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (pipe == nullptr) {
-            return output;
-        }
-        char chunk[4096];
-        while (std::size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) {
-            output.append(chunk, n);
-        }
-        output += ::pclose(pipe) == 0 ? "\nexit 0\n" : "\nexit failed\n";
-        return output;
-    }
-
     std::filesystem::path dir_;
     mutable int loginPort_;
     std::string mode_;
 };
 
-long countOf(const std::string& output, const std::string& pattern) {
+long matchesOf(const std::string& output, const std::string& pattern) {
     const std::regex re(pattern);
     return std::distance(std::sregex_iterator(output.begin(), output.end(), re), std::sregex_iterator());
 }
@@ -116,8 +98,8 @@ void twoPlayersTradeEnergy(const std::string& name, const std::string& mode) {
     const std::string many = script.run("B", "mail-long-list.txt");
     EXPECT_TRUE(finished(many)) << many;
     EXPECT_TRUE(std::regex_search(many, std::regex("mail box: 0 friend, 30 energy, 0 help mails")));
-    EXPECT_EQ(countOf(many, "mail box: mail [0-9]+ agreed"), 9) << many;
-    EXPECT_EQ(countOf(many, "mail box: limit -20"), 1) << many;
+    EXPECT_EQ(matchesOf(many, "mail box: mail [0-9]+ agreed"), 9) << many;
+    EXPECT_EQ(matchesOf(many, "mail box: limit -20"), 1) << many;
 
     ASSERT_TRUE(server.control("mail 0 10002 5"));
     ASSERT_TRUE(server.control("mail 0 10002 5"));

@@ -123,4 +123,46 @@ void GameService::dataDone(Request& r) {
     store_.setValue(r.role, "gift_day", day());
 }
 
+bool GameService::prepareCommand(const std::string& line, Answer& out, std::string& reply) {
+    std::istringstream words(line);
+    std::string verb;
+    words >> verb;
+    if (verb != "friend" && verb != "lock") {
+        return false;
+    }
+    RoleId role = 0;
+    long long first = 0;
+    long long second = 0;
+    std::string rest;
+    const bool read = static_cast<bool>(words >> role >> first) &&
+                      (verb == "friend" || static_cast<bool>(words >> second)) && !(words >> rest);
+    if (!read || !store_.role(role)) {
+        reply = "error friend A B or lock ROLE CHAPTER SECONDS: known roles and numbers";
+        return true;
+    }
+    if (verb == "friend") {
+        const RoleId other = static_cast<RoleId>(first);
+        if (first <= 0 || other == role || !store_.role(other)) {
+            reply = "error friend A B: two known roles";
+            return true;
+        }
+        store_.addFriendship(role, other);
+        reply = "ok friend " + std::to_string(role) + " " + std::to_string(other);
+        return true;
+    }
+    if (first < 1 || first > static_cast<long long>(kMaxChapter) || second < 1 || second > 7 * 24 * 3600) {
+        reply = "error lock ROLE CHAPTER SECONDS: a chapter 1 to 6 and 1 second to a week";
+        return true;
+    }
+    if (first != store_.value(role, "lock_chapter", 1)) {
+        store_.clearHelpers(role, HelpKind::ChapterLock);
+    }
+    store_.setValue(role, "lock_chapter", first);
+    store_.setValue(role, "lock_locked", 1);
+    store_.setValue(role, "lock_end", now_() + second);
+    pushLockState(role, 0, out);
+    reply = "ok lock " + std::to_string(role) + " chapter " + std::to_string(first);
+    return true;
+}
+
 }  // namespace devserver

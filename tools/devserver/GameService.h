@@ -131,6 +131,9 @@ class GameService : public Service {
     void addMailDayCount(RoleId role, std::string_view key);
     // The control line `mail FROM TO SUBJECT`: a mail from one role to another, as their game would send.
     bool mailCommand(const std::string& line, Answer& out, std::string& reply);
+    // The control lines that prepare roles for a test: `friend A B` (two roles become friends) and `lock
+    // ROLE CHAPTER SECONDS` (the role waits SECONDS for CHAPTER); false for any other line.
+    bool prepareCommand(const std::string& line, Answer& out, std::string& reply);
     // Friends (GameFriendRequests.cpp).
     void getUserInfo(Request& r);
     void deleteFriend(Request& r);

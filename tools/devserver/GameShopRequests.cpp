@@ -183,7 +183,7 @@ void GameService::orderId(Request& r) {
 }
 
 bool GameService::command(const std::string& line, Answer& out, std::string& reply) {
-    if (noticeCommand(line, out, reply)) {
+    if (noticeCommand(line, out, reply) || prepareCommand(line, out, reply)) {
         return true;
     }
     constexpr std::string_view kPay = "pay ";

@@ -6,7 +6,6 @@
 // folder), else headless on the paced clock.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/integration/GameScriptRun.h"
 #include "tests/integration/devserver/DevServerProcess.h"
 #include "tests/integration/login/LoginRoadFixture.h"
 #include "world/utils/GAME_DATA_INFO.h"
@@ -21,55 +21,16 @@
 
 namespace {
 
-bool haveDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    return x != nullptr && *x != '\0';
-}
-
 // Runs the script against a server on `loginPort` from a fresh save in `dir`, with `settings` (further
 // members of the settings file) added; the whole output.
 std::string runScript(const std::filesystem::path& dir, int loginPort, const std::string& script,
                       const std::string& settings = {}) {
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "settings.json")
-        << "{\"g_SerPort\": [{\"g_lSIp\": \"127.0.0.1\", \"g_lSPort\": " << loginPort << "}]"
-        << (settings.empty() ? "" : ", ") << settings << "}\n";
-    const std::string command = "cd '" + std::filesystem::current_path().string() +
-                                "' && HEXPOP_WRITABLE_DIR='" + (dir / "data").string() +
-                                "' HEXPOP_SETTINGS='" + (dir / "settings.json").string() +
-                                "' SDL_AUDIODRIVER=dummy '" + HEXPOP_PROGRAM + "' " +
-                                (haveDisplay() ? "" : "--headless --realtime ") + "--script '" +
-                                HEXPOP_SOURCE_ROOT + "/tests/integration/scripts/" + script + "' 2>&1";
-    std::string output;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return output;
-    }
-    char chunk[4096];
-    while (std::size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) {
-        output.append(chunk, n);
-    }
-    const int status = ::pclose(pipe);
-    EXPECT_EQ(status, 0) << output;
-    return output;
-}
-
-void expectInOrder(const std::string& output, const std::vector<std::string>& steps) {
-    std::size_t at = 0;
-    for (const std::string& step : steps) {
-        const std::size_t found = output.find(step, at);
-        ASSERT_NE(found, std::string::npos) << "no \"" << step << "\" after the steps before it in:\n"
-                                            << output;
-        at = found + step.size();
-    }
-}
-
-int count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
-        ++n;
-    }
-    return n;
+    writeServerSettings(dir / "settings.json", loginPort, settings);
+    const GameRun run =
+        runGame({std::filesystem::current_path(), dir / "data", dir / "settings.json"},
+                scriptArguments(sourceScript("tests/integration/scripts/" + script), displayOrHeadless()));
+    EXPECT_EQ(run.status, 0) << run.output;
+    return run.output;
 }
 
 TEST(ResultScriptTest, AWinOnlineRanksThePlayerAmongTheFriends) {
@@ -95,8 +56,8 @@ TEST(ResultScriptTest, AContinueBoughtOnceLetsTheBattleGoOn) {
                   {"battle: stage 17 lost after ", "shot result-continue-offer.png", "continue offer: row",
                    "continue offer: stage 17 goes on with 5 more shots", "battle: stage 17 goes on after ",
                    "battle: shot ", "shot result-continue-played.png", "script finished"});
-    EXPECT_EQ(count(output, "asked for"), 1);
-    EXPECT_EQ(count(readWhole(serverLog), " recv 540 gsBuyItem "), 1);
+    EXPECT_EQ(countOf(output, "asked for"), 1);
+    EXPECT_EQ(countOf(readWhole(serverLog), " recv 540 gsBuyItem "), 1);
 }
 
 TEST(ResultScriptTest, AContinueDeclinedLeadsToTheFailPanelAndTheMap) {
@@ -111,8 +72,8 @@ TEST(ResultScriptTest, AContinueDeclinedLeadsToTheFailPanelAndTheMap) {
                            "fail panel: offer of prop", "shot result-declined-prop-offer.png",
                            "shot result-declined-fail-panel.png", "scene stagemap",
                            "shot result-declined-map.png", "script finished"});
-    EXPECT_EQ(count(output, "asked for"), 0) << "declining buys nothing";
-    EXPECT_EQ(count(readWhole(serverLog), " gsBuyItem "), 0);
+    EXPECT_EQ(countOf(output, "asked for"), 0) << "declining buys nothing";
+    EXPECT_EQ(countOf(readWhole(serverLog), " gsBuyItem "), 0);
 }
 
 TEST(ResultScriptTest, TheWandPanelsUseSpendsOneWandAndItsCancelNone) {
@@ -152,8 +113,8 @@ TEST(ResultScriptTest, AnEndlessRunFromThePanelBuysAReviveAndEndsOnTheResult) {
                            "revive offer: row", "shot endless-revive-offer.png", "revive offer: row",
                            "bought, the run goes on", "shot endless-revived.png", "endless result: score",
                            "shot endless-result.png", "script finished"});
-    EXPECT_EQ(count(output, "asked for"), 1);
-    EXPECT_EQ(count(readWhole(serverLog), " recv 845 gsErrBuyRevive "), 1);
+    EXPECT_EQ(countOf(output, "asked for"), 1);
+    EXPECT_EQ(countOf(readWhole(serverLog), " recv 845 gsErrBuyRevive "), 1);
     // A new role holds one ticket and the day's free one: the run spent the free one, and only it.
     GameDataInfo records;
     userDefaultData save{records};

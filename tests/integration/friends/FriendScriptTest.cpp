@@ -7,61 +7,22 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/integration/GameScriptRun.h"
 #include "tests/integration/devserver/DevServerProcess.h"
 #include "tests/integration/login/LoginRoadFixture.h"
 
 namespace {
 
-struct GameRun {
-    std::string output;
-    int status = -1;
-};
-
-bool haveDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    return x != nullptr && *x != '\0';
-}
-
 // Runs the game on `script` with its own save in `dir` and a phone that knows its position.
 GameRun runScript(const std::filesystem::path& dir, int loginPort, const std::string& script) {
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "settings.json")
-        << "{\"g_SerPort\": [{\"g_lSIp\": \"127.0.0.1\", \"g_lSPort\": " << loginPort
-        << "}], \"phone\": {\"location\": \"31.2:121.5\"}}\n";
-    const std::string mode = haveDisplay() ? "" : "--headless --realtime ";
-    const std::string command = "cd '" + std::string(HEXPOP_SHOTS_DIR) + "' && HEXPOP_WRITABLE_DIR='" +
-                                dir.string() + "' HEXPOP_SETTINGS='" + (dir / "settings.json").string() +
-                                "' SDL_AUDIODRIVER=dummy '" + HEXPOP_PROGRAM + "' " + mode + "--script '" +
-                                std::string(HEXPOP_SOURCE_ROOT) + "/tests/integration/friends/scripts/" +
-                                script + "' 2>&1";
-    GameRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    char chunk[4096];
-    while (std::size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) {
-        run.output.append(chunk, n);
-    }
-    run.status = ::pclose(pipe);
-    return run;
-}
-
-void expectInOrder(const std::string& output, const std::vector<std::string>& steps) {
-    std::size_t at = 0;
-    for (const std::string& step : steps) {
-        const std::size_t found = output.find(step, at);
-        ASSERT_NE(found, std::string::npos) << "no \"" << step << "\" after the steps before it in:\n"
-                                            << output;
-        at = found + step.size();
-    }
+    writeServerSettings(dir / "settings.json", loginPort, "\"phone\": {\"location\": \"31.2:121.5\"}");
+    return runGame(
+        {HEXPOP_SHOTS_DIR, dir, dir / "settings.json"},
+        scriptArguments(sourceScript("tests/integration/friends/scripts/" + script), displayOrHeadless()));
 }
 
 // The number of mails of `subject` from `sender` (0 for any) to `recver` (0 for any) in the server's file.

@@ -6,14 +6,17 @@
 // whole road runs through the players' own screens as well, from a friend request to the energy taken.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
 
+#include "tests/integration/GameScriptRun.h"
 #include "tests/integration/devserver/DevServerProcess.h"
+#include "world/utils/GAME_DATA_INFO.h"
+#include "world/utils/userDefaultData.h"
 
 namespace {
 
@@ -28,16 +31,12 @@ class MailScript {
     // program's output with its exit.
     std::string run(const std::string& player, const std::string& script) const {
         const std::filesystem::path home = dir_ / player;
-        std::filesystem::create_directories(home);
-        std::ofstream(home / "settings.json")
-            << "{\"g_SerPort\": [{\"g_lSIp\": \"127.0.0.1\", \"g_lSPort\": " << loginPort_
-            << "}], \"phone\": {\"platform\": \"android\", \"adReady\": false}}\n";
-        const std::string command = "cd '" + home.string() + "' && HEXPOP_WRITABLE_DIR='" +
-                                    (home / "data").string() + "' HEXPOP_SETTINGS='" +
-                                    (home / "settings.json").string() + "' SDL_AUDIODRIVER=dummy '" +
-                                    HEXPOP_PROGRAM + "' " + mode_ + " --script '" + HEXPOP_SOURCE_ROOT +
-                                    "/tests/integration/scripts/" + script + "' 2>&1";
-        return capture(command);
+        writeServerSettings(home / "settings.json", loginPort_,
+                            "\"phone\": {\"platform\": \"android\", \"adReady\": false}");
+        const GameRun game =
+            runGame({home, home / "data", home / "settings.json"},
+                    scriptArguments(sourceScript("tests/integration/scripts/" + script), mode_));
+        return game.output + (game.status == 0 ? "\nexit 0\n" : "\nexit failed\n");
     }
     void setLoginPort(int port) const { loginPort_ = port; }
     bool shot(const std::string& player, const std::string& file) const {
@@ -45,26 +44,12 @@ class MailScript {
     }
 
   private:
-    static std::string capture(const std::string& command) {
-        std::string output;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (pipe == nullptr) {
-            return output;
-        }
-        char chunk[4096];
-        while (std::size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) {
-            output.append(chunk, n);
-        }
-        output += ::pclose(pipe) == 0 ? "\nexit 0\n" : "\nexit failed\n";
-        return output;
-    }
-
     std::filesystem::path dir_;
     mutable int loginPort_;
     std::string mode_;
 };
 
-long countOf(const std::string& output, const std::string& pattern) {
+long matchesOf(const std::string& output, const std::string& pattern) {
     const std::regex re(pattern);
     return std::distance(std::sregex_iterator(output.begin(), output.end(), re), std::sregex_iterator());
 }
@@ -116,8 +101,8 @@ void twoPlayersTradeEnergy(const std::string& name, const std::string& mode) {
     const std::string many = script.run("B", "mail-long-list.txt");
     EXPECT_TRUE(finished(many)) << many;
     EXPECT_TRUE(std::regex_search(many, std::regex("mail box: 0 friend, 30 energy, 0 help mails")));
-    EXPECT_EQ(countOf(many, "mail box: mail [0-9]+ agreed"), 9) << many;
-    EXPECT_EQ(countOf(many, "mail box: limit -20"), 1) << many;
+    EXPECT_EQ(matchesOf(many, "mail box: mail [0-9]+ agreed"), 9) << many;
+    EXPECT_EQ(matchesOf(many, "mail box: limit -20"), 1) << many;
 
     ASSERT_TRUE(server.control("mail 0 10002 5"));
     ASSERT_TRUE(server.control("mail 0 10002 5"));
@@ -169,6 +154,84 @@ void askedEnergyTravelsTheWholeRoad(const std::string& name, const std::string& 
     for (const char* shot : {"road-befriended.png", "road-asked.png", "mail-agreed.png"}) {
         EXPECT_TRUE(script.shot("A", shot)) << shot;
     }
+}
+
+// A player's save waiting `seconds` more for chapter 2 (of its 12 hours) and holding no endless ticket, so
+// that its next login reports the same as the server's records.
+void waitForChapterTwoWithoutTickets(const std::filesystem::path& save, std::int64_t seconds) {
+    GameDataInfo records;
+    userDefaultData data{records};
+    ASSERT_TRUE(data.open(save.string()));
+    const std::int64_t wait = 12 * 3600;
+    data.setInteger_Value(records.unLockChapter, 2);
+    data.setInteger_Value(records.lockStatus, 1);
+    data.setInteger_Value(records.unLockSaveTime, wait);
+    data.setInteger_Value(records.unLockTime, seconds);
+    data.setInteger_Value(records.unLockSaveServerTime, std::time(nullptr) - (wait - seconds));
+    data.setInteger_Value(records.curTicket_t, 0);
+    data.setInteger_Value(records.curTicket_freeNum_t, 0);
+}
+
+// A asks its friends for chapter help and for a ticket through its own screens, B agrees to both in its
+// mail box, and A's next login receives B as a helper of its chapter and of its ticket. B is made A's
+// friend and A waits an hour for chapter 2, without an endless ticket, by the server's control lines and
+// A's save.
+void friendsHelpWithAChapterAndATicket(const std::string& name, const std::string& mode) {
+    const std::filesystem::path dir = std::filesystem::current_path() / name;
+    const MailScript script(dir, 0, mode);
+    std::filesystem::create_directories(dir);
+    DevServerProcess server({"--reached", "16", "--exit-after", "600"}, (dir / "devserver.log").string());
+    ASSERT_TRUE(server.started());
+    script.setLoginPort(server.loginPort());
+    for (const char* player : {"A", "B"}) {
+        const std::string first = script.run(player, "mail-first-login.txt");
+        ASSERT_TRUE(finished(first)) << first;
+    }
+    for (const char* line : {"friend 10001 10002", "lock 10001 2 3600"}) {
+        ASSERT_TRUE(server.control(line)) << line;
+    }
+    waitForChapterTwoWithoutTickets(dir / "A" / "data" / "userDefault.sqlite", 3600);
+    const struct {
+        const char* player;
+        const char* script;
+        const char* expected;
+    } steps[] = {
+        {"A", "help-ask.txt",
+         "chapter unlock: chapter 2[^]*ask friends: tag 0 asked 1 friend[^]*ticket offer: 0 ticket[^]*"
+         "ask friends: tag 2 asked 1 friend"},
+        {"B", "help-agree.txt", "mail box: 0 friend, 0 energy, 2 help mails[^]*mail box: mail [0-9]+ agreed"},
+        {"A", "help-received.txt", "chapter unlock: chapter 2[^]*ticket offer: 0 ticket"},
+    };
+    for (const auto& step : steps) {
+        const std::string output = script.run(step.player, step.script);
+        ASSERT_TRUE(finished(output)) << step.script << "\n" << output;
+        ASSERT_TRUE(std::regex_search(output, std::regex(step.expected))) << step.script << "\n" << output;
+    }
+    // A's last login: the chapter's lock state and the ticket state list B among the helpers.
+    std::ifstream logFile(dir / "devserver.log");
+    const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(std::regex_search(
+        log, std::regex("SChapterLockState \\{roleid: \"10001\"[^\n]*rolelist \\{ roleid: \"10002\"")))
+        << log;
+    EXPECT_TRUE(std::regex_search(
+        log, std::regex("SEndlessTicketState \\{roleid: \"10001\"[^\n]*rolelist \\{ roleid: \"10002\"")))
+        << log;
+    for (const char* shot : {"help-unlock.png", "help-asked.png", "help-ticket-asked.png",
+                             "help-unlock-helped.png", "help-ticket-helped.png"}) {
+        EXPECT_TRUE(script.shot("A", shot)) << shot;
+    }
+    EXPECT_TRUE(script.shot("B", "help-mail-agreed.png"));
+}
+
+TEST(MailScriptTest, FriendsHelpWithAChapterAndATicket) {
+    friendsHelpWithAChapterAndATicket("help-script-headless", "--headless --realtime");
+}
+
+TEST(MailScriptWindowTest, FriendsHelpWithAChapterAndATicketInAWindow) {
+    if (!haveDisplay()) {
+        GTEST_SKIP() << "no display: skipped";
+    }
+    friendsHelpWithAChapterAndATicket("help-script-window", "");
 }
 
 TEST(MailScriptTest, AskedEnergyTravelsTheWholeRoadBetweenTwoPlayers) {

@@ -3,56 +3,23 @@
 // sign-in board after it; the same notice is not shown again on the same day's next login.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/integration/GameScriptRun.h"
 #include "tests/integration/devserver/DevServerProcess.h"
 #include "tests/integration/login/LoginRoadFixture.h"
 
 namespace {
 
-struct GameRun {
-    std::string output;
-    int status = -1;
-};
-
 // Runs the game in the window on the script, its save and settings in `dir`, its pictures in the folder
 // the test runs in.
 GameRun runScript(const std::filesystem::path& dir, const std::string& script) {
-    const std::string command = "HEXPOP_WRITABLE_DIR='" + dir.string() + "/save' HEXPOP_SETTINGS='" +
-                                (dir / "settings.json").string() + "' SDL_AUDIODRIVER=dummy '" +
-                                HEXPOP_PROGRAM + "' --script '" + std::string(HEXPOP_SOURCE_ROOT) +
-                                "/tests/integration/scripts/" + script + "' 2>&1";
-    GameRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    char chunk[4096];
-    while (std::size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) {
-        run.output.append(chunk, n);
-    }
-    run.status = ::pclose(pipe);
-    return run;
-}
-
-void expectInOrder(const std::string& output, const std::vector<std::string>& steps) {
-    std::size_t at = 0;
-    for (const std::string& step : steps) {
-        const std::size_t found = output.find(step, at);
-        ASSERT_NE(found, std::string::npos) << "no \"" << step << "\" after the steps before it in:\n"
-                                            << output;
-        at = found + step.size();
-    }
-}
-
-bool haveDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    return x != nullptr && *x != '\0';
+    return runGame({{}, dir / "save", dir / "settings.json"},
+                   scriptArguments(sourceScript("tests/integration/scripts/" + script), ""));
 }
 
 // A notice of 30 lines: a centred title in a larger size, coloured lines, an indented one, a broken tag.

@@ -4,22 +4,17 @@
 // pictures of each screen are kept under road-shots/ in the folder the test runs in.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/integration/GameScriptRun.h"
 #include "tests/integration/devserver/DevServerProcess.h"
 #include "tests/integration/login/LoginRoadFixture.h"
 
 namespace {
-
-struct RoadRun {
-    std::string output;
-    int status = -1;
-};
 
 // The road script; online, where the naming pop-up and the sign-in board follow the story, with the steps
 // that close them in place of its "# (online prompts)" line. Written to `dir`; its path.
@@ -38,41 +33,12 @@ std::filesystem::path roadScript(const std::filesystem::path& dir, bool online) 
 }
 
 // Runs the road script in a window from a fresh save under `dir`, whose pictures land in `shots`.
-RoadRun runRoad(const std::filesystem::path& dir, int loginPort, const std::filesystem::path& shots,
+GameRun runRoad(const std::filesystem::path& dir, int loginPort, const std::filesystem::path& shots,
                 bool online) {
     std::filesystem::create_directories(shots);
-    std::ofstream(dir / "settings.json")
-        << "{\"g_SerPort\": [{\"g_lSIp\": \"127.0.0.1\", \"g_lSPort\": " << loginPort << "}]}\n";
-    const std::string command = "cd '" + shots.string() + "' && HEXPOP_WRITABLE_DIR='" +
-                                (dir / "save").string() + "' HEXPOP_SETTINGS='" +
-                                (dir / "settings.json").string() + "' SDL_AUDIODRIVER=dummy '" +
-                                HEXPOP_PROGRAM + "' --script '" + roadScript(dir, online).string() + "' 2>&1";
-    RoadRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    char chunk[4096];
-    while (std::size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) {
-        run.output.append(chunk, n);
-    }
-    run.status = ::pclose(pipe);
-    return run;
-}
-
-void expectInOrder(const std::string& output, const std::vector<std::string>& steps) {
-    std::size_t at = 0;
-    for (const std::string& step : steps) {
-        const std::size_t found = output.find(step, at);
-        ASSERT_NE(found, std::string::npos) << "no \"" << step << "\" after the steps before it in:\n"
-                                            << output;
-        at = found + step.size();
-    }
-}
-
-bool haveDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    return x != nullptr && *x != '\0';
+    writeServerSettings(dir / "settings.json", loginPort);
+    return runGame({shots, dir / "save", dir / "settings.json"},
+                   scriptArguments(roadScript(dir, online), ""));
 }
 
 // What every run shows after its login and the map's first prompts, in order.
@@ -113,7 +79,7 @@ TEST(RoadScriptWindowTest, ANewPlayerLogsInAndPlaysTheFirstStagesRoad) {
     TempFolder dir;
     DevServerProcess server;
     ASSERT_TRUE(server.started());
-    const RoadRun run = runRoad(dir.path(), server.loginPort(), shotsOf("online"), true);
+    const GameRun run = runRoad(dir.path(), server.loginPort(), shotsOf("online"), true);
     EXPECT_EQ(run.status, 0) << run.output;
     expectInOrder(run.output, road({"shot road-1-title.png", "title: start pressed", "login: creating a role",
                                     "login: sync gate complete"},
@@ -131,7 +97,7 @@ TEST(RoadScriptWindowTest, WithoutAServerTheSameRoadPlaysOffline) {
         ASSERT_TRUE(gone.started());
         closedPort = gone.loginPort();
     }
-    const RoadRun run = runRoad(dir.path(), closedPort, shotsOf("offline"), false);
+    const GameRun run = runRoad(dir.path(), closedPort, shotsOf("offline"), false);
     EXPECT_EQ(run.status, 0) << run.output;
     expectInOrder(
         run.output,

@@ -3,40 +3,26 @@
 // The screenshots stay in the test's folder of the build tree.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
 
+#include "tests/integration/GameScriptRun.h"
 #include "tests/integration/devserver/DevServerProcess.h"
 #include "tests/integration/login/LoginRoadFixture.h"
 
 namespace {
 
 std::string runShopScript(const std::filesystem::path& dir, int loginPort, const std::string& mode) {
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "settings.json")
-        << "{\"g_SerPort\": [{\"g_lSIp\": \"127.0.0.1\", \"g_lSPort\": " << loginPort
-        << "}], \"phone\": {\"platform\": \"android\", \"purchaseResult\": "
-           "\"paid\", \"adReady\": false}}\n";
-    const std::string command = "cd '" + dir.string() + "' && HEXPOP_WRITABLE_DIR='" +
-                                (dir / "data").string() + "' HEXPOP_SETTINGS='" +
-                                (dir / "settings.json").string() + "' SDL_AUDIODRIVER=dummy '" +
-                                HEXPOP_PROGRAM + "' " + mode + " --script '" + HEXPOP_SOURCE_ROOT +
-                                "/tests/integration/scripts/shop-buy-leaves.txt' 2>&1";
-    std::string output;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return output;
-    }
-    char chunk[4096];
-    while (std::size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) {
-        output.append(chunk, n);
-    }
-    output += ::pclose(pipe) == 0 ? "\nexit 0\n" : "\nexit failed\n";
-    return output;
+    writeServerSettings(
+        dir / "settings.json", loginPort,
+        "\"phone\": {\"platform\": \"android\", \"purchaseResult\": \"paid\", \"adReady\": false}");
+    const GameRun run =
+        runGame({dir, dir / "data", dir / "settings.json"},
+                scriptArguments(sourceScript("tests/integration/scripts/shop-buy-leaves.txt"), mode));
+    return run.output + (run.status == 0 ? "\nexit 0\n" : "\nexit failed\n");
 }
 
 void expectBought(const std::string& output, const std::filesystem::path& dir) {

@@ -3,72 +3,35 @@
 // in a window when a display exists.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
 
+#include "tests/integration/GameScriptRun.h"
 #include "tests/integration/devserver/DevServerProcess.h"
 #include "tests/integration/login/LoginRoadFixture.h"
 
 namespace {
 
-// Runs the executable with the environment and arguments given; its whole output, standard error
-// included, and its exit status.
-struct GameRun {
-    std::string output;
-    int status = -1;
-};
-
-GameRun runGame(const std::filesystem::path& dir, const std::string& arguments) {
-    const std::string command = "HEXPOP_WRITABLE_DIR='" + dir.string() + "' HEXPOP_SETTINGS='" +
-                                (dir / "settings.json").string() + "' SDL_AUDIODRIVER=dummy '" +
-                                HEXPOP_PROGRAM + "' " + arguments + " 2>&1";
-    GameRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    char chunk[4096];
-    while (std::size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) {
-        run.output.append(chunk, n);
-    }
-    run.status = ::pclose(pipe);
-    return run;
+// Runs the executable with its save and settings in `dir` and the arguments given.
+GameRun runInSave(const std::filesystem::path& dir, const std::string& arguments) {
+    return runGame({{}, dir, dir / "settings.json"}, arguments);
 }
 
 void writeSettings(const std::filesystem::path& dir, int loginPort) {
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "settings.json")
-        << "{\"g_SerPort\": [{\"g_lSIp\": \"127.0.0.1\", \"g_lSPort\": " << loginPort << "}]}\n";
+    writeServerSettings(dir / "settings.json", loginPort);
 }
 
 std::string script() {
     return std::string(HEXPOP_SOURCE_ROOT) + "/tests/integration/scripts/title-start.txt";
 }
 
-// The login steps in the order the road takes them, each found after the one before.
-void expectInOrder(const std::string& output, const std::vector<std::string>& steps) {
-    std::size_t at = 0;
-    for (const std::string& step : steps) {
-        const std::size_t found = output.find(step, at);
-        ASSERT_NE(found, std::string::npos) << "no \"" << step << "\" after the steps before it in:\n"
-                                            << output;
-        at = found + step.size();
-    }
-}
-
 void expectNoSecret(const std::string& output) {
     // Tokens are 32 hexadecimal digits; the guest key is the built-in one.
     EXPECT_FALSE(std::regex_search(output, std::regex("[0-9a-fA-F]{32}"))) << output;
     EXPECT_EQ(output.find(gameConfigDefaults::guestKey), std::string::npos) << output;
-}
-
-bool haveDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    return x != nullptr && *x != '\0';
 }
 
 const std::vector<std::string> kOnlineRoad = {"scene loginSystem",
@@ -100,7 +63,7 @@ TEST(TitleScriptTest, TheStartButtonLogsInAgainstTheServersOnThePacedClock) {
     ASSERT_TRUE(server.started());
     writeSettings(dir.path(), server.loginPort());
     const auto began = std::chrono::steady_clock::now();
-    const GameRun run = runGame(dir.path(), "--headless --realtime --script '" + script() + "'");
+    const GameRun run = runInSave(dir.path(), "--headless --realtime --script '" + script() + "'");
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     EXPECT_EQ(run.status, 0) << run.output;
     expectInOrder(run.output, kOnlineRoad);
@@ -119,7 +82,7 @@ TEST(TitleScriptTest, WithoutAServerTheStartButtonPlaysOffline) {
         closedPort = gone.loginPort();
     }
     writeSettings(dir.path(), closedPort);
-    const GameRun run = runGame(dir.path(), "--headless --realtime --script '" + script() + "'");
+    const GameRun run = runInSave(dir.path(), "--headless --realtime --script '" + script() + "'");
     EXPECT_EQ(run.status, 0) << run.output;
     expectInOrder(run.output, kOfflineRoad);
 }
@@ -132,7 +95,7 @@ TEST(TitleScriptWindowTest, InAWindowTheStartButtonLogsInOrPlaysOffline) {
     DevServerProcess server;
     ASSERT_TRUE(server.started());
     writeSettings(online.path(), server.loginPort());
-    GameRun run = runGame(online.path(), "--script '" + script() + "'");
+    GameRun run = runInSave(online.path(), "--script '" + script() + "'");
     EXPECT_EQ(run.status, 0) << run.output;
     expectInOrder(run.output, kOnlineRoad);
     expectNoSecret(run.output);
@@ -140,7 +103,7 @@ TEST(TitleScriptWindowTest, InAWindowTheStartButtonLogsInOrPlaysOffline) {
     TempFolder offline;
     server.stop();
     writeSettings(offline.path(), server.loginPort());
-    run = runGame(offline.path(), "--script '" + script() + "'");
+    run = runInSave(offline.path(), "--script '" + script() + "'");
     EXPECT_EQ(run.status, 0) << run.output;
     expectInOrder(run.output, kOfflineRoad);
 }
@@ -156,14 +119,14 @@ void expectSignInClaimedOnce(const std::string& mode) {
     ASSERT_TRUE(server.started());
     writeSettings(dir.path(), server.loginPort());
     const std::string scripts = std::string(HEXPOP_SOURCE_ROOT) + "/tests/integration/scripts/";
-    GameRun run = runGame(dir.path(), mode + " --script '" + scripts + "map-signin.txt'");
+    GameRun run = runInSave(dir.path(), mode + " --script '" + scripts + "map-signin.txt'");
     EXPECT_EQ(run.status, 0) << run.output;
     expectInOrder(run.output, {"login: sync gate complete", "stage map: prompt signin", "sign-in: claim sent",
                                "sign-in: day 1 claimed", "script finished"});
     const std::size_t first = run.output.find("sign-in: claim sent");
     EXPECT_EQ(run.output.find("sign-in: claim sent", first + 1), std::string::npos) << run.output;
 
-    run = runGame(dir.path(), mode + " --script '" + scripts + "map-signin-again.txt'");
+    run = runInSave(dir.path(), mode + " --script '" + scripts + "map-signin-again.txt'");
     EXPECT_EQ(run.status, 0) << run.output;
     expectInOrder(run.output, {"login: sync gate complete", "scene stagemap", "script finished"});
     EXPECT_EQ(run.output.find("stage map: prompt signin"), std::string::npos) << run.output;
@@ -194,7 +157,7 @@ TEST(TitleScriptTest, TheStarRewardIsClaimedOnceAgainstTheServer) {
     writeSettings(dir.path(), server.loginPort());
     const std::string scripts = std::string(HEXPOP_SOURCE_ROOT) + "/tests/integration/scripts/";
     GameRun run =
-        runGame(dir.path(), "--headless --realtime --script '" + scripts + "map-star-reward-online.txt'");
+        runInSave(dir.path(), "--headless --realtime --script '" + scripts + "map-star-reward-online.txt'");
     EXPECT_EQ(run.status, 0) << run.output;
     expectInOrder(run.output, {"login: sync gate complete", "star rewards: claim level 1 sent",
                                "star rewards: level 1 claimed", "script finished"});

@@ -4,68 +4,24 @@
 // or in a window when a display exists.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/integration/GameScriptRun.h"
 #include "tests/integration/devserver/DevServerProcess.h"
 #include "tests/integration/login/LoginRoadFixture.h"
 
 namespace {
 
-struct GameRun {
-    std::string output;
-    int status = -1;
-};
-
-bool haveDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    return x != nullptr && *x != '\0';
-}
-
 // Runs the game on `script` from the folder of the pictures, with its save in `dir`.
 GameRun runScript(const std::filesystem::path& dir, int loginPort, const std::string& script) {
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "settings.json")
-        << "{\"g_SerPort\": [{\"g_lSIp\": \"127.0.0.1\", \"g_lSPort\": " << loginPort << "}]}\n";
-    const std::string mode = haveDisplay() ? "" : "--headless --realtime ";
-    const std::string command = "cd '" + std::string(HEXPOP_SHOTS_DIR) + "' && HEXPOP_WRITABLE_DIR='" +
-                                dir.string() + "' HEXPOP_SETTINGS='" + (dir / "settings.json").string() +
-                                "' SDL_AUDIODRIVER=dummy '" + HEXPOP_PROGRAM + "' " + mode + "--script '" +
-                                std::string(HEXPOP_SOURCE_ROOT) + "/tests/integration/shop/scripts/" +
-                                script + "' 2>&1";
-    GameRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    char chunk[4096];
-    while (std::size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) {
-        run.output.append(chunk, n);
-    }
-    run.status = ::pclose(pipe);
-    return run;
-}
-
-void expectInOrder(const std::string& output, const std::vector<std::string>& steps) {
-    std::size_t at = 0;
-    for (const std::string& step : steps) {
-        const std::size_t found = output.find(step, at);
-        ASSERT_NE(found, std::string::npos) << "no \"" << step << "\" after the steps before it in:\n"
-                                            << output;
-        at = found + step.size();
-    }
-}
-
-int count(const std::string& output, const std::string& text) {
-    int n = 0;
-    for (std::size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1)) {
-        ++n;
-    }
-    return n;
+    writeServerSettings(dir / "settings.json", loginPort);
+    return runGame(
+        {HEXPOP_SHOTS_DIR, dir, dir / "settings.json"},
+        scriptArguments(sourceScript("tests/integration/shop/scripts/" + script), displayOrHeadless()));
 }
 
 struct ScriptCase {
@@ -87,7 +43,7 @@ TEST_P(ShopScriptTest, ThePopUpSellsOnTheGamesOwnRoad) {
     EXPECT_EQ(run.status, 0) << run.output;
     expectInOrder(run.output, c.steps);
     for (const auto& [text, n] : c.counts) {
-        EXPECT_EQ(count(run.output, text), n) << text << " in:\n" << run.output;
+        EXPECT_EQ(countOf(run.output, text), n) << text << " in:\n" << run.output;
     }
 }
 

@@ -25,6 +25,7 @@
 #include "world/system/achievement/AchievementUI.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
 #include "world/system/reward/RewardEffect.h"
+#include "world/system/share/ShareDataManager.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
 #include "world/utils/userDefaultData.h"
@@ -194,9 +195,15 @@ void LieBiaoUI::achieveSuccess() {
         g_gi->eventCenter->dispatchEvent(
             platform::Value::record({{"name", std::string(g_name_event_ui_achieve)}, {"value", 0}}));
     }
-    if (star >= 3) {
-        platform::logf(platform::LogLevel::Info,
-                       "achievements: share offer for achievement {} is not built yet", _index);
+    // A third star offers the share card, drawn over the running scene.
+    const platform::RefPtr<modelBase> after = AchieveData::getAchieveData(_index);
+    const platform::Value shown =
+        platform::Value::record({{"id", after->getValue("id").clone()},
+                                 {"title", after->getValue("title").clone()},
+                                 {"caption", after->getValue("caption").clone()},
+                                 {"starCount", after->getValue("starCount").clone()}});
+    if (ShareDataManager::checkShareAchievement(nullptr, shown)) {
+        ShareDataManager::showShareUI(nullptr);
     }
     if (g_gi != nullptr && g_gi->_ud) {
         g_gi->_ud->setRowField(GAME_DATA_INFO.achieveInfos_t.name, _index, 2, star);

@@ -182,5 +182,41 @@ TEST_F(DevServerMail, AFriendRequestIsAgreedOnlyWhileBothListsHaveRoom) {
     EXPECT_EQ(mailList(2).mails_size(), 1) << "the request stays for a later day";
 }
 
+// The control lines that prepare roles for a test: two roles made friends, a role's chapter locked for a
+// while (pushed to it at once); numbers out of range or unknown roles refused.
+TEST_F(DevServerMail, TheControlLinesPrepareFriendsAndALockedChapter) {
+    const RoleId a = loggedIn(1, "a");
+    const RoleId b = loggedIn(2, "b");
+    const std::string ra = std::to_string(a);
+    const std::string rb = std::to_string(b);
+    for (const std::string& bad :
+         {"friend " + ra, "friend " + ra + " " + ra, "friend " + ra + " 999", "friend 999 " + rb,
+          "lock " + ra + " 2", "lock " + ra + " 0 60", "lock " + ra + " 7 60", "lock " + ra + " 2 0",
+          "lock " + ra + " 2 99999999", "lock " + ra + " 2 60 1"}) {
+        EXPECT_EQ(control(bad).rfind("error", 0), 0u) << bad;
+    }
+    Answer out;
+    std::string reply;
+    EXPECT_FALSE(game.command("friendly 1 2", out, reply));
+    EXPECT_FALSE(store.areFriends(a, b));
+
+    EXPECT_EQ(control("friend " + ra + " " + rb), "ok friend " + ra + " " + rb);
+    EXPECT_TRUE(store.areFriends(a, b));
+    EXPECT_TRUE(store.areFriends(b, a));
+
+    store.addHelper(a, HelpKind::ChapterLock, b);
+    Answer pushed;
+    ASSERT_TRUE(game.command("lock " + ra + " 3 3600", pushed, reply));
+    EXPECT_EQ(reply, "ok lock " + ra + " chapter 3");
+    EXPECT_TRUE(store.helpers(a, HelpKind::ChapterLock).empty()) << "another chapter's helpers are gone";
+    const Outgoing* lock = replyOf(pushed, NTF_CHAPTER_LOCK_STATE);
+    ASSERT_NE(lock, nullptr) << "the role online hears of its lock";
+    rankproto::SChapterLockState state;
+    ASSERT_TRUE(state.ParseFromString(lock->payload));
+    EXPECT_EQ(state.chapter_id(), 3u);
+    EXPECT_TRUE(state.lock());
+    EXPECT_EQ(state.timestamp(), static_cast<std::uint64_t>(now + 3600));
+}
+
 }  // namespace
 }  // namespace devserver

@@ -22,6 +22,7 @@
 #include "world/native/native.h"
 #include "world/network/network.h"
 #include "world/system/achievement/AchieveLogic.h"
+#include "world/system/game/gameui/FailBuyUIReconnect.h"
 #include "world/system/game/gameui/GameMainUI.h"
 #include "world/system/game/gameui/gmiResoutFrame.h"
 #include "world/system/game/scene/SceneManager.h"
@@ -214,41 +215,8 @@ void FailBuyUI::buy() {
         sendServer();
         return;
     }
-    if (!g_gi->dataMana) {
-        return;
-    }
-    platform::WeakRef<Widget> self(node());
-    const int attempt = ++reconnectAttempt_;
-    // A reconnection that has not completed when the overlay times out is given up: Buy may try again,
-    // and its late callback does nothing.
-    if (g_gi->uiUtil) {
-        g_gi->uiUtil->addLoadingUI(g_LoadingOutTime, false, false, false, [self, attempt] {
-            if (auto* offer = dynamic_cast<FailBuyUI*>(self.get());
-                offer != nullptr && offer->reconnectAttempt_ == attempt) {
-                offer->reconnecting_ = false;
-            }
-        });
-    }
-    // The reconnection's callback may come late, or never; it acts only for the attempt still under way on
-    // an offer still open.
-    auto resume = [self, attempt] {
-        auto* offer = dynamic_cast<FailBuyUI*>(self.get());
-        if (offer == nullptr || !offer->reconnecting_ || offer->reconnectAttempt_ != attempt) {
-            return;
-        }
-        offer->reconnecting_ = false;
-        if (g_gi != nullptr && g_gi->uiUtil) {
-            g_gi->uiUtil->removeLoadingUI();
-        }
-        offer->sendServer();
-    };
-    if (g_GameModel_Type == g_GameModelType_t.GameServer_Model) {
-        reconnecting_ = true;
-        g_gi->dataMana->reConServer(g_LoginChannel.LOGINC_GAMING, resume);
-    } else if (g_GameModel_Type == g_GameModelType_t.GameSingle_Model) {
-        reconnecting_ = true;
-        g_gi->dataMana->loginHandler(g_LoginChannel.LOGINC_GAMING, resume);
-    }
+    reconnectThenSend(*this, &FailBuyUI::reconnecting_, &FailBuyUI::reconnectAttempt_,
+                      &FailBuyUI::sendServer);
 }
 
 void FailBuyUI::sendServer() {

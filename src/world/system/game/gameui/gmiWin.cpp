@@ -29,11 +29,15 @@
 #include "world/network/network.h"
 #include "world/protocol/ProtocolMessage.h"
 #include "world/protocol/protoData/MessageBasics.h"
+#include "world/system/game/Battle.h"
 #include "world/system/game/gameui/GameMainUI.h"
 #include "world/system/game/gameui/gmiRankList.h"
 #include "world/system/game/gameui/gmiResoutFrame.h"
 #include "world/system/game/gameui/gmiTaskSlots.h"
 #include "world/system/game/logic/GameData.h"
+#include "world/system/game/scene/BattleScene.h"
+#include "world/system/game/scene/SceneManager.h"
+#include "world/system/share/ShareDataManager.h"
 #include "world/system/task/SquirrelTask/SquirrelTaskManager.h"
 #include "world/system/task/freshmanTask/FreshmanTaskData.h"
 #include "world/utils/GAME_DATA_INFO.h"
@@ -137,6 +141,8 @@ WinUI* WinUI::preinit(Widget* hud, gmiResoutFrame* frame, int stars, std::int64_
     leaving_ = false;
     starsLanded_ = 0;
     AddTaskSchedule = false;
+    winLeftBullet = launcherShotsLeft();
+    shareChecked_ = false;
     // A panel left in a frame that is gone comes loose first.
     platform::RefPtr<platform::Node> keep = nodeRef();
     node()->removeFromParent(false);
@@ -597,6 +603,7 @@ void WinUI::setServerStageScoreInfo() {
     // Offline the stage's best waits in the change list, which the next login uploads.
     platform::logf(platform::LogLevel::Info, "win panel: stage {} score {} kept for the next login", _cpLevel,
                    scoreSum);
+    offerShare(std::nullopt);
 }
 
 void WinUI::SetStageScore_R_CallBack(const Value& event) {
@@ -628,6 +635,7 @@ void WinUI::getServerRankInfo() {
         return;
     }
     showRankReferst(rankList_);
+    offerShare(std::nullopt);
 }
 
 void WinUI::GetStageScoreRank_New_Win_R_CallBack(const Value& event) {
@@ -640,6 +648,30 @@ void WinUI::GetStageScoreRank_New_Win_R_CallBack(const Value& event) {
     showRankReferst(rankList_);
     platform::logf(platform::LogLevel::Info, "win panel: stage {} ranking of {} row(s)", _cpLevel,
                    rankList_.size());
+    offerShare(rankList_);
+}
+
+int WinUI::launcherShotsLeft() {
+    if (g_gi == nullptr || !g_gi->sceneManager) {
+        return kNoShotsCount;
+    }
+    const BattleScene* scene = g_gi->sceneManager->getCurrentScene();
+    const Battle* battle = scene != nullptr ? scene->battle() : nullptr;
+    return battle != nullptr ? battle->launcher()._winLeftBullet : kNoShotsCount;
+}
+
+void WinUI::offerShare(std::optional<std::vector<RankRow>> ranking) {
+    // One offer a showing: a ranking reply after the offline check, or a second reply, offers nothing.
+    if (shareChecked_) {
+        return;
+    }
+    shareChecked_ = true;
+    const bool online = ranking.has_value();
+    ShareDataManager::setAfterStageRank(std::move(ranking));
+    // Online the panel makes room for the card and comes back when it closes; offline it stays under it.
+    if (ShareDataManager::checkShareScore(_par_UI.get(), shareRules::kDecide, winLeftBullet) && online) {
+        node()->setVisible(false);
+    }
 }
 
 void WinUI::showRankReferst(const std::vector<RankRow>& rows) {

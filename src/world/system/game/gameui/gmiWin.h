@@ -6,6 +6,7 @@
 // lead back to the stage map. Built once and kept in preload_list_ui under "gmiWin"; every win refills it
 // with preinit and its exit resets it.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,10 @@ class WinUI : public uiBase {
     std::int64_t scoreSum = 0;
     bool isGoStage = false;
     int starsLanded() const { return starsLanded_; }
+    // The launcher's shots left when the win volley began, read from the battle as the panel fills;
+    // kNoShotsCount when no battle runs (no last-shot share then).
+    static constexpr int kNoShotsCount = -1;
+    int winLeftBullet = kNoShotsCount;
 
     // The ranking shown now: the own row at the end of the pop-in, then the friends' rows merged in.
     const std::vector<RankRow>& rankList() const { return rankList_; }
@@ -92,6 +97,10 @@ class WinUI : public uiBase {
     // The ranking asked for while online; offline the list stays as it is.
     void getServerRankInfo();
     void showRankReferst(const std::vector<RankRow>& rows);
+    static int launcherShotsLeft();
+    // Hands the ranking after the stage (none offline) to the share offers and asks for a card, once a
+    // showing.
+    void offerShare(std::optional<std::vector<RankRow>> ranking);
     void listenReply(std::string_view key, EventListener handler);
     void removeListeners();
 
@@ -113,6 +122,7 @@ class WinUI : public uiBase {
     std::vector<std::string> _event_handler;
     bool scoreReportPending_ = false;
     bool rankQueryPending_ = false;
+    bool shareChecked_ = false;
     platform::RefPtr<platform::KeyListener> backKey_;
     platform::ScheduleId update_{};
 };

@@ -17,6 +17,7 @@
 #include "resList.h"
 #include "world/network/network.h"
 #include "world/system/game/gameui/FailBuyUI.h"
+#include "world/system/game/gameui/FailBuyUIReconnect.h"
 #include "world/system/game/gameui/GameMainUI.h"
 #include "world/system/game/gameui/endlessModeUI.h"
 #include "world/system/game/gameui/gmiResoutFrame.h"
@@ -149,39 +150,8 @@ void gmuiEndlessFailBuyUI::buy() {
         sendServer();
         return;
     }
-    if (!g_gi->dataMana) {
-        return;
-    }
-    platform::WeakRef<Widget> self(node());
-    const int attempt = ++reconnectAttempt_;
-    // A reconnection that has not completed when the overlay times out is given up: Buy may try again,
-    // and its late callback does nothing.
-    if (g_gi->uiUtil) {
-        g_gi->uiUtil->addLoadingUI(g_LoadingOutTime, false, false, false, [self, attempt] {
-            if (auto* offer = dynamic_cast<gmuiEndlessFailBuyUI*>(self.get());
-                offer != nullptr && offer->reconnectAttempt_ == attempt) {
-                offer->reconnecting_ = false;
-            }
-        });
-    }
-    auto resume = [self, attempt] {
-        auto* offer = dynamic_cast<gmuiEndlessFailBuyUI*>(self.get());
-        if (offer == nullptr || !offer->reconnecting_ || offer->reconnectAttempt_ != attempt) {
-            return;
-        }
-        offer->reconnecting_ = false;
-        if (g_gi != nullptr && g_gi->uiUtil) {
-            g_gi->uiUtil->removeLoadingUI();
-        }
-        offer->sendServer();
-    };
-    if (g_GameModel_Type == g_GameModelType_t.GameServer_Model) {
-        reconnecting_ = true;
-        g_gi->dataMana->reConServer(g_LoginChannel.LOGINC_GAMING, resume);
-    } else if (g_GameModel_Type == g_GameModelType_t.GameSingle_Model) {
-        reconnecting_ = true;
-        g_gi->dataMana->loginHandler(g_LoginChannel.LOGINC_GAMING, resume);
-    }
+    reconnectThenSend(*this, &gmuiEndlessFailBuyUI::reconnecting_, &gmuiEndlessFailBuyUI::reconnectAttempt_,
+                      &gmuiEndlessFailBuyUI::sendServer);
 }
 
 void gmuiEndlessFailBuyUI::sendServer() {

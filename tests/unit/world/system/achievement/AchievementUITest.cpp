@@ -3,14 +3,19 @@
 // once however often its icon is tapped or its reply comes.
 #include <gtest/gtest.h>
 
+#include "config/gameConfig.h"
 #include "gs.pb.h"
+#include "platform/scene/Director.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/LoadingBar.h"
 #include "platform/ui/Text.h"
 #include "tests/unit/world/system/reward/GoalWindowFixture.h"
+#include "world/system/achievement/AchieveLogic.h"
 #include "world/system/achievement/AchievementUI.h"
 #include "world/system/achievement/LieBiaoUI.h"
+#include "world/system/share/ShareDataManager.h"
+#include "world/system/share/ShareUI.h"
 #include "world/utils/userDefaultData.h"
 
 namespace {
@@ -183,6 +188,51 @@ TEST_F(AchievementUITest, TheThirdStarCompletesTheRowAndRaisesTheCountAfterItsAn
     EXPECT_EQ(window->controller().forward(), 1);
     EXPECT_EQ(textOf(window, "05CJ_ShuLianglabel"), "1");
     EXPECT_FLOAT_EQ(row->seekWidgetByName("05LB_ZhuanTaiXianShipanel")->getScale(), 1) << "no pulse";
+}
+
+// The third star claimed offers the share card over the running scene, with the achievement's title and
+// caption and neither badge nor stage; an earlier star, or sharing switched off, offers none.
+TEST_F(AchievementUITest, TheThirdStarClaimedOffersTheAchievementShareCard) {
+    struct Case {
+        const char* what;
+        std::int64_t starsBefore;
+        bool shareOn;
+        bool card;
+    };
+    for (const Case& c : {Case{"second star", 1, true, false}, Case{"third star", 2, true, true},
+                          Case{"third star, sharing off", 2, false, false}}) {
+        SCOPED_TRACE(c.what);
+        ShareDataManager::reset();
+        IsShareEnabled = c.shareOn;
+        StageUI* map = openMap();
+        ASSERT_NE(map, nullptr);
+        g_connetNetStatus = true;
+        progress({{4, c.starsBefore, 3, 45}});
+        AchievementUI* window = open(map);
+        LieBiaoUI* row = window->controller().row(4);
+        ASSERT_NE(row, nullptr);
+        const platform::RefPtr<modelBase> shown = AchieveData::getAchieveData(4);
+        row->claim();
+        window->controller().achieveOK(paid(4));
+        ASSERT_EQ(starsOf(4), c.starsBefore + 1);
+        auto* card = dynamic_cast<ShareUI*>(ShareDataManager::card());
+        EXPECT_EQ(card != nullptr, c.card);
+        if (card != nullptr) {
+            EXPECT_EQ(card->node()->getParent(), platform::Director::instance().getRunningScene());
+            EXPECT_EQ(card->data().shareType, ShareData::ACHIEVEMENT);
+            EXPECT_EQ(card->data().title, shown->getValue("title").asText());
+            EXPECT_EQ(card->data().message, shown->getValue("caption").asText());
+            EXPECT_FALSE(card->data().highscore.has_value());
+            EXPECT_FALSE(card->seekWidgetByName("100FX_LiShiZuiGaoimage")->isVisible());
+            EXPECT_FALSE(card->seekWidgetByName("100FX_ShuZilabel")->isVisible());
+            card->onClose();
+            frames(1);
+        }
+        window->node()->removeFromParent();
+        frames(1);
+    }
+    IsShareEnabled = gameConfigDefaults::IsShareEnabled;
+    ShareDataManager::reset();
 }
 
 TEST_F(AchievementUITest, TheProgressNumberIsCappedAtTheLastThresholdOnly) {

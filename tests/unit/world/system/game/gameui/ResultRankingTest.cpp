@@ -19,6 +19,8 @@
 #include "world/system/game/gameui/gmiRankList.h"
 #include "world/system/game/gameui/gmiResoutFrame.h"
 #include "world/system/game/gameui/gmiWin.h"
+#include "world/system/share/ShareDataManager.h"
+#include "world/system/share/ShareUI.h"
 
 namespace {
 
@@ -178,8 +180,11 @@ class ResultRankingRoadTest : public ResultRankRulesTest {
         d.achieveUpdate_t.value.resize(30);
         Friends f = friendsScoring(3, [](int i) { return 1000 * i; });
         d.friendList_t.value = f.list;
+        ShareDataManager::reset();
     }
     void TearDown() override {
+        ShareDataManager::reset();
+        IsShareEnabled = gameConfigDefaults::IsShareEnabled;
         g_gi->system.clear();
         g_gi->network.reset();
         g_gi->timer.reset();
@@ -379,6 +384,129 @@ TEST_F(ResultRankingRoadTest, AFailAsksForTheRankingWhileOnline) {
         frames(1);
         hud->removeFromParent();
     }
+}
+
+std::vector<RankRow> rowsOf(std::initializer_list<std::int64_t> ids) {
+    std::vector<RankRow> rows;
+    for (std::int64_t id : ids) {
+        rows.push_back({id, static_cast<std::int64_t>(rows.size() + 1), "p", 0, ""});
+    }
+    return rows;
+}
+
+std::string languageText(int id) {
+    const auto row = g_mdata_c_languagetext->getById(id);
+    return row ? std::string(row->getText()) : std::string();
+}
+
+// The win offers a share card from the ranking before the stage (the start panel's), the ranking the win
+// panel shows after it (none offline) and the shots left when the win volley began: first place reached
+// among more than one friend row, else a win with the last shot; online the panel hides under the card
+// and comes back when it closes, offline it stays.
+TEST_F(ResultRankingRoadTest, AWinOffersTheShareCardForFirstPlaceOrTheLastShot) {
+    constexpr int kNone = 0;
+    struct Case {
+        const char* name;
+        bool online;
+        std::optional<std::vector<RankRow>> before;
+        std::vector<std::pair<std::int64_t, std::uint32_t>>
+            reply;  // the friends' scores; the run scores 2500
+        int shotsLeft;
+        int reason;  // the card's reason, kNone for no card
+    };
+    const std::vector<Case> cases = {
+        {"climbed from second to first", true, rowsOf({101, kOwnRole}), {{101, 1000}}, 3, 1},
+        {"first from no place before", true, rowsOf({101}), {{101, 1000}}, 3, 1},
+        {"already first, shots left", true, rowsOf({kOwnRole, 101}), {{101, 1000}}, 3, kNone},
+        {"already first, last shot", true, rowsOf({kOwnRole, 101}), {{101, 1000}}, 0, 3},
+        {"alone after the stage", true, rowsOf({101, kOwnRole}), {}, 2, kNone},
+        {"climbed to second only", true, rowsOf({101, 102, kOwnRole}), {{103, 3000}, {101, 1000}}, 1, kNone},
+        {"no list before the stage", true, std::nullopt, {{101, 1000}}, 2, kNone},
+        {"no list before, last shot", true, std::nullopt, {{101, 1000}}, 0, 3},
+        {"offline, last shot", false, rowsOf({101, kOwnRole}), {}, 0, 3},
+        {"offline, shots left", false, rowsOf({101, kOwnRole}), {}, 3, kNone},
+        {"no battle to count the shots", false, std::nullopt, {}, WinUI::kNoShotsCount, kNone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_connetNetStatus = c.online;
+        d.curMaxStage_t.value = 9;
+        ShareDataManager::setBeforeStageRank(c.before);
+        NodePtr<GameMainUI> hud = openHud(3);
+        gmiResoutFrame* frame = result(*hud, true, 2500);
+        WinUI* panel = WinUI::shared();
+        panel->winLeftBullet = c.shotsLeft;
+        seconds(1.7);
+        ASSERT_TRUE(panel->isfinished);
+        if (c.online) {
+            scoreReply(kOwnRole, 3);
+            rankReply(c.reply);
+        }
+        auto* card = dynamic_cast<ShareUI*>(ShareDataManager::card());
+        if (c.reason == kNone) {
+            EXPECT_EQ(card, nullptr);
+            EXPECT_TRUE(panel->node()->isVisible());
+        } else {
+            ASSERT_NE(card, nullptr);
+            EXPECT_EQ(card->node()->getParent(), hud->node());
+            EXPECT_EQ(card->data().title, languageText(800 + c.reason));
+            EXPECT_EQ(card->data().message, languageText(900 + c.reason));
+            EXPECT_EQ(panel->node()->isVisible(), !c.online);
+            card->onClose();
+            frames(1);
+            EXPECT_EQ(ShareDataManager::card(), nullptr);
+            EXPECT_TRUE(panel->node()->isVisible()) << "the panel comes back when the card closes";
+        }
+        frame->stop();
+        frames(1);
+        hud->removeFromParent();
+        ShareDataManager::reset();
+    }
+}
+
+// A showing offers one card: a repeated ranking reply, or the link dropping between the score report and
+// its reply, opens no second card; the next win's showing offers again.
+TEST_F(ResultRankingRoadTest, AShowingOffersTheShareCardOnce) {
+    g_connetNetStatus = true;
+    d.curMaxStage_t.value = 9;
+    ShareDataManager::setBeforeStageRank(rowsOf({101, kOwnRole}));
+    NodePtr<GameMainUI> hud = openHud(3);
+    gmiResoutFrame* frame = result(*hud, true, 2500);
+    WinUI* panel = WinUI::shared();
+    panel->winLeftBullet = 0;
+    seconds(1.7);
+    scoreReply(kOwnRole, 3);
+    rankReply({{101, 1000}});
+    auto* card = dynamic_cast<ShareUI*>(ShareDataManager::card());
+    ASSERT_NE(card, nullptr);
+    card->onClose();
+    frames(1);
+    rankReply({{101, 1000}});
+    panel->GetStageScoreRank_New_Win_R_CallBack(Value::record({{"data", Value::record({{"retcode", 0}})}}));
+    EXPECT_EQ(ShareDataManager::card(), nullptr);
+    EXPECT_TRUE(panel->node()->isVisible());
+    frame->stop();
+    frames(1);
+
+    // The link drops after the report: the reply finds it down and offers the offline way, once.
+    hud = openHud(3);
+    frame = result(*hud, true, 2500);
+    panel = WinUI::shared();
+    panel->winLeftBullet = 0;
+    seconds(1.7);
+    g_connetNetStatus = false;
+    scoreReply(kOwnRole, 4);
+    card = dynamic_cast<ShareUI*>(ShareDataManager::card());
+    ASSERT_NE(card, nullptr) << "a new showing offers again";
+    EXPECT_EQ(card->data().title, languageText(803));
+    EXPECT_TRUE(panel->node()->isVisible());
+    card->onClose();
+    frames(1);
+    scoreReply(kOwnRole, 5);
+    EXPECT_EQ(ShareDataManager::card(), nullptr);
+    frame->stop();
+    frames(1);
+    hud->removeFromParent();
 }
 
 }  // namespace

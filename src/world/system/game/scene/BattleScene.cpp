@@ -17,6 +17,9 @@
 #include "resList.h"
 #include "world/protocol/protoData/StageLogMessages.h"
 #include "world/system/game/bullet/Bullet.h"
+#include "world/system/game/effect/ComboHitPotAnimate.h"
+#include "world/system/game/effect/ComboTextAnimate.h"
+#include "world/system/game/effect/ComboWordAnimate.h"
 #include "world/system/game/judge/PotScoreLogic.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/MapData.h"
@@ -205,8 +208,27 @@ void BattleScene::onExit() {
     platform::Scene::onExit();
 }
 
+void BattleScene::initHudEffects(const uiBase& uiview, const std::string& uiHeader) {
+    if (!comboHitPot_) {
+        comboHitPot_ = std::make_unique<ComboHitPotAnimate>();
+        comboWord_ = std::make_unique<ComboWordAnimate>();
+        comboText_ = std::make_unique<ComboTextAnimate>();
+    }
+    // The hero's init comes first.
+    comboHitPot_->init(uiview, uiHeader);
+    // The pet's init comes here.
+    comboWord_->init();
+    comboText_->init();
+}
+
 void BattleScene::leaveBattle() {
     stopLoopEffect();
+    if (comboHitPot_) {
+        comboHitPot_->clear();
+        comboHitPot_->unlisten();
+        comboWord_->unlisten();
+        comboText_->unlisten();
+    }
     unscheduleUpdate();
     if (g_gi != nullptr && g_gi->eventCenter) {
         for (const std::string& handle : _event_handler) {
@@ -519,6 +541,9 @@ void BattleScene::failEffect() {
 
 void BattleScene::showResult(bool win) {
     logOutcome(win ? "result won" : "result lost");
+    if (win && comboHitPot_) {
+        comboHitPot_->hide();
+    }
     if (resultCallBack) {
         resultCallBack(win);
         return;

@@ -179,6 +179,10 @@ const std::vector<BuiltName>& builtNames() {
         {"Battle/Image/Battle_pic_pot_{}.png",
          {"1", "2", "3"},
          "src/world/system/game/scene/BattleScene.cpp"},
+        // The combo counter's number, for the combos it shows.
+        {"Battle/Image/Battle_pic_{}_00.png",
+         {"3", "4", "5"},
+         "src/world/system/game/effect/ComboTextAnimate.cpp"},
         // The loaded bullet's ring: a board colour, white for the rainbow ball.
         {"launch_background_{}.png",
          {"white", "red", "yellow", "blue", "green", "purple"},

@@ -244,6 +244,13 @@ void addFixedPictures(Catalogue& cat, std::set<std::string>& seen) {
         add({"Battle/Image/Battle_pic_pot_" + std::to_string(n) + ".png", 200, 220, false,
              [n](cairo_t* cr) { drawPot(cr, 200, 220, n); }, "battle"});
     }
+    // The combo counter's pictures: the combo number and the word beside it.
+    for (int n = 3; n <= 5; ++n) {
+        add({"Battle/Image/Battle_pic_" + std::to_string(n) + "_00.png", 110, 140, false,
+             [n](cairo_t* cr) { drawDigitAtlas(cr, std::to_string(n), 110, 140); }, "battle"});
+    }
+    add({"Battle/Image/Battle_pic_lianji_00.png", 5 * 40, 56, false,
+         [](cairo_t* cr) { drawDigitAtlas(cr, "COMBO", 40, 56); }, "battle"});
     add({"Battle/Image/Battle_pic_frame.png", 1440, 1920, false,
          [](cairo_t* cr) { drawBattleFrame(cr, 1440, 1920); }, "battle"});
     // The login screens: their backdrop, the preloader's groove and fill, and the eight characters the

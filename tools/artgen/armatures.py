@@ -196,6 +196,7 @@ ARMATURES = {
         mv("Battle_ComboHit_Drop_Animation", "burst"),
         mv("Battle_ComboHit_BuckeetShine_01_Animation", "ring", scale=1.5),
         mv("Battle_ComboHit_BuckeetShine_02_Animation", "sparkle", scale=1.5),
+        mv("Battle_ComboHit_StarUp_Animation", "star", 60, scale=4.0),
     ]),
     "Battle/Animation/Battle_Leaf_Animation.ExportJson": ("Battle_Leaf_Animation", WHITE, [
         mv("02_QiuDiaoLuo_Animation", "leaf"),
@@ -341,6 +342,34 @@ ARMATURES["Battle/Animation/Pet_Animation.ExportJson"] = ("Pet_Animation", PINK,
 ARMATURES["Endless/Animation/Mode_Endless_Ani.ExportJson"][2].append(
     mv("Endless_Life_Ani", "banner", 60, True, scale=[2.6, 0.35]))
 
+# The combo displays' armature, written beside the table: the counter's fly-in (its frame event brings the
+# counter's pictures) and fly-out, and the three words, each a label that pops up during its own movement
+# over a burst of stars and fades before the word is taken away.
+COMBO_FILE = "Battle/Animation/Common_Combo_Animation.ExportJson"
+COMBO_WORDS = {"Cool": "#8fe07a", "Great": "#ffd45a", "Magical": "#d9a0ff"}
+
+
+def combo_manifest():
+    doc = manifest("Common_Combo_Animation", GOLD, [
+        mv("Battle_Rainbow_ShowUp_Animation", "banner", 40, events=[{"frame": 20, "name": "ComboCount"}]),
+        mv("Battle_Rainbow_TakeOff_Animation", "burst", 24),
+        *[mv(f"Battle_letter_{word}_Animation", "star", 120, over=40, scale=2.5) for word in COMBO_WORDS],
+    ])
+    armature = doc["armatures"][0]
+    middle = [armature["size"][0] // 2, 64]
+    for word, colour in COMBO_WORDS.items():
+        armature["shapes"].append({"name": word.lower(), "type": "label", "position": middle, "text": word,
+                                   "fontSize": 110, "color": colour, "opacity": 0})
+        movement = next(m for m in armature["movements"] if m["name"] == f"Battle_letter_{word}_Animation")
+        movement["tracks"] += [
+            {"bone": word.lower(), "property": "opacity",
+             "keys": [{"frame": 0, "value": 0}, {"frame": 6, "value": 255}, {"frame": 100, "value": 255},
+                      {"frame": 120, "value": 0}]},
+            {"bone": word.lower(), "property": "scale",
+             "keys": [{"frame": 0, "value": 0.3}, {"frame": 8, "value": 1.25}, {"frame": 14, "value": 1}]},
+        ]
+    return doc
+
 
 def picture(family, index):
     return f"Movement_{family}_{index:02d}.png"
@@ -407,8 +436,10 @@ def main():
     parser.add_argument("--check", action="store_true", help="report differing files, write nothing")
     args = parser.parse_args()
     differing = 0
-    for rel, (name, tint, movements) in ARMATURES.items():
-        text = dumps(manifest(name, tint, movements))
+    docs = [(rel, manifest(name, tint, movements)) for rel, (name, tint, movements) in ARMATURES.items()]
+    docs.append((COMBO_FILE, combo_manifest()))
+    for rel, doc in docs:
+        text = dumps(doc)
         target = os.path.join(args.res, rel)
         old = open(target, encoding="utf-8").read() if os.path.exists(target) else None
         if old == text:
@@ -420,7 +451,7 @@ def main():
         os.makedirs(os.path.dirname(target), exist_ok=True)
         with open(target, "w", encoding="utf-8") as f:
             f.write(text)
-    print(f"armatures: {len(ARMATURES)} manifests, {differing} {'differing' if args.check else 'written'}")
+    print(f"armatures: {len(docs)} manifests, {differing} {'differing' if args.check else 'written'}")
     return 1 if args.check and differing else 0
 
 

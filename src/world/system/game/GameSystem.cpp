@@ -103,6 +103,7 @@ void GameSystem::showHud(BattleScene& scene, int stageId) {
     moveInto(scene._bgView,
              hud->seekWidgetByName(endless != nullptr ? "02QSJM_BeiJingpanel" : "02JM_BeiJingpanel"), -1);
     moveInto(scene._boardPanel, hud->getGameMapPanel(), 0);
+    scene.initHudEffects(*hud, endless != nullptr ? "02QSJM_" : "02JM_");
     hud_ = node;
     hudScreen_ = hud;
     // The HUD lives while this system keeps it (hudScreen_ is cleared at stop); the scene may outlive it.

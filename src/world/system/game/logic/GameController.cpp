@@ -296,7 +296,7 @@ bool GameController::standsInItsCell(const Bubble& bubble) const {
 
 platform::Vec2 GameController::positionOf(const Bubble& bubble) const {
     if (bubble._view) {
-        return bubble._view->getPosition();
+        return HitAnimateModule::restPositionOf(*bubble._view);
     }
     if (BattleView* scene = _scene.get()) {
         return scene->getBubblePositionAt(bubble._row, bubble._col);
@@ -883,6 +883,9 @@ void GameController::TriggerDrop() {
             ice_._isadd = 0;
         }
         bubble->_isvine = false;
+        if (bubble->_view) {
+            HitAnimateModule::settle(*bubble->_view);
+        }
         triggers_.drop(bubble, std::nullopt);
         if (bubble->_type == kLavaType && !isLava) {
             ++lavaFalls;

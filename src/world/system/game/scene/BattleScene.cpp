@@ -18,6 +18,9 @@
 #include "world/protocol/protoData/StageLogMessages.h"
 #include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/effect/CharacterAnimate.h"
+#include "world/system/game/effect/ComboHitPotAnimate.h"
+#include "world/system/game/effect/ComboTextAnimate.h"
+#include "world/system/game/effect/ComboWordAnimate.h"
 #include "world/system/game/effect/PetAnimate.h"
 #include "world/system/game/guide/Guide.h"
 #include "world/system/game/guide/GuideStep.h"
@@ -209,6 +212,19 @@ void BattleScene::onExit() {
     platform::Scene::onExit();
 }
 
+void BattleScene::initHudEffects(const uiBase& uiview, const std::string& uiHeader) {
+    if (!comboHitPot_) {
+        comboHitPot_ = std::make_unique<ComboHitPotAnimate>();
+        comboWord_ = std::make_unique<ComboWordAnimate>();
+        comboText_ = std::make_unique<ComboTextAnimate>();
+    }
+    // The hero's init comes first.
+    comboHitPot_->init(uiview, uiHeader);
+    // The pet's init comes here.
+    comboWord_->init();
+    comboText_->init();
+}
+
 void BattleScene::leaveBattle() {
     // The companions let go of the battle when it is left, not again at a later exit of its emptied scene
     // (by then the next battle's HUD may have bound them).
@@ -217,6 +233,12 @@ void BattleScene::leaveBattle() {
         PetAnimate.clear();
     }
     stopLoopEffect();
+    if (comboHitPot_) {
+        comboHitPot_->clear();
+        comboHitPot_->unlisten();
+        comboWord_->unlisten();
+        comboText_->unlisten();
+    }
     unscheduleUpdate();
     if (g_gi != nullptr && g_gi->eventCenter) {
         for (const std::string& handle : _event_handler) {
@@ -541,6 +563,9 @@ void BattleScene::failEffect() {
 
 void BattleScene::showResult(bool win) {
     logOutcome(win ? "result won" : "result lost");
+    if (win && comboHitPot_) {
+        comboHitPot_->hide();
+    }
     if (resultCallBack) {
         resultCallBack(win);
         return;

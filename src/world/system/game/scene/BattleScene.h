@@ -30,7 +30,12 @@
 
 class Bullet;
 class Guide;
+
+class ComboHitPotAnimate;
+class ComboTextAnimate;
+class ComboWordAnimate;
 class MapData;
+class uiBase;
 namespace platform {
 class PhysicsWorld;
 }
@@ -257,6 +262,13 @@ class BattleScene : public BattleView, public AtomDisplay {
     // The HUD's start (banner and teaching panel, ending with g_name_event_ui_startUIFinish); without it the
     // start is announced at once.
     std::function<void()> startHud;
+    // The battle HUD has been built (its widgets carry the prefix uiHeader): the feedback shown over it is
+    // bound to it, in order.
+    void initHudEffects(const uiBase& uiview, const std::string& uiHeader);
+    // The combo displays, from initHudEffects until the scene goes.
+    ComboHitPotAnimate* comboHitPot() const { return comboHitPot_.get(); }
+    ComboWordAnimate* comboWord() const { return comboWord_.get(); }
+    ComboTextAnimate* comboText() const { return comboText_.get(); }
     static constexpr const char* kResultLabelName = "battleResult";
     // Steps of the outcome as they happened ("win", "volley", "success", "result won", "fail",
     // "result lost", "continue"), for the log and the tests.
@@ -329,6 +341,10 @@ class BattleScene : public BattleView, public AtomDisplay {
     void stopBoardScroll();
 
   private:
+    std::unique_ptr<ComboHitPotAnimate> comboHitPot_;
+    std::unique_ptr<ComboWordAnimate> comboWord_;
+    std::unique_ptr<ComboTextAnimate> comboText_;
+
     void scrollTo(float y, float duration);
     void runFirstMoveDone(float delay);
     // The outcome's next step once nothing falls any more (the win volley, the success, the fail result).

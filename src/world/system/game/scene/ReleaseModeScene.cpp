@@ -12,6 +12,7 @@
 #include "world/system/game/bubble/Ghost.h"
 #include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/effect/CharacterAnimate.h"
+#include "world/system/game/effect/HitAnimate.h"
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/trigger/RuleServices.h"
 #include "world/system/game/trigger/TriggerManager.h"
@@ -28,6 +29,13 @@ void dispatch(const platform::Value& event) {
 platform::Vec2 worldPositionOf(const platform::Node& view) {
     const platform::Node* parent = view.getParent();
     return parent != nullptr ? parent->convertToWorldSpace(view.getPosition()) : view.getPosition();
+}
+
+// Where a board bubble stands for the wheel's rules: its rest position, whatever the hit wave shows.
+platform::Vec2 restWorldPositionOf(const platform::Node& view) {
+    const platform::Vec2 rest = HitAnimateModule::restPositionOf(view);
+    const platform::Node* parent = view.getParent();
+    return parent != nullptr ? parent->convertToWorldSpace(rest) : rest;
 }
 
 }  // namespace
@@ -86,7 +94,7 @@ void ReleaseModeScene::bulletHitBubble(Bullet& bullet, Bubble& touched) {
     const auto speed = static_cast<float>(bullet.getSpeed());
     const platform::Vec2 impulse{impulseScale * speed * static_cast<float>(std::cos(bullet._currentRadian)),
                                  impulseScale * speed * static_cast<float>(std::sin(bullet._currentRadian))};
-    const platform::Vec2 at = worldPositionOf(*touched._view);
+    const platform::Vec2 at = restWorldPositionOf(*touched._view);
     box->applyImpulse(impulse, {at.x - wheelCentreWorld_.x, at.y - wheelCentreWorld_.y});
     ++pushes;
     AudioUtil.playEffect(g_name_music_mode_wheel_creak_short);
@@ -142,7 +150,7 @@ void ReleaseModeScene::hitTestBubble(float) {
             if (centre) {
                 continue;
             }
-            const platform::Vec2 at = _mapView->convertToNodeSpace(worldPositionOf(*bubble->_view));
+            const platform::Vec2 at = _mapView->convertToNodeSpace(restWorldPositionOf(*bubble->_view));
             if (at.x >= kLeftBound && at.x <= kRightBound && at.y >= kBottomBound && at.y <= kTopBound) {
                 continue;
             }

@@ -3,12 +3,13 @@
 // decoded into the reply class of its receiving entry. Every field is filled, each list holds 30 elements.
 // Runs on the game's own schema; without it, on a stand-in schema of the same shape built at run time.
 // The bare protobuf calls on the same message (SerializeToString of the built message, ParseFromString
-// into a new one) run alongside as the yardsticks of encoding and decoding.
+// into a new one) run alongside as the yardsticks of encoding and decoding, apart and paired (the ratios).
 #include <benchmark/benchmark.h>
 #include <google/protobuf/descriptor.pb.h>
 #include <google/protobuf/dynamic_message.h>
 #include <google/protobuf/text_format.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -235,6 +236,50 @@ void BM_ParseLoginReplyBare(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ParseLoginReplyBare);
+
+// The ratios of coding to the bare protobuf calls, each pair timed back to back in every iteration, so
+// both sides of a ratio see the same machine: on a loaded machine the separate benchmarks above run
+// minutes apart under different loads.
+void BM_CodingAgainstBareRatios(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    LoginReplySetup setup;
+    const auto built = setup.builtReply();
+    const std::string payload = setup.encodeReply();
+    const Value frame = Value::record({{"cmd", setup.command()},
+                                       {"retcode", 0},
+                                       {"protocolType", std::to_string(setup.command())},
+                                       {"data", payload}});
+    coder_protobuf messages;
+    Clock::duration encode{}, serialize{}, decode{}, parse{};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        const std::string ours = setup.encodeReply();
+        auto t1 = Clock::now();
+        std::string bare;
+        built->SerializeToString(&bare);
+        auto t2 = Clock::now();
+        benchmark::DoNotOptimize(ours.data());
+        benchmark::DoNotOptimize(bare.data());
+        encode += t1 - t0;
+        serialize += t2 - t1;
+        t0 = Clock::now();
+        benchmark::DoNotOptimize(messages.decode(frame, setup.registry()));
+        t1 = Clock::now();
+        {
+            auto message = setup.newReply();
+            benchmark::DoNotOptimize(message->ParseFromString(payload));
+        }
+        t2 = Clock::now();
+        decode += t1 - t0;
+        parse += t2 - t1;
+    }
+    const auto ratio = [](Clock::duration a, Clock::duration b) {
+        return b.count() == 0 ? 0.0 : static_cast<double>(a.count()) / static_cast<double>(b.count());
+    };
+    state.counters["encode_vs_serialize"] = ratio(encode, serialize);
+    state.counters["decode_vs_parse"] = ratio(decode, parse);
+}
+BENCHMARK(BM_CodingAgainstBareRatios);
 
 void BM_FrameAndDecodeLoginReply(benchmark::State& state) {
     LoginReplySetup setup;

@@ -249,8 +249,8 @@ void addFixedPictures(Catalogue& cat, std::set<std::string>& seen) {
         add({"Battle/Image/Battle_pic_" + std::to_string(n) + "_00.png", 110, 140, false,
              [n](cairo_t* cr) { drawDigitAtlas(cr, std::to_string(n), 110, 140); }, "battle"});
     }
-    add({"Battle/Image/Battle_pic_lianji_00.png", 5 * 40, 56, false,
-         [](cairo_t* cr) { drawDigitAtlas(cr, "COMBO", 40, 56); }, "battle"});
+    add({"Battle/Image/Battle_pic_lianji_00.png", 5 * 28, 40, false,
+         [](cairo_t* cr) { drawDigitAtlas(cr, "COMBO", 28, 40); }, "battle"});
     add({"Battle/Image/Battle_pic_frame.png", 1440, 1920, false,
          [](cairo_t* cr) { drawBattleFrame(cr, 1440, 1920); }, "battle"});
     // The login screens: their backdrop, the preloader's groove and fill, and the eight characters the

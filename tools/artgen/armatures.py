@@ -357,6 +357,9 @@ def combo_manifest():
     ])
     armature = doc["armatures"][0]
     middle = [armature["size"][0] // 2, 64]
+    # The counter stands at the right edge of the board: its ribbon flies in to the left of it.
+    for movement in armature["movements"][:2]:
+        movement["tracks"].append({"bone": "fx", "property": "position", "keys": [{"frame": 0, "value": [0, 64]}]})
     for word, colour in COMBO_WORDS.items():
         armature["shapes"].append({"name": word.lower(), "type": "label", "position": middle, "text": word,
                                    "fontSize": 110, "color": colour, "opacity": 0})

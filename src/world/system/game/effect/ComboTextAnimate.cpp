@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "config/config.h"
 #include "config/constName.h"
 #include "game.h"
@@ -121,8 +123,8 @@ void ComboTextAnimate::show(const platform::RefPtr<platform::Node>& container, i
             if (name != kCountEvent || node == nullptr) {
                 return;
             }
-            node->addChild(pulsingPicture("Battle/Image/Battle_pic_" + std::to_string(value) + "_00.png",
-                                          kNumberAt, 1, value));
+            node->addChild(
+                pulsingPicture(fmt::format("Battle/Image/Battle_pic_{}_00.png", value), kNumberAt, 1, value));
             node->addChild(pulsingPicture(kWordPicture, kWordAt, kWordScale, value));
             node->runAction(platform::Sequence::create(
                 platform::DelayTime::create(kTakeOffWait), platform::CallFunc::create([played] {

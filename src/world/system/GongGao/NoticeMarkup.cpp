@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/base/Utf8.h"
+
 namespace noticeMarkup {
 namespace {
 
@@ -94,30 +96,6 @@ std::optional<Tag> tagAt(std::string_view text, std::size_t at) {
     return tag;
 }
 
-// The length of a well-formed UTF-8 sequence starting at `at`, or 0.
-std::size_t utf8Length(std::string_view text, std::size_t at) {
-    const auto b = static_cast<unsigned char>(text[at]);
-    std::size_t n = 0;
-    if (b >= 0xC2 && b <= 0xDF) {
-        n = 2;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        n = 3;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        n = 4;
-    } else {
-        return 0;
-    }
-    if (at + n > text.size()) {
-        return 0;
-    }
-    for (std::size_t k = 1; k < n; ++k) {
-        if ((static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80) {
-            return 0;
-        }
-    }
-    return n;
-}
-
 bool isLineEnd(char c) {
     return c == '\n' || c == '\r';
 }
@@ -136,8 +114,8 @@ Char charAt(std::string_view text, std::size_t at) {
     if (b < 176 || b > 254) {
         return {};
     }
-    if (const std::size_t utf8 = utf8Length(text, at); utf8 != 0) {
-        return {utf8, 1.0f};
+    if (const platform::Utf8CodePoint point = platform::utf8At(text, at); point.valid) {
+        return {point.size, 1.0f};
     }
     // Not UTF-8: the lead byte takes up to two more, but never a line end.
     std::size_t size = 1;

@@ -79,8 +79,14 @@ DesktopPhone::DesktopPhone(DesktopPhoneSettings settings) : own_(std::move(setti
 DesktopPhone::DesktopPhone(const DesktopPhoneSettings* live) : settings_(live ? live : &own_) {}
 
 void DesktopPhone::later(std::function<void()> what, float delay) {
-    Director::instance().scheduler().scheduleOnce([what = std::move(what)](float) { what(); }, nullptr,
-                                                  delay < 0 ? settings().answerDelay : delay);
+    std::weak_ptr<bool> alive = alive_;
+    Director::instance().scheduler().scheduleOnce(
+        [alive = std::move(alive), what = std::move(what)](float) {
+            if (!alive.expired()) {
+                what();
+            }
+        },
+        nullptr, delay < 0 ? settings().answerDelay : delay);
 }
 
 void DesktopPhone::global(const std::string& name, std::optional<std::string> argument) {
@@ -247,7 +253,10 @@ void DesktopPhone::playAd(int type) {
     }
     const bool halfway = settings().adOutcome == DesktopPhoneSettings::AdOutcome::Skipped;
     scene->addChild(AdScreen::create(settings().adSeconds, halfway,
-                                     [this](bool watched) {
+                                     [this, alive = std::weak_ptr<bool>(alive_)](bool watched) {
+                                         if (alive.expired()) {
+                                             return;
+                                         }
                                          global("notifyisAdPlayableVungleAdEnd", "");
                                          global("notifyisAdPlayableVungleResult", watched ? "true" : "false");
                                      }),

@@ -4,6 +4,7 @@
 // status, the SIM's carrier, the location), and calls the game back on a later frame. Device facts that
 // Linux has are real: the OS version, the memory and a device id kept in the writable directory.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -72,6 +73,9 @@ class DesktopPhone : public Phone {
     std::string deviceId_;
     std::uint64_t orders_ = 0;
     std::vector<std::string> sharedFiles_;
+    // Answers scheduled for later frames hold this weakly: a phone replaced or gone before they fire
+    // answers nothing.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace platform

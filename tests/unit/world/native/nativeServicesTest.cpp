@@ -162,6 +162,20 @@ TEST_F(DesktopPhoneTest, TheAdScreenReportsFinishedSkippedOrFailed) {
     }
 }
 
+// A phone replaced while an answer of its waits for its frame (the ad screen's end) answers nothing: it is
+// gone, and reaching it would read freed memory.
+TEST_F(DesktopPhoneTest, AnAnswerOfAPhoneReplacedMeanwhileIsDropped) {
+    useDesktop({});
+    std::vector<std::string> results;
+    bridge.defineGlobal("notifyisAdPlayableVungleResult",
+                        [&](const std::optional<std::string>& r) { results.push_back(r.value_or("")); });
+    bridge.ad.playAdType(NativeAd::AdType::GameVideoAd);
+    frames(2);
+    useDesktop({});
+    frames(120);
+    EXPECT_TRUE(results.empty()) << "the replaced phone answered";
+}
+
 TEST_F(DesktopPhoneTest, PurchasesAreAnsweredAsTheSettingsSay) {
     using Outcome = platform::DesktopPhoneSettings::PurchaseOutcome;
     struct Case {

@@ -77,25 +77,6 @@ class BattleTest : public ShippedBattleFixture {
         platform::Random::shared().setSeed(3);
     }
 
-    std::unique_ptr<Battle> open(int stage) {
-        const std::optional<mdata::c_stage> row = g_mdata_c_stage->getById(stage);
-        EXPECT_TRUE(row.has_value()) << "stage " << stage;
-        if (!row) {
-            return nullptr;
-        }
-        std::string error;
-        std::unique_ptr<Battle> battle = Battle::open(
-            *row,
-            {*g_.gameData, g_.eventCenter, *g_.ruler, platform::Random::shared(), g_.sceneManager.get()},
-            error);
-        EXPECT_TRUE(battle) << "stage " << stage << ": " << error;
-        return battle;
-    }
-    static void frame(Battle& battle) {
-        battle.update(kDt);
-        platform::Director::instance().stepFrame(kDt);
-    }
-
     // The director's scheduled updates and timers on an empty scene, before any battle.
     struct Counts {
         std::size_t updates = 0;

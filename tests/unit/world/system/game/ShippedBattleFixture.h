@@ -4,15 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "framwork/components/EventProtocol.h"
 #include "game.h"
+#include "platform/base/Random.h"
 #include "platform/files/FileUtils.h"
 #include "platform/scene/Director.h"
 #include "tests/unit/world/system/game/logic/BoardFixture.h"
 #include "world/mdata/mdataManager.h"
+#include "world/mdata/mdataTables.h"
+#include "world/system/game/Battle.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/game/scene/SceneManager.h"
@@ -42,6 +46,28 @@ class ShippedBattleFixture : public ::testing::Test {
         auto& files = platform::FileUtils::instance();
         files.setResourceRoot(savedRoot_);
         files.setSearchPaths(savedPaths_);
+    }
+
+    // A battle on the shipped stage row, through the game's own figures and shared random generator.
+    std::unique_ptr<Battle> open(int stage) {
+        const std::optional<mdata::c_stage> row = g_mdata_c_stage->getById(stage);
+        EXPECT_TRUE(row.has_value()) << "stage " << stage;
+        if (!row) {
+            return nullptr;
+        }
+        std::string error;
+        std::unique_ptr<Battle> battle = Battle::open(
+            *row,
+            {*g_.gameData, g_.eventCenter, *g_.ruler, platform::Random::shared(), g_.sceneManager.get()},
+            error);
+        EXPECT_TRUE(battle) << "stage " << stage << ": " << error;
+        return battle;
+    }
+    // One frame of the battle and of the director.
+    static void frame(Battle& battle) {
+        constexpr float kFrame = 1.0f / 60;
+        battle.update(kFrame);
+        platform::Director::instance().stepFrame(kFrame);
     }
 
     game g_;

@@ -25,24 +25,6 @@ constexpr float kDt = 1.0f / 60;
 
 class HitWaveBattleTest : public ShippedBattleFixture {
   protected:
-    std::unique_ptr<Battle> open(int stage) {
-        const std::optional<mdata::c_stage> row = g_mdata_c_stage->getById(stage);
-        EXPECT_TRUE(row.has_value()) << "stage " << stage;
-        if (!row) {
-            return nullptr;
-        }
-        std::string error;
-        std::unique_ptr<Battle> battle = Battle::open(
-            *row,
-            {*g_.gameData, g_.eventCenter, *g_.ruler, platform::Random::shared(), g_.sceneManager.get()},
-            error);
-        EXPECT_TRUE(battle) << "stage " << stage << ": " << error;
-        return battle;
-    }
-    static void frame(Battle& battle) {
-        battle.update(kDt);
-        platform::Director::instance().stepFrame(kDt);
-    }
     // Board bubbles whose view still carries a wave or stands off its rest: none once a wave is over.
     static std::vector<std::string> shaking(const Battle& battle) {
         std::vector<std::string> cells;

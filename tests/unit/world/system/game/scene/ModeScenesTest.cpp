@@ -44,24 +44,6 @@ class ModeScenesTest : public ShippedBattleFixture {
         platform::Random::shared().setSeed(3);
     }
 
-    std::unique_ptr<Battle> open(int stage) {
-        const std::optional<mdata::c_stage> row = g_mdata_c_stage->getById(stage);
-        EXPECT_TRUE(row.has_value()) << "stage " << stage;
-        if (!row) {
-            return nullptr;
-        }
-        std::string error;
-        std::unique_ptr<Battle> battle = Battle::open(
-            *row,
-            {*g_.gameData, g_.eventCenter, *g_.ruler, platform::Random::shared(), g_.sceneManager.get()},
-            error);
-        EXPECT_TRUE(battle) << "stage " << stage << ": " << error;
-        return battle;
-    }
-    static void frame(Battle& battle) {
-        battle.update(kDt);
-        platform::Director::instance().stepFrame(kDt);
-    }
     static void waitToFire(Battle& battle) {
         for (int f = 0; f < 600 && !battle.canFire(); ++f) {
             frame(battle);

@@ -14,6 +14,7 @@
 #include "platform/render/Window.h"
 #include "platform/scene/LayerColor.h"
 #include "tests/unit/world/utils/ScreenServicesFixture.h"
+#include "tests/window/WindowShots.h"
 #include "world/utils/ERROE_SERVER_CODE.h"
 
 namespace {
@@ -24,15 +25,6 @@ using platform::Vec2;
 using platform::render::Image;
 
 constexpr Color4B kBackground{30, 40, 70, 255};
-
-bool haveDisplay() {
-    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
-}
-
-std::string shotPath(const std::string& name) {
-    const char* dir = std::getenv("HEXPOP_WINDOW_SHOTS");
-    return (dir ? std::string(dir) + "/" : std::string()) + name;
-}
 
 // One alert screen as the game brings it up, and the widgets a player looks at on it.
 struct AlertCase {

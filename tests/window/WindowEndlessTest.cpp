@@ -12,6 +12,7 @@
 #include "platform/render/Window.h"
 #include "platform/ui/Text.h"
 #include "tests/unit/world/system/game/gameui/HudFixture.h"
+#include "tests/window/WindowShots.h"
 #include "world/network/network.h"
 #include "world/protocol/loginProtocol.h"
 #include "world/system/game/gameui/endlessModeUI.h"
@@ -26,15 +27,6 @@ namespace {
 using platform::Color4B;
 using platform::Vec2;
 using platform::render::Image;
-
-bool haveDisplay() {
-    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
-}
-
-std::string shotPath(const std::string& name) {
-    const char* dir = std::getenv("HEXPOP_WINDOW_SHOTS");
-    return (dir ? std::string(dir) + "/" : std::string()) + name;
-}
 
 template <class T>
 T* childOf(platform::Node* node) {

@@ -12,6 +12,7 @@
 #include "platform/render/Image.h"
 #include "platform/render/Window.h"
 #include "tests/unit/world/system/game/gameui/HudFixture.h"
+#include "tests/window/WindowShots.h"
 #include "world/system/game/Battle.h"
 #include "world/system/game/GameSystem.h"
 #include "world/system/game/effect/ComboHitPotAnimate.h"
@@ -23,15 +24,6 @@
 namespace {
 
 using platform::render::Image;
-
-bool haveDisplay() {
-    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
-}
-
-std::string shotPath(const std::string& name) {
-    const char* dir = std::getenv("HEXPOP_WINDOW_SHOTS");
-    return (dir ? std::string(dir) + "/" : std::string()) + name;
-}
 
 class WindowFeedbackTest : public HudFixture {
   protected:

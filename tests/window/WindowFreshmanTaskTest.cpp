@@ -21,6 +21,7 @@
 #include "platform/scene/Director.h"
 #include "platform/ui/Text.h"
 #include "rank.pb.h"
+#include "tests/window/WindowShots.h"
 #include "world/protocol/ProtocolMessage.h"
 #include "world/system/login/StageSy/StageUI.h"
 #include "world/system/task/freshmanTask/FreshManTaskItemUI.h"
@@ -36,15 +37,6 @@ namespace {
 // 14 November 2023, 16:00:00 UTC: midnight at UTC+8, the start of day 1.
 constexpr std::int64_t kMidnight = 1'699'977'600;
 constexpr std::int64_t kDay = 86400;
-
-bool haveDisplay() {
-    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
-}
-
-std::string shotPath(const std::string& name) {
-    const char* dir = std::getenv("HEXPOP_WINDOW_SHOTS");
-    return (dir ? std::string(dir) + "/" : std::string()) + name;
-}
 
 class WindowFreshmanTaskTest : public ::testing::Test {
   protected:

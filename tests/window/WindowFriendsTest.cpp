@@ -12,6 +12,7 @@
 #include "platform/render/Window.h"
 #include "platform/ui/ListView.h"
 #include "tests/unit/world/utils/ScreenServicesFixture.h"
+#include "tests/window/WindowShots.h"
 #include "world/system/friend/FriendUI.h"
 #include "world/system/friend/ShopFriendListUI.h"
 #include "world/utils/UIUtil.h"
@@ -20,15 +21,6 @@ namespace {
 
 using platform::Color4B;
 using platform::render::Image;
-
-bool haveDisplay() {
-    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
-}
-
-std::string shotPath(const std::string& name) {
-    const char* dir = std::getenv("HEXPOP_WINDOW_SHOTS");
-    return (dir ? std::string(dir) + "/" : std::string()) + name;
-}
 
 class WindowFriendsTest : public ScreenServicesFixture {
   protected:

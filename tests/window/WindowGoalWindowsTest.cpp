@@ -22,6 +22,7 @@
 #include "platform/render/Window.h"
 #include "platform/scene/Director.h"
 #include "rank.pb.h"
+#include "tests/window/WindowShots.h"
 #include "world/protocol/ProtocolMessage.h"
 #include "world/system/achievement/AchievementUI.h"
 #include "world/system/achievement/LieBiaoUI.h"
@@ -33,15 +34,6 @@
 #include "world/utils/UIUtil.h"
 
 namespace {
-
-bool haveDisplay() {
-    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
-}
-
-std::string shotPath(const std::string& name) {
-    const char* dir = std::getenv("HEXPOP_WINDOW_SHOTS");
-    return (dir ? std::string(dir) + "/" : std::string()) + name;
-}
 
 platform::Value reply(std::unique_ptr<google::protobuf::Message> message) {
     return platform::Value::record(

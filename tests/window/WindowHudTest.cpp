@@ -11,6 +11,7 @@
 #include "platform/render/Image.h"
 #include "platform/render/Window.h"
 #include "tests/unit/world/system/game/gameui/HudFixture.h"
+#include "tests/window/WindowShots.h"
 #include "world/system/game/gameui/gmuiStarUI.h"
 #include "world/system/game/gameui/propUI.h"
 #include "world/system/shoping/ShopBuyPropGameUI.h"
@@ -20,15 +21,6 @@ namespace {
 using platform::Color4B;
 using platform::Vec2;
 using platform::render::Image;
-
-bool haveDisplay() {
-    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
-}
-
-std::string shotPath(const std::string& name) {
-    const char* dir = std::getenv("HEXPOP_WINDOW_SHOTS");
-    return (dir ? std::string(dir) + "/" : std::string()) + name;
-}
 
 class WindowHudTest : public HudFixture {
   protected:

@@ -21,6 +21,7 @@
 #include "platform/scene/Director.h"
 #include "platform/ui/Helper.h"
 #include "platform/ui/TextField.h"
+#include "tests/window/WindowShots.h"
 #include "world/system/login/StageSy/ChangeCenterUI.h"
 #include "world/system/login/StageSy/ChangeNameUI.h"
 #include "world/system/login/StageSy/SpiritBottleGuide.h"
@@ -31,15 +32,6 @@
 #include "world/utils/GAME_DATA_INFO.h"
 
 namespace {
-
-bool haveDisplay() {
-    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
-}
-
-std::string shotPath(const std::string& name) {
-    const char* dir = std::getenv("HEXPOP_WINDOW_SHOTS");
-    return (dir ? std::string(dir) + "/" : std::string()) + name;
-}
 
 struct PopupCase {
     const char* shot;

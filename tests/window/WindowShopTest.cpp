@@ -12,6 +12,7 @@
 #include "platform/render/Window.h"
 #include "platform/ui/Text.h"
 #include "tests/unit/world/utils/ScreenServicesFixture.h"
+#include "tests/window/WindowShots.h"
 #include "world/system/shoping/ShopBuyPropMenuUI.h"
 #include "world/system/shoping/ShopUI.h"
 #include "world/system/shoping/ShopUnlockStageUI.h"
@@ -21,15 +22,6 @@ namespace {
 
 using platform::Color4B;
 using platform::render::Image;
-
-bool haveDisplay() {
-    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
-}
-
-std::string shotPath(const std::string& name) {
-    const char* dir = std::getenv("HEXPOP_WINDOW_SHOTS");
-    return (dir ? std::string(dir) + "/" : std::string()) + name;
-}
 
 class WindowShopTest : public ScreenServicesFixture {
   protected:

@@ -18,20 +18,12 @@
 #include "platform/scene/PerspectiveAction.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
+#include "tests/window/WindowShots.h"
 
 namespace platform::render {
 namespace {
 
 constexpr Color4B kBackground{30, 40, 70, 255};
-
-bool haveDisplay() {
-    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
-}
-
-std::string shotPath(const std::string& name) {
-    const char* dir = std::getenv("HEXPOP_WINDOW_SHOTS");
-    return (dir ? std::string(dir) + "/" : std::string()) + name;
-}
 
 // A window on the current display with a running scene; tests push SDL events and step frames.
 class WindowTest : public ::testing::Test {

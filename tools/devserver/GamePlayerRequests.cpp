@@ -143,12 +143,34 @@ bool GameService::achieveCommand(std::istringstream& words, std::string& reply) 
     return true;
 }
 
+bool GameService::weekAwardCommand(std::istringstream& words, std::string& reply) {
+    RoleId role = 0;
+    long long rank = 0;
+    long long level = 0;
+    std::string rest;
+    const bool read = static_cast<bool>(words >> role >> rank >> level) && !(words >> rest);
+    if (!read || !store_.role(role) || rank < 1 || rank > kMaxWeekRank || level < 1 ||
+        level > kMaxWeekAwardLevel) {
+        reply = "error weekaward ROLE RANK LEVEL: a known role, RANK 1 to " + std::to_string(kMaxWeekRank) +
+                ", LEVEL 1 to " + std::to_string(kMaxWeekAwardLevel);
+        return true;
+    }
+    store_.setValue(role, "lastweekrank", rank);
+    store_.setValue(role, "lastweekaward", level);
+    reply = "ok weekaward " + std::to_string(role) + " rank " + std::to_string(rank) + " level " +
+            std::to_string(level);
+    return true;
+}
+
 bool GameService::prepareCommand(const std::string& line, Answer& out, std::string& reply) {
     std::istringstream words(line);
     std::string verb;
     words >> verb;
     if (verb == "achieve") {
         return achieveCommand(words, reply);
+    }
+    if (verb == "weekaward") {
+        return weekAwardCommand(words, reply);
     }
     if (verb != "friend" && verb != "lock") {
         return false;

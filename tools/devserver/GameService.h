@@ -139,6 +139,11 @@ class GameService : public Service {
     // kept; its game learns it at its next login.
     bool achieveCommand(std::istringstream& words, std::string& reply);
     static constexpr long long kMaxAchieveValue = 1000000000;
+    // The control line `weekaward ROLE RANK LEVEL`: the role ended last week's endless ranking at RANK with
+    // the award of LEVEL waiting (a row of c_endless_rankaward); its game learns it at its next login.
+    bool weekAwardCommand(std::istringstream& words, std::string& reply);
+    static constexpr long long kMaxWeekRank = 1000000;
+    static constexpr long long kMaxWeekAwardLevel = 100;
     // Friends (GameFriendRequests.cpp).
     void getUserInfo(Request& r);
     void deleteFriend(Request& r);

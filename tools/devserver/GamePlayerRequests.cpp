@@ -123,10 +123,55 @@ void GameService::dataDone(Request& r) {
     store_.setValue(r.role, "gift_day", day());
 }
 
+bool GameService::achieveCommand(std::istringstream& words, std::string& reply) {
+    RoleId role = 0;
+    std::uint32_t id = 0;
+    long long value = 0;
+    std::string rest;
+    const bool read = static_cast<bool>(words >> role >> id >> value) && !(words >> rest);
+    if (!read || !store_.role(role) || !tables_.achievements.count(id) || value < 0 ||
+        value > kMaxAchieveValue) {
+        reply = "error achieve ROLE ID NUM: a known role and achievement, NUM 0 to " +
+                std::to_string(kMaxAchieveValue);
+        return true;
+    }
+    auto states = store_.achievements(role);
+    AchievementState state = states.count(id) ? states[id] : AchievementState{};
+    state.value = static_cast<std::uint64_t>(value);
+    store_.setAchievement(role, id, state);
+    reply = "ok achieve " + std::to_string(role) + " " + std::to_string(id) + " " + std::to_string(value);
+    return true;
+}
+
+bool GameService::weekAwardCommand(std::istringstream& words, std::string& reply) {
+    RoleId role = 0;
+    long long rank = 0;
+    long long level = 0;
+    std::string rest;
+    const bool read = static_cast<bool>(words >> role >> rank >> level) && !(words >> rest);
+    if (!read || !store_.role(role) || rank < 1 || rank > kMaxWeekRank || level < 1 ||
+        level > kMaxWeekAwardLevel) {
+        reply = "error weekaward ROLE RANK LEVEL: a known role, RANK 1 to " + std::to_string(kMaxWeekRank) +
+                ", LEVEL 1 to " + std::to_string(kMaxWeekAwardLevel);
+        return true;
+    }
+    store_.setValue(role, "lastweekrank", rank);
+    store_.setValue(role, "lastweekaward", level);
+    reply = "ok weekaward " + std::to_string(role) + " rank " + std::to_string(rank) + " level " +
+            std::to_string(level);
+    return true;
+}
+
 bool GameService::prepareCommand(const std::string& line, Answer& out, std::string& reply) {
     std::istringstream words(line);
     std::string verb;
     words >> verb;
+    if (verb == "achieve") {
+        return achieveCommand(words, reply);
+    }
+    if (verb == "weekaward") {
+        return weekAwardCommand(words, reply);
+    }
     if (verb != "friend" && verb != "lock") {
         return false;
     }

@@ -5,6 +5,7 @@
 // the role logged in on its connection, whatever role id or sender the request carries.
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <optional>
 #include <string>
@@ -134,6 +135,15 @@ class GameService : public Service {
     // The control lines that prepare roles for a test: `friend A B` (two roles become friends) and `lock
     // ROLE CHAPTER SECONDS` (the role waits SECONDS for CHAPTER); false for any other line.
     bool prepareCommand(const std::string& line, Answer& out, std::string& reply);
+    // The control line `achieve ROLE ID NUM`: the role's progress on achievement ID becomes NUM, its stars
+    // kept; its game learns it at its next login.
+    bool achieveCommand(std::istringstream& words, std::string& reply);
+    static constexpr long long kMaxAchieveValue = 1000000000;
+    // The control line `weekaward ROLE RANK LEVEL`: the role ended last week's endless ranking at RANK with
+    // the award of LEVEL waiting (a row of c_endless_rankaward); its game learns it at its next login.
+    bool weekAwardCommand(std::istringstream& words, std::string& reply);
+    static constexpr long long kMaxWeekRank = 1000000;
+    static constexpr long long kMaxWeekAwardLevel = 100;
     // Friends (GameFriendRequests.cpp).
     void getUserInfo(Request& r);
     void deleteFriend(Request& r);

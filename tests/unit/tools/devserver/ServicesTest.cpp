@@ -10,6 +10,7 @@
 #include "immortaldb.pb.h"
 #include "login.pb.h"
 #include "rank.pb.h"
+#include "tools/devserver/GameCommands.h"
 #include "tools/devserver/GameService.h"
 #include "tools/devserver/LoginService.h"
 #include "world/system/game/logic/PropController.h"
@@ -600,4 +601,75 @@ TEST_F(DevServerServices, FriendRequestsActForTheLoggedInRoleWhateverRoleTheyNam
 }
 
 }  // namespace
+TEST_F(DevServerServices, TheAchieveControlLineSetsProgressAStarCanThenBeClaimedOn) {
+    tables.achievements[22] = {false, {10, 50, 100}, {{Goods{145, 10}}, {Goods{145, 20}}, {Goods{145, 30}}}};
+    const RoleId role = loggedIn(1, "achiever");
+    const std::string r = std::to_string(role);
+    Answer out;
+    std::string reply;
+    for (const std::string& bad :
+         {"achieve " + r + " 22", "achieve " + r + " 23 10", std::string("achieve 999 22 10"),
+          "achieve " + r + " 22 -1", "achieve " + r + " 22 10 more"}) {
+        ASSERT_TRUE(game.command(bad, out, reply)) << bad;
+        EXPECT_EQ(reply.rfind("error", 0), 0u) << bad;
+    }
+    EXPECT_EQ(store.achievements(role).count(22), 0u) << "a refused line changes nothing";
+    const auto claim = [&](std::uint32_t star) {
+        gsproto::AchieveAwardItemsReq req;
+        req.set_id(22);
+        req.set_achievelevel(star);
+        Answer a;
+        game.handle(1, frame(gamecmd::CMD_ACHIEVE_AWARD_ITEMS_REQ, req), a);
+        return a.frames.empty() ? std::uint16_t{0xffff} : a.frames.front().retcode;
+    };
+    EXPECT_NE(claim(1), 0) << "nothing reached yet";
+    ASSERT_TRUE(game.command("achieve " + r + " 22 10", out, reply));
+    EXPECT_EQ(reply, "ok achieve " + r + " 22 10");
+    EXPECT_EQ(claim(1), 0);
+    ASSERT_TRUE(game.command("achieve " + r + " 22 3", out, reply));
+    EXPECT_EQ(store.achievements(role)[22].level, 2u) << "the stars claimed are kept";
+    EXPECT_EQ(store.achievements(role)[22].value, 3u);
+}
+
+TEST_F(DevServerServices, TheWeekAwardControlLineLeavesLastWeeksEndlessAwardForTheNextLoginToClaimOnce) {
+    const RoleId role = loggedIn(1, "ranked");
+    const std::string r = std::to_string(role);
+    Answer out;
+    std::string reply;
+    for (const std::string& bad :
+         {"weekaward " + r + " 3", "weekaward " + r + " 0 3", "weekaward " + r + " 3 0",
+          "weekaward " + r + " 3 101", std::string("weekaward 999 3 3"), "weekaward " + r + " 3 3 more"}) {
+        ASSERT_TRUE(game.command(bad, out, reply)) << bad;
+        EXPECT_EQ(reply.rfind("error", 0), 0u) << bad;
+    }
+    ASSERT_TRUE(game.command("weekaward " + r + " 3 3", out, reply));
+    EXPECT_EQ(reply, "ok weekaward " + r + " rank 3 level 3");
+    const auto pushed = [&] {
+        Answer a;
+        gsproto::LoginReq req;
+        req.set_account("ranked");
+        req.set_token("token-ranked");
+        req.set_roleid(role);
+        game.handle(2, frame(501, req), a);
+        for (const Outgoing& o : a.frames) {
+            gserrproto::EndlessLwAwardTagNotify week;
+            if (o.cmd == gamecmd::CMD_ENDLESS_LW_AWARD_TAG_NOTIFY && week.ParseFromString(o.payload)) {
+                return std::pair<std::uint32_t, std::int32_t>{week.lastweekrank(), week.lastweekaward()};
+            }
+        }
+        return std::pair<std::uint32_t, std::int32_t>{0, 0};
+    };
+    EXPECT_EQ(pushed(), (std::pair<std::uint32_t, std::int32_t>{3, 3})) << "the login tells the game";
+    const auto claim = [&](std::uint32_t level) {
+        gserrproto::GetEndlessWeekAwardReq req;
+        req.set_level(level);
+        Answer a;
+        game.handle(2, frame(gamecmd::CMD_ENDLESS_GET_WEEK_AWARD_REQ, req), a);
+        return a.frames.empty() ? std::uint16_t{0xffff} : a.frames.front().retcode;
+    };
+    EXPECT_NE(claim(2), 0) << "another level";
+    EXPECT_EQ(claim(3), 0);
+    EXPECT_NE(claim(3), 0) << "claimed once";
+}
+
 }  // namespace devserver

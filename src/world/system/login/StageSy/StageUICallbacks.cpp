@@ -153,7 +153,7 @@ void StageUI::updateEndlessRewardS() {
     }
     const bool claimable = GAME_DATA_INFO.endlessRewardS_t.hasAvailable != 0;
     setShown(this, "01JM_WuJinLiBaopanel", claimable);
-    setShown(this, "01JM_WuJinLiBaobutton", !claimable);
+    setShown(this, "01JM_WuJinLiBaobutton", claimable);
     switchHintFrame(6, claimable);
 }
 

@@ -57,6 +57,9 @@ class LoginFixture : public ::testing::Test {
     }
     void TearDown() override {
         ListenerManager::resetInstance();
+        // The handlers set the switches a server pushes (video ads, features, the login channel); a later
+        // case starts from the start values, as a new run of the game does.
+        resetConfigState();
         g_gi = nullptr;
         g.network.reset();
         tables_.reset();

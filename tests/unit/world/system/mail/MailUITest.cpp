@@ -4,25 +4,19 @@
 // from a real server are the integration tests' (tests/integration/login/MailScriptTest.cpp).
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "config/config.h"
 #include "config/constName.h"
 #include "config/gameConfig.h"
-#include "entry.h"
 #include "game.h"
-#include "platform/base/ErrorGuard.h"
-#include "platform/files/FileUtils.h"
-#include "platform/input/InputDispatcher.h"
-#include "platform/scene/Director.h"
-#include "platform/scene/Scene.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Text.h"
 #include "rank.pb.h"
+#include "tests/unit/support/GameFixture.h"
 #include "world/system/login/StageSy/SpiritBottleGuide.h"
 #include "world/system/login/StageSy/StageUI.h"
 #include "world/system/mail/MailSysUI.h"
@@ -32,47 +26,8 @@
 
 namespace {
 
-struct Sent {
-    std::string key;
-    platform::Value fields;
-};
-
-class MailUITest : public ::testing::Test {
+class MailUITest : public GameFixture {
   protected:
-    void SetUp() override {
-        platform::Director::instance().reset();
-        dir_ =
-            std::filesystem::temp_directory_path() /
-            ("hexpop-mailui-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        platform::FileUtils::instance().setWritablePath(dir_.string());
-        runEntry();
-        ASSERT_NE(g_gi, nullptr);
-        g_gi->requestSink = [this](std::string_view key, const platform::Value& fields) {
-            sent.push_back({std::string(key), fields});
-        };
-    }
-    void TearDown() override {
-        g_connetNetStatus = false;
-        shutdownGame();
-        platform::setUncaughtErrorHandler(nullptr);
-        platform::Director::instance().reset();
-        std::filesystem::remove_all(dir_);
-    }
-
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            platform::Director::instance().stepFrame(1.0f / 60);
-        }
-    }
-    static StageUI* openMap() {
-        if (systemBase* running = g_gi->getSystem(g_gi->_last_run_system)) {
-            running->stop();
-        }
-        g_gi->runSystem(g_name_system_stageSystem, {});
-        frames(3);
-        return StageUI::S_UI();
-    }
     // The box opened by the map's mail button while the link is up, its list requested.
     MailUI* openBox() {
         StageUI* map = openMap();
@@ -98,25 +53,6 @@ class MailUITest : public ::testing::Test {
         }
         return false;
     }
-    static void tapWidget(platform::ui::Widget* widget) {
-        const platform::Size size = widget->getContentSize();
-        const platform::Vec2 at = widget->convertToWorldSpace({size.width / 2, size.height / 2});
-        auto& input = platform::Director::instance().input();
-        input.queueTouchBegan(1, at);
-        frames(1);
-        input.queueTouchEnded(1, at);
-        frames(1);
-    }
-    std::vector<std::string> keys() const {
-        std::vector<std::string> out;
-        for (const Sent& s : sent) {
-            out.push_back(s.key);
-        }
-        return out;
-    }
-
-    std::vector<Sent> sent;
-    std::filesystem::path dir_;
 };
 
 rankproto::MailListRsp mailPage(std::uint32_t firstId, int count, std::uint32_t subject, bool last) {
@@ -142,7 +78,7 @@ TEST_F(MailUITest, ALongListFillsAFewRowsAFrameAndTabsReuseTheRows) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(GAME_DATA_INFO.mailtype_t.value, 0);
     EXPECT_EQ(box->model().currentTab(), SEL_BTN_SPIRIT);
-    ASSERT_EQ(keys(), std::vector<std::string>{"gsMailList"});
+    ASSERT_EQ(sentKeys(), std::vector<std::string>{"gsMailList"});
 
     // 120 energy mails over six pages and two friend requests.
     for (int p = 0; p < 6; ++p) {
@@ -192,7 +128,7 @@ TEST_F(MailUITest, ATouchedEnergyRequestIsAgreedOnceWithItsCheckAndGift) {
     sent.clear();
     tapWidget(agree);
     box->sendServerMsg(SendSMStatus::SSMS_AGREE);  // a second press, as a double click gives
-    ASSERT_EQ(keys(), (std::vector<std::string>{"gsCheckMail", "gsSendMail"}));
+    ASSERT_EQ(sentKeys(), (std::vector<std::string>{"gsCheckMail", "gsSendMail"}));
     EXPECT_EQ(sent[0].fields.get("mailid").asInt(), 7);
     EXPECT_TRUE(sent[0].fields.get("agree").asBool());
     const platform::Value& gift = sent[1].fields.get("mailreq");
@@ -253,7 +189,7 @@ TEST_F(MailUITest, TheDaysUnlockHelpsAreWrittenToTheSaveAtOnce) {
     frames(2);
     box->selectAllRows(true);
     box->sendServerMsg(SendSMStatus::SSMS_AGREE);
-    EXPECT_EQ(keys().back(), "gsCheckMail");
+    EXPECT_EQ(sentKeys().back(), "gsCheckMail");
     EXPECT_EQ(GAME_DATA_INFO.helpFriendUnluckCount_t.value, 10);
     EXPECT_EQ(box->model().pendingCount(SEL_BTN_UNLOCK), 1) << "the eleventh help is refused";
 

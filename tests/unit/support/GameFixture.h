@@ -1,0 +1,59 @@
+#pragma once
+// A started game for the unit tests of the screens: a fresh game object on a save folder of the case's
+// own, every request it sends caught before the network (its registry key and fields, in order), and the
+// player's hands: frames of the fixed step, taps on widgets, the back key, the chapter map opened.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/Value.h"
+#include "world/utils/GAME_DATA_INFO.h"
+
+class StageUI;
+namespace platform {
+class Node;
+namespace ui {
+class Widget;
+}
+}  // namespace platform
+
+// A request the game sent: the registry entry it names ("gsSendMail") and the fields it was given.
+struct SentRequest {
+    std::string key;
+    platform::Value fields;
+};
+
+class GameFixture : public ::testing::Test {
+  protected:
+    // A new folder for the case, and the game started on it.
+    void SetUp() override;
+    // The game stopped and the folder removed.
+    void TearDown() override;
+
+    // Starts the game on the case's folder, with what an earlier start saved there; requests go to `sent`.
+    void startGame();
+    // Shuts the game down with the link marked down and the director emptied.
+    static void stopGame();
+
+    static void frames(int n);
+    // The stage system run anew (the running one stopped first) and its map after three frames.
+    static StageUI* openMap();
+    // A touch down and up at the widget's centre, one frame each.
+    static void tapWidget(platform::ui::Widget* widget);
+    // The back key pressed and released, then `framesAfter` frames.
+    static void pressBack(int framesAfter);
+    // Whether the node hangs in the running scene.
+    static bool inScene(platform::Node* node);
+    static GameDataInfo& data() { return GAME_DATA_INFO; }
+
+    // The keys of the requests sent, in order.
+    std::vector<std::string> sentKeys() const;
+    // The requests sent with `key`, in order.
+    std::vector<SentRequest> sentOf(std::string_view key) const;
+
+    std::vector<SentRequest> sent;
+    std::filesystem::path dir_;
+};

@@ -5,17 +5,13 @@
 // integration tests' (tests/integration/login/MapPopupsRoadTest.cpp).
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "config/config.h"
 #include "config/constName.h"
 #include "config/gameConfig.h"
-#include "entry.h"
 #include "game.h"
-#include "platform/base/ErrorGuard.h"
-#include "platform/files/FileUtils.h"
 #include "platform/input/InputDispatcher.h"
 #include "platform/render/TextureCache.h"
 #include "platform/scene/Director.h"
@@ -26,6 +22,7 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextField.h"
+#include "tests/unit/support/GameFixture.h"
 #include "world/system/login/LoginSy/SettingUI.h"
 #include "world/system/login/StageSy/ArrowEffect.h"
 #include "world/system/login/StageSy/ChangeCenterUI.h"
@@ -42,47 +39,8 @@
 
 namespace {
 
-struct Sent {
-    std::string key;
-    platform::Value fields;
-};
-
-class StagePopupsTest : public ::testing::Test {
+class StagePopupsTest : public GameFixture {
   protected:
-    void SetUp() override {
-        platform::Director::instance().reset();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("hexpop-stagepopups-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        platform::FileUtils::instance().setWritablePath(dir_.string());
-        runEntry();
-        ASSERT_NE(g_gi, nullptr);
-        g_gi->requestSink = [this](std::string_view key, const platform::Value& fields) {
-            sent.push_back({std::string(key), fields});
-        };
-    }
-    void TearDown() override {
-        g_connetNetStatus = false;
-        shutdownGame();
-        platform::setUncaughtErrorHandler(nullptr);
-        platform::Director::instance().reset();
-        std::filesystem::remove_all(dir_);
-    }
-
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            platform::Director::instance().stepFrame(1.0f / 60);
-        }
-    }
-    static StageUI* openMap() {
-        if (systemBase* running = g_gi->getSystem(g_gi->_last_run_system)) {
-            running->stop();
-        }
-        g_gi->runSystem(g_name_system_stageSystem, {});
-        frames(3);
-        return StageUI::S_UI();
-    }
     template <typename T>
     static T* addOver(StageUI* map, NodePtr<T> popup) {
         T* raw = popup.get();
@@ -90,36 +48,6 @@ class StagePopupsTest : public ::testing::Test {
         frames(1);
         return raw;
     }
-    static void tapWidget(platform::ui::Widget* widget) {
-        const platform::Size size = widget->getContentSize();
-        const platform::Vec2 at = widget->convertToWorldSpace({size.width / 2, size.height / 2});
-        auto& input = platform::Director::instance().input();
-        input.queueTouchBegan(1, at);
-        frames(1);
-        input.queueTouchEnded(1, at);
-        frames(1);
-    }
-    static bool inScene(platform::Node* node) {
-        for (platform::Node* n = node; n != nullptr; n = n->getParent()) {
-            if (n == platform::Director::instance().getRunningScene()) {
-                return true;
-            }
-        }
-        return false;
-    }
-    std::vector<Sent> sentOf(std::string_view key) const {
-        std::vector<Sent> found;
-        for (const Sent& s : sent) {
-            if (s.key == key) {
-                found.push_back(s);
-            }
-        }
-        return found;
-    }
-    static GameDataInfo& data() { return GAME_DATA_INFO; }
-
-    std::vector<Sent> sent;
-    std::filesystem::path dir_;
 };
 
 TEST_F(StagePopupsTest, TheMapConsoleSendsOnlyItsWordsWithAnArgument) {
@@ -147,7 +75,7 @@ TEST_F(StagePopupsTest, TheMapConsoleSendsOnlyItsWordsWithAnArgument) {
         sent.clear();
         stageMap::CommandToolUI::parseCommand(c.line);
         std::vector<std::string> cmds;
-        for (const Sent& s : sentOf("gsGmInstruction")) {
+        for (const SentRequest& s : sentOf("gsGmInstruction")) {
             cmds.push_back(s.fields["cmd"].asText());
         }
         EXPECT_EQ(cmds, c.cmds) << "'" << c.line << "'";
@@ -267,7 +195,7 @@ TEST_F(StagePopupsTest, RecommendedPlayersAreTickedAndSentFriendRequests) {
     tapWidget(box(1));
     tapWidget(sendButton);
     frames(30);
-    const std::vector<Sent> mails = sentOf("gsSendMail");
+    const std::vector<SentRequest> mails = sentOf("gsSendMail");
     ASSERT_EQ(mails.size(), 2u);
     const std::string receivers[] = {"501", "503"};
     for (std::size_t i = 0; i < mails.size(); ++i) {
@@ -365,7 +293,7 @@ TEST_F(StagePopupsTest, TheInfoScreenSendsANameOfAcceptedLengthOnly) {
         field->setString(c.typed);
         field->detachWithIME();
         frames(1);
-        const std::vector<Sent> names = sentOf("gsChangeName");
+        const std::vector<SentRequest> names = sentOf("gsChangeName");
         ASSERT_EQ(names.size(), c.sends ? 1u : 0u) << "'" << c.typed << "'";
         if (c.sends) {
             EXPECT_EQ(names[0].fields["newname"].asText(), c.typed);
@@ -431,7 +359,7 @@ TEST_F(StagePopupsTest, TheAvatarPickerSendsEveryChoiceAndClosesBesideTheAvatars
         sent.clear();
         g_gi->uiUtil->removeLoadingUI();
         tapWidget(picker->seekWidgetByName("01TCTX_TouXiang0" + std::to_string(n) + "panel"));
-        const std::vector<Sent> choices = sentOf("gsChangeIconidReq");
+        const std::vector<SentRequest> choices = sentOf("gsChangeIconidReq");
         ASSERT_EQ(choices.size(), 1u) << "the worn avatar is sent like any other";
         EXPECT_EQ(choices[0].fields["iconid"].asInt(), n);
         EXPECT_EQ(choices[0].fields["roleid"].asText(), "9");
@@ -460,7 +388,7 @@ TEST_F(StagePopupsTest, AGiftCodeIsSentAsTypedInUpperCase) {
         auto* popup = addOver(map, ChangeCenterUI::create(map));
         popup->seekWidgetByName<platform::ui::TextField>("06DH_ShuRuKuangtext")->setString(c.typed);
         tapWidget(popup->seekWidgetByName("06DH_DuiHuanbutton"));
-        const std::vector<Sent> codes = sentOf("gsGetCDKeyAwardReq");
+        const std::vector<SentRequest> codes = sentOf("gsGetCDKeyAwardReq");
         ASSERT_EQ(codes.size(), 1u) << "'" << c.typed << "'";
         EXPECT_EQ(codes[0].fields["cdkey"].asText(), c.sentCode);
         EXPECT_TRUE(inScene(popup->node())) << "open until the reply";

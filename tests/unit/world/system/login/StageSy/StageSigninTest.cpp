@@ -3,23 +3,18 @@
 // prompt that the back key closes alone.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "config/config.h"
 #include "config/constName.h"
 #include "config/gameConfig.h"
-#include "entry.h"
 #include "game.h"
 #include "gs_err.pb.h"
-#include "platform/base/ErrorGuard.h"
-#include "platform/files/FileUtils.h"
-#include "platform/input/InputDispatcher.h"
-#include "platform/scene/Director.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Text.h"
+#include "tests/unit/support/GameFixture.h"
 #include "world/protocol/ProtocolMessage.h"
 #include "world/system/login/StageSy/StageSigninUI.h"
 #include "world/system/login/StageSy/StageUI.h"
@@ -27,44 +22,18 @@
 
 namespace {
 
-class StageSigninTest : public ::testing::Test {
+class StageSigninTest : public GameFixture {
   protected:
     void SetUp() override {
-        platform::Director::instance().reset();
-        dir_ =
-            std::filesystem::temp_directory_path() /
-            ("hexpop-signin-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        platform::FileUtils::instance().setWritablePath(dir_.string());
-        runEntry();
-        ASSERT_NE(g_gi, nullptr);
-        g_gi->requestSink = [this](std::string_view key, const platform::Value&) { sent_.emplace_back(key); };
+        GameFixture::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         GameDataInfo& d = GAME_DATA_INFO;
         d.siginInfo_item_t.value = {{2001, 20}, {145, 1}, {2001, 50}, {146, 1}, {2001, 100}};
         d.siginInfo_num_t.value = 3;
         d.siginInfo_day_t.value = 2;
         d.is_sign_in.value = 1;
-    }
-    void TearDown() override {
-        g_connetNetStatus = false;
-        g_gi->requestSink = nullptr;
-        shutdownGame();
-        platform::setUncaughtErrorHandler(nullptr);
-        platform::Director::instance().reset();
-        std::filesystem::remove_all(dir_);
-    }
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            platform::Director::instance().stepFrame(1.0f / 60);
-        }
-    }
-    static StageUI* openMap() {
-        if (systemBase* running = g_gi->getSystem(g_gi->_last_run_system)) {
-            running->stop();
-        }
-        g_gi->runSystem(g_name_system_stageSystem, {});
-        frames(3);
-        return StageUI::S_UI();
     }
     static StageSigninUI* openBoard(StageUI* map) {
         auto board = StageSigninUI::create(map, false);
@@ -93,9 +62,6 @@ class StageSigninTest : public ::testing::Test {
                                                   platform::makeRef<ProtocolMessage>(std::move(message))))}});
         return platform::Value::record({{"data", frame}});
     }
-
-    std::filesystem::path dir_;
-    std::vector<std::string> sent_;
 };
 
 TEST_F(StageSigninTest, TheSlotsShowTheDaysClaimedTodayAndTheDaysToCome) {
@@ -171,12 +137,12 @@ TEST_F(StageSigninTest, AClaimIsSentOnceAndOnlyTheFirstReplyMarksTheDay) {
     ASSERT_NE(map, nullptr);
     StageSigninUI* board = openBoard(map);
     board->claim();
-    EXPECT_TRUE(sent_.empty()) << "offline the button does nothing";
+    EXPECT_TRUE(sent.empty()) << "offline the button does nothing";
     EXPECT_TRUE(claimable(board));
     g_connetNetStatus = true;
     board->claim();
     board->claim();
-    EXPECT_EQ(sent_, std::vector<std::string>{"gsErrGetSignAward"}) << "a double click sends one claim";
+    EXPECT_EQ(sentKeys(), std::vector<std::string>{"gsErrGetSignAward"}) << "a double click sends one claim";
     EXPECT_FALSE(claimable(board));
 
     board->onClaimReply(reply(0, 3, 0));
@@ -230,10 +196,7 @@ TEST_F(StageSigninTest, AsAQueuedPromptTheBoardShowsAloneAndTheBackKeyClosesOnly
     map->showPromptUI();
     EXPECT_EQ(map->promptQueue().entries().size(), 1u) << "the second waits while the first shows";
 
-    auto& input = platform::Director::instance().input();
-    input.queueKeyPressed(platform::KeyCode::Back);
-    input.queueKeyReleased(platform::KeyCode::Back);
-    frames(30);
+    pressBack(30);
     EXPECT_EQ(map->node()->getChildByTag(g_UI_tag_StageExitUI), nullptr)
         << "the back key took the board only";
     StageSigninUI* second = boardOn(map);

@@ -4,23 +4,20 @@
 // nothing.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "config/config.h"
 #include "config/constName.h"
-#include "entry.h"
 #include "framwork/utils/timer.h"
 #include "game.h"
 #include "gs_err.pb.h"
-#include "platform/base/ErrorGuard.h"
-#include "platform/files/FileUtils.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Text.h"
+#include "tests/unit/support/GameFixture.h"
 #include "world/network/network.h"
 #include "world/protocol/loginProtocol.h"
 #include "world/system/rank/RankUI.h"
@@ -80,17 +77,13 @@ TEST(RankPanelTest, EachTabShowsItsRowsAndThePlayersPlace) {
     }
 }
 
-class RankUITest : public ::testing::Test {
+class RankUITest : public GameFixture {
   protected:
     void SetUp() override {
-        platform::Director::instance().reset();
-        dir_ =
-            std::filesystem::temp_directory_path() /
-            ("hexpop-rank-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        platform::FileUtils::instance().setWritablePath(dir_.string());
-        runEntry();
-        ASSERT_NE(g_gi, nullptr);
+        GameFixture::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         // The panel stands on a scene of its own.
         platform::Director::instance().runWithScene(platform::Scene::create());
         frames(1);
@@ -98,23 +91,8 @@ class RankUITest : public ::testing::Test {
         g_gi->timer = std::make_unique<timer>();
         g_gi->network =
             std::make_unique<network>(*g_gi->timer, NetworkServices{g_gi->eventCenter, &g_gi->protocol, {}});
-        g_gi->requestSink = [this](std::string_view key, const platform::Value& fields) {
-            sent.push_back({std::string(key), fields});
-        };
         GAME_DATA_INFO.roleid_t.value = kOwn;
         GAME_DATA_INFO.endlessWeekMaxeScore_t.value = 4321;
-    }
-    void TearDown() override {
-        g_connetNetStatus = false;
-        shutdownGame();
-        platform::setUncaughtErrorHandler(nullptr);
-        platform::Director::instance().reset();
-        std::filesystem::remove_all(dir_);
-    }
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            platform::Director::instance().stepFrame(1.0f / 60);
-        }
     }
     RankUI* open(std::vector<RankRow> friends, int stage) {
         NodePtr<RankUI> panel = RankUI::create(std::move(friends), 0, stage);
@@ -150,13 +128,6 @@ class RankUITest : public ::testing::Test {
         r->mutable_friendcli()->set_iconid(static_cast<std::uint32_t>(icon));
         r->set_rank(rank);
     }
-
-    struct Sent {
-        std::string key;
-        platform::Value fields;
-    };
-    std::vector<Sent> sent;
-    std::filesystem::path dir_;
 };
 
 TEST_F(RankUITest, RowsShowCrownsForTheFirstThreePlacesAndTheOwnRowOnItsBackground) {

@@ -140,7 +140,7 @@ TEST_F(FriendListTest, AddModeClosesWithItsPageWhileTheAddButtonsPageReturnsToTh
         return nullptr;
     };
     ASSERT_NE(page(), nullptr) << "add mode opens on the add-friend page";
-    backKey();
+    pressBack(2);
     EXPECT_EQ(page(), nullptr) << "the back key closes the page only";
     EXPECT_TRUE(inScene(window->node()));
     window->openAddPage(true);
@@ -216,7 +216,7 @@ TEST_F(FriendListTest, TheIdPageSearchesTheTypedTextAndAddsThePlayerFound) {
     EXPECT_TRUE(sentOf("gsGetUserInfo").empty());
 
     auto dismiss = [] {
-        backKey();
+        pressBack(2);
         frames(30);
     };
     type("007");
@@ -388,7 +388,7 @@ TEST_F(FriendListTest, NearbyReportsThePositionOnlyBeforeTheNeighboursRequestAft
     sent.clear();
     FriendAddPage::open(friendRules::AddTab::Nearby, window, false);
     frames(30);
-    backKey();
+    pressBack(2);
     frames(200);
     EXPECT_TRUE(sentOf("gsLBSNeighborsReq").empty()) << "a page closed within two seconds asks nothing";
 }

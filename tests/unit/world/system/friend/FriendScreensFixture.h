@@ -4,7 +4,6 @@
 // the network client hands them over.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,18 +11,14 @@
 #include "config/config.h"
 #include "config/constName.h"
 #include "config/gameConfig.h"
-#include "entry.h"
 #include "game.h"
 #include "gs.pb.h"
-#include "platform/base/ErrorGuard.h"
-#include "platform/files/FileUtils.h"
-#include "platform/input/InputDispatcher.h"
-#include "platform/scene/Director.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Text.h"
+#include "tests/unit/support/GameFixture.h"
 #include "world/protocol/ProtocolMessage.h"
 #include "world/system/friend/AddFriendUI.h"
 #include "world/system/friend/ForwardFriendUI.h"
@@ -37,96 +32,32 @@
 
 inline constexpr std::int64_t kSelf = 77;
 
-struct Sent {
-    std::string key;
-    platform::Value fields;
-};
-
-class FriendScreensTest : public ::testing::Test {
+class FriendScreensTest : public GameFixture {
   protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("hexpop-friends-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        start();
+        GameFixture::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        online();
     }
-    void TearDown() override {
-        stopGame();
-        std::filesystem::remove_all(dir_);
-    }
+    // The game started again on the same save, online as at the first start.
     void start() {
-        platform::Director::instance().reset();
-        platform::FileUtils::instance().setWritablePath(dir_.string());
-        runEntry();
-        ASSERT_NE(g_gi, nullptr);
-        g_gi->requestSink = [this](std::string_view key, const platform::Value& fields) {
-            sent.push_back({std::string(key), fields});
-        };
+        startGame();
+        online();
+    }
+    // The link up, a server time and the player's own records.
+    static void online() {
         g_connetNetStatus = true;
         serverTimeCount = 1'000'000;
         data().roleid_t.value = kSelf;
         data().otherName_t.value = "Me";
         data().headIcon_t.value = 3;
     }
-    static void stopGame() {
-        g_connetNetStatus = false;
-        shutdownGame();
-        platform::setUncaughtErrorHandler(nullptr);
-        platform::Director::instance().reset();
-    }
-
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            platform::Director::instance().stepFrame(1.0f / 60);
-        }
-    }
-    static StageUI* openMap() {
-        if (systemBase* running = g_gi->getSystem(g_gi->_last_run_system)) {
-            running->stop();
-        }
-        g_gi->runSystem(g_name_system_stageSystem, {});
-        frames(3);
-        return StageUI::S_UI();
-    }
-    static void tapWidget(platform::ui::Widget* widget) {
-        const platform::Size size = widget->getContentSize();
-        const platform::Vec2 at = widget->convertToWorldSpace({size.width / 2, size.height / 2});
-        auto& input = platform::Director::instance().input();
-        input.queueTouchBegan(1, at);
-        frames(1);
-        input.queueTouchEnded(1, at);
-        frames(1);
-    }
-    static void backKey() {
-        auto& input = platform::Director::instance().input();
-        input.queueKeyPressed(platform::KeyCode::Back);
-        input.queueKeyReleased(platform::KeyCode::Back);
-        frames(2);
-    }
-    static bool inScene(platform::Node* node) {
-        for (platform::Node* n = node; n != nullptr; n = n->getParent()) {
-            if (n == platform::Director::instance().getRunningScene()) {
-                return true;
-            }
-        }
-        return false;
-    }
     static bool active(uiBase* ui, const std::string& name) {
         platform::ui::Widget* w = ui->seekWidgetByName(name);
         return w->isVisible() && w->isTouchEnabled() && w->isBright();
     }
-    std::vector<Sent> sentOf(std::string_view key) const {
-        std::vector<Sent> found;
-        for (const Sent& s : sent) {
-            if (s.key == key) {
-                found.push_back(s);
-            }
-        }
-        return found;
-    }
-    static GameDataInfo& data() { return GAME_DATA_INFO; }
-
     static FriendEntry entry(std::int64_t roleid, std::int64_t stage, std::int64_t stars,
                              std::int64_t icon = 2) {
         FriendEntry e;
@@ -176,7 +107,4 @@ class FriendScreensTest : public ::testing::Test {
         info->set_score(9);
         info->set_iconid(static_cast<std::uint32_t>(icon));
     }
-
-    std::vector<Sent> sent;
-    std::filesystem::path dir_;
 };

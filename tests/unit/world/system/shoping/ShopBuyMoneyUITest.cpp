@@ -58,7 +58,7 @@ TEST_F(ShopBuyMoneyUITest, TheLeavesButtonOpensTheTopUpListAndTheBackKeyClosesIt
         platform::Value::record({{"name", std::string(g_name_event_data_money)}, {"value", 400}}));
     EXPECT_EQ(screen->seekWidgetByName<platform::ui::TextBase>("04CZ_YuEXianShitext")->getString(), "400");
     frames(200);  // the purchase notice fades
-    pressBack();
+    pressBack(1);
     frames(30);
     EXPECT_EQ(shop(), nullptr) << "the back key closes the screen";
 
@@ -98,6 +98,7 @@ TEST_F(ShopBuyMoneyUITest, TheTabsSwitchTheListAndTheShownTabCannotBeTapped) {
     EXPECT_EQ(screen->shopType(), ShopBuyMoneyUI::TOP_UP);
     EXPECT_EQ(screen->shopGiftId(), 0);
     EXPECT_FALSE(g_connetNet_sendStatus);
+    EXPECT_TRUE(sentOf("gsBuyItem").empty());
 }
 
 TEST_F(ShopBuyMoneyUITest, AChannelPayResultClosesTheScreenUnlessItWasOpenedToStay) {

@@ -24,7 +24,7 @@ TEST_F(ShopBuyResultUITest, TheResultTextFollowsTheResultAndTheWayOfPaying) {
             << c.result << " " << c.isPay;
         EXPECT_EQ(popup->seekWidgetByName<platform::ui::TextBase>("02GMCGSB_JiXuYouXitext")->getString(),
                   g_mdata_c_uitext->getById(144)->getText());
-        pressBack();
+        pressBack(1);
         frames(30);
         EXPECT_FALSE(resultOpen());
     }
@@ -49,7 +49,7 @@ TEST_F(ShopBuyResultUITest, ContinueActsOnceAndTheEndlessHandOverComesFromBothBu
         if (c.button != nullptr) {
             tapWidget(popup->seekWidgetByName(c.button));
         } else {
-            pressBack();
+            pressBack(1);
         }
         frames(30);
         EXPECT_FALSE(resultOpen()) << c.what;

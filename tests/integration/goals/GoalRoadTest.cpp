@@ -7,40 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/integration/login/LoginRoadFixture.h"
+#include "tests/integration/goals/GoalRoadFixture.h"
 #include "world/system/achievement/AchieveLogic.h"
 #include "world/system/task/freshmanTask/FreshmanTaskData.h"
 
 namespace {
 
-constexpr LoginChannelTable kChannel{};
-
-// How many requests of `key` the server's log shows received.
-int received(const std::string& log, const std::string& key) {
-    std::istringstream in(log);
-    std::string line;
-    int n = 0;
-    while (std::getline(in, line)) {
-        n += line.find("recv ") != std::string::npos && line.find(" " + key + " ") != std::string::npos;
-    }
-    return n;
-}
-
-class GoalRoadTest : public ::testing::Test {
-  protected:
-    TempFolder saveDir;
-    std::filesystem::path serverLog = saveDir.path() / "devserver.log";
-    std::unique_ptr<DevServerProcess> server =
-        std::make_unique<DevServerProcess>(std::vector<std::string>{}, serverLog.string());
-
-    std::unique_ptr<LoginGame> loggedIn() {
-        auto game = std::make_unique<LoginGame>(saveDir.path(), server->loginPort(), server->gamePort(),
-                                                "device-goals");
-        game->road().loginHandler(kChannel.LOGINC_START);
-        EXPECT_TRUE(game->pump([&] { return game->onStageMap(); })) << "the stage map did not open";
-        return game;
-    }
-};
+using GoalRoadTest = GoalRoadFixture;
 
 TEST_F(GoalRoadTest, TheSecondClearedStageStartsTheNewcomerTaskWithTheServer) {
     auto game = loggedIn();
@@ -60,7 +33,7 @@ TEST_F(GoalRoadTest, TheSecondClearedStageStartsTheNewcomerTaskWithTheServer) {
     ASSERT_TRUE(game->pump(synced)) << "the start reply or the row acknowledgements did not come";
     EXPECT_TRUE(GAME_DATA_INFO.freshManTasksList_t.value.taskIsRunning);
     EXPECT_EQ(FreshmanTaskData::synFreshManTask().size(), 0u);
-    const std::string log = readWhole(serverLog);
+    const std::string log = serverText();
     EXPECT_EQ(received(log, "gsSetNewerTasksTime"), 1);
     EXPECT_EQ(received(log, "gsUpdataTask"), 2);
 }
@@ -70,10 +43,10 @@ TEST_F(GoalRoadTest, TheDaysFirstLoginAndAFailedStageReachTheServerAtOnce) {
     ASSERT_TRUE(g_connetNetStatus);
     AchieveLogic::updateAchieveById(kAchieveStagesFailed, 1);
     EXPECT_EQ(game->save().getRowField(GAME_DATA_INFO.achieveUpdate_t.name, kAchieveStagesFailed, 2, -1), 0);
-    ASSERT_TRUE(game->pump([&] { return received(readWhole(serverLog), "gsAchieveValueUpdateReq") == 2; }))
-        << readWhole(serverLog);
+    ASSERT_TRUE(game->pump([&] { return received(serverText(), "gsAchieveValueUpdateReq") == 2; }))
+        << serverText();
     // The first is the day played that the login counted on entering the game.
-    std::istringstream in(readWhole(serverLog));
+    std::istringstream in(serverText());
     std::vector<std::string> values;
     for (std::string line; std::getline(in, line);) {
         if (line.find("recv 613 ") != std::string::npos) {

@@ -3,11 +3,10 @@
 // star-total reward claimed by the server's star count.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/integration/login/LoginRoadFixture.h"
+#include "tests/integration/goals/GoalRoadFixture.h"
 #include "world/system/achievement/AchieveLogic.h"
 #include "world/system/achievement/AchievementUI.h"
 #include "world/system/achievement/LieBiaoUI.h"
@@ -20,38 +19,7 @@
 
 namespace {
 
-constexpr LoginChannelTable kChannel{};
-
-// How many requests of `key` the server's log shows received.
-int received(const std::string& log, const std::string& key) {
-    std::istringstream in(log);
-    std::string line;
-    int n = 0;
-    while (std::getline(in, line)) {
-        n += line.find("recv ") != std::string::npos && line.find(" " + key + " ") != std::string::npos;
-    }
-    return n;
-}
-
-class GoalWindowsRoadTest : public ::testing::Test {
-  protected:
-    TempFolder saveDir;
-    std::filesystem::path serverLog = saveDir.path() / "devserver.log";
-    std::unique_ptr<DevServerProcess> server;
-
-    std::unique_ptr<LoginGame> loggedIn(std::vector<std::string> arguments = {}) {
-        server = std::make_unique<DevServerProcess>(std::move(arguments), serverLog.string());
-        EXPECT_TRUE(server->started());
-        auto game = std::make_unique<LoginGame>(saveDir.path(), server->loginPort(), server->gamePort(),
-                                                "device-goal-windows");
-        game->road().loginHandler(kChannel.LOGINC_START);
-        EXPECT_TRUE(game->pump([&] { return game->onStageMap() && StageUI::S_UI() != nullptr; }))
-            << "the stage map did not open";
-        game->run(10);
-        return game;
-    }
-    std::string serverText() const { return readWhole(serverLog); }
-};
+using GoalWindowsRoadTest = GoalRoadFixture;
 
 TEST_F(GoalWindowsRoadTest, AnAchievementStarDoubleClickedIsPaidOnce) {
     auto game = loggedIn();

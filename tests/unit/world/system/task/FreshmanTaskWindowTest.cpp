@@ -4,17 +4,13 @@
 // award step-through, and the intro that opens the window.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "config/config.h"
 #include "config/constName.h"
 #include "config/gameConfig.h"
-#include "entry.h"
 #include "game.h"
-#include "platform/base/ErrorGuard.h"
-#include "platform/files/FileUtils.h"
 #include "platform/input/InputDispatcher.h"
 #include "platform/scene/Director.h"
 #include "platform/ui/Button.h"
@@ -22,6 +18,7 @@
 #include "platform/ui/LoadingBar.h"
 #include "platform/ui/Text.h"
 #include "rank.pb.h"
+#include "tests/unit/support/GameFixture.h"
 #include "world/protocol/ProtocolMessage.h"
 #include "world/system/login/StageSy/StageUI.h"
 #include "world/system/task/freshManTaskLogic.h"
@@ -44,48 +41,20 @@ using Show = FreshManTaskItemUI::ShowState;
 constexpr std::int64_t kMidnight = 1'699'977'600;
 constexpr std::int64_t kDay = 86400;
 
-class FreshmanTaskWindowTest : public ::testing::Test {
+class FreshmanTaskWindowTest : public GameFixture {
   protected:
     void SetUp() override {
-        platform::Director::instance().reset();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("hexpop-freshman-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        platform::FileUtils::instance().setWritablePath(dir_.string());
-        runEntry();
-        ASSERT_NE(g_gi, nullptr);
-        g_gi->requestSink = [this](std::string_view key, const platform::Value& fields) {
-            sent_.push_back({std::string(key), fields});
-        };
+        GameFixture::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         // The task data listens for the whole run once the login's listeners are set up.
         FreshmanTaskData::addListener();
         map_ = openMap();
         ASSERT_NE(map_, nullptr);
         g_connetNetStatus = true;
     }
-    void TearDown() override {
-        g_connetNetStatus = false;
-        g_gi->requestSink = nullptr;
-        shutdownGame();
-        platform::setUncaughtErrorHandler(nullptr);
-        platform::Director::instance().reset();
-        std::filesystem::remove_all(dir_);
-    }
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            platform::Director::instance().stepFrame(1.0f / 60);
-        }
-    }
     static void seconds(float s) { frames(static_cast<int>(s * 60) + 1); }
-    static StageUI* openMap() {
-        if (systemBase* running = g_gi->getSystem(g_gi->_last_run_system)) {
-            running->stop();
-        }
-        g_gi->runSystem(g_name_system_stageSystem, {});
-        frames(3);
-        return StageUI::S_UI();
-    }
     static userDefaultData& save() { return *g_gi->_ud; }
     static FreshManTaskFlags& flags() { return GAME_DATA_INFO.freshManTasksList_t.value; }
 
@@ -110,7 +79,7 @@ class FreshmanTaskWindowTest : public ::testing::Test {
         NodePtr<FreshmanTaskUI> window = FreshmanTaskUI::create();
         map_->node()->addChild(window, 0, g_UI_tag_FreshManTaskUI);
         frames(1);
-        sent_.clear();
+        sent.clear();
         return window.get();
     }
     FreshmanTaskUI* windowOnMap() const {
@@ -128,13 +97,7 @@ class FreshmanTaskWindowTest : public ::testing::Test {
         input.dispatchTouchEnded(0, at);
         frames(1);
     }
-    int sentCount(std::string_view key) const {
-        int n = 0;
-        for (const auto& s : sent_) {
-            n += s.key == key;
-        }
-        return n;
-    }
+    int sentCount(std::string_view key) const { return static_cast<int>(sentOf(key).size()); }
     static platform::Value frame(int retcode, std::unique_ptr<google::protobuf::Message> message) {
         return platform::Value::record(
             {{"data", platform::Value::record(
@@ -154,12 +117,6 @@ class FreshmanTaskWindowTest : public ::testing::Test {
         return frame(0, std::move(m));
     }
 
-    struct Sent {
-        std::string key;
-        platform::Value fields;
-    };
-    std::filesystem::path dir_;
-    std::vector<Sent> sent_;
     StageUI* map_ = nullptr;
 };
 
@@ -253,8 +210,8 @@ TEST_F(FreshmanTaskWindowTest, ADayIsClaimedOnceOnADoubleClickAndARepeatedReply)
     tap(FreshmanTaskController::item(1), "05RWT_DaoJu01panel");
     tap(FreshmanTaskController::item(1), "05RWT_DaoJu01panel");
     EXPECT_EQ(sentCount("gsTaskAward"), 1);
-    ASSERT_FALSE(sent_.empty());
-    EXPECT_EQ(sent_.back().fields.get("taskid").asInt(), 101);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back().fields.get("taskid").asInt(), 101);
 
     // A reply for another task changes nothing; the right one is counted and the flower flies.
     FreshmanTaskController::achieveOK(awardReply(102));
@@ -270,7 +227,7 @@ TEST_F(FreshmanTaskWindowTest, ADayIsClaimedOnceOnADoubleClickAndARepeatedReply)
     EXPECT_TRUE(window->seekWidgetByName("05HDRW_Hua07image")->isVisible());
     EXPECT_FALSE(window->seekWidgetByName("05HDRW_Hua01image")->isVisible());
     // Claimed, the picture sends nothing more.
-    sent_.clear();
+    sent.clear();
     EXPECT_FALSE(FreshmanTaskController::claim(1));
     EXPECT_EQ(sentCount("gsTaskAward"), 0);
 }
@@ -312,7 +269,7 @@ TEST_F(FreshmanTaskWindowTest, ARestartIsBoughtOnceWithTheLeavesItCosts) {
         EXPECT_EQ(sentCount("gsBuyTaskRestart"), c.requests);
         EXPECT_EQ(window->node()->getChildByTag(g_UI_tag_GlodCoinUI) != nullptr, c.shop);
         if (c.requests == 1) {
-            const platform::Value& task = sent_.back().fields.get("task");
+            const platform::Value& task = sent.back().fields.get("task");
             EXPECT_EQ(task.get("taskid").asInt(), 101);
             EXPECT_EQ(task.get("activetime").asInt(), serverTimeCount);
             EXPECT_EQ(task.get("curschedule").asInt(), 0);
@@ -330,7 +287,7 @@ TEST_F(FreshmanTaskWindowTest, ARestartIsBoughtOnceWithTheLeavesItCosts) {
         }
         window->stop();
         frames(1);
-        sent_.clear();
+        sent.clear();
     }
 }
 
@@ -372,7 +329,7 @@ TEST_F(FreshmanTaskWindowTest, TheFinalGiftPaysTwoAwardsThenTheWindowCloses) {
     tap(gift, "05RWJL_LingQubutton");
     tap(gift, "05RWJL_LingQubutton");
     EXPECT_EQ(sentCount("gsTaskAward"), 1);
-    EXPECT_EQ(sent_.back().fields.get("taskid").asInt(), 108);
+    EXPECT_EQ(sent.back().fields.get("taskid").asInt(), 108);
     FreshmanTaskController::achieveOK(awardReply(108));
     FreshmanTaskController::achieveOK(awardReply(108));
     EXPECT_EQ(save().getFreshManTaskItem(8).isawarded, 1);

@@ -114,7 +114,7 @@ TEST_F(AchievementUITest, ANewPlayersGuideHoldsTheWindowUntilTheGuidedIconIsTapp
     EXPECT_FALSE(rows.front()->frozen());
     EXPECT_TRUE(rows[1]->frozen());
     EXPECT_FALSE(rows[1]->seekWidgetByName("05LB_ZhuanTaiXianShipanel")->isTouchEnabled());
-    pressBack();
+    pressBack(2);
     ASSERT_TRUE(onMap(map)) << "the back key does nothing during the guide";
     EXPECT_EQ(map->node()->getChildByTag(g_UI_tag_StageExitUI), nullptr) << "nor does it reach the map";
 
@@ -123,10 +123,10 @@ TEST_F(AchievementUITest, ANewPlayersGuideHoldsTheWindowUntilTheGuidedIconIsTapp
     EXPECT_TRUE(window->seekWidgetByName("05CJ_GuanBibutton")->isTouchEnabled());
     EXPECT_FALSE(rows[1]->frozen());
     EXPECT_FALSE(rows.front()->guided());
-    const std::vector<platform::Value> claims = sentAs("gsAchieveAwardItemsReq");
+    const std::vector<SentRequest> claims = sentOf("gsAchieveAwardItemsReq");
     ASSERT_EQ(claims.size(), 1u) << "the claim goes on after the guide";
-    EXPECT_EQ(claims[0].get("id").asInt(), 7);
-    EXPECT_EQ(claims[0].get("achievelevel").asInt(), 1);
+    EXPECT_EQ(claims[0].fields.get("id").asInt(), 7);
+    EXPECT_EQ(claims[0].fields.get("achievelevel").asInt(), 1);
 }
 
 TEST_F(AchievementUITest, NoGuideWhenTheFirstRowHasNothingToClaim) {
@@ -135,7 +135,7 @@ TEST_F(AchievementUITest, NoGuideWhenTheFirstRowHasNothingToClaim) {
     progress({});
     AchievementUI* window = open(map);
     EXPECT_FALSE(window->controller().isGuide());
-    pressBack();
+    pressBack(2);
     EXPECT_FALSE(onMap(map));
 }
 
@@ -149,7 +149,7 @@ TEST_F(AchievementUITest, AStarIsClaimedOnceAndARepeatedReplyPaysNoSecondStar) {
     ASSERT_NE(row, nullptr);
     row->claim();
     row->claim();
-    ASSERT_EQ(sentAs("gsAchieveAwardItemsReq").size(), 1u) << "a double click sends one claim";
+    ASSERT_EQ(sentOf("gsAchieveAwardItemsReq").size(), 1u) << "a double click sends one claim";
     window->controller().achieveOK(paid(3));
     window->controller().achieveOK(paid(3));
     EXPECT_EQ(starsOf(3), 1) << "the second reply pays nothing";
@@ -159,7 +159,7 @@ TEST_F(AchievementUITest, AStarIsClaimedOnceAndARepeatedReplyPaysNoSecondStar) {
 
     // The next star was reached too: it is claimed as star 2, and a reply for a row not listed pays nothing.
     row->claim();
-    EXPECT_EQ(sentAs("gsAchieveAwardItemsReq").back().get("achievelevel").asInt(), 2);
+    EXPECT_EQ(sentOf("gsAchieveAwardItemsReq").back().fields.get("achievelevel").asInt(), 2);
     window->controller().achieveOK(paid(24));
     window->controller().achieveOK(paid(3));
     EXPECT_EQ(starsOf(3), 2);
@@ -269,7 +269,7 @@ TEST_F(AchievementUITest, TheBackKeyClosesTheWindowAtEveryOpening) {
     for (int opening = 1; opening <= 3; ++opening) {
         open(map);
         ASSERT_TRUE(onMap(map)) << opening;
-        pressBack();
+        pressBack(2);
         EXPECT_FALSE(onMap(map)) << opening;
         EXPECT_EQ(map->node()->getChildByTag(g_UI_tag_StageExitUI), nullptr) << opening;
     }

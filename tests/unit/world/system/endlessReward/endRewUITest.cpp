@@ -110,9 +110,9 @@ TEST_F(endRewUITest, TheWeeklyClaimSendsItsLevelOnceAndOneReplyPaysIt) {
     endRewUI* ui = open(map);
     ui->claim(0);
     ui->claim(0);
-    const std::vector<platform::Value> claims = sentAs("gsErrEndlessWeekAward");
+    const std::vector<SentRequest> claims = sentOf("gsErrEndlessWeekAward");
     ASSERT_EQ(claims.size(), 1u) << "a double click sends one claim";
-    EXPECT_EQ(claims[0].get("level").asInt(), 3) << "the level stored in the slot, not the slot";
+    EXPECT_EQ(claims[0].fields.get("level").asInt(), 3) << "the level stored in the slot, not the slot";
     ui->onWeekReply(weekly({{2001, 100}, {145, 2}}));
     ui->onWeekReply(weekly({{2001, 100}, {145, 2}}));
     EXPECT_EQ(slot(0), -1);
@@ -138,8 +138,8 @@ TEST_F(endRewUITest, ADailyReplyPaysTheBoxItNamesAndAnEmptyOnePaysNothing) {
     g_connetNetStatus = true;
     endRewUI* ui = open(map);
     ui->claim(2);
-    ASSERT_EQ(sentAs("gsErrDailyElmAwards").size(), 1u);
-    EXPECT_EQ(sentAs("gsErrDailyElmAwards")[0].get("level").asInt(), 2);
+    ASSERT_EQ(sentOf("gsErrDailyElmAwards").size(), 1u);
+    EXPECT_EQ(sentOf("gsErrDailyElmAwards")[0].fields.get("level").asInt(), 2);
     ui->onDailyReply(daily(2, {}));
     EXPECT_EQ(slot(2), 0) << "no awards: the box stays claimable";
     EXPECT_TRUE(box(ui, 2)->isEnabled());
@@ -151,7 +151,7 @@ TEST_F(endRewUITest, ADailyReplyPaysTheBoxItNamesAndAnEmptyOnePaysNothing) {
     EXPECT_EQ(logged("analytics: onReward 30 获赠金币 来源:无尽模式每日奖励 任务id:3"), 1);
 
     ui->claim(4);
-    EXPECT_EQ(sentAs("gsErrDailyElmAwards").size(), 2u) << "a box not reached claims nothing";
+    EXPECT_EQ(sentOf("gsErrDailyElmAwards").size(), 2u) << "a box not reached claims nothing";
 }
 
 TEST_F(endRewUITest, TheNationalPageClearsTheNoteOfAnAutomaticRewardForLaterOpenings) {

@@ -86,15 +86,15 @@ TEST_F(StarRewardUITest, TheGuideSwallowsTheBackKeyUntilTheClaimIsPressed) {
     g_connetNetStatus = true;
     StarRewardUI* popup = open(map, 1, 5);
     ASSERT_TRUE(popup->guideShowing());
-    pressBack();
-    pressBack();
+    pressBack(2);
+    pressBack(2);
     ASSERT_TRUE(onMap(map)) << "the back key does nothing while the guide shows";
     EXPECT_EQ(map->node()->getChildByTag(g_UI_tag_StageExitUI), nullptr) << "nor does it reach the map";
     popup->claim();
     EXPECT_FALSE(popup->guideShowing());
     EXPECT_TRUE(popup->seekWidgetByName("05JLLQ_GuanBibutton")->isTouchEnabled());
-    EXPECT_EQ(sentAs(starReply()).size(), 1u) << "the claim goes on after the guide";
-    pressBack();
+    EXPECT_EQ(sentOf(starReply()).size(), 1u) << "the claim goes on after the guide";
+    pressBack(2);
     EXPECT_FALSE(onMap(map)) << "without the guide the back key closes the pop-up";
 }
 
@@ -108,9 +108,9 @@ TEST_F(StarRewardUITest, AClaimIsSentOnceAndARepeatedReplyGainsNoSecondLevel) {
     StarRewardUI* popup = open(map, 3, 15);
     popup->claim();
     popup->claim();
-    const std::vector<platform::Value> claims = sentAs(starReply());
+    const std::vector<SentRequest> claims = sentOf(starReply());
     ASSERT_EQ(claims.size(), 1u) << "a double click sends one claim";
-    EXPECT_EQ(claims[0].get("starawardid").asInt(), 3);
+    EXPECT_EQ(claims[0].fields.get("starawardid").asInt(), 3);
     EXPECT_FALSE(claimable(popup));
 
     popup->onClaimReply(reply(0));
@@ -155,7 +155,7 @@ TEST_F(StarRewardUITest, AClaimWithoutAReplyCanBeMadeAgainOnceTheWaitIsOver) {
     frames(1);
     EXPECT_TRUE(claimable(popup));
     popup->claim();
-    EXPECT_EQ(sentAs(starReply()).size(), 2u);
+    EXPECT_EQ(sentOf(starReply()).size(), 2u);
     popup->onClaimReply(reply(0));
     EXPECT_EQ(GAME_DATA_INFO.starLevel_t.value, 3);
 }

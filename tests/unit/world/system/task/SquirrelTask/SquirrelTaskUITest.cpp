@@ -81,14 +81,14 @@ TEST_F(SquirrelTaskUITest, OpeningStartsAnOfferedTaskAndClosesAFailedOne) {
     ASSERT_NE(map, nullptr);
     g_connetNetStatus = true;
     for (const Case& c : cases) {
-        sent_.clear();
+        sent.clear();
         SquirrelTaskUI* window = open(map, c.task);
         EXPECT_EQ(GAME_DATA_INFO.taskCurStatus_t.value, c.state) << c.what;
         EXPECT_EQ(stored().activestatus, c.activeAfter) << c.what;
         EXPECT_EQ(stored().succstatus, c.succAfter) << c.what;
         EXPECT_EQ(stored().finishstatus, c.finishAfter) << c.what;
         EXPECT_EQ(stored().isopenawarded, c.promptedAfter) << c.what;
-        EXPECT_EQ(sentAs("gsUpdataTask").size(), c.reports) << c.what;
+        EXPECT_EQ(sentOf("gsUpdataTask").size(), c.reports) << c.what;
         EXPECT_EQ(textOf(window, "05SSRW_WenZiTiShitext"), c.status) << c.what;
         window->dtor();
     }
@@ -101,10 +101,10 @@ TEST_F(SquirrelTaskUITest, AStartedTaskRunsFromTheServerTimeForItsWholeDuration)
     g_connetNetStatus = true;
     SquirrelTaskUI* window = open(map, task(0, 0, 0, 0));
     EXPECT_EQ(stored().activetime, kNow);
-    const std::vector<platform::Value> reports = sentAs("gsUpdataTask");
+    const std::vector<SentRequest> reports = sentOf("gsUpdataTask");
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0].get("task").get("activestatus").asInt(), 1);
-    EXPECT_EQ(reports[0].get("task").get("activetime").asInt(), kNow);
+    EXPECT_EQ(reports[0].fields.get("task").get("activestatus").asInt(), 1);
+    EXPECT_EQ(reports[0].fields.get("task").get("activetime").asInt(), kNow);
     frames(2);
     EXPECT_TRUE(onMap(map));
     EXPECT_EQ(textOf(window, "05SSRW_Shitext"), "24");
@@ -151,7 +151,7 @@ TEST_F(SquirrelTaskUITest, ContinueClosesUnlessTheTaskSucceeded) {
     SquirrelTaskUI* window = open(map, task(1, 3600, 40, 0));
     window->continueTapped();
     EXPECT_FALSE(onMap(map));
-    EXPECT_TRUE(sentAs("gsTaskAward").empty());
+    EXPECT_TRUE(sentOf("gsTaskAward").empty());
 }
 
 TEST_F(SquirrelTaskUITest, AClaimIsSentOnceAndARepeatedReplyPaysNothingMore) {
@@ -159,19 +159,19 @@ TEST_F(SquirrelTaskUITest, AClaimIsSentOnceAndARepeatedReplyPaysNothingMore) {
     ASSERT_NE(map, nullptr);
     g_connetNetStatus = true;
     SquirrelTaskUI* window = open(map, task(1, 3600, 150, 1));
-    sent_.clear();
+    sent.clear();
     window->continueTapped();
     window->continueTapped();
-    const std::vector<platform::Value> claims = sentAs("gsTaskAward");
+    const std::vector<SentRequest> claims = sentOf("gsTaskAward");
     ASSERT_EQ(claims.size(), 1u) << "a double click sends one claim";
-    EXPECT_EQ(claims[0].get("taskid").asInt(), 1);
+    EXPECT_EQ(claims[0].fields.get("taskid").asInt(), 1);
 
     window->onAwardReply(awardReply(0));
     window->onAwardReply(awardReply(0));
     EXPECT_EQ(stored().isawarded, 1);
     EXPECT_EQ(stored().finishstatus, 1);
     EXPECT_EQ(stored().activestatus, 0);
-    EXPECT_EQ(sentAs("gsUpdataTask").size(), 1u) << "the paid task is reported once";
+    EXPECT_EQ(sentOf("gsUpdataTask").size(), 1u) << "the paid task is reported once";
     EXPECT_EQ(logged("analytics: event task_success 任务ID=1"), 1);
     frames(120);
     EXPECT_FALSE(onMap(map)) << "the window closes once the reward has shown";
@@ -213,7 +213,7 @@ TEST_F(SquirrelTaskUITest, TheMapsPromptOpensTheWindowAndItsCloseMovesTheQueueOn
     frames(30);
     auto* window = dynamic_cast<SquirrelTaskUI*>(map->node()->getChildByTag(g_UI_tag_SquirrelTaskUI));
     ASSERT_NE(window, nullptr);
-    pressBack();
+    pressBack(2);
     frames(30);
     EXPECT_FALSE(onMap(map));
     EXPECT_EQ(GAME_DATA_INFO.taskCurStatus_t.value, stagePrompt::taskIng)

@@ -57,6 +57,15 @@ StageUI* GameFixture::openMap() {
     return StageUI::S_UI();
 }
 
+StageUI* GameFixture::openBareMap() {
+    StageUI* map = openMap();
+    if (map != nullptr) {
+        map->promptQueue().clear();
+        map->node()->removeChildByTag(g_UI_tag_PlotAnimateUI);
+    }
+    return map;
+}
+
 void GameFixture::tapWidget(platform::ui::Widget* widget) {
     const platform::Size size = widget->getContentSize();
     const platform::Vec2 at = widget->convertToWorldSpace({size.width / 2, size.height / 2});

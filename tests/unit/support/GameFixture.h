@@ -41,6 +41,9 @@ class GameFixture : public ::testing::Test {
     static void frames(int n);
     // The stage system run anew (the running one stopped first) and its map after three frames.
     static StageUI* openMap();
+    // The map as openMap gives it, less what a fresh save opens it on (the new player's story and the
+    // queued prompts): the bare map.
+    static StageUI* openBareMap();
     // A touch down and up at the widget's centre, one frame each.
     static void tapWidget(platform::ui::Widget* widget);
     // The back key pressed and released, then `framesAfter` frames.

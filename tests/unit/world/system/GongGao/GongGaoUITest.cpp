@@ -3,20 +3,15 @@
 // server notice is emptied and the map's next prompt shows; a given text touches neither).
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "config/constName.h"
-#include "entry.h"
 #include "game.h"
-#include "platform/base/ErrorGuard.h"
-#include "platform/files/FileUtils.h"
-#include "platform/input/InputDispatcher.h"
-#include "platform/scene/Director.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "tests/unit/support/GameFixture.h"
 #include "world/system/GongGao/GongGaoUI.h"
 #include "world/system/login/StageSy/StageUI.h"
 #include "world/utils/GAME_DATA_INFO.h"
@@ -24,53 +19,15 @@
 
 namespace {
 
-class GongGaoUITest : public ::testing::Test {
+class GongGaoUITest : public GameFixture {
   protected:
-    void SetUp() override {
-        platform::Director::instance().reset();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("hexpop-gonggao-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        platform::FileUtils::instance().setWritablePath(dir_.string());
-        runEntry();
-        ASSERT_NE(g_gi, nullptr);
-    }
-    void TearDown() override {
-        shutdownGame();
-        platform::setUncaughtErrorHandler(nullptr);
-        platform::Director::instance().reset();
-        std::filesystem::remove_all(dir_);
-    }
-
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            platform::Director::instance().stepFrame(1.0f / 60);
-        }
-    }
-    static StageUI* openMap() {
-        if (systemBase* running = g_gi->getSystem(g_gi->_last_run_system)) {
-            running->stop();
-        }
-        g_gi->runSystem(g_name_system_stageSystem, {});
-        frames(3);
-        StageUI* map = StageUI::S_UI();
-        if (map != nullptr) {
-            // A fresh save is a new player, whose story the map opened: the cases start on the bare map.
-            map->promptQueue().clear();
-            map->node()->removeChildByTag(g_UI_tag_PlotAnimateUI);
-        }
-        return map;
-    }
     static GongGaoUI* boardOn(platform::Node* parent) {
         return dynamic_cast<GongGaoUI*>(parent->getChildByTag(g_UI_tag_GongGaoUI));
     }
-
-    std::filesystem::path dir_;
 };
 
 TEST_F(GongGaoUITest, TheServerNoticeShowsFromTheQueueAndItsCloseEmptiesItAndShowsTheNextPrompt) {
-    StageUI* map = openMap();
+    StageUI* map = openBareMap();
     ASSERT_NE(map, nullptr);
     GAME_DATA_INFO.congGao_text.value = "<S=60><H=2>News<S=e><H=e>\n<C=4>Double stars<C=e> this week.";
     GAME_DATA_INFO.congGao_text.textId = 7;
@@ -95,7 +52,7 @@ TEST_F(GongGaoUITest, TheServerNoticeShowsFromTheQueueAndItsCloseEmptiesItAndSho
 }
 
 TEST_F(GongGaoUITest, AnEmptiedNoticeOpensNothingAndTheQueueGoesOn) {
-    StageUI* map = openMap();
+    StageUI* map = openBareMap();
     ASSERT_NE(map, nullptr);
     GAME_DATA_INFO.congGao_text.value.clear();
     map->promptQueue().add(stagePrompt::gongGao);
@@ -106,7 +63,7 @@ TEST_F(GongGaoUITest, AnEmptiedNoticeOpensNothingAndTheQueueGoesOn) {
 }
 
 TEST_F(GongGaoUITest, AGivenTextHasTheFestivalLookAndItsCloseLeavesNoticeAndQueueAlone) {
-    StageUI* map = openMap();
+    StageUI* map = openBareMap();
     ASSERT_NE(map, nullptr);
     GAME_DATA_INFO.congGao_text.value = "Server news";
     map->promptQueue().add(stagePrompt::signin);
@@ -124,17 +81,14 @@ TEST_F(GongGaoUITest, AGivenTextHasTheFestivalLookAndItsCloseLeavesNoticeAndQueu
               "A short description.");
     EXPECT_FALSE(board->seekWidgetByName("00GG_HuaDongTiaoslider")->isVisible()) << "it fits";
 
-    auto& input = platform::Director::instance().input();
-    input.queueKeyPressed(platform::KeyCode::Back);
-    input.queueKeyReleased(platform::KeyCode::Back);
-    frames(3);
+    pressBack(3);
     EXPECT_EQ(scene->getChildByTag(g_UI_tag_GongGaoUI), nullptr) << "the back key closes it";
     EXPECT_EQ(GAME_DATA_INFO.congGao_text.value, "Server news");
     EXPECT_FALSE(map->promptQueue().empty());
 }
 
 TEST_F(GongGaoUITest, TheSliderAndTheScrollViewFollowEachOther) {
-    StageUI* map = openMap();
+    StageUI* map = openBareMap();
     ASSERT_NE(map, nullptr);
     std::string text;
     for (int i = 0; i < 60; ++i) {

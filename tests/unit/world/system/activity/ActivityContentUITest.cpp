@@ -3,19 +3,14 @@
 // map's next prompt when the window (not the board) closes.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "config/constName.h"
-#include "entry.h"
 #include "game.h"
-#include "platform/base/ErrorGuard.h"
-#include "platform/files/FileUtils.h"
-#include "platform/input/InputDispatcher.h"
-#include "platform/scene/Director.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Text.h"
+#include "tests/unit/support/GameFixture.h"
 #include "world/mdata/mdataManager.h"
 #include "world/system/GongGao/GongGaoUI.h"
 #include "world/system/activity/ActivityContentUI.h"
@@ -25,57 +20,23 @@
 
 namespace {
 
-class ActivityContentUITest : public ::testing::Test {
+class ActivityContentUITest : public GameFixture {
   protected:
     void SetUp() override {
-        platform::Director::instance().reset();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("hexpop-activity-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        platform::FileUtils::instance().setWritablePath(dir_.string());
-        runEntry();
-        ASSERT_NE(g_gi, nullptr);
-        if (systemBase* running = g_gi->getSystem(g_gi->_last_run_system)) {
-            running->stop();
+        GameFixture::SetUp();
+        if (HasFatalFailure()) {
+            return;
         }
-        g_gi->runSystem(g_name_system_stageSystem, {});
-        frames(3);
-        map_ = StageUI::S_UI();
+        map_ = openBareMap();
         ASSERT_NE(map_, nullptr);
-        // A fresh save is a new player, whose story the map opened: the cases start on the bare map.
-        map_->promptQueue().clear();
-        map_->node()->removeChildByTag(g_UI_tag_PlotAnimateUI);
-    }
-    void TearDown() override {
-        shutdownGame();
-        platform::setUncaughtErrorHandler(nullptr);
-        platform::Director::instance().reset();
-        std::filesystem::remove_all(dir_);
-    }
-
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            platform::Director::instance().stepFrame(1.0f / 60);
-        }
     }
     ActivityContentUI* openWindow() {
         tapWidget(map_->seekWidgetByName("01JM_XinChunbutton"));
         frames(30);
         return dynamic_cast<ActivityContentUI*>(map_->node()->getChildByTag(g_UI_tag_ActivityContentUI));
     }
-    static void tapWidget(platform::ui::Widget* widget) {
-        const platform::Size size = widget->getContentSize();
-        const platform::Vec2 at = widget->convertToWorldSpace({size.width / 2, size.height / 2});
-        auto& input = platform::Director::instance().input();
-        input.queueTouchBegan(1, at);
-        frames(1);
-        input.queueTouchEnded(1, at);
-        frames(1);
-    }
     static std::string text(int id) { return activityText::row(id).value_or("(missing)"); }
 
-    std::filesystem::path dir_;
     StageUI* map_ = nullptr;
 };
 

@@ -12,15 +12,13 @@
 
 #include "config/constName.h"
 #include "config/gameConfig.h"
-#include "entry.h"
 #include "game.h"
-#include "platform/base/ErrorGuard.h"
 #include "platform/base/Log.h"
-#include "platform/files/FileUtils.h"
 #include "platform/native/DesktopPhone.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Text.h"
+#include "tests/unit/support/GameFixture.h"
 #include "world/mdata/mdataManager.h"
 #include "world/native/native.h"
 #include "world/system/share/ShareDataManager.h"
@@ -86,17 +84,13 @@ TEST(ShareRulesTest, ShareResultsNameTheirErrorAndText) {
     }
 }
 
-class ShareTest : public ::testing::Test {
+class ShareTest : public GameFixture {
   protected:
     void SetUp() override {
-        platform::Director::instance().reset();
-        dir_ =
-            std::filesystem::temp_directory_path() /
-            ("hexpop-share-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        platform::FileUtils::instance().setWritablePath(dir_.string());
-        runEntry();
-        ASSERT_NE(g_gi, nullptr);
+        GameFixture::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         // The panel stands on a scene of its own.
         platform::Director::instance().runWithScene(platform::Scene::create());
         frames(1);
@@ -110,21 +104,13 @@ class ShareTest : public ::testing::Test {
         platform::setLogSink(previousSink_);
         IsShareEnabled = gameConfigDefaults::IsShareEnabled;
         ShareDataManager::reset();
-        shutdownGame();
-        platform::setUncaughtErrorHandler(nullptr);
-        platform::Director::instance().reset();
-        std::filesystem::remove_all(dir_);
+        GameFixture::TearDown();
     }
     static void usePhone(int shareStatus) {
         platform::DesktopPhoneSettings settings;
         settings.shareStatus = shareStatus;
         settings.answerDelay = 0.1f;
         native.load(std::make_unique<platform::DesktopPhone>(std::move(settings)));
-    }
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            platform::Director::instance().stepFrame(1.0f / 60);
-        }
     }
     static ShareUI* card() { return dynamic_cast<ShareUI*>(ShareDataManager::card()); }
     std::size_t logged(std::string_view text) const {
@@ -142,7 +128,6 @@ class ShareTest : public ::testing::Test {
         return dir_ / ("share/moments-" + std::to_string(n) + ".png");
     }
 
-    std::filesystem::path dir_;
     std::vector<std::string> log_;
     platform::LogSink previousSink_;
 };

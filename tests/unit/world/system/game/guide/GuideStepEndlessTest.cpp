@@ -3,17 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "config/constName.h"
-#include "entry.h"
 #include "game.h"
-#include "platform/base/ErrorGuard.h"
-#include "platform/files/FileUtils.h"
 #include "platform/input/InputDispatcher.h"
 #include "platform/scene/Director.h"
+#include "tests/unit/support/GameFixture.h"
 #include "world/mdata/mdataManager.h"
 #include "world/system/game/guide/GuideStep.h"
 #include "world/system/game/logic/GameData.h"
@@ -32,18 +29,14 @@ namespace {
 
 using platform::Vec2;
 
-class GuideStepEndlessTest : public ::testing::Test {
+class GuideStepEndlessTest : public GameFixture {
   protected:
     void SetUp() override {
-        platform::Director::instance().reset();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("hexpop-endguide-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        platform::FileUtils::instance().setWritablePath(dir_.string());
         serverTimeCount = 0;
-        runEntry();
-        ASSERT_NE(g_gi, nullptr);
+        GameFixture::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         g_gi->dataMana->initTwoAchieveTable();
         d().curMaxStage_t.value = 20;
         d().curTicket_t.value = 1;
@@ -51,18 +44,10 @@ class GuideStepEndlessTest : public ::testing::Test {
     }
     void TearDown() override {
         GuideStep::instance().clean();
-        shutdownGame();
-        platform::setUncaughtErrorHandler(nullptr);
-        platform::Director::instance().reset();
-        std::filesystem::remove_all(dir_);
+        GameFixture::TearDown();
     }
 
     static GameDataInfo& d() { return GAME_DATA_INFO; }
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            platform::Director::instance().stepFrame(1.0f / 60);
-        }
-    }
     static void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
     static void tapAt(Vec2 at) {
         auto& input = platform::Director::instance().input();
@@ -95,12 +80,7 @@ class GuideStepEndlessTest : public ::testing::Test {
 
     // The map with the endless panel open on it.
     StageEndlessSelPropUI* openPanel() {
-        if (systemBase* running = g_gi->getSystem(g_gi->_last_run_system)) {
-            running->stop();
-        }
-        g_gi->runSystem(g_name_system_stageSystem, {});
-        frames(3);
-        map_ = StageUI::S_UI();
+        map_ = openMap();
         if (map_ == nullptr || map_->addChildSelEndlessUI() == nullptr) {
             return nullptr;
         }
@@ -132,7 +112,6 @@ class GuideStepEndlessTest : public ::testing::Test {
     }
     static EndlessGuideUI* overlay() { return GuideStep::instance().guideUI(); }
 
-    std::filesystem::path dir_;
     StageUI* map_ = nullptr;
     stageScrollFrame* frame_ = nullptr;
 };

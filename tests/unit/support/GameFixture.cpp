@@ -48,11 +48,11 @@ void GameFixture::frames(int n) {
     }
 }
 
-StageUI* GameFixture::openMap() {
+StageUI* GameFixture::openMap(const platform::Value& args) {
     if (systemBase* running = g_gi->getSystem(g_gi->_last_run_system)) {
         running->stop();
     }
-    g_gi->runSystem(g_name_system_stageSystem, {});
+    g_gi->runSystem(g_name_system_stageSystem, args);
     frames(3);
     return StageUI::S_UI();
 }

@@ -39,8 +39,8 @@ class GameFixture : public ::testing::Test {
     static void stopGame();
 
     static void frames(int n);
-    // The stage system run anew (the running one stopped first) and its map after three frames.
-    static StageUI* openMap();
+    // The stage system run anew with `args` (the running one stopped first) and its map after three frames.
+    static StageUI* openMap(const platform::Value& args = {});
     // The map as openMap gives it, less what a fresh save opens it on (the new player's story and the
     // queued prompts): the bare map.
     static StageUI* openBareMap();

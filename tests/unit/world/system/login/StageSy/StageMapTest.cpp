@@ -13,18 +13,16 @@
 
 #include "config/config.h"
 #include "config/constName.h"
-#include "entry.h"
 #include "framwork/utils/timer.h"
 #include "game.h"
 #include "gs_err.pb.h"
 #include "platform/anim/Armature.h"
-#include "platform/base/ErrorGuard.h"
-#include "platform/files/FileUtils.h"
 #include "platform/input/InputDispatcher.h"
 #include "platform/render/TextureCache.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Text.h"
+#include "tests/unit/support/GameFixture.h"
 #include "world/network/network.h"
 #include "world/protocol/loginProtocol.h"
 #include "world/system/game/logic/GameData.h"
@@ -44,61 +42,16 @@
 
 namespace {
 
-class StageMapTest : public ::testing::Test {
+class StageMapTest : public GameFixture {
   protected:
     void SetUp() override {
-        platform::Director::instance().reset();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("hexpop-stagemap-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        platform::FileUtils::instance().setWritablePath(dir_.string());
         // As in a fresh run: no server time yet, so no countdown of the game clock runs before a login.
         serverTimeCount = 0;
-        runEntry();
-        ASSERT_NE(g_gi, nullptr);
-    }
-    void TearDown() override {
-        shutdownGame();
-        platform::setUncaughtErrorHandler(nullptr);
-        platform::Director::instance().reset();
-        std::filesystem::remove_all(dir_);
-    }
-
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            platform::Director::instance().stepFrame(1.0f / 60);
-        }
-    }
-    // Runs the stage system as the screens do and lets the map build.
-    static StageUI* openMap(const platform::Value& args = {}) {
-        if (systemBase* running = g_gi->getSystem(g_gi->_last_run_system)) {
-            running->stop();
-        }
-        g_gi->runSystem(g_name_system_stageSystem, args);
-        frames(3);
-        return StageUI::S_UI();
+        GameFixture::SetUp();
     }
     static stageScrollFrame* openFrame(StageUI* map) {
         platform::Node* node = map->node()->getChildByTag(g_UI_tag_StageSelPropUI);
         return node != nullptr ? dynamic_cast<stageScrollFrame*>(node) : nullptr;
-    }
-    static GameDataInfo& data() { return GAME_DATA_INFO; }
-    // A touch at the centre of `widget`, one phase a frame.
-    static void tapWidget(platform::ui::Widget* widget) {
-        const platform::Size size = widget->getContentSize();
-        const platform::Vec2 at = widget->convertToWorldSpace({size.width / 2, size.height / 2});
-        auto& input = platform::Director::instance().input();
-        input.queueTouchBegan(1, at);
-        frames(1);
-        input.queueTouchEnded(1, at);
-        frames(1);
-    }
-    static void pressBack() {
-        auto& input = platform::Director::instance().input();
-        input.queueKeyPressed(platform::KeyCode::Back);
-        input.queueKeyReleased(platform::KeyCode::Back);
-        frames(1);
     }
     static int childrenTagged(StageUI* map, int tag) {
         int n = 0;
@@ -112,8 +65,6 @@ class StageMapTest : public ::testing::Test {
         return map->scrollView()->getContentSize().height / 2 -
                map->scrollView()->getInnerContainerPosition().y;
     }
-
-    std::filesystem::path dir_;
 };
 
 TEST_F(StageMapTest, TheHandOverArgumentsChooseTheStageAndTheFollowUp) {
@@ -710,11 +661,11 @@ TEST_F(StageMapTest, TheMenuHidesItsButtonUntilItFoldsInAndOpensTheExitDialog) {
 
 TEST_F(StageMapTest, TheBackKeyOpensOneExitDialogWhichItClosesAgain) {
     StageUI* map = openMap();
-    pressBack();
-    pressBack();
+    pressBack(1);
+    pressBack(1);
     frames(30);
     EXPECT_EQ(childrenTagged(map, g_UI_tag_StageExitUI), 0) << "the second press closes the dialog";
-    pressBack();
+    pressBack(1);
     frames(30);
     ASSERT_EQ(childrenTagged(map, g_UI_tag_StageExitUI), 1);
     auto* dialog = dynamic_cast<StageExitUI*>(map->node()->getChildByTag(g_UI_tag_StageExitUI));
@@ -723,7 +674,7 @@ TEST_F(StageMapTest, TheBackKeyOpensOneExitDialogWhichItClosesAgain) {
     EXPECT_EQ(childrenTagged(map, g_UI_tag_StageExitUI), 0) << "continue keeps the player on the map";
     EXPECT_EQ(g_gi->_last_run_system, g_name_system_stageSystem);
 
-    pressBack();
+    pressBack(1);
     frames(30);
     dialog = dynamic_cast<StageExitUI*>(map->node()->getChildByTag(g_UI_tag_StageExitUI));
     ASSERT_NE(dialog, nullptr);

@@ -3,19 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "config/config.h"
 #include "config/constName.h"
 #include "config/gameConfig.h"
-#include "entry.h"
 #include "game.h"
-#include "platform/base/ErrorGuard.h"
-#include "platform/files/FileUtils.h"
 #include "platform/input/InputDispatcher.h"
 #include "platform/scene/Director.h"
+#include "tests/unit/support/GameFixture.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
 #include "world/system/login/StageSy/PlotAnitmeUI.h"
 #include "world/system/login/StageSy/SpiritBottleGuide.h"
@@ -25,41 +22,17 @@
 
 namespace {
 
-class StagePromptTest : public ::testing::Test {
+class StagePromptTest : public GameFixture {
   protected:
     void SetUp() override {
-        platform::Director::instance().reset();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("hexpop-stageprompt-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        platform::FileUtils::instance().setWritablePath(dir_.string());
-        runEntry();
-        ASSERT_NE(g_gi, nullptr);
+        GameFixture::SetUp();
         savedModel_ = g_GameModel_Type;
         savedLogin_ = g_LDType;
     }
     void TearDown() override {
         g_GameModel_Type = savedModel_;
         g_LDType = savedLogin_;
-        shutdownGame();
-        platform::setUncaughtErrorHandler(nullptr);
-        platform::Director::instance().reset();
-        std::filesystem::remove_all(dir_);
-    }
-
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            platform::Director::instance().stepFrame(1.0f / 60);
-        }
-    }
-    static StageUI* openMap(const platform::Value& args = {}) {
-        if (systemBase* running = g_gi->getSystem(g_gi->_last_run_system)) {
-            running->stop();
-        }
-        g_gi->runSystem(g_name_system_stageSystem, args);
-        frames(3);
-        return StageUI::S_UI();
+        GameFixture::TearDown();
     }
     static std::vector<std::string> queued(StageUI* map) {
         std::vector<std::string> keys;
@@ -68,9 +41,7 @@ class StagePromptTest : public ::testing::Test {
         }
         return keys;
     }
-    static GameDataInfo& data() { return GAME_DATA_INFO; }
 
-    std::filesystem::path dir_;
     int savedModel_ = 0;
     int savedLogin_ = 0;
 };
@@ -254,9 +225,7 @@ TEST_F(StagePromptTest, TheEnergyBottleGuideOpensTheEnergyPopUpOnlyFromATouchOnT
         frames(2);
         ASSERT_TRUE(guideShown());
         EXPECT_FALSE(d.spiritBottle_guide.guideIsRegister) << "taken from the queue";
-        input.queueKeyPressed(platform::KeyCode::Back);
-        input.queueKeyReleased(platform::KeyCode::Back);
-        frames(2);
+        pressBack(2);
         EXPECT_TRUE(guideShown()) << "the back key does not pass the guide";
         EXPECT_EQ(map->node()->getChildByTag(g_UI_tag_StageExitUI), nullptr) << "nor open the exit dialog";
         d.curEnergy_t.value = c.energy;
@@ -365,10 +334,7 @@ TEST_F(StagePromptTest, TheStoryStepsThroughItsPicturesAndHandsOverToTheName) {
     frames(10);
     EXPECT_EQ(story->current(), 2);
     // The back key steps like a tap; it does not close the story.
-    auto& input = platform::Director::instance().input();
-    input.queueKeyPressed(platform::KeyCode::Back);
-    input.queueKeyReleased(platform::KeyCode::Back);
-    frames(15);
+    pressBack(15);
     EXPECT_EQ(story->current(), 3);
     ASSERT_NE(map->node()->getChildByTag(g_UI_tag_PlotAnimateUI), nullptr);
     EXPECT_EQ(map->node()->getChildByTag(g_UI_tag_StageExitUI), nullptr);

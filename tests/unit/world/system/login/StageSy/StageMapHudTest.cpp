@@ -3,20 +3,16 @@
 // while the map is shown.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "config/config.h"
 #include "config/constName.h"
 #include "config/gameConfig.h"
-#include "entry.h"
 #include "game.h"
-#include "platform/base/ErrorGuard.h"
-#include "platform/files/FileUtils.h"
-#include "platform/input/InputDispatcher.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Text.h"
+#include "tests/unit/support/GameFixture.h"
 #include "world/system/login/StageSy/StageMapItemUI.h"
 #include "world/system/login/StageSy/StageUI.h"
 #include "world/system/login/StageSy/loginPropmt.h"
@@ -25,17 +21,10 @@
 
 namespace {
 
-class StageMapHudTest : public ::testing::Test {
+class StageMapHudTest : public GameFixture {
   protected:
     void SetUp() override {
-        platform::Director::instance().reset();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("hexpop-stagehud-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        platform::FileUtils::instance().setWritablePath(dir_.string());
-        runEntry();
-        ASSERT_NE(g_gi, nullptr);
+        GameFixture::SetUp();
         savedModel_ = g_GameModel_Type;
         savedTime_ = serverTimeCount;
     }
@@ -43,23 +32,7 @@ class StageMapHudTest : public ::testing::Test {
         g_GameModel_Type = savedModel_;
         serverTimeCount = savedTime_;
         max_spirit = gameConfigDefaults::max_spirit;
-        shutdownGame();
-        platform::setUncaughtErrorHandler(nullptr);
-        platform::Director::instance().reset();
-        std::filesystem::remove_all(dir_);
-    }
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            platform::Director::instance().stepFrame(1.0f / 60);
-        }
-    }
-    static StageUI* openMap() {
-        if (systemBase* running = g_gi->getSystem(g_gi->_last_run_system)) {
-            running->stop();
-        }
-        g_gi->runSystem(g_name_system_stageSystem, {});
-        frames(3);
-        return StageUI::S_UI();
+        GameFixture::TearDown();
     }
     static std::string text(StageUI* map, std::string_view widget) {
         return map->seekWidgetByName<platform::ui::TextBase>(widget)->getString();
@@ -67,9 +40,7 @@ class StageMapHudTest : public ::testing::Test {
     static bool shown(StageUI* map, std::string_view widget) {
         return map->seekWidgetByName(widget)->isVisible();
     }
-    static GameDataInfo& data() { return GAME_DATA_INFO; }
 
-    std::filesystem::path dir_;
     int savedModel_ = 0;
     std::int64_t savedTime_ = 0;
 };
@@ -345,10 +316,7 @@ TEST_F(StageMapHudTest, TheLoginOutcomeToastsOnceAndGoesByItselfWithoutTakingThe
     ASSERT_NE(toast, nullptr);
     EXPECT_EQ(toast->seekWidgetByName<platform::ui::TextBase>("100CWTS_WenZitext")->getString(),
               "Connection lost. Play offline.");
-    auto& input = platform::Director::instance().input();
-    input.queueKeyPressed(platform::KeyCode::Back);
-    input.queueKeyReleased(platform::KeyCode::Back);
-    frames(2);
+    pressBack(2);
     EXPECT_NE(map->node()->getChildByTag(g_UI_tag_StageExitUI), nullptr) << "the back key went to the map";
     EXPECT_NE(scene->getChildByTag(tag), nullptr) << "shown for 2.5 s";
     frames(60 * 2);

@@ -10,6 +10,7 @@
 #include "platform/scene/Director.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Widget.h"
+#include "world/protocol/ProtocolMessage.h"
 #include "world/system/login/StageSy/StageUI.h"
 
 void GameFixture::SetUp() {
@@ -90,6 +91,16 @@ bool GameFixture::inScene(platform::Node* node) {
         }
     }
     return false;
+}
+
+platform::Value GameFixture::replyFrame(int retcode, std::unique_ptr<google::protobuf::Message> message) {
+    platform::Value body;
+    if (message) {
+        body = platform::Value(
+            platform::RefPtr<platform::Ref>(platform::makeRef<ProtocolMessage>(std::move(message))));
+    }
+    return platform::Value::record(
+        {{"data", platform::Value::record({{"retcode", retcode}, {"data", body}})}});
 }
 
 std::vector<std::string> GameFixture::sentKeys() const {

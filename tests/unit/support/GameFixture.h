@@ -1,13 +1,17 @@
 #pragma once
 // A started game for the unit tests of the screens: a fresh game object on a save folder of the case's
 // own, every request it sends caught before the network (its registry key and fields, in order), and the
-// player's hands: frames of the fixed step, taps on widgets, the back key, the chapter map opened.
+// player's hands: frames of the fixed step, taps on widgets, the back key, the chapter map opened; and
+// replies built as the network client hands them over.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <google/protobuf/message.h>
 
 #include "platform/base/Value.h"
 #include "world/utils/GAME_DATA_INFO.h"
@@ -51,6 +55,10 @@ class GameFixture : public ::testing::Test {
     // Whether the node hangs in the running scene.
     static bool inScene(platform::Node* node);
     static GameDataInfo& data() { return GAME_DATA_INFO; }
+    // A reply as the network client hands it to listeners: the return code and the decoded message (none:
+    // a reply without a body).
+    static platform::Value replyFrame(int retcode,
+                                      std::unique_ptr<google::protobuf::Message> message = nullptr);
 
     // The keys of the requests sent, in order.
     std::vector<std::string> sentKeys() const;

@@ -55,7 +55,7 @@ class AchievementUITest : public GoalWindowFixture {
     static platform::Value paid(std::uint32_t id) {
         auto message = std::make_unique<gsproto::AchieveAwardItemsRsp>();
         message->set_id(id);
-        return reply(0, std::move(message));
+        return replyFrame(0, std::move(message));
     }
     static std::int64_t starsOf(int id) {
         return GAME_DATA_INFO.achieveInfos_t.value[static_cast<std::size_t>(id - 1)].starCount;

@@ -49,7 +49,7 @@ class endRewUITest : public GoalWindowFixture {
             item->set_id(id);
             item->set_num(num);
         }
-        return reply(0, std::move(message));
+        return replyFrame(0, std::move(message));
     }
     static platform::Value weekly(std::vector<std::pair<std::uint32_t, std::uint32_t>> items) {
         auto message = std::make_unique<gserrproto::GetEndlessWeekAwardRsp>();
@@ -58,7 +58,7 @@ class endRewUITest : public GoalWindowFixture {
             item->set_id(id);
             item->set_num(num);
         }
-        return reply(0, std::move(message));
+        return replyFrame(0, std::move(message));
     }
 };
 

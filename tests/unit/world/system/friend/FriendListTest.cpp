@@ -154,7 +154,7 @@ TEST_F(FriendListTest, AddModeClosesWithItsPageWhileTheAddButtonsPageReturnsToTh
     }
     ASSERT_NE(next, nullptr);
     EXPECT_TRUE(next->isAddUI()) << "the tab keeps add mode";
-    next->reply(replyOf(0, std::make_unique<gsproto::RfriendRsp>()));
+    next->reply(replyFrame(0, std::make_unique<gsproto::RfriendRsp>()));
     tapWidget(next->seekWidgetByName("03TJTJ_GuanBibutton"));
     frames(30);
     EXPECT_FALSE(inScene(window->node())) << "closing the page in add mode closes the list";
@@ -235,7 +235,7 @@ TEST_F(FriendListTest, TheIdPageSearchesTheTypedTextAndAddsThePlayerFound) {
     ASSERT_EQ(sentOf("gsGetUserInfo").size(), 1u);
     EXPECT_EQ(sentOf("gsGetUserInfo")[0].fields["user_role"].asText(), "007");
     EXPECT_EQ(sentOf("gsGetUserInfo")[0].fields["req_role"].asText(), "77");
-    page->searchReply(replyOf<gsproto::UserInfoRsp>(ERROE_SERVER_CODE.ERR_PLAYERNOTEXIST, nullptr));
+    page->searchReply(replyFrame(ERROE_SERVER_CODE.ERR_PLAYERNOTEXIST, nullptr));
     EXPECT_EQ(message(), "No player has this id.");
     EXPECT_FALSE(page->seekWidgetByName("03IDTJ_ChaZhao01panel")->isVisible());
 
@@ -246,7 +246,7 @@ TEST_F(FriendListTest, TheIdPageSearchesTheTypedTextAndAddsThePlayerFound) {
         rsp->mutable_user()->set_name("Found");
         rsp->mutable_user()->set_level(12);
         rsp->mutable_user()->set_iconid(0);
-        return replyOf(0, std::move(rsp));
+        return replyFrame(0, std::move(rsp));
     };
     const struct {
         const char* what;
@@ -303,7 +303,7 @@ TEST_F(FriendListTest, RecommendedCardsShowTheFirstFourAndSendOnce) {
         for (int id : ids) {
             addPlayer(rsp->mutable_rfriends(), id, id == 601 ? 0 : 3);
         }
-        return replyOf(0, std::move(rsp));
+        return replyFrame(0, std::move(rsp));
     };
     page->reply(players({601, 602, 603, 604, 605, 606}));
     auto cards = page->cards();
@@ -369,7 +369,7 @@ TEST_F(FriendListTest, NearbyReportsThePositionOnlyBeforeTheNeighboursRequestAft
     for (int id = 801; id <= 810; ++id) {
         addPlayer(rsp->mutable_rfriends(), id);
     }
-    page->LBSNeighbors_CallBack(replyOf(0, std::move(rsp)));
+    page->LBSNeighbors_CallBack(replyFrame(0, std::move(rsp)));
     const auto cards = page->cards();
     ASSERT_EQ(cards.size(), 8u);
     for (std::size_t i = 0; i < cards.size(); ++i) {

@@ -89,15 +89,6 @@ class FriendScreensTest : public GameFixture {
         }
         return out;
     }
-    template <class T>
-    static platform::Value replyOf(int retcode, std::unique_ptr<T> message) {
-        platform::Value frame = platform::Value::record({{"retcode", retcode}});
-        if (message) {
-            frame.set("data", platform::Value(platform::RefPtr<platform::Ref>(
-                                  platform::makeRef<ProtocolMessage>(std::move(message)))));
-        }
-        return platform::Value::record({{"data", frame}});
-    }
     static void addPlayer(google::protobuf::RepeatedPtrField<PbCommon::FriendCliInfo>* list, int id,
                           int icon = 2) {
         PbCommon::FriendCliInfo* info = list->Add();

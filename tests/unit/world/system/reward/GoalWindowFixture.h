@@ -1,6 +1,6 @@
 #pragma once
-// The stage map of a fresh game with the goal windows over it: the game fixture's caught requests and
-// input, the log kept, and replies built as the network client delivers them.
+// The stage map of a fresh game with the goal windows over it: the game fixture's caught requests, input
+// and replies, and the log kept.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,7 +14,6 @@
 #include "platform/input/InputDispatcher.h"
 #include "platform/scene/Director.h"
 #include "tests/unit/support/GameFixture.h"
-#include "world/protocol/ProtocolMessage.h"
 #include "world/system/login/StageSy/StageUI.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
@@ -34,16 +33,6 @@ class GoalWindowFixture : public GameFixture {
         platform::setLogSink(previousSink_);
     }
 
-    // A received frame with return code `retcode` and `message` (none: a frame without a body).
-    static platform::Value reply(int retcode, std::unique_ptr<google::protobuf::Message> message = nullptr) {
-        platform::Value body;
-        if (message) {
-            body = platform::Value(
-                platform::RefPtr<platform::Ref>(platform::makeRef<ProtocolMessage>(std::move(message))));
-        }
-        return platform::Value::record(
-            {{"data", platform::Value::record({{"retcode", retcode}, {"data", body}})}});
-    }
     int logged(std::string_view text) const {
         int n = 0;
         for (const std::string& line : log_) {

@@ -113,8 +113,8 @@ TEST_F(StarRewardUITest, AClaimIsSentOnceAndARepeatedReplyGainsNoSecondLevel) {
     EXPECT_EQ(claims[0].fields.get("starawardid").asInt(), 3);
     EXPECT_FALSE(claimable(popup));
 
-    popup->onClaimReply(reply(0));
-    popup->onClaimReply(reply(0));
+    popup->onClaimReply(replyFrame(0));
+    popup->onClaimReply(replyFrame(0));
     EXPECT_EQ(GAME_DATA_INFO.starLevel_t.value, 4) << "the second reply pays nothing";
     EXPECT_EQ(g_gi->_ud->getInteger(GAME_DATA_INFO.starLevel_t), 4) << "the new level is stored";
     EXPECT_EQ(counts, 1) << "the map hears of the new level once";
@@ -131,14 +131,14 @@ TEST_F(StarRewardUITest, APropRewardReportsNoLeavesAndTheLastLevelClosesThePopup
     g_connetNetStatus = true;
     StarRewardUI* popup = open(map, 2, 10);
     popup->claim();
-    popup->onClaimReply(reply(0));
+    popup->onClaimReply(replyFrame(0));
     EXPECT_EQ(GAME_DATA_INFO.starLevel_t.value, 3);
     EXPECT_EQ(logged("analytics: onReward"), 0);
     popup->dtor();
 
     popup = open(map, 23, 300);
     popup->claim();
-    popup->onClaimReply(reply(0));
+    popup->onClaimReply(replyFrame(0));
     EXPECT_EQ(GAME_DATA_INFO.starLevel_t.value, 24);
     EXPECT_EQ(g_gi->_ud->getInteger(GAME_DATA_INFO.starLevel_t), 24);
     EXPECT_FALSE(onMap(map)) << "nothing is left to claim";
@@ -156,7 +156,7 @@ TEST_F(StarRewardUITest, AClaimWithoutAReplyCanBeMadeAgainOnceTheWaitIsOver) {
     EXPECT_TRUE(claimable(popup));
     popup->claim();
     EXPECT_EQ(sentOf(starReply()).size(), 2u);
-    popup->onClaimReply(reply(0));
+    popup->onClaimReply(replyFrame(0));
     EXPECT_EQ(GAME_DATA_INFO.starLevel_t.value, 3);
 }
 

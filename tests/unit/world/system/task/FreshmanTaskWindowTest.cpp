@@ -98,23 +98,16 @@ class FreshmanTaskWindowTest : public GameFixture {
         frames(1);
     }
     int sentCount(std::string_view key) const { return static_cast<int>(sentOf(key).size()); }
-    static platform::Value frame(int retcode, std::unique_ptr<google::protobuf::Message> message) {
-        return platform::Value::record(
-            {{"data", platform::Value::record(
-                          {{"retcode", retcode},
-                           {"data", platform::Value(platform::RefPtr<platform::Ref>(
-                                        platform::makeRef<ProtocolMessage>(std::move(message))))}})}});
-    }
     static platform::Value awardReply(std::uint32_t taskid, int retcode = 0) {
         auto m = std::make_unique<rankproto::TaskAwardRsp>();
         m->set_taskid(taskid);
-        return frame(retcode, std::move(m));
+        return replyFrame(retcode, std::move(m));
     }
     static platform::Value restartReply(std::uint32_t taskid, std::uint64_t activetime) {
         auto m = std::make_unique<rankproto::BuyTaskRestartRsp>();
         m->set_taskid(taskid);
         m->set_activetime(activetime);
-        return frame(0, std::move(m));
+        return replyFrame(0, std::move(m));
     }
 
     StageUI* map_ = nullptr;

@@ -56,11 +56,7 @@ class StageSigninTest : public GameFixture {
         auto message = std::make_unique<gserrproto::GetSignAwardRsp>();
         message->set_sign_num(day);
         message->set_status(status);
-        platform::Value frame =
-            platform::Value::record({{"retcode", retcode},
-                                     {"data", platform::Value(platform::RefPtr<platform::Ref>(
-                                                  platform::makeRef<ProtocolMessage>(std::move(message))))}});
-        return platform::Value::record({{"data", frame}});
+        return replyFrame(retcode, std::move(message));
     }
 };
 

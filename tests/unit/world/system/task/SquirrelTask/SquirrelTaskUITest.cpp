@@ -55,7 +55,7 @@ class SquirrelTaskUITest : public GoalWindowFixture {
     static platform::Value awardReply(int retcode, bool body = true) {
         auto message = std::make_unique<rankproto::TaskAwardRsp>();
         message->set_taskid(1);
-        return reply(retcode, body ? std::move(message) : nullptr);
+        return replyFrame(retcode, body ? std::move(message) : nullptr);
     }
 };
 

@@ -11,7 +11,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -169,3 +171,14 @@ class DevServerProcess {
     std::optional<int> exitStatus_;
     std::string buffer_;
 };
+
+// How many requests of `key` the server's log text shows received (its "recv <cmd> <key> ..." lines).
+inline int received(std::string_view log, std::string_view key) {
+    std::istringstream in{std::string(log)};
+    const std::string word = " " + std::string(key) + " ";
+    int n = 0;
+    for (std::string line; std::getline(in, line);) {
+        n += line.find("recv ") != std::string::npos && line.find(word) != std::string::npos ? 1 : 0;
+    }
+    return n;
+}

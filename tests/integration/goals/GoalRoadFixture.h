@@ -1,28 +1,15 @@
 #pragma once
 // A player logged in against the development servers and standing on the stage map, for the goal roads:
-// the servers started with the case's arguments and their log beside the save, and what the log shows
-// received.
+// the servers started with the case's arguments and their log beside the save.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/integration/login/LoginRoadFixture.h"
 #include "world/system/login/StageSy/StageUI.h"
-
-// How many requests of `key` the server's log shows received.
-inline int received(const std::string& log, const std::string& key) {
-    std::istringstream in(log);
-    std::string line;
-    int n = 0;
-    while (std::getline(in, line)) {
-        n += line.find("recv ") != std::string::npos && line.find(" " + key + " ") != std::string::npos;
-    }
-    return n;
-}
 
 class GoalRoadFixture : public ::testing::Test {
   protected:

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,17 +14,6 @@
 #include "tests/integration/login/LoginRoadFixture.h"
 
 namespace {
-
-// How many requests of `key` the server's log shows received.
-int received(const std::filesystem::path& log, const std::string& key) {
-    std::ifstream in(log);
-    std::string line;
-    int n = 0;
-    while (std::getline(in, line)) {
-        n += line.find("recv ") != std::string::npos && line.find(" " + key + " ") != std::string::npos;
-    }
-    return n;
-}
 
 class GoalScriptTest : public ::testing::Test {
   protected:
@@ -59,7 +47,7 @@ TEST_F(GoalScriptTest, AnAchievementStarReachedWhileAwayIsClaimedOnceFromTheWind
     expectInOrder(second.output, {"achievements: claim star 1 of achievement 22 sent",
                                   "achievements: star 1 of achievement 22 claimed", "script finished"});
     EXPECT_EQ(countOf(second.output, "claim star 1 of achievement 22 sent"), 1) << second.output;
-    EXPECT_EQ(received(log, "gsAchieveAwardItemsReq"), 1);
+    EXPECT_EQ(received(readWhole(log), "gsAchieveAwardItemsReq"), 1);
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "goal-achievement-claimed.png"));
 }
 
@@ -71,7 +59,7 @@ TEST_F(GoalScriptTest, LastWeeksEndlessAwardOpensTheRewardPagesAndIsClaimedOnce)
     expectInOrder(second.output, {"endless rewards: claim for box 0 sent", "endless rewards: box 0 claimed",
                                   "endless rewards: award 2001 x60", "script finished"});
     EXPECT_EQ(countOf(second.output, "claim for box 0 sent"), 1) << second.output;
-    EXPECT_EQ(received(log, "gsErrEndlessWeekAward"), 1) << readWhole(log);
+    EXPECT_EQ(received(readWhole(log), "gsErrEndlessWeekAward"), 1) << readWhole(log);
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "goal-endless-claimed.png"));
 }
 

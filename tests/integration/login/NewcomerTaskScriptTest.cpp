@@ -6,8 +6,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,17 +23,6 @@ GameRun runScript(const std::filesystem::path& dir, const std::string& mode, con
         shots != nullptr && *shots != '\0' ? std::filesystem::path(shots) : dir;
     return runGame({shotDir, dir, dir / "settings.json"},
                    scriptArguments(sourceScript("tests/integration/scripts/" + script), mode));
-}
-
-// How many requests of `key` the server's log shows received.
-int received(const std::filesystem::path& log, const std::string& key) {
-    std::ifstream in(log);
-    std::string line;
-    int n = 0;
-    while (std::getline(in, line)) {
-        n += line.find("recv ") != std::string::npos && line.find(" " + key + " ") != std::string::npos;
-    }
-    return n;
 }
 
 void expectFirstDayClaimedOnce(const std::string& mode) {
@@ -57,7 +44,7 @@ void expectFirstDayClaimedOnce(const std::string& mode) {
                           output.find("shop: buying newcomer task 101") + 1),
               std::string::npos)
         << output;
-    EXPECT_EQ(received(log, "gsTaskAward"), 1);
+    EXPECT_EQ(received(readWhole(log), "gsTaskAward"), 1);
 }
 
 }  // namespace

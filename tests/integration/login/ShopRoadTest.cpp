@@ -28,17 +28,6 @@ namespace {
 
 constexpr LoginChannelTable kChannel{};
 
-int received(const std::string& log, const std::string& key) {
-    int n = 0;
-    std::istringstream in(log);
-    std::string line;
-    while (std::getline(in, line)) {
-        n += line.find("recv ") != std::string::npos && line.find(" " + key + " ") != std::string::npos ? 1
-                                                                                                        : 0;
-    }
-    return n;
-}
-
 class ShopRoadTest : public ::testing::Test {
   protected:
     void SetUp() override {

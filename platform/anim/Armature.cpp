@@ -12,6 +12,7 @@
 #include "platform/scene/Label.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/SpriteFrameCache.h"
+#include "platform/scene/TextureInfo.h"
 
 namespace platform {
 
@@ -49,6 +50,12 @@ Bone::Bone(const ShapeData& shape) : shape_(shape) {
         sprite->setOpacity(shape.color.toColor4B().a);
         sprite_ = sprite.get();
         addChild(sprite);
+        // The pictures the movements switch to are loaded now, so showing one later reads no file.
+        for (const std::string& picture : shape.frames) {
+            if (!SpriteFrameCache::instance().hasSpriteFrame(picture)) {
+                TextureRegistry::resolveSize(picture);
+            }
+        }
     } else {
         RefPtr<DrawNode> draw = DrawNode::create();
         draw->setLineWidth(shape.lineWidth);

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/BlockPool.h"
 #include "platform/base/Geometry.h"
 #include "platform/scene/Action.h"
 
@@ -263,6 +264,9 @@ class RemoveSelf : public ActionInstant {
     bool cleanup_;
 };
 
+// The children of a sequence or a spawn, kept in the block pool like the actions themselves.
+using ActionList = std::vector<RefPtr<FiniteTimeAction>, BlockPoolAllocator<RefPtr<FiniteTimeAction>>>;
+
 // Anything that converts to a finite-action handle, for the variadic create() of Sequence and Spawn.
 template <typename T>
 concept FiniteActionHandle = std::is_convertible_v<T, RefPtr<FiniteTimeAction>>;
@@ -273,21 +277,25 @@ class Sequence : public ActionInterval {
     static RefPtr<Sequence> create(std::vector<RefPtr<FiniteTimeAction>> actions);
     template <FiniteActionHandle... A>
     static RefPtr<Sequence> create(A&&... actions) {
-        return create(
-            std::vector<RefPtr<FiniteTimeAction>>{RefPtr<FiniteTimeAction>(std::forward<A>(actions))...});
+        ActionList list;
+        list.reserve(sizeof...(A));
+        (list.push_back(RefPtr<FiniteTimeAction>(std::forward<A>(actions))), ...);
+        return make(std::move(list));
     }
     RefPtr<Action> clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
-    const std::vector<RefPtr<FiniteTimeAction>>& getActions() const { return actions_; }
+    const ActionList& getActions() const { return actions_; }
 
   protected:
-    explicit Sequence(std::vector<RefPtr<FiniteTimeAction>> actions);
+    explicit Sequence(ActionList actions);
+    static RefPtr<Sequence> make(ActionList actions);
 
   private:
-    std::vector<RefPtr<FiniteTimeAction>> actions_;
-    std::vector<double> ends_;  // when each action ends, from the start of the sequence
+    ActionList actions_;
+    std::vector<double, BlockPoolAllocator<double>>
+        ends_;  // when each action ends, from the start of the sequence
     std::size_t current_ = 0;
     bool currentRunning_ = false;
 };
@@ -299,21 +307,24 @@ class Spawn : public ActionInterval {
     static RefPtr<Spawn> create(std::vector<RefPtr<FiniteTimeAction>> actions);
     template <FiniteActionHandle... A>
     static RefPtr<Spawn> create(A&&... actions) {
-        return create(
-            std::vector<RefPtr<FiniteTimeAction>>{RefPtr<FiniteTimeAction>(std::forward<A>(actions))...});
+        ActionList list;
+        list.reserve(sizeof...(A));
+        (list.push_back(RefPtr<FiniteTimeAction>(std::forward<A>(actions))), ...);
+        return make(std::move(list));
     }
     RefPtr<Action> clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
-    const std::vector<RefPtr<FiniteTimeAction>>& getActions() const { return actions_; }
+    const ActionList& getActions() const { return actions_; }
 
   protected:
-    explicit Spawn(std::vector<RefPtr<FiniteTimeAction>> actions);
+    explicit Spawn(ActionList actions);
+    static RefPtr<Spawn> make(ActionList actions);
 
   private:
-    std::vector<RefPtr<FiniteTimeAction>> actions_;
-    std::vector<char> running_;  // started and not yet stopped, per action
+    ActionList actions_;
+    std::vector<char, BlockPoolAllocator<char>> running_;  // started and not yet stopped, per action
 };
 
 // Runs an action a number of times in a row; its duration is the action's times the count. Each

@@ -53,11 +53,10 @@ void BubbleDataManager::addData(int dataType, int subType, int count) {
     }
     _level_data[dataType][subType] += count;
     if (eventCenter_) {
-        changed_.send(*eventCenter_, [&](platform::Value& e) {
-            e.set("dataType", dataType);
-            e.set("subType", subType);
-            e.set("count", count);
-        });
+        eventCenter_->dispatchEvent(platform::Value::record({{"name", g_name_event_data_bubble_data_changed},
+                                                             {"dataType", dataType},
+                                                             {"subType", subType},
+                                                             {"count", count}}));
     }
 }
 

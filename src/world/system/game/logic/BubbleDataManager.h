@@ -5,11 +5,9 @@
 #include <map>
 #include <string>
 
-#include "config/constName.h"
 #include "framwork/components/EventProtocol.h"
 #include "platform/base/Ref.h"
 #include "platform/base/Value.h"
-#include "world/system/game/logic/KeptEvent.h"
 
 class BubbleDataManager {
   public:
@@ -40,7 +38,6 @@ class BubbleDataManager {
 
   private:
     platform::RefPtr<EventProtocol> eventCenter_;
-    KeptEvent changed_{g_name_event_data_bubble_data_changed};
     std::string dropHandle_;
     std::string eliminateHandle_;
 };

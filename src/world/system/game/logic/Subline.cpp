@@ -12,7 +12,6 @@
 #include "world/system/game/logic/BattleGeometry.h"
 #include "world/system/game/logic/BattleView.h"
 #include "world/system/game/logic/BulletPosLogic.h"
-#include "world/system/game/logic/KeptEvent.h"
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/game/logic/SegmentHitLogic.h"
@@ -32,20 +31,10 @@ std::string dotImage(int color) {
     return "Battle/Image/Battle_spot_0" + std::to_string(color) + ".png";
 }
 
-void dispatch(KeptEvent& event) {
+void dispatch(std::string_view name) {
     if (g_gi != nullptr && g_gi->eventCenter) {
-        event.send(*g_gi->eventCenter, [](platform::Value&) {});
+        g_gi->eventCenter->dispatchEvent(platform::Value::record({{"name", name}}));
     }
-}
-
-KeptEvent& lookUp() {
-    static KeptEvent event(g_name_event_ui_character_look_up);
-    return event;
-}
-
-KeptEvent& finishLookUp() {
-    static KeptEvent event(g_name_event_ui_character_finish_look_up);
-    return event;
 }
 
 }  // namespace
@@ -216,7 +205,7 @@ SublineLogic::Result Subline::placeDot(int index) {
 void Subline::updateDraw(float dt) {
     if (_totalTime < kLookUpAge && _totalTime + dt >= kLookUpAge) {
         _look_up = true;
-        dispatch(lookUp());
+        dispatch(g_name_event_ui_character_look_up);
     }
     _totalTime += dt;
     if (_isNotLegal) {
@@ -285,7 +274,7 @@ void Subline::stopDraw() {
     }
     _usingTimer.clear();
     if (_look_up) {
-        dispatch(finishLookUp());
+        dispatch(g_name_event_ui_character_finish_look_up);
         _look_up = false;
     }
     cleanResult();

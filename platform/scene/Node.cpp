@@ -162,12 +162,17 @@ void Node::sortChildren() const {
     if (!childrenDirty_) {
         return;
     }
-    std::stable_sort(children_.begin(), children_.end(), [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
+    // Arrivals are unique, so the order is total and a plain sort (which needs no buffer, unlike a
+    // stable one) gives the same order; a list still in order, the common case, is left as it is.
+    const auto before = [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
         if (a->localZ_ != b->localZ_) {
             return a->localZ_ < b->localZ_;
         }
         return a->arrival_ < b->arrival_;
-    });
+    };
+    if (!std::is_sorted(children_.begin(), children_.end(), before)) {
+        std::sort(children_.begin(), children_.end(), before);
+    }
     childrenDirty_ = false;
 }
 

@@ -55,16 +55,19 @@ RefPtr<Action> DelayTime::clone() const {
     return tagged(create(duration_), tag_);
 }
 
+// An empty function calls nothing.
 RefPtr<CallFunc> CallFunc::create(std::function<void()> fn) {
-    return RefPtr<CallFunc>(new CallFunc(std::move(fn), nullptr));
+    if (!fn) {
+        return RefPtr<CallFunc>(new CallFuncOf([] {}));
+    }
+    return RefPtr<CallFunc>(new CallFuncOf<std::function<void()>>(std::move(fn)));
 }
 
 RefPtr<CallFunc> CallFunc::create(std::function<void(Node*)> fn) {
-    return RefPtr<CallFunc>(new CallFunc(nullptr, std::move(fn)));
-}
-
-RefPtr<Action> CallFunc::clone() const {
-    return tagged(RefPtr<CallFunc>(new CallFunc(fn_, fnWithNode_)), tag_);
+    if (!fn) {
+        return RefPtr<CallFunc>(new CallFuncOf([] {}));
+    }
+    return RefPtr<CallFunc>(new CallFuncOf<std::function<void(Node*)>>(std::move(fn)));
 }
 
 void CallFunc::update(float) {
@@ -73,11 +76,7 @@ void CallFunc::update(float) {
     }
     // The callback may stop this action or drop the last handle to it; keep the function alive.
     RefPtr<Action> keep(this);
-    if (fn_) {
-        fn_();
-    } else if (fnWithNode_) {
-        fnWithNode_(target_);
-    }
+    call(target_);
 }
 
 // ---- Moves ----

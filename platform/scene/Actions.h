@@ -34,17 +34,52 @@ class CallFunc : public ActionInstant {
   public:
     static RefPtr<CallFunc> create(std::function<void()> fn);
     static RefPtr<CallFunc> create(std::function<void(Node*)> fn);
-    RefPtr<Action> clone() const override;
+    // Any other callable is kept in the action itself, whose memory comes from the block pool: making
+    // one allocates nothing more (a std::function allocates for captures beyond two words).
+    template <typename F>
+    requires(!std::is_same_v<std::decay_t<F>, std::function<void()>> &&
+             !std::is_same_v<std::decay_t<F>, std::function<void(Node*)>> &&
+             (std::is_invocable_v<std::decay_t<F>&> ||
+              std::is_invocable_v<std::decay_t<F>&, Node*>)) static RefPtr<CallFunc> create(F&& fn);
     void update(float t) override;
 
   protected:
-    CallFunc(std::function<void()> fn, std::function<void(Node*)> fnWithNode)
-        : fn_(std::move(fn)), fnWithNode_(std::move(fnWithNode)) {}
+    CallFunc() = default;
+    // Runs the function; `target` is the node the action runs on.
+    virtual void call(Node* target) = 0;
+};
+
+// A CallFunc holding its callable.
+template <typename F>
+class CallFuncOf final : public CallFunc {
+  public:
+    explicit CallFuncOf(F fn) : fn_(std::move(fn)) {}
+    RefPtr<Action> clone() const override {
+        RefPtr<CallFuncOf> copy(new CallFuncOf(fn_));
+        copy->setTag(tag_);
+        return copy;
+    }
+
+  protected:
+    void call(Node* target) override {
+        if constexpr (std::is_invocable_v<F&>) {
+            fn_();
+        } else {
+            fn_(target);
+        }
+    }
 
   private:
-    std::function<void()> fn_;
-    std::function<void(Node*)> fnWithNode_;
+    F fn_;
 };
+
+template <typename F>
+requires(!std::is_same_v<std::decay_t<F>, std::function<void()>> &&
+         !std::is_same_v<std::decay_t<F>, std::function<void(Node*)>> &&
+         (std::is_invocable_v<std::decay_t<F>&> ||
+          std::is_invocable_v<std::decay_t<F>&, Node*>)) RefPtr<CallFunc> CallFunc::create(F&& fn) {
+    return RefPtr<CallFunc>(new CallFuncOf<std::decay_t<F>>(std::forward<F>(fn)));
+}
 
 // Moves the node to an absolute position; it ends exactly there.
 class MoveTo : public ActionInterval {

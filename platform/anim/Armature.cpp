@@ -308,13 +308,13 @@ void ArmatureAnimation::dispatch(const std::vector<Pending>& pending, std::uint6
         }
         if (p.isFrameEvent) {
             const std::shared_ptr<const FrameEventCallback> callback = frameCallback_;
-            if (callback) {
+            if (callback && *callback) {
                 Bone* bone = p.event->bone.empty() ? nullptr : owner_.getBone(p.event->bone);
                 guardedCall([&] { (*callback)(bone, p.event->name, p.event->frame, p.currentFrame); });
             }
         } else {
             const std::shared_ptr<const MovementEventCallback> callback = movementCallback_;
-            if (callback) {
+            if (callback && *callback) {
                 guardedCall([&] { (*callback)(&owner_, p.type, movementId); });
             }
         }

@@ -12,6 +12,7 @@
 #include "platform/scene/Label.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/SpriteFrameCache.h"
+#include "platform/scene/TextureInfo.h"
 
 namespace platform {
 
@@ -49,6 +50,12 @@ Bone::Bone(const ShapeData& shape) : shape_(shape) {
         sprite->setOpacity(shape.color.toColor4B().a);
         sprite_ = sprite.get();
         addChild(sprite);
+        // The pictures the movements switch to are loaded now, so showing one later reads no file.
+        for (const std::string& picture : shape.frames) {
+            if (!SpriteFrameCache::instance().hasSpriteFrame(picture)) {
+                TextureRegistry::resolveSize(picture);
+            }
+        }
     } else {
         RefPtr<DrawNode> draw = DrawNode::create();
         draw->setLineWidth(shape.lineWidth);
@@ -301,13 +308,13 @@ void ArmatureAnimation::dispatch(const std::vector<Pending>& pending, std::uint6
         }
         if (p.isFrameEvent) {
             const std::shared_ptr<const FrameEventCallback> callback = frameCallback_;
-            if (callback) {
+            if (callback && *callback) {
                 Bone* bone = p.event->bone.empty() ? nullptr : owner_.getBone(p.event->bone);
                 guardedCall([&] { (*callback)(bone, p.event->name, p.event->frame, p.currentFrame); });
             }
         } else {
             const std::shared_ptr<const MovementEventCallback> callback = movementCallback_;
-            if (callback) {
+            if (callback && *callback) {
                 guardedCall([&] { (*callback)(&owner_, p.type, movementId); });
             }
         }

@@ -98,11 +98,10 @@ class ArmatureAnimation {
 
     // One handler each; setting one replaces the previous one, an empty function removes it.
     void setMovementEventCallFunc(MovementEventCallback callback) {
-        movementCallback_ =
-            callback ? std::make_shared<const MovementEventCallback>(std::move(callback)) : nullptr;
+        replaceHandler(movementCallback_, std::move(callback));
     }
     void setFrameEventCallFunc(FrameEventCallback callback) {
-        frameCallback_ = callback ? std::make_shared<const FrameEventCallback>(std::move(callback)) : nullptr;
+        replaceHandler(frameCallback_, std::move(callback));
     }
 
     const AnimationData* getAnimationData() const { return animation_.get(); }
@@ -118,6 +117,16 @@ class ArmatureAnimation {
     };
 
     void setAnimationData(std::shared_ptr<const AnimationData> data) { animation_ = std::move(data); }
+    // Puts a handler in place of the last one: in the same storage (an armature taken again from a pool
+    // allocates nothing for it) unless a dispatch is holding that one; an empty function there is none.
+    template <typename Callback>
+    static void replaceHandler(std::shared_ptr<Callback>& slot, Callback callback) {
+        if (slot && slot.use_count() == 1) {
+            *slot = std::move(callback);
+        } else {
+            slot = callback ? std::make_shared<Callback>(std::move(callback)) : nullptr;
+        }
+    }
     void start(const MovementData& movement, int loop);
     void advance(float dt);
     // Queues the events of (from, to] of the current pass; from < 0 takes in events at time 0.
@@ -140,8 +149,8 @@ class ArmatureAnimation {
     float speed_ = 1;
     std::uint64_t generation_ = 0;  // changes with every play and stop
     // Shared, so an event holds the callback it runs (which may replace itself) without copying it.
-    std::shared_ptr<const MovementEventCallback> movementCallback_;
-    std::shared_ptr<const FrameEventCallback> frameCallback_;
+    std::shared_ptr<MovementEventCallback> movementCallback_;
+    std::shared_ptr<FrameEventCallback> frameCallback_;
     // Storage of a step's events and of the movement name they report, kept from step to step.
     std::vector<Pending> sparePending_;
     std::string spareMovementId_;

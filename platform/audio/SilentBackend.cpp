@@ -1,5 +1,3 @@
-#include <unordered_set>
-
 #include "platform/audio/AudioBackend.h"
 
 namespace platform::audio {
@@ -14,14 +12,12 @@ class SilentBackend final : public AudioBackend {
 
     bool loadEffect(const std::string&) override { return true; }
     void unloadEffect(const std::string&) override {}
-    bool playEffect(EffectHandle handle, const std::string&, bool, float) override {
-        playing_.insert(handle);
-        return true;
-    }
-    void stopEffect(EffectHandle handle) override { playing_.erase(handle); }
+    // No effect state is read back, so none is kept (a set of handles grew with every play).
+    bool playEffect(EffectHandle, const std::string&, bool, float) override { return true; }
+    void stopEffect(EffectHandle) override {}
     void pauseEffect(EffectHandle) override {}
     void resumeEffect(EffectHandle) override {}
-    void stopAllEffects() override { playing_.clear(); }
+    void stopAllEffects() override {}
     void pauseAllEffects() override {}
     void resumeAllEffects() override {}
     void setEffectsVolume(float) override {}
@@ -38,7 +34,6 @@ class SilentBackend final : public AudioBackend {
     void setMusicVolume(float) override {}
 
   private:
-    std::unordered_set<EffectHandle> playing_;
     bool musicOn_ = false;
     bool musicPaused_ = false;
 };

@@ -7,6 +7,9 @@
 // time (t = 0); each later step adds that frame's dt. It finishes in the first step at which the elapsed
 // time reaches its duration, after update(1). An action of 0 seconds calls update(1) in its first step
 // and finishes there. Actions started in one frame are stepped in the order they were run.
+#include <cstddef>
+
+#include "platform/base/BlockPool.h"
 #include "platform/base/Ref.h"
 
 namespace platform {
@@ -16,6 +19,10 @@ class Node;
 class Action : public Ref {
   public:
     ~Action() override = default;
+
+    // Actions are made and let go all through play: their memory is kept in the block pool.
+    static void* operator new(std::size_t size) { return blockpool::allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { blockpool::release(block, size); }
 
     virtual RefPtr<Action> clone() const = 0;
     // Called when the action starts on a node; resets the action for a fresh run.

@@ -83,11 +83,18 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (target == nullptr) {
         return;
     }
-    std::vector<Action*> snapshot = target->actions_;
+    // The node's list is walked out of place (finish() finds nothing to erase in it) and its storage
+    // given back, so stopping a node's actions allocates nothing.
+    std::vector<Action*> snapshot = std::move(target->actions_);
+    target->actions_.clear();
     for (Action* a : snapshot) {
         finish(a);
     }
     target->actions_.clear();
+    if (target->actions_.capacity() == 0) {
+        snapshot.clear();
+        target->actions_ = std::move(snapshot);
+    }
     if (!inUpdate_) {
         compact();
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/base/Log.h"
 #include "platform/scene/Node.h"
@@ -19,8 +20,7 @@ RefPtr<Action> tagged(RefPtr<T> copy, int tag) {
     return copy;
 }
 
-std::vector<RefPtr<FiniteTimeAction>> withoutNulls(std::vector<RefPtr<FiniteTimeAction>> actions,
-                                                   const char* what) {
+ActionList withoutNulls(ActionList actions, const char* what) {
     std::size_t before = actions.size();
     std::erase_if(actions, [](const RefPtr<FiniteTimeAction>& a) { return !a; });
     if (actions.size() != before) {
@@ -29,8 +29,8 @@ std::vector<RefPtr<FiniteTimeAction>> withoutNulls(std::vector<RefPtr<FiniteTime
     return actions;
 }
 
-std::vector<RefPtr<FiniteTimeAction>> cloneAll(const std::vector<RefPtr<FiniteTimeAction>>& actions) {
-    std::vector<RefPtr<FiniteTimeAction>> copies;
+ActionList cloneAll(const ActionList& actions) {
+    ActionList copies;
     copies.reserve(actions.size());
     for (const auto& a : actions) {
         copies.push_back(a->cloneFinite());
@@ -55,16 +55,19 @@ RefPtr<Action> DelayTime::clone() const {
     return tagged(create(duration_), tag_);
 }
 
+// An empty function calls nothing.
 RefPtr<CallFunc> CallFunc::create(std::function<void()> fn) {
-    return RefPtr<CallFunc>(new CallFunc(std::move(fn), nullptr));
+    if (!fn) {
+        return RefPtr<CallFunc>(new CallFuncOf([] {}));
+    }
+    return RefPtr<CallFunc>(new CallFuncOf<std::function<void()>>(std::move(fn)));
 }
 
 RefPtr<CallFunc> CallFunc::create(std::function<void(Node*)> fn) {
-    return RefPtr<CallFunc>(new CallFunc(nullptr, std::move(fn)));
-}
-
-RefPtr<Action> CallFunc::clone() const {
-    return tagged(RefPtr<CallFunc>(new CallFunc(fn_, fnWithNode_)), tag_);
+    if (!fn) {
+        return RefPtr<CallFunc>(new CallFuncOf([] {}));
+    }
+    return RefPtr<CallFunc>(new CallFuncOf<std::function<void(Node*)>>(std::move(fn)));
 }
 
 void CallFunc::update(float) {
@@ -73,11 +76,7 @@ void CallFunc::update(float) {
     }
     // The callback may stop this action or drop the last handle to it; keep the function alive.
     RefPtr<Action> keep(this);
-    if (fn_) {
-        fn_();
-    } else if (fnWithNode_) {
-        fnWithNode_(target_);
-    }
+    call(target_);
 }
 
 // ---- Moves ----
@@ -359,10 +358,15 @@ void RemoveSelf::update(float) {
 // ---- Sequence ----
 
 RefPtr<Sequence> Sequence::create(std::vector<RefPtr<FiniteTimeAction>> actions) {
+    return make(ActionList(std::make_move_iterator(actions.begin()), std::make_move_iterator(actions.end())));
+}
+
+RefPtr<Sequence> Sequence::make(ActionList actions) {
     return RefPtr<Sequence>(new Sequence(withoutNulls(std::move(actions), "Sequence")));
 }
 
-Sequence::Sequence(std::vector<RefPtr<FiniteTimeAction>> actions) : actions_(std::move(actions)) {
+Sequence::Sequence(ActionList actions) : actions_(std::move(actions)) {
+    ends_.reserve(actions_.size());
     double end = 0;
     for (const auto& a : actions_) {
         end += a->getDuration();
@@ -372,7 +376,7 @@ Sequence::Sequence(std::vector<RefPtr<FiniteTimeAction>> actions) : actions_(std
 }
 
 RefPtr<Action> Sequence::clone() const {
-    return tagged(create(cloneAll(actions_)), tag_);
+    return tagged(make(cloneAll(actions_)), tag_);
 }
 
 void Sequence::startWithTarget(Node* target) {
@@ -427,11 +431,14 @@ void Sequence::stop() {
 // ---- Spawn ----
 
 RefPtr<Spawn> Spawn::create(std::vector<RefPtr<FiniteTimeAction>> actions) {
+    return make(ActionList(std::make_move_iterator(actions.begin()), std::make_move_iterator(actions.end())));
+}
+
+RefPtr<Spawn> Spawn::make(ActionList actions) {
     return RefPtr<Spawn>(new Spawn(withoutNulls(std::move(actions), "Spawn")));
 }
 
-Spawn::Spawn(std::vector<RefPtr<FiniteTimeAction>> actions)
-    : actions_(std::move(actions)), running_(actions_.size(), 0) {
+Spawn::Spawn(ActionList actions) : actions_(std::move(actions)), running_(actions_.size(), 0) {
     float longest = 0;
     for (const auto& a : actions_) {
         longest = std::max(longest, a->getDuration());
@@ -440,7 +447,7 @@ Spawn::Spawn(std::vector<RefPtr<FiniteTimeAction>> actions)
 }
 
 RefPtr<Action> Spawn::clone() const {
-    return tagged(create(cloneAll(actions_)), tag_);
+    return tagged(make(cloneAll(actions_)), tag_);
 }
 
 void Spawn::startWithTarget(Node* target) {

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/BlockPool.h"
 #include "platform/base/Geometry.h"
 #include "platform/scene/Action.h"
 
@@ -33,17 +34,52 @@ class CallFunc : public ActionInstant {
   public:
     static RefPtr<CallFunc> create(std::function<void()> fn);
     static RefPtr<CallFunc> create(std::function<void(Node*)> fn);
-    RefPtr<Action> clone() const override;
+    // Any other callable is kept in the action itself, whose memory comes from the block pool: making
+    // one allocates nothing more (a std::function allocates for captures beyond two words).
+    template <typename F>
+    requires(!std::is_same_v<std::decay_t<F>, std::function<void()>> &&
+             !std::is_same_v<std::decay_t<F>, std::function<void(Node*)>> &&
+             (std::is_invocable_v<std::decay_t<F>&> ||
+              std::is_invocable_v<std::decay_t<F>&, Node*>)) static RefPtr<CallFunc> create(F&& fn);
     void update(float t) override;
 
   protected:
-    CallFunc(std::function<void()> fn, std::function<void(Node*)> fnWithNode)
-        : fn_(std::move(fn)), fnWithNode_(std::move(fnWithNode)) {}
+    CallFunc() = default;
+    // Runs the function; `target` is the node the action runs on.
+    virtual void call(Node* target) = 0;
+};
+
+// A CallFunc holding its callable.
+template <typename F>
+class CallFuncOf final : public CallFunc {
+  public:
+    explicit CallFuncOf(F fn) : fn_(std::move(fn)) {}
+    RefPtr<Action> clone() const override {
+        RefPtr<CallFuncOf> copy(new CallFuncOf(fn_));
+        copy->setTag(tag_);
+        return copy;
+    }
+
+  protected:
+    void call(Node* target) override {
+        if constexpr (std::is_invocable_v<F&>) {
+            fn_();
+        } else {
+            fn_(target);
+        }
+    }
 
   private:
-    std::function<void()> fn_;
-    std::function<void(Node*)> fnWithNode_;
+    F fn_;
 };
+
+template <typename F>
+requires(!std::is_same_v<std::decay_t<F>, std::function<void()>> &&
+         !std::is_same_v<std::decay_t<F>, std::function<void(Node*)>> &&
+         (std::is_invocable_v<std::decay_t<F>&> ||
+          std::is_invocable_v<std::decay_t<F>&, Node*>)) RefPtr<CallFunc> CallFunc::create(F&& fn) {
+    return RefPtr<CallFunc>(new CallFuncOf<std::decay_t<F>>(std::forward<F>(fn)));
+}
 
 // Moves the node to an absolute position; it ends exactly there.
 class MoveTo : public ActionInterval {
@@ -263,6 +299,9 @@ class RemoveSelf : public ActionInstant {
     bool cleanup_;
 };
 
+// The children of a sequence or a spawn, kept in the block pool like the actions themselves.
+using ActionList = std::vector<RefPtr<FiniteTimeAction>, BlockPoolAllocator<RefPtr<FiniteTimeAction>>>;
+
 // Anything that converts to a finite-action handle, for the variadic create() of Sequence and Spawn.
 template <typename T>
 concept FiniteActionHandle = std::is_convertible_v<T, RefPtr<FiniteTimeAction>>;
@@ -273,21 +312,25 @@ class Sequence : public ActionInterval {
     static RefPtr<Sequence> create(std::vector<RefPtr<FiniteTimeAction>> actions);
     template <FiniteActionHandle... A>
     static RefPtr<Sequence> create(A&&... actions) {
-        return create(
-            std::vector<RefPtr<FiniteTimeAction>>{RefPtr<FiniteTimeAction>(std::forward<A>(actions))...});
+        ActionList list;
+        list.reserve(sizeof...(A));
+        (list.push_back(RefPtr<FiniteTimeAction>(std::forward<A>(actions))), ...);
+        return make(std::move(list));
     }
     RefPtr<Action> clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
-    const std::vector<RefPtr<FiniteTimeAction>>& getActions() const { return actions_; }
+    const ActionList& getActions() const { return actions_; }
 
   protected:
-    explicit Sequence(std::vector<RefPtr<FiniteTimeAction>> actions);
+    explicit Sequence(ActionList actions);
+    static RefPtr<Sequence> make(ActionList actions);
 
   private:
-    std::vector<RefPtr<FiniteTimeAction>> actions_;
-    std::vector<double> ends_;  // when each action ends, from the start of the sequence
+    ActionList actions_;
+    std::vector<double, BlockPoolAllocator<double>>
+        ends_;  // when each action ends, from the start of the sequence
     std::size_t current_ = 0;
     bool currentRunning_ = false;
 };
@@ -299,21 +342,24 @@ class Spawn : public ActionInterval {
     static RefPtr<Spawn> create(std::vector<RefPtr<FiniteTimeAction>> actions);
     template <FiniteActionHandle... A>
     static RefPtr<Spawn> create(A&&... actions) {
-        return create(
-            std::vector<RefPtr<FiniteTimeAction>>{RefPtr<FiniteTimeAction>(std::forward<A>(actions))...});
+        ActionList list;
+        list.reserve(sizeof...(A));
+        (list.push_back(RefPtr<FiniteTimeAction>(std::forward<A>(actions))), ...);
+        return make(std::move(list));
     }
     RefPtr<Action> clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
-    const std::vector<RefPtr<FiniteTimeAction>>& getActions() const { return actions_; }
+    const ActionList& getActions() const { return actions_; }
 
   protected:
-    explicit Spawn(std::vector<RefPtr<FiniteTimeAction>> actions);
+    explicit Spawn(ActionList actions);
+    static RefPtr<Spawn> make(ActionList actions);
 
   private:
-    std::vector<RefPtr<FiniteTimeAction>> actions_;
-    std::vector<char> running_;  // started and not yet stopped, per action
+    ActionList actions_;
+    std::vector<char, BlockPoolAllocator<char>> running_;  // started and not yet stopped, per action
 };
 
 // Runs an action a number of times in a row; its duration is the action's times the count. Each

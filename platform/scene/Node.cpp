@@ -13,6 +13,40 @@ namespace {
 
 std::uint64_t g_nextArrival = 1;
 
+// A node's children as they were when an enter, exit or cleanup walk reached it. Every level of the walk
+// keeps its copy in one stack: a level pushes its node's children, walks them by index (a hook may add or
+// remove children, or walk deeper and push more) and pops them as it ends, so the walks allocate nothing
+// once the stack has grown to the scene's depth.
+class ChildrenSnapshot {
+  public:
+    explicit ChildrenSnapshot(const std::vector<RefPtr<Node>>& children) : begin_(stack().size()) {
+        stack().insert(stack().end(), children.begin(), children.end());
+        end_ = stack().size();
+    }
+    ~ChildrenSnapshot() {
+        std::vector<RefPtr<Node>>& s = stack();
+        while (s.size() > begin_) {
+            // Popped before the handle goes, so a node freed here finds the stack in order.
+            RefPtr<Node> last = std::move(s.back());
+            s.pop_back();
+        }
+    }
+    ChildrenSnapshot(const ChildrenSnapshot&) = delete;
+    ChildrenSnapshot& operator=(const ChildrenSnapshot&) = delete;
+
+    std::size_t size() const { return end_ - begin_; }
+    Node* operator[](std::size_t i) const { return stack()[begin_ + i].get(); }
+
+  private:
+    static std::vector<RefPtr<Node>>& stack() {
+        thread_local std::vector<RefPtr<Node>> walked;
+        return walked;
+    }
+
+    std::size_t begin_;
+    std::size_t end_;
+};
+
 }  // namespace
 
 Node::Node() = default;
@@ -128,12 +162,17 @@ void Node::sortChildren() const {
     if (!childrenDirty_) {
         return;
     }
-    std::stable_sort(children_.begin(), children_.end(), [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
+    // Arrivals are unique, so the order is total and a plain sort (which needs no buffer, unlike a
+    // stable one) gives the same order; a list still in order, the common case, is left as it is.
+    const auto before = [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
         if (a->localZ_ != b->localZ_) {
             return a->localZ_ < b->localZ_;
         }
         return a->arrival_ < b->arrival_;
-    });
+    };
+    if (!std::is_sorted(children_.begin(), children_.end(), before)) {
+        std::sort(children_.begin(), children_.end(), before);
+    }
     childrenDirty_ = false;
 }
 
@@ -381,8 +420,9 @@ void Node::onEnter() {
     RefPtr<Node> hold(this);
     running_ = true;
     dispatchNodeEvent(NodeEvent::Enter);
-    std::vector<RefPtr<Node>> snapshot = getChildren();
-    for (auto& c : snapshot) {
+    const ChildrenSnapshot snapshot(getChildren());
+    for (std::size_t i = 0; i < snapshot.size(); ++i) {
+        Node* c = snapshot[i];
         if (c->parent_ == this && !c->running_) {
             c->onEnter();
         }
@@ -392,8 +432,9 @@ void Node::onEnter() {
 void Node::onEnterTransitionDidFinish() {
     RefPtr<Node> hold(this);
     dispatchNodeEvent(NodeEvent::EnterTransitionFinish);
-    std::vector<RefPtr<Node>> snapshot = getChildren();
-    for (auto& c : snapshot) {
+    const ChildrenSnapshot snapshot(getChildren());
+    for (std::size_t i = 0; i < snapshot.size(); ++i) {
+        Node* c = snapshot[i];
         if (c->parent_ == this && c->running_) {
             c->onEnterTransitionDidFinish();
         }
@@ -402,8 +443,9 @@ void Node::onEnterTransitionDidFinish() {
 
 void Node::onExitTransitionDidStart() {
     RefPtr<Node> hold(this);
-    std::vector<RefPtr<Node>> snapshot = getChildren();
-    for (auto& c : snapshot) {
+    const ChildrenSnapshot snapshot(getChildren());
+    for (std::size_t i = 0; i < snapshot.size(); ++i) {
+        Node* c = snapshot[i];
         if (c->parent_ == this && c->running_) {
             c->onExitTransitionDidStart();
         }
@@ -413,8 +455,9 @@ void Node::onExitTransitionDidStart() {
 
 void Node::onExit() {
     RefPtr<Node> hold(this);
-    std::vector<RefPtr<Node>> snapshot = getChildren();
-    for (auto& c : snapshot) {
+    const ChildrenSnapshot snapshot(getChildren());
+    for (std::size_t i = 0; i < snapshot.size(); ++i) {
+        Node* c = snapshot[i];
         if (c->parent_ == this && c->running_) {
             c->onExit();
         }
@@ -425,8 +468,9 @@ void Node::onExit() {
 
 void Node::cleanup() {
     RefPtr<Node> hold(this);
-    std::vector<RefPtr<Node>> snapshot = getChildren();
-    for (auto& c : snapshot) {
+    const ChildrenSnapshot snapshot(getChildren());
+    for (std::size_t i = 0; i < snapshot.size(); ++i) {
+        Node* c = snapshot[i];
         if (c->parent_ == this) {
             c->cleanup();
         }

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <span>
+#include <string>
 
 #include "config/constName.h"
 #include "platform/anim/Armature.h"
+#include "platform/audio/AudioEngine.h"
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Sprite.h"
@@ -51,6 +55,11 @@ constexpr std::string_view kPotEnterSounds[] = {g_name_music_affair_bucket_enter
                                                 g_name_music_affair_bucket_enter_3};
 constexpr std::string_view kPotHitSounds[] = {g_name_music_affair_bucket_hit_1,
                                               g_name_music_affair_bucket_hit_2};
+
+// Sounds of the falling balls are read before play, so a ball's first bounce reads no file.
+void preloadSound(std::string_view sound) {
+    platform::audio::AudioEngine::instance().preloadEffect(std::string(sound));
+}
 // The frame that runs the new scene's entry, so its listeners exist before the battle starts.
 constexpr float kEntryFrame = 1.0f / 60;
 // Props chosen before play.
@@ -78,6 +87,13 @@ Battle::Battle(BattleScene& scene, const mdata::c_stage& row, const Setup& setup
       scene_(&scene),
       self_(this, [](Battle*) {}) {
     ++liveCount_;
+    for (const std::span<const std::string_view> sounds :
+         std::initializer_list<std::span<const std::string_view>>{std::span(kPotEnterSounds),
+                                                                  std::span(kPotHitSounds)}) {
+        for (const std::string_view sound : sounds) {
+            preloadSound(sound);
+        }
+    }
 }
 
 Battle::~Battle() {
@@ -342,6 +358,7 @@ void Battle::initSpider() {
         return effect ? effect->create(score, kLeafLabelScale) : nullptr;
     };
     context.playSound = [](std::string_view sound) { AudioUtil.playEffect(sound); };
+    context.preloadSound = preloadSound;
     leafRandom_.setSeed(random_.seed() ^ kLeafSeed);
     spiders_.init(std::move(context), leafRandom_);
     if (events_ && comboHandle_.empty()) {

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <iterator>
+
 #include "config/constName.h"
 #include "framwork/components/EventProtocol.h"
 #include "game.h"
@@ -20,8 +22,11 @@ constexpr const char* kListenerTag = "CharacterAnimate";
 constexpr const char* kIdle = "Role_Normal_Animation";
 constexpr const char* kHappyIdle = "Role_Normal_Happy_Ani";
 
-std::string lookUpMovement(int variant, const char* part) {
-    return fmt::format("Role_UpHead0{}_{}_Ani", variant, part);
+// The look-up movement's name, written into the caller's buffer.
+const std::string& lookUpMovement(int variant, const char* part, std::string& out) {
+    out.clear();
+    fmt::format_to(std::back_inserter(out), "Role_UpHead0{}_{}_Ani", variant, part);
+    return out;
 }
 
 }  // namespace
@@ -101,9 +106,10 @@ void CharacterAnimateModule::unlisten() {
     events_.reset();
 }
 
-void CharacterAnimateModule::play(const std::string& movement) {
+void CharacterAnimateModule::play(std::string_view movement) {
     if (platform::Armature* hero = armature_.get()) {
-        hero->getAnimation()->play(movement);
+        movementName_.assign(movement);
+        hero->getAnimation()->play(movementName_);
     }
 }
 
@@ -135,7 +141,7 @@ void CharacterAnimateModule::completed(const std::string& movement) {
             play(kIdle);
             break;
         case Rule::LookUp:
-            play(lookUpMovement(_head_up_idx, "Two"));
+            play(lookUpMovement(_head_up_idx, "Two", lookUpName_));
             break;
     }
 }
@@ -149,7 +155,8 @@ void CharacterAnimateModule::voice(std::initializer_list<std::string_view> sound
         return;
     }
     const int digit = draw(static_cast<int>(sounds.size()));
-    platform::audio::AudioEngine::instance().playEffect(std::string(*(sounds.begin() + digit - 1)));
+    soundName_.assign(*(sounds.begin() + digit - 1));
+    platform::audio::AudioEngine::instance().playEffect(soundName_);
 }
 
 void CharacterAnimateModule::chgAni(int combo) {
@@ -192,14 +199,14 @@ void CharacterAnimateModule::resetNormalAni() {
 void CharacterAnimateModule::lookUpAnimate() {
     _head_up_idx = draw(kLookUpVariants);
     voice({g_name_music_Dub_launch_01, g_name_music_Dub_launch_02});
-    play(lookUpMovement(_head_up_idx, "One"));
+    play(lookUpMovement(_head_up_idx, "One", lookUpName_));
     install(Rule::LookUp);
 }
 
 void CharacterAnimateModule::finishLookUp() {
     stopMovement();
     install(Rule::Normal);
-    play(lookUpMovement(_head_up_idx, "Three"));
+    play(lookUpMovement(_head_up_idx, "Three", lookUpName_));
 }
 
 void CharacterAnimateModule::clear() {

@@ -84,7 +84,7 @@ class CharacterAnimateModule {
   private:
     void listen();
     void unlisten();
-    void play(const std::string& movement);
+    void play(std::string_view movement);
     void stopMovement();
     void install(Rule rule);
     void completed(const std::string& movement);
@@ -97,6 +97,10 @@ class CharacterAnimateModule {
     std::vector<std::string> handles_;
     Rule rule_ = Rule::Win;
     platform::Random random_;
+    // Names built for a play, kept from one play to the next.
+    std::string movementName_;
+    std::string lookUpName_;
+    std::string soundName_;
     bool seeded_ = false;
 };
 

@@ -52,7 +52,8 @@ void BubbleDataManager::addData(int dataType, int subType, int count) {
         return;
     }
     _level_data[dataType][subType] += count;
-    if (eventCenter_) {
+    // The report is built only when someone listens: a bubble counted without listeners allocates nothing.
+    if (eventCenter_ && eventCenter_->hasEventListener(g_name_event_data_bubble_data_changed)) {
         eventCenter_->dispatchEvent(platform::Value::record({{"name", g_name_event_data_bubble_data_changed},
                                                              {"dataType", dataType},
                                                              {"subType", subType},

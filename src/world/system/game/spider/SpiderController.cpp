@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <span>
+#include <string>
 
 #include "config/constName.h"
 #include "platform/scene/Actions.h"
@@ -69,6 +72,16 @@ void SpiderController::init(Context context, platform::Random& random) {
     started_ = true;
     _addSeqPos = 0;
     _upSeqPos = 0;
+    if (context_.preloadSound) {
+        for (const std::span<const std::string_view> sounds :
+             std::initializer_list<std::span<const std::string_view>>{std::span(kCreateSounds),
+                                                                      std::span(kHitSounds)}) {
+            for (const std::string_view sound : sounds) {
+                context_.preloadSound(sound);
+            }
+        }
+        context_.preloadSound(g_name_music_affair_spider_cancel);
+    }
     addASpider(Spider::kYellow);
     addASpider(Spider::kYellow);
 }

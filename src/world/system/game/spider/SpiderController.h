@@ -46,6 +46,8 @@ class SpiderController {
         std::function<double()> timesForScore;
         std::function<platform::RefPtr<platform::Node>(int score)> scoreLabel;
         std::function<void(std::string_view sound)> playSound;
+        // Readies a sound ahead of its first play (each of the leaves' sounds, at init).
+        std::function<void(std::string_view sound)> preloadSound;
     };
 
     // Keeps the battle, empties every list, both sequence positions to 0, and adds two yellow leaves.

@@ -1,0 +1,39 @@
+#pragma once
+// Memory for small objects made and let go again and again while the game runs (actions and their
+// lists): blocks of a few sizes, kept in free lists once let go and handed out again, so that making
+// one after the first of its kind allocates nothing. The lists only grow to the most blocks of a size
+// alive at once; larger requests go to the heap. Safe to use from any thread.
+#include <cstddef>
+#include <new>
+
+namespace platform {
+
+namespace blockpool {
+
+// A block of at least `size` bytes, aligned for any ordinary type.
+void* allocate(std::size_t size);
+// Gives back a block from allocate() of the same size.
+void release(void* block, std::size_t size) noexcept;
+
+}  // namespace blockpool
+
+// A standard allocator over the pool, for the working lists of pooled objects.
+template <typename T>
+class BlockPoolAllocator {
+  public:
+    using value_type = T;
+
+    BlockPoolAllocator() noexcept = default;
+    template <typename U>
+    BlockPoolAllocator(const BlockPoolAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t n) { return static_cast<T*>(blockpool::allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { blockpool::release(p, n * sizeof(T)); }
+
+    template <typename U>
+    friend bool operator==(const BlockPoolAllocator&, const BlockPoolAllocator<U>&) noexcept {
+        return true;
+    }
+};
+
+}  // namespace platform

@@ -160,8 +160,12 @@ struct FieldPlan {
 // straight from a record: fields declared in number order, none packed, in a group, a map or a oneof, and
 // the same for every class it reaches.
 struct MessagePlan {
+    struct Named {
+        std::string_view name;
+        std::uint32_t index;  // in `fields`
+    };
     std::vector<FieldPlan> fields;
-    std::vector<std::uint32_t> byName;
+    std::vector<Named> byName;
     bool direct = true;
 };
 
@@ -280,15 +284,14 @@ const MessagePlan* planOf(const Descriptor* type, PlanMap& plans) {
                                 field->is_required(), nullptr, tag,
                                 static_cast<std::uint32_t>(CodedOutputStream::VarintSize32(tag)), tagBytes,
                                 wire, zigzag, plainInteger, lo, hi, 1});
-        plan->byName.push_back(static_cast<std::uint32_t>(i));
+        plan->byName.push_back({field->name(), static_cast<std::uint32_t>(i)});
         if (field->is_packed() || field->is_map() || field->type() == FieldDescriptor::TYPE_GROUP ||
             (i > 0 && field->number() < type->field(i - 1)->number())) {
             plan->direct = false;
         }
     }
-    std::sort(plan->byName.begin(), plan->byName.end(), [plan](std::uint32_t a, std::uint32_t b) {
-        return plan->fields[a].name < plan->fields[b].name;
-    });
+    std::sort(plan->byName.begin(), plan->byName.end(),
+              [](const MessagePlan::Named& a, const MessagePlan::Named& b) { return a.name < b.name; });
     for (FieldPlan& f : plan->fields) {
         if (f.type == FieldDescriptor::CPPTYPE_MESSAGE) {
             f.sub = planOf(f.field->message_type(), plans);
@@ -601,15 +604,29 @@ class Walker {
         if constexpr (T == FieldDescriptor::CPPTYPE_INT32 || T == FieldDescriptor::CPPTYPE_INT64 ||
                       T == FieldDescriptor::CPPTYPE_UINT32 || T == FieldDescriptor::CPPTYPE_UINT64) {
             if (f.plainInteger) {
+                // The field's facts are held in locals: the bytes written could alias them otherwise.
+                const std::int64_t lo = f.lo;
+                const std::int64_t hi = f.hi;
+                const std::uint64_t key = f.tagBytes;
+                const std::uint32_t keySize = f.tagSize;
                 std::size_t position = 0;
                 for (const Value& element : items) {
                     ++position;
                     const std::int64_t* n = element.integerIf();
-                    p = putAs<W>(f,
-                                 n != nullptr && *n >= f.lo && *n <= f.hi
-                                     ? static_cast<std::uint64_t>(*n)
-                                     : convertedBits<T>(f, element, Path{&where, f.name, position}),
-                                 p);
+                    const std::uint64_t bits =
+                        n != nullptr && *n >= lo && *n <= hi
+                            ? static_cast<std::uint64_t>(*n)
+                            : convertedBits<T>(f, element, Path{&where, f.name, position});
+                    std::memcpy(p, &key, sizeof key);
+                    p += keySize;
+                    if constexpr (W == Wire::Fixed32) {
+                        p = CodedOutputStream::WriteLittleEndian32ToArray(static_cast<std::uint32_t>(bits),
+                                                                          p);
+                    } else if constexpr (W == Wire::Fixed64) {
+                        p = CodedOutputStream::WriteLittleEndian64ToArray(bits, p);
+                    } else {
+                        p = CodedOutputStream::WriteVarint64ToArray(bits, p);
+                    }
                 }
                 return p;
             }
@@ -694,13 +711,12 @@ class Walker {
         if (record.size() == plan.byName.size()) {
             auto key = record.begin();
             bool same = true;
-            for (std::uint32_t index : plan.byName) {
-                const std::string_view name = plan.fields[index].name;
-                if (key->first.size() != name.size() || compareNames(key->first, name) != 0) {
+            for (const MessagePlan::Named& field : plan.byName) {
+                if (key->first.size() != field.name.size() || compareNames(key->first, field.name) != 0) {
                     same = false;
                     break;
                 }
-                values[index] = &key->second;
+                values[field.index] = &key->second;
                 ++key;
             }
             if (same) {
@@ -709,17 +725,16 @@ class Walker {
         }
         values.clear(plan.fields.size());
         auto it = record.begin();
-        for (std::uint32_t index : plan.byName) {
-            const std::string_view name = plan.fields[index].name;
+        for (const MessagePlan::Named& field : plan.byName) {
             int order = -1;
-            while (it != record.end() && (order = compareNames(it->first, name)) < 0) {
+            while (it != record.end() && (order = compareNames(it->first, field.name)) < 0) {
                 ++it;
             }
             if (it == record.end()) {
                 break;
             }
             if (order == 0) {
-                values[index] = &it->second;
+                values[field.index] = &it->second;
             }
         }
     }

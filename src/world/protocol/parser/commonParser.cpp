@@ -167,6 +167,9 @@ struct MessagePlan {
     std::vector<FieldPlan> fields;
     std::vector<Named> byName;
     bool direct = true;
+    // Every field a single integer field (see FieldPlan::plainInteger), declared in name order: a record
+    // holding exactly those keys with integers in range is written in one pass over its keys.
+    bool flat = false;
 };
 
 // The record's value of each field of one message in declaration order (null where it has none): on the
@@ -292,6 +295,14 @@ const MessagePlan* planOf(const Descriptor* type, PlanMap& plans) {
     }
     std::sort(plan->byName.begin(), plan->byName.end(),
               [](const MessagePlan::Named& a, const MessagePlan::Named& b) { return a.name < b.name; });
+    plan->flat = count > 0 && plan->direct;
+    for (int i = 0; i < count; ++i) {
+        const FieldPlan& f = plan->fields[static_cast<std::size_t>(i)];
+        if (f.repeated || !f.plainInteger ||
+            plan->byName[static_cast<std::size_t>(i)].index != static_cast<std::uint32_t>(i)) {
+            plan->flat = false;
+        }
+    }
     for (FieldPlan& f : plan->fields) {
         if (f.type == FieldDescriptor::CPPTYPE_MESSAGE) {
             f.sub = planOf(f.field->message_type(), plans);
@@ -364,6 +375,13 @@ class Walker {
     // the same checks, faults and choices as the walk that fills a message. `wrote` is set when anything in
     // it is set.
     void emit(const MessagePlan& plan, const Value& fields, const Path& where, bool& wrote) {
+        if (plan.flat) {
+            if (const ValueRecord* record = fields.recordIf();
+                record != nullptr && flatRecord(plan, *record)) {
+                wrote = true;
+                return;
+            }
+        }
         direct_ = direct_ && plan.direct;
         Slots values(plan.fields.size());
         matchValues(plan, fields, values);
@@ -414,6 +432,30 @@ class Walker {
                 wrote = true;
             }
         }
+    }
+
+    // Writes a record of a flat class (MessagePlan::flat) that holds exactly its fields' keys, each an
+    // integer within its field's range: the bytes the walk below writes for it. False, with nothing
+    // written, for any other record, which the walk then writes or refuses.
+    bool flatRecord(const MessagePlan& plan, const ValueRecord& record) {
+        const std::size_t count = plan.fields.size();
+        if (record.size() != count) {
+            return false;
+        }
+        const FieldPlan* const planned = plan.fields.data();
+        std::uint8_t* p = room(count * (sizeof(std::uint64_t) + 10));
+        auto key = record.begin();
+        for (std::size_t i = 0; i < count; ++i, ++key) {
+            const FieldPlan& f = planned[i];
+            const std::int64_t* n = key->second.integerIf();
+            if (key->first.size() != f.name.size() || compareNames(key->first, f.name) != 0 || n == nullptr ||
+                *n < f.lo || *n > f.hi) {
+                return false;
+            }
+            p = put(f, static_cast<std::uint64_t>(*n), p);
+        }
+        advanceTo(p);
+        return true;
     }
 
     // Writes a record field with its key and length, its length first given the bytes the field's last

@@ -106,6 +106,26 @@ constexpr const char* kSchema = R"pb(
       field { name: "texts" number: 8 label: LABEL_REPEATED type: TYPE_STRING }
     }
     message_type {
+      name: "Pair"
+      field { name: "id" number: 1 label: LABEL_REQUIRED type: TYPE_UINT32 }
+      field { name: "num" number: 2 label: LABEL_OPTIONAL type: TYPE_INT64 }
+    }
+    message_type {
+      name: "Pairs"
+      field { name: "pairs" number: 1 label: LABEL_REPEATED type: TYPE_MESSAGE type_name: ".encodetest.Pair" }
+    }
+    message_type {
+      name: "EitherNumber"
+      field { name: "a" number: 1 label: LABEL_OPTIONAL type: TYPE_UINT32 oneof_index: 0 }
+      field { name: "b" number: 2 label: LABEL_OPTIONAL type: TYPE_UINT32 oneof_index: 0 }
+      oneof_decl { name: "pick" }
+    }
+    message_type {
+      name: "ShuffledNumbers"
+      field { name: "a" number: 5 label: LABEL_OPTIONAL type: TYPE_UINT32 }
+      field { name: "b" number: 2 label: LABEL_OPTIONAL type: TYPE_UINT32 }
+    }
+    message_type {
       name: "Rows"
       field { name: "rows" number: 1 label: LABEL_REPEATED type: TYPE_MESSAGE type_name: ".encodetest.Names" }
     }
@@ -238,6 +258,7 @@ TEST_F(commonParserEncodeTest, EdgeValuesAndLeftOutRecordsGiveTheSameBytes) {
         Value fields;
     };
     const Value leaf = Value::record({{"id", 7}, {"tint", -3}});
+    const auto pair = [](Value id, Value num) { return Value::record({{"id", id}, {"num", num}}); };
     const std::vector<Case> cases = {
         {"every wide kind at its limits", "Wide",
          Value::record({{"f32", static_cast<std::int64_t>(std::numeric_limits<std::uint32_t>::max())},
@@ -277,6 +298,22 @@ TEST_F(commonParserEncodeTest, EdgeValuesAndLeftOutRecordsGiveTheSameBytes) {
          Value::record({{"inner", Value::record({{"nums", Value::list({5})}, {"leaf", leaf}})}})},
         {"a oneof keeps the last member set", "Either", Value::record({{"a", 3}, {"b", "bee"}})},
         {"fields declared out of number order", "Shuffled", Value::record({{"late", 9}, {"early", "e"}})},
+        {"a oneof of numbers keeps the last member set", "EitherNumber", Value::record({{"a", 3}, {"b", 4}})},
+        {"number fields declared out of number order", "ShuffledNumbers",
+         Value::record({{"a", 3}, {"b", 4}})},
+        {"records of number fields, one with a foreign key besides", "Pairs",
+         Value::record(
+             {{"pairs",
+               Value::list({pair(1, -5), Value::record({{"id", 3}, {"num", 4}, {"nun", 5}}), pair(6, 7)})}})},
+        {"records of number fields, one with a whole real", "Pairs",
+         Value::record(
+             {{"pairs", Value::list({pair(1, -5), Value::record({{"id", 5.0}, {"num", 6}}), pair(6, 7)})}})},
+        {"a record of number fields with a foreign key in place of a field's is refused", "Pairs",
+         Value::record({{"pairs", Value::list({pair(1, 2), Value::record({{"id", 4}, {"nul", 5}})})}})},
+        {"a record of number fields missing a key is refused", "Pairs",
+         Value::record({{"pairs", Value::list({pair(1, 2), Value::record({{"id", 4}})})}})},
+        {"a record of number fields with a value out of range is refused", "Pairs",
+         Value::record({{"pairs", Value::list({pair(1, 2), pair(-1, 2)})}})},
         {"nothing at all for a class without fields", "Nothing", Value()},
         {"records of one list whose lengths take two bytes, then one, then two, then three", "Rows",
          Value::record(

@@ -111,6 +111,19 @@ class Value {
     const ValueRecord& fields() const;
     const Value& operator[](std::string_view field) const { return get(field); }
 
+    // What the value holds when it is of that type, else null: no conversion and no call, for walks that
+    // read many values (the message writer).
+    const std::int64_t* integerIf() const { return std::get_if<std::int64_t>(&v_); }
+    const std::string* textIf() const { return std::get_if<std::string>(&v_); }
+    const ValueList* listIf() const {
+        const auto* p = std::get_if<std::shared_ptr<ValueList>>(&v_);
+        return p != nullptr ? p->get() : nullptr;
+    }
+    const ValueRecord* recordIf() const {
+        const auto* p = std::get_if<std::shared_ptr<ValueRecord>>(&v_);
+        return p != nullptr ? p->get() : nullptr;
+    }
+
     // Deep copy of lists and records; handles stay shared.
     Value clone() const;
     // True when both name the same list or record object (script identity).

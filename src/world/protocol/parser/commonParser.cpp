@@ -7,6 +7,7 @@
 #include <google/protobuf/wire_format_lite.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -55,11 +56,19 @@ std::string_view kindOf(const Value& v) {
 
 // Lists and records are one kind of table to callers: an empty one serves as either.
 bool isListLike(const Value& v) {
-    return v.isList() || (v.isRecord() && v.size() == 0);
+    if (v.listIf() != nullptr) {
+        return true;
+    }
+    const ValueRecord* record = v.recordIf();
+    return record != nullptr && record->empty();
 }
 
 bool isRecordLike(const Value& v) {
-    return v.isRecord() || (v.isList() && v.size() == 0);
+    if (v.recordIf() != nullptr) {
+        return true;
+    }
+    const platform::ValueList* list = v.listIf();
+    return list != nullptr && list->empty();
 }
 
 // The order of std::string_view::compare, inline and a word at a time: field names are short, and a call
@@ -132,8 +141,18 @@ struct FieldPlan {
     const MessagePlan* sub;  // the plan of a record field's class
     std::uint32_t tag;       // the field's key on the wire, and its length
     std::uint32_t tagSize;
+    std::uint64_t tagBytes;  // the key's bytes as written, for one 8-byte store
     Wire wire;
     bool zigzag;  // sint32 and sint64
+    // Integer fields whose wire bits are the 64-bit pattern of any integer value within [lo, hi]: every
+    // int32, int64, uint32 and uint64 kind but the zigzag ones.
+    bool plainInteger;
+    std::int64_t lo;
+    std::int64_t hi;
+    // For a record field: the bytes of the length of the last record written into it, the first guess of
+    // the next one's (records of one field are mostly alike). Read and set through atomic_ref, since the
+    // plans of compiled-in classes are shared by every thread.
+    mutable std::uint8_t lengthSize = 1;
 };
 
 // The fields of one message class in declaration order, and their positions in name order so a record's
@@ -141,9 +160,16 @@ struct FieldPlan {
 // straight from a record: fields declared in number order, none packed, in a group, a map or a oneof, and
 // the same for every class it reaches.
 struct MessagePlan {
+    struct Named {
+        std::string_view name;
+        std::uint32_t index;  // in `fields`
+    };
     std::vector<FieldPlan> fields;
-    std::vector<std::uint32_t> byName;
+    std::vector<Named> byName;
     bool direct = true;
+    // Every field a single integer field (see FieldPlan::plainInteger), declared in name order: a record
+    // holding exactly those keys with integers in range is written in one pass over its keys.
+    bool flat = false;
 };
 
 // The record's value of each field of one message in declaration order (null where it has none): on the
@@ -152,17 +178,18 @@ class Slots {
   public:
     static constexpr std::size_t kInline = 32;
 
+    // The slots are set by matchValues.
     explicit Slots(std::size_t count) {
         if (count > kInline) {
             heap_ = std::make_unique<const Value*[]>(count);
             data_ = heap_.get();
         }
-        std::fill_n(data_, count, nullptr);
     }
     Slots(const Slots&) = delete;
     Slots& operator=(const Slots&) = delete;
 
     const Value*& operator[](std::size_t i) { return data_[i]; }
+    void clear(std::size_t count) { std::fill_n(data_, count, nullptr); }
 
   private:
     const Value* local_[kInline];
@@ -206,6 +233,32 @@ WireFormatLite::WireType wireTypeOf(Wire wire) {
     return WireFormatLite::WIRETYPE_VARINT;
 }
 
+struct IntegerRange {
+    bool plain;
+    std::int64_t lo;
+    std::int64_t hi;
+};
+
+// The integers a field of C++ type `type` takes as their own 64-bit pattern (none for other types).
+IntegerRange integerRange(FieldDescriptor::CppType type, bool zigzag) {
+    constexpr auto i64min = std::numeric_limits<std::int64_t>::min();
+    constexpr auto i64max = std::numeric_limits<std::int64_t>::max();
+    if (zigzag) {
+        return {false, 0, 0};
+    }
+    switch (type) {
+        case FieldDescriptor::CPPTYPE_INT32:
+            return {true, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
+        case FieldDescriptor::CPPTYPE_UINT32:
+            return {true, 0, static_cast<std::int64_t>(std::numeric_limits<std::uint32_t>::max())};
+        case FieldDescriptor::CPPTYPE_INT64:
+        case FieldDescriptor::CPPTYPE_UINT64:
+            return {true, i64min, i64max};
+        default:
+            return {false, 0, 0};
+    }
+}
+
 using PlanMap = std::unordered_map<const Descriptor*, std::unique_ptr<MessagePlan>>;
 
 // Builds the plan of `type` and of every class it reaches into `plans` (a class that contains itself is
@@ -223,19 +276,33 @@ const MessagePlan* planOf(const Descriptor* type, PlanMap& plans) {
         const FieldDescriptor* field = type->field(i);
         const Wire wire = wireOf(field);
         const auto tag = WireFormatLite::MakeTag(field->number(), wireTypeOf(wire));
-        plan->fields.push_back(
-            {field, field->name(), field->cpp_type(), field->is_repeated(), field->is_required(), nullptr,
-             tag, static_cast<std::uint32_t>(CodedOutputStream::VarintSize32(tag)), wire,
-             field->type() == FieldDescriptor::TYPE_SINT32 || field->type() == FieldDescriptor::TYPE_SINT64});
-        plan->byName.push_back(static_cast<std::uint32_t>(i));
+        std::uint8_t key[8] = {};
+        CodedOutputStream::WriteVarint32ToArray(tag, key);
+        std::uint64_t tagBytes = 0;
+        std::memcpy(&tagBytes, key, sizeof key);
+        const bool zigzag =
+            field->type() == FieldDescriptor::TYPE_SINT32 || field->type() == FieldDescriptor::TYPE_SINT64;
+        const auto [plainInteger, lo, hi] = integerRange(field->cpp_type(), zigzag);
+        plan->fields.push_back({field, field->name(), field->cpp_type(), field->is_repeated(),
+                                field->is_required(), nullptr, tag,
+                                static_cast<std::uint32_t>(CodedOutputStream::VarintSize32(tag)), tagBytes,
+                                wire, zigzag, plainInteger, lo, hi, 1});
+        plan->byName.push_back({field->name(), static_cast<std::uint32_t>(i)});
         if (field->is_packed() || field->is_map() || field->type() == FieldDescriptor::TYPE_GROUP ||
             (i > 0 && field->number() < type->field(i - 1)->number())) {
             plan->direct = false;
         }
     }
-    std::sort(plan->byName.begin(), plan->byName.end(), [plan](std::uint32_t a, std::uint32_t b) {
-        return plan->fields[a].name < plan->fields[b].name;
-    });
+    std::sort(plan->byName.begin(), plan->byName.end(),
+              [](const MessagePlan::Named& a, const MessagePlan::Named& b) { return a.name < b.name; });
+    plan->flat = count > 0 && plan->direct;
+    for (int i = 0; i < count; ++i) {
+        const FieldPlan& f = plan->fields[static_cast<std::size_t>(i)];
+        if (f.repeated || !f.plainInteger ||
+            plan->byName[static_cast<std::size_t>(i)].index != static_cast<std::uint32_t>(i)) {
+            plan->flat = false;
+        }
+    }
     for (FieldPlan& f : plan->fields) {
         if (f.type == FieldDescriptor::CPPTYPE_MESSAGE) {
             f.sub = planOf(f.field->message_type(), plans);
@@ -308,27 +375,37 @@ class Walker {
     // the same checks, faults and choices as the walk that fills a message. `wrote` is set when anything in
     // it is set.
     void emit(const MessagePlan& plan, const Value& fields, const Path& where, bool& wrote) {
+        if (plan.flat) {
+            if (const ValueRecord* record = fields.recordIf();
+                record != nullptr && flatRecord(plan, *record)) {
+                wrote = true;
+                return;
+            }
+        }
         direct_ = direct_ && plan.direct;
         Slots values(plan.fields.size());
         matchValues(plan, fields, values);
         for (std::size_t i = 0; i < plan.fields.size(); ++i) {
             const FieldPlan& f = plan.fields[i];
             const Value& value = values[i] != nullptr ? *values[i] : nil_;
-            const Path path{&where, f.name, 0};
             if (f.repeated) {
-                if (!isListLike(value)) {
-                    fault(path, "a list", value);
+                const platform::ValueList* list = value.listIf();
+                if (list == nullptr) {
+                    if (!isListLike(value)) {
+                        fault(Path{&where, f.name, 0}, "a list", value);
+                    }
+                    continue;
                 }
-                if (!value.isList() || value.size() == 0) {
+                if (list->empty()) {
                     continue;
                 }
                 wrote = true;
                 if (f.type != FieldDescriptor::CPPTYPE_MESSAGE) {
-                    scalars(f, value.items(), where);
+                    scalars(f, *list, where);
                     continue;
                 }
                 std::size_t n = 0;
-                for (const Value& element : value.items()) {
+                for (const Value& element : *list) {
                     const Path at{&where, f.name, ++n};
                     if (!isRecordLike(element)) {
                         fault(at, "a record", element);
@@ -336,6 +413,7 @@ class Walker {
                     record(f, element, at, true);
                 }
             } else if (f.type == FieldDescriptor::CPPTYPE_MESSAGE) {
+                const Path path{&where, f.name, 0};
                 if (!isRecordLike(value)) {
                     fault(path, "a record", value);
                 }
@@ -343,31 +421,67 @@ class Walker {
                     wrote = true;
                 }
             } else {
-                scalar(f, value, path);
+                // Integers within the field's range, the usual values, are written here; the rest are
+                // converted or refused by the field's type.
+                const std::int64_t* n = f.plainInteger ? value.integerIf() : nullptr;
+                if (n != nullptr && *n >= f.lo && *n <= f.hi) [[likely]] {
+                    advanceTo(put(f, static_cast<std::uint64_t>(*n), room(f.tagSize + 10)));
+                } else {
+                    scalar(f, value, Path{&where, f.name, 0});
+                }
                 wrote = true;
             }
         }
     }
 
-    // Writes a record field with its key and length, its length first given one byte and moved when it
-    // needs more; takes it back out when nothing in it was set and it is not `kept`. True when written.
+    // Writes a record of a flat class (MessagePlan::flat) that holds exactly its fields' keys, each an
+    // integer within its field's range: the bytes the walk below writes for it. False, with nothing
+    // written, for any other record, which the walk then writes or refuses.
+    bool flatRecord(const MessagePlan& plan, const ValueRecord& record) {
+        const std::size_t count = plan.fields.size();
+        if (record.size() != count) {
+            return false;
+        }
+        const FieldPlan* const planned = plan.fields.data();
+        std::uint8_t* p = room(count * (sizeof(std::uint64_t) + 10));
+        auto key = record.begin();
+        for (std::size_t i = 0; i < count; ++i, ++key) {
+            const FieldPlan& f = planned[i];
+            const std::int64_t* n = key->second.integerIf();
+            if (key->first.size() != f.name.size() || compareNames(key->first, f.name) != 0 || n == nullptr ||
+                *n < f.lo || *n > f.hi) {
+                return false;
+            }
+            p = put(f, static_cast<std::uint64_t>(*n), p);
+        }
+        advanceTo(p);
+        return true;
+    }
+
+    // Writes a record field with its key and length, its length first given the bytes the field's last
+    // record needed and its body moved when it needs another count; takes it back out when nothing in it
+    // was set and it is not `kept`. True when written.
     bool record(const FieldPlan& f, const Value& value, const Path& path, bool kept) {
+        std::atomic_ref<std::uint8_t> lastLengthSize(f.lengthSize);
+        const std::size_t reserved = lastLengthSize.load(std::memory_order_relaxed);
         const std::size_t keyAt = used_;
-        advanceTo(CodedOutputStream::WriteVarint32ToArray(f.tag, room(f.tagSize + 1)));
-        const std::size_t lengthAt = used_++;
+        advanceTo(putKey(f, room(sizeof f.tagBytes + reserved)));
+        const std::size_t lengthAt = used_;
+        used_ += reserved;
         bool any = false;
         emit(*f.sub, value, path, any);
         if (!any && !kept) {
             used_ = keyAt;
             return false;
         }
-        const auto body = static_cast<std::uint32_t>(used_ - lengthAt - 1);
+        const auto body = static_cast<std::uint32_t>(used_ - lengthAt - reserved);
         const std::size_t lengthSize = CodedOutputStream::VarintSize32(body);
-        if (lengthSize > 1) {
-            room(lengthSize - 1);
+        if (lengthSize != reserved) [[unlikely]] {
+            room(lengthSize);
             std::uint8_t* data = out_.data();
-            std::memmove(data + lengthAt + lengthSize, data + lengthAt + 1, body);
-            used_ += lengthSize - 1;
+            std::memmove(data + lengthAt + lengthSize, data + lengthAt + reserved, body);
+            used_ = used_ - reserved + lengthSize;
+            lastLengthSize.store(static_cast<std::uint8_t>(lengthSize), std::memory_order_relaxed);
         }
         CodedOutputStream::WriteVarint32ToArray(body, out_.data() + lengthAt);
         return true;
@@ -454,9 +568,10 @@ class Walker {
     template <FieldDescriptor::CppType T>
     [[gnu::always_inline]] void scalarAs(const FieldPlan& f, const Value& v, const Path& path) {
         if constexpr (T == FieldDescriptor::CPPTYPE_STRING) {
-            const std::string& x = text(v, path);
-            std::uint8_t* p = room(f.tagSize + 5 + x.size());
-            p = CodedOutputStream::WriteVarint32ToArray(f.tag, p);
+            const std::string* found = v.textIf();
+            const std::string& x = found != nullptr ? *found : text(v, path);
+            std::uint8_t* p = room(sizeof f.tagBytes + 5 + x.size());
+            p = putKey(f, p);
             p = CodedOutputStream::WriteVarint32ToArray(static_cast<std::uint32_t>(x.size()), p);
             std::memcpy(p, x.data(), x.size());
             advanceTo(p + x.size());
@@ -508,10 +623,15 @@ class Walker {
                 return putAs<Wire::Varint>(f, bits, p);
         }
     }
+    // Writes the field's key at `p`, which has room for 8 bytes.
+    [[gnu::always_inline]] static std::uint8_t* putKey(const FieldPlan& f, std::uint8_t* p) {
+        std::memcpy(p, &f.tagBytes, sizeof f.tagBytes);
+        return p + f.tagSize;
+    }
     template <Wire W>
     [[gnu::always_inline]] static std::uint8_t* putAs(const FieldPlan& f, std::uint64_t bits,
                                                       std::uint8_t* p) {
-        p = CodedOutputStream::WriteVarint32ToArray(f.tag, p);
+        p = putKey(f, p);
         if constexpr (W == Wire::Fixed32) {
             return CodedOutputStream::WriteLittleEndian32ToArray(static_cast<std::uint32_t>(bits), p);
         } else if constexpr (W == Wire::Fixed64) {
@@ -523,12 +643,48 @@ class Walker {
     template <FieldDescriptor::CppType T, Wire W>
     std::uint8_t* putEach(const FieldPlan& f, const platform::ValueList& items, const Path& where,
                           std::uint8_t* p) const {
+        if constexpr (T == FieldDescriptor::CPPTYPE_INT32 || T == FieldDescriptor::CPPTYPE_INT64 ||
+                      T == FieldDescriptor::CPPTYPE_UINT32 || T == FieldDescriptor::CPPTYPE_UINT64) {
+            if (f.plainInteger) {
+                // The field's facts are held in locals: the bytes written could alias them otherwise.
+                const std::int64_t lo = f.lo;
+                const std::int64_t hi = f.hi;
+                const std::uint64_t key = f.tagBytes;
+                const std::uint32_t keySize = f.tagSize;
+                std::size_t position = 0;
+                for (const Value& element : items) {
+                    ++position;
+                    const std::int64_t* n = element.integerIf();
+                    const std::uint64_t bits =
+                        n != nullptr && *n >= lo && *n <= hi
+                            ? static_cast<std::uint64_t>(*n)
+                            : convertedBits<T>(f, element, Path{&where, f.name, position});
+                    std::memcpy(p, &key, sizeof key);
+                    p += keySize;
+                    if constexpr (W == Wire::Fixed32) {
+                        p = CodedOutputStream::WriteLittleEndian32ToArray(static_cast<std::uint32_t>(bits),
+                                                                          p);
+                    } else if constexpr (W == Wire::Fixed64) {
+                        p = CodedOutputStream::WriteLittleEndian64ToArray(bits, p);
+                    } else {
+                        p = CodedOutputStream::WriteVarint64ToArray(bits, p);
+                    }
+                }
+                return p;
+            }
+        }
         Path at{&where, f.name, 0};
         for (const Value& element : items) {
             ++at.position;
             p = putAs<W>(f, bitsOf<T>(f, element, at), p);
         }
         return p;
+    }
+    // The bits of a value that is not an integer within the field's range: a whole number, or a fault.
+    template <FieldDescriptor::CppType T>
+    [[gnu::noinline]] std::uint64_t convertedBits(const FieldPlan& f, const Value& v,
+                                                  const Path& path) const {
+        return bitsOf<T>(f, v, path);
     }
 
     // Fills the message; true when anything in it is set afterwards.
@@ -587,39 +743,40 @@ class Walker {
     // Sets each field's slot to the record's value of it, walking the record's keys and the fields in name
     // order together.
     static void matchValues(const MessagePlan& plan, const Value& fields, Slots& values) {
-        if (!fields.isRecord()) {
+        const ValueRecord* found = fields.recordIf();
+        if (found == nullptr) {
+            values.clear(plan.fields.size());
             return;
         }
-        const ValueRecord& record = fields.fields();
+        const ValueRecord& record = *found;
         // Usually the record has exactly the class's fields: its keys are the names in order.
         if (record.size() == plan.byName.size()) {
             auto key = record.begin();
             bool same = true;
-            for (std::uint32_t index : plan.byName) {
-                const std::string_view name = plan.fields[index].name;
-                if (key->first.size() != name.size() || compareNames(key->first, name) != 0) {
+            for (const MessagePlan::Named& field : plan.byName) {
+                if (key->first.size() != field.name.size() || compareNames(key->first, field.name) != 0) {
                     same = false;
                     break;
                 }
-                values[index] = &key->second;
+                values[field.index] = &key->second;
                 ++key;
             }
             if (same) {
                 return;
             }
         }
+        values.clear(plan.fields.size());
         auto it = record.begin();
-        for (std::uint32_t index : plan.byName) {
-            const std::string_view name = plan.fields[index].name;
+        for (const MessagePlan::Named& field : plan.byName) {
             int order = -1;
-            while (it != record.end() && (order = compareNames(it->first, name)) < 0) {
+            while (it != record.end() && (order = compareNames(it->first, field.name)) < 0) {
                 ++it;
             }
             if (it == record.end()) {
                 break;
             }
             if (order == 0) {
-                values[index] = &it->second;
+                values[field.index] = &it->second;
             }
         }
     }

@@ -106,6 +106,49 @@ constexpr const char* kSchema = R"pb(
       field { name: "texts" number: 8 label: LABEL_REPEATED type: TYPE_STRING }
     }
     message_type {
+      name: "Pair"
+      field { name: "id" number: 1 label: LABEL_REQUIRED type: TYPE_UINT32 }
+      field { name: "num" number: 2 label: LABEL_OPTIONAL type: TYPE_INT64 }
+    }
+    message_type {
+      name: "Pairs"
+      field { name: "pairs" number: 1 label: LABEL_REPEATED type: TYPE_MESSAGE type_name: ".encodetest.Pair" }
+    }
+    message_type {
+      name: "EitherNumber"
+      field { name: "a" number: 1 label: LABEL_OPTIONAL type: TYPE_UINT32 oneof_index: 0 }
+      field { name: "b" number: 2 label: LABEL_OPTIONAL type: TYPE_UINT32 oneof_index: 0 }
+      oneof_decl { name: "pick" }
+    }
+    message_type {
+      name: "ShuffledNumbers"
+      field { name: "a" number: 5 label: LABEL_OPTIONAL type: TYPE_UINT32 }
+      field { name: "b" number: 2 label: LABEL_OPTIONAL type: TYPE_UINT32 }
+    }
+    message_type {
+      name: "Rows"
+      field { name: "rows" number: 1 label: LABEL_REPEATED type: TYPE_MESSAGE type_name: ".encodetest.Names" }
+    }
+    message_type {
+      name: "Ranges"
+      field { name: "u32" number: 1 label: LABEL_OPTIONAL type: TYPE_UINT32 }
+      field { name: "i32" number: 2 label: LABEL_OPTIONAL type: TYPE_INT32 }
+      field { name: "i64" number: 3 label: LABEL_OPTIONAL type: TYPE_INT64 }
+      field { name: "u64" number: 4 label: LABEL_OPTIONAL type: TYPE_UINT64 }
+      field { name: "f32" number: 5 label: LABEL_OPTIONAL type: TYPE_FIXED32 }
+      field { name: "sf32" number: 6 label: LABEL_OPTIONAL type: TYPE_SFIXED32 }
+      field { name: "s32" number: 7 label: LABEL_OPTIONAL type: TYPE_SINT32 }
+      field { name: "u32s" number: 8 label: LABEL_REPEATED type: TYPE_UINT32 }
+      field { name: "i32s" number: 9 label: LABEL_REPEATED type: TYPE_INT32 }
+      field { name: "i64s" number: 10 label: LABEL_REPEATED type: TYPE_INT64 }
+      field { name: "u64s" number: 11 label: LABEL_REPEATED type: TYPE_UINT64 }
+      field { name: "f32s" number: 12 label: LABEL_REPEATED type: TYPE_FIXED32 }
+      field { name: "sf32s" number: 13 label: LABEL_REPEATED type: TYPE_SFIXED32 }
+      field { name: "s32s" number: 14 label: LABEL_REPEATED type: TYPE_SINT32 }
+      field { name: "big" number: 2047 label: LABEL_OPTIONAL type: TYPE_UINT32 }
+      field { name: "bigs" number: 2048 label: LABEL_REPEATED type: TYPE_INT32 }
+    }
+    message_type {
       name: "Outer"
       field {
         name: "inner"
@@ -215,6 +258,7 @@ TEST_F(commonParserEncodeTest, EdgeValuesAndLeftOutRecordsGiveTheSameBytes) {
         Value fields;
     };
     const Value leaf = Value::record({{"id", 7}, {"tint", -3}});
+    const auto pair = [](Value id, Value num) { return Value::record({{"id", id}, {"num", num}}); };
     const std::vector<Case> cases = {
         {"every wide kind at its limits", "Wide",
          Value::record({{"f32", static_cast<std::int64_t>(std::numeric_limits<std::uint32_t>::max())},
@@ -254,7 +298,30 @@ TEST_F(commonParserEncodeTest, EdgeValuesAndLeftOutRecordsGiveTheSameBytes) {
          Value::record({{"inner", Value::record({{"nums", Value::list({5})}, {"leaf", leaf}})}})},
         {"a oneof keeps the last member set", "Either", Value::record({{"a", 3}, {"b", "bee"}})},
         {"fields declared out of number order", "Shuffled", Value::record({{"late", 9}, {"early", "e"}})},
+        {"a oneof of numbers keeps the last member set", "EitherNumber", Value::record({{"a", 3}, {"b", 4}})},
+        {"number fields declared out of number order", "ShuffledNumbers",
+         Value::record({{"a", 3}, {"b", 4}})},
+        {"records of number fields, one with a foreign key besides", "Pairs",
+         Value::record(
+             {{"pairs",
+               Value::list({pair(1, -5), Value::record({{"id", 3}, {"num", 4}, {"nun", 5}}), pair(6, 7)})}})},
+        {"records of number fields, one with a whole real", "Pairs",
+         Value::record(
+             {{"pairs", Value::list({pair(1, -5), Value::record({{"id", 5.0}, {"num", 6}}), pair(6, 7)})}})},
+        {"a record of number fields with a foreign key in place of a field's is refused", "Pairs",
+         Value::record({{"pairs", Value::list({pair(1, 2), Value::record({{"id", 4}, {"nul", 5}})})}})},
+        {"a record of number fields missing a key is refused", "Pairs",
+         Value::record({{"pairs", Value::list({pair(1, 2), Value::record({{"id", 4}})})}})},
+        {"a record of number fields with a value out of range is refused", "Pairs",
+         Value::record({{"pairs", Value::list({pair(1, 2), pair(-1, 2)})}})},
         {"nothing at all for a class without fields", "Nothing", Value()},
+        {"records of one list whose lengths take two bytes, then one, then two, then three", "Rows",
+         Value::record(
+             {{"rows", Value::list({Value::record({{"texts", Value::list({std::string(130, 'l')})}}),
+                                    Value::record({{"a", 1}}), Value::record({{"ab", 2}}),
+                                    Value::record({{"texts", Value::list({std::string(200, 'm')})}}),
+                                    Value::record({{"texts", Value::list({std::string(20000, 'n')})}}),
+                                    Value::record({{"a", 3}})})}})},
     };
     for (const Case& c : cases) {
         const Descriptor* t = type(c.className);
@@ -326,5 +393,51 @@ TEST_F(commonParserEncodeTest, RecordKeysAreMatchedToFieldNamesByteForByte) {
         }
         EXPECT_EQ(written(factory_, type("Names"), fields), expected) << c.what;
         EXPECT_EQ(filled(factory_, type("Names"), fields), expected) << c.what;
+    }
+}
+
+// Integer fields take integers at and inside their limits as they are; whole numbers held as reals, values
+// past a limit and values of other kinds are converted or refused as the filled message does it, alone
+// or as the second element of a list (where a fault names the element). Keys of one, two and three bytes.
+TEST_F(commonParserEncodeTest, IntegersAtAndPastEachKindsLimitsGiveTheSameBytes) {
+    constexpr auto i32min = static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::min());
+    constexpr auto i32max = static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::max());
+    constexpr auto u32max = static_cast<std::int64_t>(std::numeric_limits<std::uint32_t>::max());
+    constexpr auto i64min = std::numeric_limits<std::int64_t>::min();
+    constexpr auto i64max = std::numeric_limits<std::int64_t>::max();
+    const std::vector<Value> values = {0,
+                                       1,
+                                       -1,
+                                       127,
+                                       128,
+                                       16384,
+                                       i32min,
+                                       i32max,
+                                       i32min - 1,
+                                       i32max + 1,
+                                       u32max,
+                                       u32max + 1,
+                                       i64min,
+                                       i64max,
+                                       2.0,
+                                       -2.0,
+                                       2.5,
+                                       4294967295.0,
+                                       4294967296.0,
+                                       1e30,
+                                       std::numeric_limits<double>::quiet_NaN(),
+                                       "7",
+                                       true,
+                                       Value::record({{"n", 1}})};
+    const Descriptor* ranges = type("Ranges");
+    ASSERT_NE(ranges, nullptr);
+    for (int i = 0; i < ranges->field_count(); ++i) {
+        const FieldDescriptor* f = ranges->field(i);
+        for (const Value& v : values) {
+            const Value field = f->is_repeated() ? Value::list({1, v, 3}) : v;
+            const Value fields = Value::record({{f->name(), field}});
+            EXPECT_EQ(written(factory_, ranges, fields), filled(factory_, ranges, fields))
+                << f->name() << " = " << v.dump();
+        }
     }
 }

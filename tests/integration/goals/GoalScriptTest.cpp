@@ -7,12 +7,15 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "tests/integration/GameScriptRun.h"
 #include "tests/integration/devserver/DevServerProcess.h"
 #include "tests/integration/login/LoginRoadFixture.h"
+#include "world/utils/GAME_DATA_INFO.h"
+#include "world/utils/userDefaultData.h"
 
 namespace {
 
@@ -25,6 +28,18 @@ int received(const std::filesystem::path& log, const std::string& key) {
         n += line.find("recv ") != std::string::npos && line.find(" " + key + " ") != std::string::npos;
     }
     return n;
+}
+
+// The leaves of the server's last money notice in its log; -1 when it sent none.
+long long lastMoneyNotice(const std::filesystem::path& log) {
+    const std::string text = readWhole(log);
+    const std::regex notice("gsNotifyMoney_R gsproto.NotifyMoney \\{money: ([0-9]+)\\}");
+    long long money = -1;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), notice); it != std::sregex_iterator();
+         ++it) {
+        money = std::stoll((*it)[1].str());
+    }
+    return money;
 }
 
 class GoalScriptTest : public ::testing::Test {
@@ -73,6 +88,56 @@ TEST_F(GoalScriptTest, LastWeeksEndlessAwardOpensTheRewardPagesAndIsClaimedOnce)
     EXPECT_EQ(countOf(second.output, "claim for box 0 sent"), 1) << second.output;
     EXPECT_EQ(received(log, "gsErrEndlessWeekAward"), 1) << readWhole(log);
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "goal-endless-claimed.png"));
+}
+
+// A squirrel task offered while away opens its window at the next login, which starts it; once the server
+// has its progress at the target, the login after opens the window on the reward, and the continue button,
+// pressed twice, claims it once: task 1 pays 30 leaves, and the game's leaves are the server's.
+TEST_F(GoalScriptTest, ASquirrelTaskOfferedWhileAwayIsStartedThenClaimedOnce) {
+    const GameRun started = preparedRun({}, "squirrel 10001 1 0", "goal-squirrel-start.txt");
+    EXPECT_TRUE(started.finished()) << started.output;
+    expectInOrder(started.output,
+                  {"stage map: prompt stageTask", "squirrel task: task 1 started", "script finished"});
+    EXPECT_GE(received(log, "gsUpdataTask"), 1) << "the start is reported";
+
+    ASSERT_TRUE(server->control("squirrel 10001 1 150"));
+    const GameRun claimed = run("goal-squirrel-claim.txt");
+    EXPECT_TRUE(claimed.finished()) << claimed.output;
+    expectInOrder(claimed.output, {"stage map: prompt stageTask", "squirrel task: claim for task 1 sent",
+                                   "squirrel task: task 1 claimed", "script finished"});
+    EXPECT_EQ(countOf(claimed.output, "claim for task 1 sent"), 1) << claimed.output;
+    EXPECT_EQ(received(log, "gsTaskAward"), 1);
+    GameDataInfo records;
+    userDefaultData save{records};
+    ASSERT_TRUE(save.open((dir.path() / "save" / "userDefault.sqlite").string()));
+    EXPECT_EQ(save.getInteger(records.money_t), 50 + 30) << "a new role holds 50 leaves";
+    EXPECT_EQ(lastMoneyNotice(log), save.getInteger(records.money_t)) << readWhole(log);
+    for (const char* shot : {"goal-squirrel-started.png", "goal-squirrel-map.png",
+                             "goal-squirrel-reached.png", "goal-squirrel-claimed.png"}) {
+        EXPECT_TRUE(std::filesystem::exists(dir.path() / shot)) << shot;
+    }
+}
+
+// A newcomer task that started a day before the role came back has its first day run out unclaimed: the
+// task window offers the day's restart for 10 leaves, a double tap buys it once, the day runs again (its
+// goal already met by the stages cleared), and the game's leaves are the server's.
+TEST_F(GoalScriptTest, ANewcomerDayThatRanOutIsRestartedOnceForItsPrice) {
+    const GameRun second = preparedRun({"--reached", "7"}, "newcomer 10001 1", "goal-newcomer-restart.txt");
+    EXPECT_TRUE(second.finished()) << second.output;
+    expectInOrder(second.output,
+                  {"newcomer task: window open", "shop: buying newcomer task 101 restart",
+                   "newcomer task: day 1 restarted", "newcomer task: window closed", "script finished"});
+    EXPECT_EQ(countOf(second.output, "buying newcomer task 101 restart"), 1) << second.output;
+    EXPECT_EQ(received(log, "gsBuyTaskRestart"), 1);
+    GameDataInfo records;
+    userDefaultData save{records};
+    ASSERT_TRUE(save.open((dir.path() / "save" / "userDefault.sqlite").string()));
+    EXPECT_EQ(save.getInteger(records.money_t), 50 - 10) << "a new role holds 50 leaves";
+    EXPECT_EQ(lastMoneyNotice(log), save.getInteger(records.money_t)) << readWhole(log);
+    for (const char* shot :
+         {"goal-newcomer-restart-offer.png", "goal-newcomer-restarted.png", "goal-newcomer-balance.png"}) {
+        EXPECT_TRUE(std::filesystem::exists(dir.path() / shot)) << shot;
+    }
 }
 
 }  // namespace

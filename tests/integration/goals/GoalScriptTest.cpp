@@ -9,6 +9,7 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/integration/GameScriptRun.h"
@@ -28,6 +29,23 @@ int received(const std::filesystem::path& log, const std::string& key) {
         n += line.find("recv ") != std::string::npos && line.find(" " + key + " ") != std::string::npos;
     }
     return n;
+}
+
+// The width and height a PNG file's header gives; {0, 0} for a file that is not a PNG.
+std::pair<std::uint32_t, std::uint32_t> pngSize(const std::filesystem::path& file) {
+    const std::string bytes = readWhole(file);
+    if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 ||
+        bytes.compare(12, 4, "IHDR") != 0) {
+        return {0, 0};
+    }
+    const auto word = [&bytes](std::size_t at) {
+        std::uint32_t v = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+        }
+        return v;
+    };
+    return {word(16), word(20)};
 }
 
 // The leaves of the server's last money notice in its log; -1 when it sent none.
@@ -53,8 +71,8 @@ class GoalScriptTest : public ::testing::Test {
             {dir.path(), dir.path() / "save", dir.path() / "settings.json"},
             scriptArguments(sourceScript("tests/integration/scripts/" + script), displayOrHeadless()));
     }
-    // The role logs in once (role 10001), the server takes `control` while it is away, then `script` runs
-    // from its next login.
+    // The role logs in once (role 10001), the server takes `control` (none when empty) while it is away,
+    // then `script` runs from its next login.
     GameRun preparedRun(const std::vector<std::string>& serverArguments, const std::string& control,
                         const std::string& script) {
         std::filesystem::create_directories(dir.path());
@@ -63,7 +81,7 @@ class GoalScriptTest : public ::testing::Test {
         writeServerSettings(dir.path() / "settings.json", server->loginPort());
         const GameRun first = run("title-start.txt");
         EXPECT_TRUE(first.finished()) << first.output;
-        EXPECT_TRUE(server->control(control)) << control;
+        EXPECT_TRUE(control.empty() || server->control(control)) << control;
         return run(script);
     }
 };
@@ -138,6 +156,25 @@ TEST_F(GoalScriptTest, ANewcomerDayThatRanOutIsRestartedOnceForItsPrice) {
          {"goal-newcomer-restart-offer.png", "goal-newcomer-restarted.png", "goal-newcomer-balance.png"}) {
         EXPECT_TRUE(std::filesystem::exists(dir.path() / shot)) << shot;
     }
+}
+
+// Stage 2 started from its panel with the two friends' lower bests listed, then won: the climb to first
+// place offers the share card over the win panel, and its share button writes the composed picture, which
+// the phone's share takes.
+TEST_F(GoalScriptTest, AWinThatClimbsToFirstPlaceWritesTheShareCard) {
+    const GameRun second = preparedRun({"--reached", "2", "--friends", "2"}, "", "goal-share-climb.txt");
+    EXPECT_TRUE(second.finished()) << second.output;
+    expectInOrder(
+        second.output,
+        {"shot goal-share-panel.png", "battle: stage 2 won", "win panel: stage 2 ranking of 3 row(s)",
+         "share: offered for stage 2 (reason 1)", "shot goal-share-card.png", "share: picture written",
+         "analytics: event share_success", "script finished"});
+    const std::filesystem::path picture = dir.path() / "save" / "screenshot.png";
+    const auto [width, height] = pngSize(picture);
+    EXPECT_GT(width, 0u) << picture << " is not a PNG";
+    EXPECT_GT(height, width) << "the card is composed on the upright share background";
+    EXPECT_EQ(readWhole(dir.path() / "save" / "share" / "moments-1.png"), readWhole(picture))
+        << "the phone's share took that picture";
 }
 
 }  // namespace

@@ -143,6 +143,7 @@ class GameService : public Service {
     // the award of LEVEL waiting (a row of c_endless_rankaward); its game learns it at its next login.
     bool weekAwardCommand(std::istringstream& words, std::string& reply);
     static constexpr long long kMaxWeekRank = 1000000;
+    static constexpr long long kMaxWeekAwardLevel = 100;
     // The control line `squirrel ROLE TASK NUM`: the role holds squirrel task TASK (a row of c_squirrel)
     // with NUM collected (0 to the row's target; at the target it has succeeded). A task the role does not
     // hold yet is offered not started, as the win screen would create it; one it holds keeps its start and
@@ -152,7 +153,6 @@ class GameService : public Service {
     // than it did, its days' rows with it, so that the days it did not claim have run out; its game learns
     // it at its next login.
     bool newcomerCommand(std::istringstream& words, std::string& reply);
-    static constexpr long long kMaxWeekAwardLevel = 100;
     // Friends (GameFriendRequests.cpp).
     void getUserInfo(Request& r);
     void deleteFriend(Request& r);

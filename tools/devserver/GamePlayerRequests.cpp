@@ -162,6 +162,58 @@ bool GameService::weekAwardCommand(std::istringstream& words, std::string& reply
     return true;
 }
 
+bool GameService::squirrelCommand(std::istringstream& words, std::string& reply) {
+    RoleId role = 0;
+    std::uint32_t id = 0;
+    long long value = 0;
+    std::string rest;
+    const bool read = static_cast<bool>(words >> role >> id >> value) && !(words >> rest);
+    const auto goal = tables_.squirrelGoals.find(id);
+    if (!read || !store_.role(role) || goal == tables_.squirrelGoals.end() || value < 0 ||
+        value > static_cast<long long>(goal->second.target)) {
+        reply = "error squirrel ROLE TASK NUM: a known role and squirrel task, NUM 0 to its target";
+        return true;
+    }
+    TaskRecord task = store_.task(role, id).value_or(TaskRecord{});
+    if (task.taskid == 0) {
+        task.taskid = id;
+        task.durationtime = std::uint64_t{goal->second.hours} * 60 * 60;
+        task.tasktype = 1;
+        task.collecttype = goal->second.collecttype;
+        task.totalschedule = goal->second.target;
+    }
+    task.curschedule = static_cast<std::uint32_t>(value);
+    task.succstatus = task.curschedule >= task.totalschedule ? 1 : 0;
+    store_.setTask(role, task);
+    reply = "ok squirrel " + std::to_string(role) + " task " + std::to_string(id) + " " +
+            std::to_string(value) + "/" + std::to_string(task.totalschedule);
+    return true;
+}
+
+bool GameService::newcomerCommand(std::istringstream& words, std::string& reply) {
+    RoleId role = 0;
+    long long days = 0;
+    std::string rest;
+    const bool read = static_cast<bool>(words >> role >> days) && !(words >> rest);
+    const std::int64_t start = read && store_.role(role) ? store_.value(role, "newertask_starttime", 0) : 0;
+    if (!read || !store_.role(role) || days < 1 || days > 6 || start <= 0) {
+        reply = "error newcomer ROLE DAYS: a known role whose newcomer task started, DAYS 1 to 6";
+        return true;
+    }
+    const std::int64_t back = days * 24 * 60 * 60;
+    store_.setValue(role, "newertask_starttime", std::max<std::int64_t>(start - back, 1));
+    for (TaskRecord task : store_.tasks(role)) {
+        if (task.tasktype != 0 || task.activetime == 0) {
+            continue;
+        }
+        task.activetime = static_cast<std::uint64_t>(
+            std::max<std::int64_t>(static_cast<std::int64_t>(task.activetime) - back, 1));
+        store_.setTask(role, task);
+    }
+    reply = "ok newcomer " + std::to_string(role) + " started " + std::to_string(days) + " day(s) earlier";
+    return true;
+}
+
 bool GameService::prepareCommand(const std::string& line, Answer& out, std::string& reply) {
     std::istringstream words(line);
     std::string verb;
@@ -171,6 +223,12 @@ bool GameService::prepareCommand(const std::string& line, Answer& out, std::stri
     }
     if (verb == "weekaward") {
         return weekAwardCommand(words, reply);
+    }
+    if (verb == "squirrel") {
+        return squirrelCommand(words, reply);
+    }
+    if (verb == "newcomer") {
+        return newcomerCommand(words, reply);
     }
     if (verb != "friend" && verb != "lock") {
         return false;

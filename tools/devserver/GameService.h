@@ -144,6 +144,15 @@ class GameService : public Service {
     bool weekAwardCommand(std::istringstream& words, std::string& reply);
     static constexpr long long kMaxWeekRank = 1000000;
     static constexpr long long kMaxWeekAwardLevel = 100;
+    // The control line `squirrel ROLE TASK NUM`: the role holds squirrel task TASK (a row of c_squirrel)
+    // with NUM collected (0 to the row's target; at the target it has succeeded). A task the role does not
+    // hold yet is offered not started, as the win screen would create it; one it holds keeps its start and
+    // state. Its game learns it at its next login.
+    bool squirrelCommand(std::istringstream& words, std::string& reply);
+    // The control line `newcomer ROLE DAYS`: the role's newcomer task started DAYS (1 to 6) days earlier
+    // than it did, its days' rows with it, so that the days it did not claim have run out; its game learns
+    // it at its next login.
+    bool newcomerCommand(std::istringstream& words, std::string& reply);
     // Friends (GameFriendRequests.cpp).
     void getUserInfo(Request& r);
     void deleteFriend(Request& r);

@@ -122,14 +122,15 @@ void GameService::applyTask(RoleId role, const immortaldb::Task& t) {
                     t.finishstatus(),
                     0,
                     stored ? stored->isawarded : 0};
-    // The progress adds up (set type 1) or keeps the larger value (set type 2); whether the reward was
-    // taken is the server's own record.
+    // The progress sent is the gain the game has not had acknowledged: it adds up, unless set type 2 asks
+    // for the larger value. The game copies the set type of the rows the server sent it (0), and those
+    // gains add up as well. Whether the reward was taken is the server's own record.
     if (stored) {
-        if (t.settype() == 1) {
+        if (t.settype() == 2) {
+            task.curschedule = std::max(stored->curschedule, t.curschedule());
+        } else {
             task.curschedule = static_cast<std::uint32_t>(
                 std::min<std::uint64_t>(std::uint64_t{stored->curschedule} + t.curschedule(), 0xFFFFFFFFu));
-        } else if (t.settype() == 2) {
-            task.curschedule = std::max(stored->curschedule, t.curschedule());
         }
     }
     if (task.totalschedule > 0 && task.curschedule >= task.totalschedule) {

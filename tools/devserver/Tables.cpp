@@ -100,6 +100,8 @@ ServerTables ServerTables::fromGameTables() {
     });
     eachRow(g_mdata_c_squirrel, [&](const mdata::c_squirrel& row) {
         t.squirrelTasks[whole(row.getId())] = {0, {whole(row.getItem()), whole(row.getQuantity())}};
+        t.squirrelGoals[whole(row.getId())] = {whole(row.getCondition()), whole(row.getCount()),
+                                               whole(row.getTime())};
     });
     eachRow(g_mdata_c_endless_dailyaward, [&](const mdata::c_endless_dailyaward& row) {
         DailyBox box;

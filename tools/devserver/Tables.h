@@ -49,6 +49,13 @@ struct TaskReward {
     Goods award;
 };
 
+// What a squirrel task asks: the collect kind, the target and the hours it runs once started.
+struct SquirrelGoal {
+    std::uint32_t collecttype = 0;
+    std::uint32_t target = 0;
+    std::uint32_t hours = 0;
+};
+
 struct DailyBox {
     std::uint32_t stage = 0;
     std::vector<Goods> goods;
@@ -62,6 +69,7 @@ struct ServerTables {
     std::map<std::uint32_t, AchievementRow> achievements;
     std::map<std::uint32_t, TaskReward> beginnerTasks;
     std::map<std::uint32_t, TaskReward> squirrelTasks;
+    std::map<std::uint32_t, SquirrelGoal> squirrelGoals;
     std::map<std::uint32_t, DailyBox> dailyBoxes;
 
     // Stars that `score` earns on `stageid` (0 for a stage without a row).

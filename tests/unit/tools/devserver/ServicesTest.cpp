@@ -673,3 +673,179 @@ TEST_F(DevServerServices, TheWeekAwardControlLineLeavesLastWeeksEndlessAwardForT
 }
 
 }  // namespace devserver
+
+namespace devserver {
+
+// The game's own road with the task: the login sync lists it not started, the window's start and the
+// battles' gains come as task updates, and the claim pays once the progress reached the target.
+TEST_F(DevServerServices, TheSquirrelControlLineOffersATaskAndMovesItsProgressForAClaimOnce) {
+    tables.squirrelTasks[2] = {0, {145, 2}};
+    tables.squirrelGoals[2] = {136, 10, 24};
+    const RoleId role = loggedIn(1, "squirrel");
+    const std::string r = std::to_string(role);
+    Answer out;
+    std::string reply;
+    for (const std::string& bad :
+         {"squirrel " + r + " 2", "squirrel " + r + " 3 0", std::string("squirrel 999 2 0"),
+          "squirrel " + r + " 2 -1", "squirrel " + r + " 2 11", "squirrel " + r + " 2 0 more"}) {
+        ASSERT_TRUE(game.command(bad, out, reply)) << bad;
+        EXPECT_EQ(reply.rfind("error", 0), 0u) << bad;
+    }
+    EXPECT_TRUE(store.tasks(role).empty()) << "a refused line changes nothing";
+    // The login sync: the game sends its own list (each row's unacknowledged gain) and takes the server's.
+    const auto sync = [&](std::vector<immortaldb::Task> mine) {
+        rankproto::NTFTasksReq req;
+        req.set_roleid(r);
+        for (const immortaldb::Task& t : mine) {
+            *req.mutable_tasklist()->add_tasks() = t;
+        }
+        Answer a;
+        game.handle(1, frame(gamecmd::CMD_NTF_TASKS_REQ, req), a);
+        rankproto::NTFTasksRsp rsp;
+        EXPECT_FALSE(a.frames.empty());
+        EXPECT_TRUE(!a.frames.empty() && rsp.ParseFromString(a.frames.front().payload));
+        EXPECT_EQ(rsp.tasklist().tasks_size(), 1);
+        return rsp.tasklist().tasks_size() == 1 ? rsp.tasklist().tasks(0) : immortaldb::Task{};
+    };
+    const auto claim = [&] {
+        rankproto::TaskAwardReq req;
+        req.set_taskid(2);
+        Answer a;
+        game.handle(1, frame(gamecmd::CMD_TASK_AWARD_REQ, req), a);
+        return a.frames.empty() ? -1 : a.frames.front().retcode;
+    };
+
+    ASSERT_TRUE(game.command("squirrel " + r + " 2 0", out, reply));
+    EXPECT_EQ(reply, "ok squirrel " + r + " task 2 0/10");
+    immortaldb::Task offered = sync({});
+    EXPECT_EQ(offered.taskid(), 2u);
+    EXPECT_EQ(offered.tasktype(), 1u);
+    EXPECT_EQ(offered.collecttype(), 136u);
+    EXPECT_EQ(offered.totalschedule(), 10u);
+    EXPECT_EQ(offered.durationtime(), 24u * 3600);
+    EXPECT_EQ(offered.activestatus(), 0u) << "offered, not started";
+    EXPECT_EQ(claim(), 10535) << "nothing collected";
+
+    // The window starts it; a battle reports 4 collected.
+    immortaldb::Task started = offered;
+    started.set_activestatus(1);
+    started.set_activetime(static_cast<std::uint64_t>(now));
+    started.set_settype(1);
+    started.set_curschedule(4);
+    rankproto::UpdateTaskReq update;
+    update.set_roleid(r);
+    *update.mutable_task() = started;
+    Answer a;
+    game.handle(1, frame(gamecmd::CMD_UPDATE_TASK_REQ, update), a);
+    ASSERT_EQ(store.task(role, 2)->curschedule, 4u);
+
+    // The line moves the progress of the started task to the target, its start kept; the next login's
+    // upload of a gain of 0 leaves it there and succeeded. The game sends the set type of the row the
+    // server gave it (0).
+    ASSERT_TRUE(game.command("squirrel " + r + " 2 10", out, reply));
+    started.set_curschedule(0);
+    started.set_settype(0);
+    const immortaldb::Task reached = sync({started});
+    EXPECT_EQ(reached.curschedule(), 10u);
+    EXPECT_EQ(reached.succstatus(), 1u);
+    EXPECT_EQ(reached.activestatus(), 1u);
+    EXPECT_EQ(reached.activetime(), static_cast<std::uint64_t>(now));
+
+    EXPECT_EQ(claim(), 0);
+    EXPECT_EQ(claim(), 10536) << "claimed already";
+    EXPECT_EQ(store.item(role, 145), 2u) << "the reward is paid once";
+}
+
+}  // namespace devserver
+
+namespace devserver {
+
+// A task update carries the gain the game has not had acknowledged: it adds to the stored progress
+// whatever the set type, except 2, which keeps the larger value.
+TEST_F(DevServerServices, ATaskUpdatesGainAddsUpUnlessItAsksForTheLargerValue) {
+    const RoleId role = loggedIn(1, "gains");
+    struct Case {
+        std::uint32_t settype;
+        std::uint32_t stored;
+        std::uint32_t sent;
+        std::uint32_t kept;
+    };
+    for (const Case& c : {Case{0, 40, 5, 45}, Case{1, 40, 5, 45}, Case{2, 40, 5, 40}, Case{2, 40, 70, 70}}) {
+        store.setTask(
+            role, TaskRecord{3, static_cast<std::uint64_t>(now), 3600, 1, 138, c.stored, 100, 1, 0, 0, 0, 0});
+        rankproto::UpdateTaskReq req;
+        req.set_roleid(std::to_string(role));
+        immortaldb::Task* task = req.mutable_task();
+        task->set_taskid(3);
+        task->set_activetime(static_cast<std::uint64_t>(now));
+        task->set_durationtime(3600);
+        task->set_tasktype(1);
+        task->set_collecttype(138);
+        task->set_curschedule(c.sent);
+        task->set_totalschedule(100);
+        task->set_activestatus(1);
+        task->set_settype(c.settype);
+        Answer a;
+        game.handle(1, frame(gamecmd::CMD_UPDATE_TASK_REQ, req), a);
+        EXPECT_EQ(store.task(role, 3)->curschedule, c.kept)
+            << "set type " << c.settype << ", sent " << c.sent;
+    }
+}
+
+}  // namespace devserver
+
+namespace devserver {
+
+// Moving the newcomer task's start back a day leaves its unclaimed first day run out: the login sync gives
+// the earlier start and the day's earlier activation, and the day can then be bought again once.
+TEST_F(DevServerServices, TheNewcomerControlLineMovesTheTaskStartBackSoAnUnclaimedDayRanOut) {
+    tables.beginnerTasks[101] = {10, {2001, 20}};
+    const RoleId role = loggedIn(1, "late");
+    const std::string r = std::to_string(role);
+    Answer out;
+    std::string reply;
+    ASSERT_TRUE(game.command("newcomer " + r + " 1", out, reply));
+    EXPECT_EQ(reply.rfind("error", 0), 0u) << "the task has not started";
+    const std::int64_t start = now - 3600;
+    store.setValue(role, "newertask_starttime", start);
+    store.setTask(role, TaskRecord{101, static_cast<std::uint64_t>(start), 7200, 0, 0, 0, 5, 1, 0, 0, 2, 0});
+    store.setTask(role,
+                  TaskRecord{1, static_cast<std::uint64_t>(start), 86400, 1, 100, 0, 150, 1, 0, 0, 0, 0});
+    for (const std::string& bad : {"newcomer " + r, "newcomer " + r + " 0", "newcomer " + r + " 7",
+                                   std::string("newcomer 999 1"), "newcomer " + r + " 1 more"}) {
+        ASSERT_TRUE(game.command(bad, out, reply)) << bad;
+        EXPECT_EQ(reply.rfind("error", 0), 0u) << bad;
+    }
+    ASSERT_TRUE(game.command("newcomer " + r + " 1", out, reply));
+    EXPECT_EQ(reply.rfind("ok", 0), 0u) << reply;
+    EXPECT_EQ(store.value(role, "newertask_starttime"), start - 86400);
+    EXPECT_EQ(store.task(role, 101)->activetime, static_cast<std::uint64_t>(start - 86400));
+    EXPECT_EQ(store.task(role, 1)->activetime, static_cast<std::uint64_t>(start)) << "a squirrel task stays";
+
+    rankproto::NTFTasksReq sync;
+    sync.set_roleid(r);
+    Answer a;
+    game.handle(1, frame(gamecmd::CMD_NTF_TASKS_REQ, sync), a);
+    rankproto::NTFTasksRsp rsp;
+    ASSERT_FALSE(a.frames.empty());
+    ASSERT_TRUE(rsp.ParseFromString(a.frames.front().payload));
+    EXPECT_EQ(rsp.newertask_starttime(), static_cast<std::uint64_t>(start - 86400));
+
+    const auto restart = [&] {
+        rankproto::BuyTaskRestartReq req;
+        req.set_roleid(r);
+        immortaldb::Task* task = req.mutable_task();
+        task->set_taskid(101);
+        task->set_activetime(static_cast<std::uint64_t>(now));
+        task->set_durationtime(3600);
+        task->set_totalschedule(5);
+        Answer b;
+        game.handle(1, frame(gamecmd::CMD_BUY_TASK_RESTART_REQ, req), b);
+        return b.frames.empty() ? -1 : b.frames.front().retcode;
+    };
+    EXPECT_EQ(restart(), 0);
+    EXPECT_EQ(restart(), 10535) << "running again";
+    EXPECT_EQ(store.value(role, "money"), GameService::kStartMoney - 10);
+}
+
+}  // namespace devserver

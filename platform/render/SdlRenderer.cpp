@@ -16,6 +16,7 @@
 #include "platform/base/Log.h"
 #include "platform/render/ClipProvider.h"
 #include "platform/render/Fonts.h"
+#include "platform/render/RasterCopies.h"
 #include "platform/render/SdlSupport.h"
 #include "platform/render/TextureCache.h"
 #include "platform/scene/DrawNode.h"
@@ -224,6 +225,7 @@ struct SdlRenderer::Impl {
         SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
         std::optional<SDL_Rect> clip;
         std::size_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+        RasterCopies::Shape shape;
     };
     bool retainsFrame = false;
     bool surveying = false;
@@ -236,6 +238,8 @@ struct SdlRenderer::Impl {
     std::vector<SDL_Rect> drawn;
     std::uintptr_t nextTextureSerial = 1;
     int lastWidth = 0, lastHeight = 0;
+    // Pictures redrawn by the software rasteriser on a target that keeps its pixels come from copies.
+    std::unique_ptr<RasterCopies> copies;
 
     // One layer per nesting depth, reused across frames.
     std::vector<GridLayer> gridLayers;
@@ -821,6 +825,10 @@ struct SdlRenderer::Impl {
                 SDL_GetTextureBlendMode(texture, &piece.blend);
             }
             piece.clip = clip;
+            if (copies && texture != nullptr) {
+                piece.shape = copies->shapeOf(serialOf(texture), vertices, count, indices.data(),
+                                              static_cast<int>(indices.size()));
+            }
             piece.firstVertex = pieceVertices.size();
             piece.vertexCount = static_cast<std::size_t>(count);
             piece.firstIndex = pieceIndices.size();
@@ -847,6 +855,15 @@ struct SdlRenderer::Impl {
                 continue;
             }
             SDL_RenderSetClipRect(target, &cut);
+            const SDL_Vertex* vertices = pieceVertices.data() + piece.firstVertex;
+            const int* pieceIndexes = pieceIndices.data() + piece.firstIndex;
+            // A picture comes from its raster copy where it can: the texels the triangles would pick.
+            if (copies && piece.shape.key != 0 &&
+                copies->draw(piece.shape, serialOf(piece.texture), piece.texture, piece.blend, vertices,
+                             static_cast<int>(piece.vertexCount), pieceIndexes,
+                             static_cast<int>(piece.indexCount))) {
+                continue;
+            }
             if (piece.texture != nullptr) {
                 SDL_SetTextureBlendMode(piece.texture, piece.blend);
             } else {
@@ -854,9 +871,8 @@ struct SdlRenderer::Impl {
             }
             // Triangles, not rectangle copies: a triangle samples its picture the same way however it is
             // cut, so a region drawn again meets the pixels around it without a seam.
-            SDL_RenderGeometry(target, piece.texture, pieceVertices.data() + piece.firstVertex,
-                               static_cast<int>(piece.vertexCount), pieceIndices.data() + piece.firstIndex,
-                               static_cast<int>(piece.indexCount));
+            SDL_RenderGeometry(target, piece.texture, vertices, static_cast<int>(piece.vertexCount),
+                               pieceIndexes, static_cast<int>(piece.indexCount));
         }
         SDL_RenderSetClipRect(target, nullptr);
     }
@@ -1028,6 +1044,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* target)
 }
 
 SdlRenderer::~SdlRenderer() {
+    impl_->copies.reset();
     impl_->texts.clear();
     TextureCache::instance().forgetRenderer(impl_->target);
     Label::setTextMeasurer(std::move(previousMeasurer_));
@@ -1079,6 +1096,9 @@ void SdlRenderer::render(Scene* scene) {
         d.drawRegion(area);
         d.drawn.push_back(area);
     }
+    if (d.copies) {
+        d.copies->endFrame();
+    }
     std::swap(d.pieces, d.lastPieces);
 }
 
@@ -1105,6 +1125,10 @@ void SdlRenderer::drawTree(Node* node) {
 void SdlRenderer::setRetainsFrame(bool retains) {
     impl_->retainsFrame = retains;
     impl_->wholeChanged = true;
+    impl_->copies.reset();
+    if (retains && impl_->softwareRaster) {
+        impl_->copies = std::make_unique<RasterCopies>(impl_->target);
+    }
 }
 
 void SdlRenderer::invalidate() {
@@ -1140,6 +1164,10 @@ void SdlRenderer::setClearColor(Color4B color) {
 void SdlRenderer::setTextCacheCapacity(std::size_t capacity) {
     impl_->textCapacity = capacity;
     impl_->trimTexts();
+}
+
+std::size_t SdlRenderer::rasterCopyCount() const {
+    return impl_->copies ? impl_->copies->size() : 0;
 }
 
 std::size_t SdlRenderer::textCacheSize() const {

@@ -25,13 +25,16 @@ bool sameColour(const SDL_Color& a, const SDL_Color& b) {
 
 }  // namespace
 
-RasterCopies::RasterCopies(SDL_Renderer* target) : target_(target) {
-    // Opaque copies take the window's format, so blitting them is a plain copy of rows.
+RasterCopies::RasterCopies(SDL_Renderer* target, Uint32 solidFormat)
+    : target_(target), targetFormat_(solidFormat) {}
+
+Uint32 RasterCopies::windowFormat(SDL_Renderer* target) {
     if (SDL_Window* window = SDL_RenderGetWindow(target)) {
         if (const SDL_Surface* surface = SDL_GetWindowSurface(window)) {
-            targetFormat_ = surface->format->format;
+            return surface->format->format;
         }
     }
+    return 0;
 }
 
 bool RasterCopies::cornersOf(const SDL_Vertex* vertices, int vertexCount, SDL_Point& origin) {

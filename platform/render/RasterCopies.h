@@ -29,8 +29,12 @@ class RasterCopies {
         SDL_Color colour{};
     };
 
-    // Copies are made for `target` and must not outlive it.
-    explicit RasterCopies(SDL_Renderer* target);
+    // Copies are made for `target` and must not outlive it. Opaque copies take `solidFormat` when it is a
+    // format without alpha (the target's own, so blitting them is a plain copy of rows); 0 keeps them in
+    // their picture's format.
+    explicit RasterCopies(SDL_Renderer* target, Uint32 solidFormat = 0);
+    // The pixel format of the window the renderer draws into; 0 without a window.
+    static Uint32 windowFormat(SDL_Renderer* target);
     RasterCopies(const RasterCopies&) = delete;
     RasterCopies& operator=(const RasterCopies&) = delete;
 
@@ -96,7 +100,7 @@ class RasterCopies {
     std::unordered_map<std::uint64_t, Copy> copies_;
     std::unordered_map<std::uint64_t, Sighting> sightings_;
     sdl::TexturePtr scratch_;  // where shapes are rasterised, grown to the largest one
-    Uint32 targetFormat_ = 0;  // the window's pixel format, when drawing into a window
+    Uint32 targetFormat_ = 0;  // what opaque copies take, 0: their picture's format
     std::size_t bytes_ = 0;
     std::size_t budget_ = kDefaultBudgetBytes;
     std::uint64_t frame_ = 1;

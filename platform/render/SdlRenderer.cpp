@@ -1127,7 +1127,8 @@ void SdlRenderer::setRetainsFrame(bool retains) {
     impl_->wholeChanged = true;
     impl_->copies.reset();
     if (retains && impl_->softwareRaster) {
-        impl_->copies = std::make_unique<RasterCopies>(impl_->target);
+        impl_->copies =
+            std::make_unique<RasterCopies>(impl_->target, RasterCopies::windowFormat(impl_->target));
     }
 }
 

@@ -10,6 +10,7 @@
 #include <list>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -251,9 +252,11 @@ struct SdlRenderer::Impl {
             return;
         }
         const AffineTransform world = parentWorld * node->getNodeToParentTransform();
-        if (auto* gridNode = dynamic_cast<GridNode*>(node);
-            gridNode != nullptr && gridNode->isGridActive() && drawThroughGrid(*gridNode, world)) {
-            return;
+        if (kindOf(*node).grid) {
+            auto& gridNode = static_cast<GridNode&>(*node);
+            if (gridNode.isGridActive() && drawThroughGrid(gridNode, world)) {
+                return;
+            }
         }
         drawContents(node, world);
     }
@@ -462,7 +465,7 @@ struct SdlRenderer::Impl {
     void drawContents(Node* node, const AffineTransform& world) {
         std::optional<SDL_Rect> outerClip = clip;
         bool clipped = false;
-        if (const auto* provider = dynamic_cast<const ClipProvider*>(node);
+        if (const auto* provider = kindOf(*node).clips ? dynamic_cast<const ClipProvider*>(node) : nullptr;
             provider && provider->clipsChildren()) {
             if (!pushClip(provider->clipRectWorld())) {
                 clip = outerClip;
@@ -506,16 +509,56 @@ struct SdlRenderer::Impl {
         return true;
     }
 
+    // What the drawing needs to know of a node's class, found once per class (the walk of a large scene
+    // spent a good part of its time in casts).
+    struct NodeKind {
+        enum class Self { Nothing, Sprite, Label, Layer, Shapes };
+        Self self = Self::Nothing;
+        bool grid = false;
+        bool clips = false;
+    };
+    // By the class's type_info object (its address, hashed cheaply; a class seen under two addresses is
+    // only looked at twice).
+    std::unordered_map<const std::type_info*, NodeKind> kinds;
+
+    const NodeKind& kindOf(Node& node) {
+        auto [it, added] = kinds.try_emplace(&typeid(node));
+        if (added) {
+            NodeKind& kind = it->second;
+            kind.grid = dynamic_cast<GridNode*>(&node) != nullptr;
+            kind.clips = dynamic_cast<const ClipProvider*>(&node) != nullptr;
+            if (dynamic_cast<Sprite*>(&node) != nullptr) {
+                kind.self = NodeKind::Self::Sprite;
+            } else if (dynamic_cast<Label*>(&node) != nullptr) {
+                kind.self = NodeKind::Self::Label;
+            } else if (dynamic_cast<LayerColor*>(&node) != nullptr) {
+                kind.self = NodeKind::Self::Layer;
+            } else if (dynamic_cast<DrawNode*>(&node) != nullptr) {
+                kind.self = NodeKind::Self::Shapes;
+            }
+        }
+        return it->second;
+    }
+
     void drawSelf(Node* node, const AffineTransform& m) {
-        if (auto* sprite = dynamic_cast<Sprite*>(node)) {
-            drawSprite(*sprite, m);
-        } else if (auto* label = dynamic_cast<Label*>(node)) {
-            drawLabel(*label, m);
-        } else if (auto* layer = dynamic_cast<LayerColor*>(node)) {
-            Size s = layer->getContentSize();
-            fillConvex(m, {{0, 0}, {s.width, 0}, {s.width, s.height}, {0, s.height}}, tintOf(*layer));
-        } else if (auto* shapes = dynamic_cast<DrawNode*>(node)) {
-            drawShapes(*shapes, m);
+        switch (kindOf(*node).self) {
+            case NodeKind::Self::Sprite:
+                drawSprite(static_cast<Sprite&>(*node), m);
+                break;
+            case NodeKind::Self::Label:
+                drawLabel(static_cast<Label&>(*node), m);
+                break;
+            case NodeKind::Self::Layer: {
+                const Size s = node->getContentSize();
+                fillConvex(m, {{0, 0}, {s.width, 0}, {s.width, s.height}, {0, s.height}},
+                           tintOf(static_cast<LayerColor&>(*node)));
+                break;
+            }
+            case NodeKind::Self::Shapes:
+                drawShapes(static_cast<DrawNode&>(*node), m);
+                break;
+            case NodeKind::Self::Nothing:
+                break;
         }
     }
 

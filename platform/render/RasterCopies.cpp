@@ -15,8 +15,9 @@ constexpr std::uint64_t kSweepFrames = 60;
 // Corners beyond this many pixels from the target are left to the rasteriser (and cut to whole pixels
 // safely).
 constexpr float kFar = 1 << 20;
-// A shape larger than this many pixels is not copied.
-constexpr long long kMostPixels = 4096LL * 2048;
+// A shape larger than this many times the target (a picture blown up far past the screen) is left to the
+// rasteriser, so the layer and the copies stay near the target's size.
+constexpr long long kMostTargets = 2;
 constexpr int kRefused = std::numeric_limits<int>::min() / 2;
 
 bool sameColour(const SDL_Color& a, const SDL_Color& b) {
@@ -188,7 +189,10 @@ bool RasterCopies::rasterise(SDL_Texture* texture, const int* indices, int index
     }
     size = {0, 0, right + 1, bottom + 1};
     Uint32 format = 0;
-    if (static_cast<long long>(size.w) * size.h > kMostPixels ||
+    int targetWidth = 0, targetHeight = 0;
+    SDL_GetRendererOutputSize(target_, &targetWidth, &targetHeight);
+    if (static_cast<long long>(size.w) * size.h >
+            kMostTargets * std::max(targetWidth, 1) * std::max(targetHeight, 1) ||
         SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0 ||
         (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888)) {
         return false;

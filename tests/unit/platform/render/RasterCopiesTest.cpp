@@ -83,6 +83,8 @@ TEST_F(RasterCopiesTest, PicturesDrawnAgainShowWhatTheirTrianglesShow) {
         {"flipped", false, [](Sprite& s) { s.setFlippedX(true); }, 0},
         {"hanging over the left and bottom edges", false, [](Sprite& s) { s.setPosition(-20.4f, -15.6f); },
          0},
+        // Corners left of and above the target are cut toward zero, not down.
+        {"hanging over the left and top edges", false, [](Sprite& s) { s.setPosition(24.6f, 195.3f); }, 0},
         {"tinted and faded", true,
          [](Sprite& s) {
              s.setColor({200, 120, 255});

@@ -10,12 +10,14 @@
 #include <list>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/base/Log.h"
 #include "platform/render/ClipProvider.h"
 #include "platform/render/Fonts.h"
+#include "platform/render/RasterCopies.h"
 #include "platform/render/SdlSupport.h"
 #include "platform/render/TextureCache.h"
 #include "platform/scene/DrawNode.h"
@@ -224,6 +226,7 @@ struct SdlRenderer::Impl {
         SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
         std::optional<SDL_Rect> clip;
         std::size_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+        RasterCopies::Shape shape;
     };
     bool retainsFrame = false;
     bool surveying = false;
@@ -236,6 +239,8 @@ struct SdlRenderer::Impl {
     std::vector<SDL_Rect> drawn;
     std::uintptr_t nextTextureSerial = 1;
     int lastWidth = 0, lastHeight = 0;
+    // Pictures redrawn by the software rasteriser on a target that keeps its pixels come from copies.
+    std::unique_ptr<RasterCopies> copies;
 
     // One layer per nesting depth, reused across frames.
     std::vector<GridLayer> gridLayers;
@@ -247,9 +252,11 @@ struct SdlRenderer::Impl {
             return;
         }
         const AffineTransform world = parentWorld * node->getNodeToParentTransform();
-        if (auto* gridNode = dynamic_cast<GridNode*>(node);
-            gridNode != nullptr && gridNode->isGridActive() && drawThroughGrid(*gridNode, world)) {
-            return;
+        if (kindOf(*node).grid) {
+            auto& gridNode = static_cast<GridNode&>(*node);
+            if (gridNode.isGridActive() && drawThroughGrid(gridNode, world)) {
+                return;
+            }
         }
         drawContents(node, world);
     }
@@ -458,7 +465,7 @@ struct SdlRenderer::Impl {
     void drawContents(Node* node, const AffineTransform& world) {
         std::optional<SDL_Rect> outerClip = clip;
         bool clipped = false;
-        if (const auto* provider = dynamic_cast<const ClipProvider*>(node);
+        if (const auto* provider = kindOf(*node).clips ? dynamic_cast<const ClipProvider*>(node) : nullptr;
             provider && provider->clipsChildren()) {
             if (!pushClip(provider->clipRectWorld())) {
                 clip = outerClip;
@@ -502,16 +509,56 @@ struct SdlRenderer::Impl {
         return true;
     }
 
+    // What the drawing needs to know of a node's class, found once per class (the walk of a large scene
+    // spent a good part of its time in casts).
+    struct NodeKind {
+        enum class Self { Nothing, Sprite, Label, Layer, Shapes };
+        Self self = Self::Nothing;
+        bool grid = false;
+        bool clips = false;
+    };
+    // By the class's type_info object (its address, hashed cheaply; a class seen under two addresses is
+    // only looked at twice).
+    std::unordered_map<const std::type_info*, NodeKind> kinds;
+
+    const NodeKind& kindOf(Node& node) {
+        auto [it, added] = kinds.try_emplace(&typeid(node));
+        if (added) {
+            NodeKind& kind = it->second;
+            kind.grid = dynamic_cast<GridNode*>(&node) != nullptr;
+            kind.clips = dynamic_cast<const ClipProvider*>(&node) != nullptr;
+            if (dynamic_cast<Sprite*>(&node) != nullptr) {
+                kind.self = NodeKind::Self::Sprite;
+            } else if (dynamic_cast<Label*>(&node) != nullptr) {
+                kind.self = NodeKind::Self::Label;
+            } else if (dynamic_cast<LayerColor*>(&node) != nullptr) {
+                kind.self = NodeKind::Self::Layer;
+            } else if (dynamic_cast<DrawNode*>(&node) != nullptr) {
+                kind.self = NodeKind::Self::Shapes;
+            }
+        }
+        return it->second;
+    }
+
     void drawSelf(Node* node, const AffineTransform& m) {
-        if (auto* sprite = dynamic_cast<Sprite*>(node)) {
-            drawSprite(*sprite, m);
-        } else if (auto* label = dynamic_cast<Label*>(node)) {
-            drawLabel(*label, m);
-        } else if (auto* layer = dynamic_cast<LayerColor*>(node)) {
-            Size s = layer->getContentSize();
-            fillConvex(m, {{0, 0}, {s.width, 0}, {s.width, s.height}, {0, s.height}}, tintOf(*layer));
-        } else if (auto* shapes = dynamic_cast<DrawNode*>(node)) {
-            drawShapes(*shapes, m);
+        switch (kindOf(*node).self) {
+            case NodeKind::Self::Sprite:
+                drawSprite(static_cast<Sprite&>(*node), m);
+                break;
+            case NodeKind::Self::Label:
+                drawLabel(static_cast<Label&>(*node), m);
+                break;
+            case NodeKind::Self::Layer: {
+                const Size s = node->getContentSize();
+                fillConvex(m, {{0, 0}, {s.width, 0}, {s.width, s.height}, {0, s.height}},
+                           tintOf(static_cast<LayerColor&>(*node)));
+                break;
+            }
+            case NodeKind::Self::Shapes:
+                drawShapes(static_cast<DrawNode&>(*node), m);
+                break;
+            case NodeKind::Self::Nothing:
+                break;
         }
     }
 
@@ -821,6 +868,10 @@ struct SdlRenderer::Impl {
                 SDL_GetTextureBlendMode(texture, &piece.blend);
             }
             piece.clip = clip;
+            if (copies && texture != nullptr) {
+                piece.shape = copies->shapeOf(serialOf(texture), vertices, count, indices.data(),
+                                              static_cast<int>(indices.size()));
+            }
             piece.firstVertex = pieceVertices.size();
             piece.vertexCount = static_cast<std::size_t>(count);
             piece.firstIndex = pieceIndices.size();
@@ -847,6 +898,15 @@ struct SdlRenderer::Impl {
                 continue;
             }
             SDL_RenderSetClipRect(target, &cut);
+            const SDL_Vertex* vertices = pieceVertices.data() + piece.firstVertex;
+            const int* pieceIndexes = pieceIndices.data() + piece.firstIndex;
+            // A picture comes from its raster copy where it can: the texels the triangles would pick.
+            if (copies && piece.shape.key != 0 &&
+                copies->draw(piece.shape, serialOf(piece.texture), piece.texture, piece.blend, vertices,
+                             static_cast<int>(piece.vertexCount), pieceIndexes,
+                             static_cast<int>(piece.indexCount))) {
+                continue;
+            }
             if (piece.texture != nullptr) {
                 SDL_SetTextureBlendMode(piece.texture, piece.blend);
             } else {
@@ -854,9 +914,8 @@ struct SdlRenderer::Impl {
             }
             // Triangles, not rectangle copies: a triangle samples its picture the same way however it is
             // cut, so a region drawn again meets the pixels around it without a seam.
-            SDL_RenderGeometry(target, piece.texture, pieceVertices.data() + piece.firstVertex,
-                               static_cast<int>(piece.vertexCount), pieceIndices.data() + piece.firstIndex,
-                               static_cast<int>(piece.indexCount));
+            SDL_RenderGeometry(target, piece.texture, vertices, static_cast<int>(piece.vertexCount),
+                               pieceIndexes, static_cast<int>(piece.indexCount));
         }
         SDL_RenderSetClipRect(target, nullptr);
     }
@@ -1028,6 +1087,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* target)
 }
 
 SdlRenderer::~SdlRenderer() {
+    impl_->copies.reset();
     impl_->texts.clear();
     TextureCache::instance().forgetRenderer(impl_->target);
     Label::setTextMeasurer(std::move(previousMeasurer_));
@@ -1079,6 +1139,9 @@ void SdlRenderer::render(Scene* scene) {
         d.drawRegion(area);
         d.drawn.push_back(area);
     }
+    if (d.copies) {
+        d.copies->endFrame();
+    }
     std::swap(d.pieces, d.lastPieces);
 }
 
@@ -1105,6 +1168,11 @@ void SdlRenderer::drawTree(Node* node) {
 void SdlRenderer::setRetainsFrame(bool retains) {
     impl_->retainsFrame = retains;
     impl_->wholeChanged = true;
+    impl_->copies.reset();
+    if (retains && impl_->softwareRaster) {
+        impl_->copies =
+            std::make_unique<RasterCopies>(impl_->target, RasterCopies::windowFormat(impl_->target));
+    }
 }
 
 void SdlRenderer::invalidate() {
@@ -1140,6 +1208,10 @@ void SdlRenderer::setClearColor(Color4B color) {
 void SdlRenderer::setTextCacheCapacity(std::size_t capacity) {
     impl_->textCapacity = capacity;
     impl_->trimTexts();
+}
+
+std::size_t SdlRenderer::rasterCopyCount() const {
+    return impl_->copies ? impl_->copies->size() : 0;
 }
 
 std::size_t SdlRenderer::textCacheSize() const {

@@ -60,6 +60,9 @@ class SdlRenderer : public Renderer {
     const std::vector<SDL_Rect>& drawnRegions() const;
     // How many pixels the last render drew (its regions do not overlap).
     long long drawnArea() const;
+    // Pictures kept as drawn by the software rasteriser, to be drawn again by copying (a target that keeps
+    // its pixels only).
+    std::size_t rasterCopyCount() const;
     void clear();
     // Draws the node and its subtree where the scene would show it (its ancestors' transforms apply,
     // their visibility does not).

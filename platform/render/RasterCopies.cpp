@@ -1,0 +1,347 @@
+#include "platform/render/RasterCopies.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace platform::render {
+namespace {
+
+// Frames a copy is kept without being drawn, and a first use waits for its second.
+constexpr std::uint64_t kIdleFrames = 900;
+constexpr std::uint64_t kSightingFrames = 120;
+// How often (in frames) the idle ones are looked for.
+constexpr std::uint64_t kSweepFrames = 60;
+// Corners beyond this many pixels from the target are left to the rasteriser (and cut to whole pixels
+// safely).
+constexpr float kFar = 1 << 20;
+// A shape larger than this many times the target (a picture blown up far past the screen) is left to the
+// rasteriser, so the layer and the copies stay near the target's size.
+constexpr long long kMostTargets = 2;
+constexpr int kRefused = std::numeric_limits<int>::min() / 2;
+
+bool sameColour(const SDL_Color& a, const SDL_Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+}  // namespace
+
+RasterCopies::RasterCopies(SDL_Renderer* target, Uint32 solidFormat)
+    : target_(target), targetFormat_(solidFormat) {}
+
+Uint32 RasterCopies::windowFormat(SDL_Renderer* target) {
+    if (SDL_Window* window = SDL_RenderGetWindow(target)) {
+        if (const SDL_Surface* surface = SDL_GetWindowSurface(window)) {
+            return surface->format->format;
+        }
+    }
+    return 0;
+}
+
+bool RasterCopies::cornersOf(const SDL_Vertex* vertices, int vertexCount, SDL_Point& origin) {
+    corners_.clear();
+    int left = std::numeric_limits<int>::max(), top = std::numeric_limits<int>::max();
+    for (int i = 0; i < vertexCount; ++i) {
+        const SDL_FPoint p = vertices[i].position;
+        // Written so that a corner that is not a number fails too.
+        if (!(p.x > -kFar && p.x < kFar && p.y > -kFar && p.y < kFar)) {
+            return false;
+        }
+        // Cut toward zero, as the rasteriser cuts them.
+        const Corner corner{static_cast<int>(p.x), static_cast<int>(p.y), vertices[i].tex_coord.x,
+                            vertices[i].tex_coord.y};
+        left = std::min(left, corner.x);
+        top = std::min(top, corner.y);
+        corners_.push_back(corner);
+    }
+    for (Corner& corner : corners_) {
+        corner.x -= left;
+        corner.y -= top;
+    }
+    origin = {left, top};
+    return !corners_.empty();
+}
+
+RasterCopies::Shape RasterCopies::shapeOf(std::uintptr_t textureId, const SDL_Vertex* vertices,
+                                          int vertexCount, const int* indices, int indexCount) {
+    Shape shape;
+    if (textureId == 0 || vertexCount <= 0 || indexCount <= 0) {
+        return shape;
+    }
+    shape.colour = vertices[0].color;
+    for (int i = 1; i < vertexCount; ++i) {
+        if (!sameColour(vertices[i].color, shape.colour)) {
+            return shape;
+        }
+    }
+    SDL_Point origin;
+    if (!cornersOf(vertices, vertexCount, origin)) {
+        return shape;
+    }
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            h = (h ^ bytes[i]) * 1099511628211ull;
+        }
+    };
+    mix(&textureId, sizeof textureId);
+    for (const Corner& c : corners_) {
+        mix(&c.x, sizeof c.x);
+        mix(&c.y, sizeof c.y);
+        mix(&c.u, sizeof c.u);
+        mix(&c.v, sizeof c.v);
+    }
+    mix(indices, sizeof(int) * static_cast<std::size_t>(indexCount));
+    shape.key = h == 0 ? 1 : h;
+    return shape;
+}
+
+bool RasterCopies::draw(const Shape& shape, std::uintptr_t textureId, SDL_Texture* texture,
+                        SDL_BlendMode blend, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                        int indexCount) {
+    if (shape.key == 0 || texture == nullptr ||
+        (blend != SDL_BLENDMODE_BLEND && blend != SDL_BLENDMODE_ADD)) {
+        return false;
+    }
+    SDL_Point origin;
+    if (!cornersOf(vertices, vertexCount, origin)) {
+        return false;
+    }
+    if (auto it = copies_.find(shape.key); it != copies_.end()) {
+        Copy& found = it->second;
+        const bool same = found.textureId == textureId && found.corners == corners_ &&
+                          found.indices.size() == static_cast<std::size_t>(indexCount) &&
+                          std::equal(found.indices.begin(), found.indices.end(), indices);
+        if (!same) {
+            return false;  // another shape with the same key: drawn as triangles
+        }
+        found.lastUse = frame_;
+        const bool replaces = shape.colour.a == 255 && blend == SDL_BLENDMODE_BLEND;
+        if (!found.pixels || found.opaque != Opacity::Solid || replaces) {
+            if (found.pixels) {
+                blit(found.pixels.get(), nullptr, found.opaque != Opacity::Mixed, shape.colour, blend,
+                     {origin.x + found.box.x, origin.y + found.box.y, found.box.w, found.box.h});
+            }
+            return true;
+        }
+        // A solid copy has no alpha to blend with: made again with its alpha, for this and later uses.
+        bytes_ -= found.bytes;
+        copies_.erase(it);
+        return drawFresh(shape, textureId, texture, blend, origin, indices, indexCount, false);
+    }
+    Sighting& seen = sightings_[shape.key];
+    seen.lastUse = frame_;
+    if (seen.uses < 0) {
+        return false;
+    }
+    if (++seen.uses < 2) {
+        // A first use: blitted from the layer it is rasterised into, kept only when it comes again.
+        SDL_Rect size;
+        if (!rasterise(texture, indices, indexCount, size)) {
+            seen.uses = kRefused;
+            return false;
+        }
+        blit(scratch_.get(), &size, false, shape.colour, blend, {origin.x, origin.y, size.w, size.h});
+        return true;
+    }
+    sightings_.erase(shape.key);
+    if (!drawFresh(shape, textureId, texture, blend, origin, indices, indexCount, true)) {
+        sightings_[shape.key] = {kRefused, frame_};
+        return false;
+    }
+    return true;
+}
+
+bool RasterCopies::drawFresh(const Shape& shape, std::uintptr_t textureId, SDL_Texture* texture,
+                             SDL_BlendMode blend, SDL_Point origin, const int* indices, int indexCount,
+                             bool solidAllowed) {
+    SDL_Rect size;
+    Copy* copy = rasterise(texture, indices, indexCount, size)
+                     ? keep(shape.key, textureId, indices, indexCount, size, solidAllowed)
+                     : nullptr;
+    if (copy == nullptr) {
+        return false;
+    }
+    copy->lastUse = frame_;
+    if (copy->pixels) {
+        blit(copy->pixels.get(), nullptr, copy->opaque != Opacity::Mixed, shape.colour, blend,
+             {origin.x + copy->box.x, origin.y + copy->box.y, copy->box.w, copy->box.h});
+    }
+    return true;
+}
+
+void RasterCopies::blit(SDL_Texture* pixels, const SDL_Rect* from, bool opaque, SDL_Color colour,
+                        SDL_BlendMode blend, const SDL_Rect& to) {
+    SDL_SetTextureColorMod(pixels, colour.r, colour.g, colour.b);
+    SDL_SetTextureAlphaMod(pixels, colour.a);
+    // Opaque pixels blended at full opacity replace what is under them.
+    SDL_SetTextureBlendMode(
+        pixels, opaque && colour.a == 255 && blend == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : blend);
+    SDL_RenderCopy(target_, pixels, from, &to);
+}
+
+bool RasterCopies::rasterise(SDL_Texture* texture, const int* indices, int indexCount, SDL_Rect& size) {
+    int right = 0, bottom = 0;
+    for (const Corner& c : corners_) {
+        right = std::max(right, c.x);
+        bottom = std::max(bottom, c.y);
+    }
+    size = {0, 0, right + 1, bottom + 1};
+    Uint32 format = 0;
+    int targetWidth = 0, targetHeight = 0;
+    SDL_GetRendererOutputSize(target_, &targetWidth, &targetHeight);
+    if (static_cast<long long>(size.w) * size.h >
+            kMostTargets * std::max(targetWidth, 1) * std::max(targetHeight, 1) ||
+        SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0 ||
+        (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888)) {
+        return false;
+    }
+    // The layer has the texture's format, so the rasteriser copies texels as they are (its fast path).
+    int scratchWidth = 0, scratchHeight = 0;
+    Uint32 scratchFormat = 0;
+    if (!scratch_ ||
+        SDL_QueryTexture(scratch_.get(), &scratchFormat, nullptr, &scratchWidth, &scratchHeight) != 0 ||
+        scratchFormat != format || scratchWidth < size.w || scratchHeight < size.h) {
+        scratch_.reset(SDL_CreateTexture(target_, format, SDL_TEXTUREACCESS_TARGET,
+                                         std::max(size.w, scratchWidth), std::max(size.h, scratchHeight)));
+        if (!scratch_) {
+            return false;
+        }
+        SDL_SetTextureBlendMode(scratch_.get(), SDL_BLENDMODE_BLEND);
+    }
+    // The triangles at their whole-pixel corners, white, their texels written as they are.
+    flat_.clear();
+    for (const Corner& c : corners_) {
+        flat_.push_back(
+            {{static_cast<float>(c.x), static_cast<float>(c.y)}, {255, 255, 255, 255}, {c.u, c.v}});
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(target_);
+    if (SDL_SetRenderTarget(target_, scratch_.get()) != 0) {
+        return false;
+    }
+    SDL_BlendMode textureBlend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &textureBlend);
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(target_, 0, 0, 0, 0);
+    SDL_RenderFillRect(target_, &size);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    const bool drawn = SDL_RenderGeometry(target_, texture, flat_.data(), static_cast<int>(flat_.size()),
+                                          indices, indexCount) == 0;
+    SDL_SetTextureBlendMode(texture, textureBlend);
+    SDL_SetRenderTarget(target_, previous);
+    return drawn;
+}
+
+RasterCopies::Copy* RasterCopies::keep(std::uint64_t key, std::uintptr_t textureId, const int* indices,
+                                       int indexCount, const SDL_Rect& size, bool solidAllowed) {
+    Uint32 format = 0;
+    SDL_QueryTexture(scratch_.get(), &format, nullptr, nullptr, nullptr);
+    pixels_.resize(static_cast<std::size_t>(size.w) * static_cast<std::size_t>(size.h));
+    SDL_Texture* previous = SDL_GetRenderTarget(target_);
+    if (SDL_SetRenderTarget(target_, scratch_.get()) != 0) {
+        return nullptr;
+    }
+    const bool read = SDL_RenderReadPixels(target_, &size, format, pixels_.data(), size.w * 4) == 0;
+    SDL_SetRenderTarget(target_, previous);
+    if (!read) {
+        return nullptr;
+    }
+    // Only the box of pixels that are not clear is kept: a clear pixel leaves what is under it. Alpha is
+    // the top byte in both formats taken.
+    const int width = size.w, height = size.h;
+    int x0 = width, y0 = height, x1 = -1, y1 = -1;
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* row = pixels_.data() + static_cast<std::ptrdiff_t>(y) * width;
+        for (int x = 0; x < width; ++x) {
+            if ((row[x] >> 24) != 0) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+        }
+    }
+    Copy copy;
+    copy.textureId = textureId;
+    copy.corners = corners_;
+    copy.indices.assign(indices, indices + indexCount);
+    if (x1 >= 0) {
+        copy.box = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+        bool opaque = true;
+        for (int y = y0; y <= y1 && opaque; ++y) {
+            const std::uint32_t* row = pixels_.data() + static_cast<std::ptrdiff_t>(y) * width;
+            opaque = std::all_of(row + x0, row + x1 + 1, [](std::uint32_t p) { return (p >> 24) == 255; });
+        }
+        copy.opaque = opaque ? Opacity::Opaque : Opacity::Mixed;
+        const std::uint32_t* first = pixels_.data() + static_cast<std::ptrdiff_t>(y0) * width + x0;
+        int pitch = width * 4;
+        Uint32 copyFormat = format;
+        if (opaque && solidAllowed && targetFormat_ != 0 && targetFormat_ != format &&
+            !SDL_ISPIXELFORMAT_ALPHA(targetFormat_) && SDL_BYTESPERPIXEL(targetFormat_) == 4) {
+            converted_.resize(static_cast<std::size_t>(copy.box.w) * static_cast<std::size_t>(copy.box.h));
+            if (SDL_ConvertPixels(copy.box.w, copy.box.h, format, first, pitch, targetFormat_,
+                                  converted_.data(), copy.box.w * 4) == 0) {
+                copyFormat = targetFormat_;
+                copy.opaque = Opacity::Solid;
+                first = converted_.data();
+                pitch = copy.box.w * 4;
+            }
+        }
+        copy.pixels.reset(
+            SDL_CreateTexture(target_, copyFormat, SDL_TEXTUREACCESS_STATIC, copy.box.w, copy.box.h));
+        if (!copy.pixels || SDL_UpdateTexture(copy.pixels.get(), nullptr, first, pitch) != 0) {
+            return nullptr;
+        }
+        copy.bytes = static_cast<std::size_t>(copy.box.w) * static_cast<std::size_t>(copy.box.h) * 4;
+    }
+    copy.bytes += sizeof(Copy) + copy.corners.size() * sizeof(Corner) + copy.indices.size() * sizeof(int);
+    bytes_ += copy.bytes;
+    Copy& kept = copies_[key] = std::move(copy);
+    return &kept;
+}
+
+void RasterCopies::endFrame() {
+    if (frame_ % kSweepFrames == 0) {
+        for (auto it = sightings_.begin(); it != sightings_.end();) {
+            it = it->second.lastUse + kSightingFrames < frame_ ? sightings_.erase(it) : std::next(it);
+        }
+        for (auto it = copies_.begin(); it != copies_.end();) {
+            if (it->second.lastUse + kIdleFrames < frame_) {
+                bytes_ -= it->second.bytes;
+                it = copies_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    evictOverBudget();
+    ++frame_;
+}
+
+void RasterCopies::evictOverBudget() {
+    while (bytes_ > budget_ && !copies_.empty()) {
+        auto oldest = copies_.begin();
+        for (auto it = copies_.begin(); it != copies_.end(); ++it) {
+            if (it->second.lastUse < oldest->second.lastUse) {
+                oldest = it;
+            }
+        }
+        bytes_ -= oldest->second.bytes;
+        copies_.erase(oldest);
+    }
+}
+
+void RasterCopies::clear() {
+    copies_.clear();
+    scratch_.reset();
+    sightings_.clear();
+    bytes_ = 0;
+}
+
+void RasterCopies::setBudget(std::size_t bytes) {
+    budget_ = bytes;
+    evictOverBudget();
+}
+
+}  // namespace platform::render

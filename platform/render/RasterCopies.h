@@ -1,0 +1,113 @@
+#pragma once
+// Private to the render module: textured triangles drawn by SDL's software renderer, kept as the pixels
+// they rasterise to, so drawing them again is an unscaled copy instead of a walk of every pixel through
+// the triangle rasteriser (the software renderer's slowest path, and nearly every picture is drawn scaled).
+//
+// SDL 2.26 rasterises a triangle from its corners cut to whole pixels (toward zero) and picks the same
+// texels wherever those whole-pixel corners lie, moved as a whole. So triangles with the same texture,
+// texture coordinates and whole-pixel corners relative to their top-left one (a "shape") rasterise to the
+// same texels at any place, and a copy of them, taken once with the colour left out, is blitted with the
+// colour, opacity and blend the triangles had. A copy whose pixels are all opaque is blitted without
+// blending where it is drawn at full opacity.
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/SdlSupport.h"
+
+namespace platform::render {
+
+class RasterCopies {
+  public:
+    static constexpr std::size_t kDefaultBudgetBytes = std::size_t{16} << 20;
+
+    // A piece's shape: a key of its texture and whole-pixel triangles (0: it cannot be drawn from a
+    // copy), and the colour of its corners.
+    struct Shape {
+        std::uint64_t key = 0;
+        SDL_Color colour{};
+    };
+
+    // Copies are made for `target` and must not outlive it. Opaque copies take `solidFormat` when it is a
+    // format without alpha (the target's own, so blitting them is a plain copy of rows); 0 keeps them in
+    // their picture's format.
+    explicit RasterCopies(SDL_Renderer* target, Uint32 solidFormat = 0);
+    // The pixel format of the window the renderer draws into; 0 without a window.
+    static Uint32 windowFormat(SDL_Renderer* target);
+    RasterCopies(const RasterCopies&) = delete;
+    RasterCopies& operator=(const RasterCopies&) = delete;
+
+    // The shape of textured triangles; key 0 when their corners differ in colour or lie too far out.
+    // `textureId` tells the texture from every other one, also from one made later at the same address.
+    Shape shapeOf(std::uintptr_t textureId, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                  int indexCount);
+
+    // Draws the triangles through their shape, with the colour and blend given, into the current clip, and
+    // returns true: the first time rasterised white into a layer and blitted from it, from the second on
+    // from the copy kept then. False when they must be drawn as triangles (a blend other than BLEND or
+    // ADD, a shape too large, another shape with the same key).
+    bool draw(const Shape& shape, std::uintptr_t textureId, SDL_Texture* texture, SDL_BlendMode blend,
+              const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);
+
+    // Ends a frame: copies and first uses not seen for a while are let go, and the least recently used
+    // copies beyond the budget.
+    void endFrame();
+    void clear();
+    void setBudget(std::size_t bytes);
+    std::size_t size() const { return copies_.size(); }
+    std::size_t bytes() const { return bytes_; }
+
+  private:
+    struct Corner {
+        int x = 0, y = 0;  // whole pixels from the shape's top-left corner
+        float u = 0, v = 0;
+        bool operator==(const Corner&) const = default;
+    };
+    // Mixed: some pixels let what is under them show. Opaque: none does, blitted without blending at full
+    // opacity. Solid: opaque, in the target's format without alpha, so only drawn where it replaces.
+    enum class Opacity { Mixed, Opaque, Solid };
+    struct Copy {
+        std::uintptr_t textureId = 0;
+        std::vector<Corner> corners;
+        std::vector<int> indices;
+        sdl::TexturePtr pixels;  // null: nothing of the shape shows
+        SDL_Rect box{};          // where the pixels lie from the shape's corner
+        Opacity opaque = Opacity::Mixed;
+        std::size_t bytes = 0;
+        std::uint64_t lastUse = 0;
+    };
+    struct Sighting {
+        int uses = 0;  // negative: a copy cannot be made
+        std::uint64_t lastUse = 0;
+    };
+
+    // The corners of the triangles relative to their whole-pixel top-left corner, into corners_.
+    bool cornersOf(const SDL_Vertex* vertices, int vertexCount, SDL_Point& origin);
+    // The triangles of corners_ rasterised, white and unblended, into the top-left `size` of scratch_.
+    bool rasterise(SDL_Texture* texture, const int* indices, int indexCount, SDL_Rect& size);
+    // What rasterise left in scratch_, kept as the copy of the shape (solid when it is opaque and allowed).
+    Copy* keep(std::uint64_t key, std::uintptr_t textureId, const int* indices, int indexCount,
+               const SDL_Rect& size, bool solidAllowed);
+    // Rasterises the shape, keeps it and blits the copy.
+    bool drawFresh(const Shape& shape, std::uintptr_t textureId, SDL_Texture* texture, SDL_BlendMode blend,
+                   SDL_Point origin, const int* indices, int indexCount, bool solidAllowed);
+    void blit(SDL_Texture* pixels, const SDL_Rect* from, bool opaque, SDL_Color colour, SDL_BlendMode blend,
+              const SDL_Rect& to);
+    void evictOverBudget();
+
+    SDL_Renderer* target_;
+    std::unordered_map<std::uint64_t, Copy> copies_;
+    std::unordered_map<std::uint64_t, Sighting> sightings_;
+    sdl::TexturePtr scratch_;  // where shapes are rasterised, grown to the largest one
+    Uint32 targetFormat_ = 0;  // what opaque copies take, 0: their picture's format
+    std::size_t bytes_ = 0;
+    std::size_t budget_ = kDefaultBudgetBytes;
+    std::uint64_t frame_ = 1;
+    // Working space kept from shape to shape.
+    std::vector<Corner> corners_;
+    std::vector<SDL_Vertex> flat_;
+    std::vector<std::uint32_t> pixels_, converted_;
+};
+
+}  // namespace platform::render

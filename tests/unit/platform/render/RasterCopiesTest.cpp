@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/scene/Sprite.h"
+#include "unit/platform/render/RenderFixture.h"
+
+namespace platform::render {
+namespace {
+
+// On a target that keeps its pixels, pictures drawn again come from copies of what the software
+// rasteriser made of them; every frame must still show what a whole redraw by triangles shows.
+class RasterCopiesTest : public RenderFixture {
+  protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        kept = std::make_unique<OffscreenRenderer>(Size{kSize, kSize});
+        ASSERT_TRUE(kept->isValid());
+        kept->setViewMapping(ViewMapping::pixels(kSize));
+        kept->setClearColor({30, 60, 90, 255});
+        offscreen->setClearColor({30, 60, 90, 255});
+        kept->renderer()->setRetainsFrame(true);
+    }
+
+    void TearDown() override {
+        kept.reset();
+        RenderFixture::TearDown();
+    }
+
+    // The largest difference of a colour channel between the kept target and a whole redraw.
+    int largestDifference() {
+        offscreen->render(scene.get());
+        kept->render(scene.get());
+        const Image whole = offscreen->image(), partial = kept->image();
+        int largest = 0;
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                const Color4B a = whole.at(x, y), b = partial.at(x, y);
+                largest = std::max({largest, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            }
+        }
+        return largest;
+    }
+
+    // A picture of coloured stripes, opaque or with alpha falling off to the right.
+    static Image stripes(int w, int h, bool fading) {
+        Image image(w, h);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const auto alpha = static_cast<std::uint8_t>(fading ? 255 - x * 255 / (w - 1) : 255);
+                image.set(x, y,
+                          {static_cast<std::uint8_t>(x * 37 % 256), static_cast<std::uint8_t>(y * 53 % 256),
+                           static_cast<std::uint8_t>((x + y) * 11 % 256), alpha});
+            }
+        }
+        return image;
+    }
+
+    std::unique_ptr<OffscreenRenderer> kept;
+};
+
+TEST_F(RasterCopiesTest, PicturesDrawnAgainShowWhatTheirTrianglesShow) {
+    struct Case {
+        const char* name;
+        bool fading;
+        std::function<void(Sprite&)> pose;
+        // Untinted pictures with partly clear pixels blend a copy with SDL's faster rounding.
+        int tolerance;
+    };
+    const Case cases[] = {
+        {"opaque, scaled down at a fraction of a pixel", false,
+         [](Sprite& s) {
+             s.setPosition(60.3f, 70.7f);
+             s.setScale(0.48f);
+         },
+         0},
+        {"opaque, enlarged", false, [](Sprite& s) { s.setScale(1.7f); }, 0},
+        {"turned", false, [](Sprite& s) { s.setRotation(33); }, 0},
+        {"flipped", false, [](Sprite& s) { s.setFlippedX(true); }, 0},
+        {"hanging over the left and bottom edges", false, [](Sprite& s) { s.setPosition(-20.4f, -15.6f); },
+         0},
+        // Corners left of and above the target are cut toward zero, not down.
+        {"hanging over the left and top edges", false, [](Sprite& s) { s.setPosition(24.6f, 195.3f); }, 0},
+        {"tinted and faded", true,
+         [](Sprite& s) {
+             s.setColor({200, 120, 255});
+             s.setOpacity(170);
+         },
+         0},
+        {"opaque and faded", false, [](Sprite& s) { s.setOpacity(90); }, 0},
+        {"additive", true, [](Sprite& s) { s.setBlendAdditive(true); }, 0},
+        {"partly clear", true, [](Sprite& s) { s.setScale(0.8f); }, 2},
+    };
+    const std::string opaque = writePng("opaque.png", stripes(90, 70, false));
+    const std::string fading = writePng("fading.png", stripes(90, 70, true));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->removeAllChildren();
+        auto sprite = Sprite::create(c.fading ? fading : opaque);
+        sprite->setPosition(100.4f, 90.6f);
+        c.pose(*sprite);
+        scene->addChild(sprite);
+        // The first frame rasterises, the second keeps a copy, the third draws from it.
+        for (int frame = 0; frame < 3; ++frame) {
+            kept->renderer()->invalidate();
+            EXPECT_LE(largestDifference(), c.tolerance) << "frame " << frame;
+        }
+        EXPECT_GT(kept->renderer()->rasterCopyCount(), 0u) << "a copy is kept";
+    }
+}
+
+TEST_F(RasterCopiesTest, APictureMovingByWholeOrPartPixelsAndItsTwinKeepTheirOwnLook) {
+    const std::string first = writePng("first.png", stripes(40, 30, false));
+    Image other = stripes(40, 30, false);
+    for (Color4B& p : other.pixels) {
+        p = {p.b, p.r, p.g, p.a};
+    }
+    const std::string second = writePng("second.png", other);
+    // Two pictures of the same size at the same fractions of a pixel: each copy keeps its own picture.
+    auto a = Sprite::create(first);
+    auto b = Sprite::create(second);
+    a->setScale(0.7f);
+    b->setScale(0.7f);
+    scene->addChild(a);
+    scene->addChild(b);
+    const float steps[] = {0, 1, 2, 2.25f, 3.5f, 4, 7, 7};
+    for (float step : steps) {
+        SCOPED_TRACE(step);
+        a->setPosition(40 + step, 50.3f + step);
+        b->setPosition(120 + step, 50.3f + step);
+        EXPECT_EQ(largestDifference(), 0);
+    }
+    EXPECT_GT(kept->renderer()->rasterCopyCount(), 0u);
+}
+
+TEST_F(RasterCopiesTest, OnlyATargetThatKeepsItsPixelsKeepsCopies) {
+    scene->addChild(Sprite::create(writePng("opaque.png", stripes(20, 20, false))));
+    for (int frame = 0; frame < 3; ++frame) {
+        offscreen->render(scene.get());
+        kept->renderer()->invalidate();
+        kept->render(scene.get());
+    }
+    EXPECT_EQ(offscreen->renderer()->rasterCopyCount(), 0u);
+    EXPECT_GT(kept->renderer()->rasterCopyCount(), 0u);
+}
+
+}  // namespace
+}  // namespace platform::render

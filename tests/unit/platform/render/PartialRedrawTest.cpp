@@ -18,16 +18,7 @@ class PartialRedrawTest : public RenderFixture {
   protected:
     void SetUp() override {
         RenderFixture::SetUp();
-        kept = std::make_unique<OffscreenRenderer>(Size{kSize, kSize});
-        ASSERT_TRUE(kept->isValid());
-        kept->setViewMapping(ViewMapping::pixels(kSize));
-        kept->setClearColor(kBackground);
-        kept->renderer()->setRetainsFrame(true);
-    }
-
-    void TearDown() override {
-        kept.reset();
-        RenderFixture::TearDown();
+        makeKeptTarget(kBackground);
     }
 
     long long drawnArea() { return kept->renderer()->drawnArea(); }
@@ -50,8 +41,6 @@ class PartialRedrawTest : public RenderFixture {
         }
         return {};
     }
-
-    std::unique_ptr<OffscreenRenderer> kept;
 };
 
 TEST_F(PartialRedrawTest, EveryChangeShowsAsAWholeRedrawWouldDrawIt) {

@@ -18,17 +18,7 @@ class RasterCopiesTest : public RenderFixture {
   protected:
     void SetUp() override {
         RenderFixture::SetUp();
-        kept = std::make_unique<OffscreenRenderer>(Size{kSize, kSize});
-        ASSERT_TRUE(kept->isValid());
-        kept->setViewMapping(ViewMapping::pixels(kSize));
-        kept->setClearColor({30, 60, 90, 255});
-        offscreen->setClearColor({30, 60, 90, 255});
-        kept->renderer()->setRetainsFrame(true);
-    }
-
-    void TearDown() override {
-        kept.reset();
-        RenderFixture::TearDown();
+        makeKeptTarget({30, 60, 90, 255});
     }
 
     // The largest difference of a colour channel between the kept target and a whole redraw.
@@ -59,8 +49,6 @@ class RasterCopiesTest : public RenderFixture {
         }
         return image;
     }
-
-    std::unique_ptr<OffscreenRenderer> kept;
 };
 
 TEST_F(RasterCopiesTest, PicturesDrawnAgainShowWhatTheirTrianglesShow) {

@@ -43,12 +43,24 @@ class RenderFixture : public SceneFixture {
     }
 
     void TearDown() override {
+        kept.reset();
         offscreen.reset();
         platform::render::TextureCache::instance().removeAllTextures();
         platform::setLogSink(std::move(previousSink_));
         std::error_code ignored;
         std::filesystem::remove_all(dir, ignored);
         SceneFixture::TearDown();
+    }
+
+    // A second target of the same size that keeps its pixels from frame to frame (as the window's own
+    // framebuffer does), cleared to `clear`; the whole-redraw target gets the same clear colour.
+    void makeKeptTarget(platform::Color4B clear) {
+        kept = std::make_unique<platform::render::OffscreenRenderer>(platform::Size{kSize, kSize});
+        ASSERT_TRUE(kept->isValid());
+        kept->setViewMapping(platform::render::ViewMapping::pixels(kSize));
+        kept->setClearColor(clear);
+        offscreen->setClearColor(clear);
+        kept->renderer()->setRetainsFrame(true);
     }
 
     // The pixel row that shows a scene y (one unit per pixel, y down).
@@ -111,6 +123,7 @@ class RenderFixture : public SceneFixture {
     }
 
     std::unique_ptr<platform::render::OffscreenRenderer> offscreen;
+    std::unique_ptr<platform::render::OffscreenRenderer> kept;  // made by makeKeptTarget()
     std::filesystem::path dir;
     std::vector<std::string> warnings;
 

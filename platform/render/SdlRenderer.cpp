@@ -9,6 +9,7 @@
 #include <iterator>
 #include <list>
 #include <optional>
+#include <span>
 #include <string>
 #include <typeinfo>
 #include <unordered_map>
@@ -550,8 +551,8 @@ struct SdlRenderer::Impl {
                 break;
             case NodeKind::Self::Layer: {
                 const Size s = node->getContentSize();
-                fillConvex(m, {{0, 0}, {s.width, 0}, {s.width, s.height}, {0, s.height}},
-                           tintOf(static_cast<LayerColor&>(*node)));
+                const std::array<Vec2, 4> box{{{0, 0}, {s.width, 0}, {s.width, s.height}, {0, s.height}}};
+                fillConvex(m, box, tintOf(static_cast<LayerColor&>(*node)));
                 break;
             }
             case NodeKind::Self::Shapes:
@@ -797,7 +798,9 @@ struct SdlRenderer::Impl {
         }
     }
 
-    void fillConvex(const AffineTransform& m, const std::vector<Vec2>& pts, Color4B colour) {
+    // A convex outline as a fan of triangles; the points are read in place (a colour layer's four corners
+    // come from the stack, so drawing one allocates nothing).
+    void fillConvex(const AffineTransform& m, std::span<const Vec2> pts, Color4B colour) {
         if (pts.size() < 3 || colour.a == 0) {
             return;
         }

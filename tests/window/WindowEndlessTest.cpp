@@ -11,8 +11,7 @@
 #include "platform/render/Image.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Text.h"
-#include "tests/unit/world/system/game/gameui/HudFixture.h"
-#include "tests/window/WindowShots.h"
+#include "tests/window/WindowHudFixture.h"
 #include "world/network/network.h"
 #include "world/protocol/loginProtocol.h"
 #include "world/system/game/gameui/endlessModeUI.h"
@@ -38,16 +37,18 @@ T* childOf(platform::Node* node) {
     return nullptr;
 }
 
-class WindowEndlessTest : public HudFixture {
+class WindowEndlessTest : public WindowHudFixture {
   protected:
     void SetUp() override {
-        if (!haveDisplay()) {
-            GTEST_SKIP() << "no display: skipped";
+        WindowHudFixture::SetUp();
+        if (!setUp_) {
+            return;
         }
-        HudFixture::SetUp();
-        setUp_ = true;
         director().setDesignResolutionSize(1080, 1920, platform::ResolutionPolicy::ShowAll);
-        ASSERT_TRUE(window_.open({"endless window test", {1080, 1920}, {540, 960}, true, false, false}));
+        openWindow("endless window test");
+        if (HasFatalFailure()) {
+            return;
+        }
         g_gi->regProtocol(loginProtocol());
         g_gi->timer = std::make_unique<timer>();
         g_gi->network =
@@ -69,21 +70,13 @@ class WindowEndlessTest : public HudFixture {
         if (hud_) {
             hud_->removeFromParent();
         }
-        window_.close();
         if (setUp_) {
             g_gi->network.reset();
             g_gi->timer.reset();
-            HudFixture::TearDown();
         }
+        WindowHudFixture::TearDown();
     }
 
-    Image screenshot(const std::string& name) {
-        const std::string path = shotPath(name);
-        EXPECT_TRUE(window_.saveScreenshot(path));
-        std::optional<Image> shot = platform::render::loadImage(path);
-        EXPECT_TRUE(shot);
-        return shot ? *shot : Image(0, 0);
-    }
     Color4B colourAt(const Image& shot, const platform::Node* node) const {
         const platform::Size size = node->getContentSize();
         const Vec2 frame =
@@ -94,11 +87,7 @@ class WindowEndlessTest : public HudFixture {
         return hud_->seekWidgetByName<platform::ui::TextBase>("02QSJM_" + widget)->getString();
     }
 
-    platform::render::Window window_;
     NodePtr<endlessModeUI> hud_;
-
-  private:
-    bool setUp_ = false;
 };
 
 TEST_F(WindowEndlessTest, TheHudShowsTheFriendToBeatAndTheStageBanner) {

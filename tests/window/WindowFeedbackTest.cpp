@@ -11,8 +11,7 @@
 #include "platform/files/FileUtils.h"
 #include "platform/render/Image.h"
 #include "platform/render/Window.h"
-#include "tests/unit/world/system/game/gameui/HudFixture.h"
-#include "tests/window/WindowShots.h"
+#include "tests/window/WindowHudFixture.h"
 #include "world/system/game/Battle.h"
 #include "world/system/game/GameSystem.h"
 #include "world/system/game/effect/ComboHitPotAnimate.h"
@@ -25,17 +24,19 @@ namespace {
 
 using platform::render::Image;
 
-class WindowFeedbackTest : public HudFixture {
+class WindowFeedbackTest : public WindowHudFixture {
   protected:
     void SetUp() override {
-        if (!haveDisplay()) {
-            GTEST_SKIP() << "no display: skipped";
+        WindowHudFixture::SetUp();
+        if (!setUp_) {
+            return;
         }
-        HudFixture::SetUp();
-        setUp_ = true;
         platform::FileUtils::instance().setSearchPaths({"src", "res/", ""});
         g_gi->sceneManager = std::make_unique<SceneManager>();
-        ASSERT_TRUE(window_.open({"feedback window test", {1080, 1920}, {540, 960}, true, false, false}));
+        openWindow("feedback window test");
+        if (HasFatalFailure()) {
+            return;
+        }
         g_gi->gameData->reset();
         g_gi->gameData->setSceneInfo(g_mdata_c_stage->getById(1));
         system_.run({});
@@ -54,19 +55,9 @@ class WindowFeedbackTest : public HudFixture {
         if (setUp_) {
             system_.stop();
         }
-        window_.close();
-        if (setUp_) {
-            HudFixture::TearDown();
-        }
+        WindowHudFixture::TearDown();
     }
 
-    void screenshot(const std::string& name) {
-        const std::string path = shotPath(name);
-        EXPECT_TRUE(window_.saveScreenshot(path));
-        const std::optional<Image> shot = platform::render::loadImage(path);
-        ASSERT_TRUE(shot);
-        EXPECT_FALSE(shot->empty());
-    }
     // Board bubbles whose view stands off its cell.
     int shaking() const {
         const MapData& board = system_.battle()->board();
@@ -83,11 +74,7 @@ class WindowFeedbackTest : public HudFixture {
         return count;
     }
 
-    platform::render::Window window_;
     GameSystem system_;
-
-  private:
-    bool setUp_ = false;
 };
 
 TEST_F(WindowFeedbackTest, AShotShakesTheBoardAroundItsLanding) {

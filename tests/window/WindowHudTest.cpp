@@ -10,8 +10,7 @@
 
 #include "platform/render/Image.h"
 #include "platform/render/Window.h"
-#include "tests/unit/world/system/game/gameui/HudFixture.h"
-#include "tests/window/WindowShots.h"
+#include "tests/window/WindowHudFixture.h"
 #include "world/system/game/gameui/gmuiStarUI.h"
 #include "world/system/game/gameui/propUI.h"
 #include "world/system/shoping/ShopBuyPropGameUI.h"
@@ -22,32 +21,21 @@ using platform::Color4B;
 using platform::Vec2;
 using platform::render::Image;
 
-class WindowHudTest : public HudFixture {
+class WindowHudTest : public WindowHudFixture {
   protected:
     void SetUp() override {
-        if (!haveDisplay()) {
-            GTEST_SKIP() << "no display: skipped";
+        WindowHudFixture::SetUp();
+        if (!setUp_) {
+            return;
         }
-        HudFixture::SetUp();
-        setUp_ = true;
         director().setDesignResolutionSize(1080, 1920, platform::ResolutionPolicy::ShowAll);
-        ASSERT_TRUE(window_.open({"hud window test", {1080, 1920}, {540, 960}, true, false, false}));
+        openWindow("hud window test");
+        if (HasFatalFailure()) {
+            return;
+        }
         frames(1);
     }
-    void TearDown() override {
-        window_.close();
-        if (setUp_) {
-            HudFixture::TearDown();
-        }
-    }
 
-    Image screenshot(const std::string& name) {
-        const std::string path = shotPath(name);
-        EXPECT_TRUE(window_.saveScreenshot(path));
-        std::optional<Image> shot = platform::render::loadImage(path);
-        EXPECT_TRUE(shot);
-        return shot ? *shot : Image(0, 0);
-    }
     // The colour at the centre of a node, as the window shows it.
     Color4B colourAt(const Image& shot, const platform::Node* node) const {
         const platform::Size size = node->getContentSize();
@@ -56,11 +44,6 @@ class WindowHudTest : public HudFixture {
         return shot.at(static_cast<int>(frame.x), static_cast<int>(frame.y));
     }
     static bool golden(const Color4B& c) { return c.r > 200 && c.g > 150 && c.b < 120; }
-
-    platform::render::Window window_;
-
-  private:
-    bool setUp_ = false;
 };
 
 TEST_F(WindowHudTest, AStarEarnedDuringPlayLightsItsMarkOnTheScoreBar) {

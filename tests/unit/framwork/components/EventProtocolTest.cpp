@@ -42,12 +42,22 @@ Value event(const char* name) {
 
 class EventProtocolTest : public ::testing::Test {
   protected:
+    // A started game turns plain printing off; the dump cases expect the default, on.
+    void SetUp() override {
+        plainWasOn_ = PlainPrint::isOn();
+        PlainPrint::setOn(true);
+    }
+    void TearDown() override { PlainPrint::setOn(plainWasOn_); }
+
     EventListener record(std::string label) {
         return [this, label](const Value&) { calls.push_back(label); };
     }
 
     RefPtr<EventProtocol> center = EventProtocol::create();
     std::vector<std::string> calls;
+
+  private:
+    bool plainWasOn_ = true;
 };
 
 }  // namespace

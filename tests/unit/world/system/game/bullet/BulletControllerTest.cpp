@@ -15,6 +15,8 @@
 #include "config/constName.h"
 #include "framwork/components/EventProtocol.h"
 #include "game.h"
+#include "platform/anim/ArmatureDataManager.h"
+#include "platform/anim/ArmaturePool.h"
 #include "platform/scene/Director.h"
 #include "resList.h"
 #include "tests/unit/world/system/game/logic/BoardFixture.h"
@@ -59,6 +61,10 @@ class BulletControllerTest : public BoardFixture {
     void SetUp() override {
         BoardFixture::SetUp();
         Director::instance().reset();
+        // The cases time the first bullets without the come-out animation's data: an earlier test may
+        // have loaded it, and then they would wait for its frame event.
+        platform::ArmaturePool::instance().clear();
+        platform::ArmatureDataManager::instance().clear();
         initGameDataInfo();
         g.eventCenter = EventProtocol::create();
         g.gameData = std::make_unique<GameData>();
@@ -75,6 +81,7 @@ class BulletControllerTest : public BoardFixture {
     void TearDown() override {
         launcher.clear();
         Director::instance().reset();
+        platform::ArmaturePool::instance().clear();
         AudioUtil.setPlayer(savedPlayer_);
         g_mdata_c_colorsequence = savedSequence_;
         g_gi = nullptr;

@@ -17,6 +17,7 @@
 #include "framwork/components/EventProtocol.h"
 #include "game.h"
 #include "platform/anim/ArmatureDataManager.h"
+#include "platform/anim/ArmaturePool.h"
 #include "platform/base/Random.h"
 #include "platform/scene/Director.h"
 #include "resList.h"
@@ -71,7 +72,10 @@ class SpecialShotFixture : public BoardFixture {
             std::make_unique<mdata::c_stageContainer>((boardSourceRoot() / "data/c_stage.json").string());
         savedStages_ = g_mdata_c_stage;
         g_mdata_c_stage = stages_.get();
+        // Start from no armature data: a file an earlier test loaded under the same name would be kept.
+        platform::ArmaturePool::instance().clear();
         auto& armatures = platform::ArmatureDataManager::instance();
+        armatures.clear();
         for (std::string_view file : BubbleFactory::kKindArmatureFiles) {
             std::ifstream in(boardSourceRoot() / "res" / file);
             std::stringstream text;
@@ -104,6 +108,8 @@ class SpecialShotFixture : public BoardFixture {
         platform::Director::instance().reset();
         AudioUtil.setPlayer(savedPlayer_);
         AudioUtil.clear();
+        platform::ArmaturePool::instance().clear();
+        platform::ArmatureDataManager::instance().clear();
         g_gi = nullptr;
         g_mdata_c_stage = savedStages_;
         BoardFixture::TearDown();

@@ -21,6 +21,7 @@ Usage: header-reach.py [--build DIR] [--deps FILE] [--top N] [HEADER]
 import argparse
 import os
 import re
+import signal
 import subprocess
 import sys
 from collections import Counter
@@ -153,6 +154,8 @@ def report_header(root, objects, header, top):
 
 
 def main():
+    # Piped into head, stop quietly once the reader has had enough.
+    signal.signal(signal.SIGPIPE, signal.SIG_DFL)
     here = Path(__file__).resolve().parent
     parser = argparse.ArgumentParser(description="Counts the objects that record a header, and its gateways.")
     parser.add_argument("--root", type=Path, default=here.parent, help=argparse.SUPPRESS)

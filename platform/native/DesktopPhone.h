@@ -4,6 +4,7 @@
 // status, the SIM's carrier, the location), and calls the game back on a later frame. Device facts that
 // Linux has are real: the OS version, the memory and a device id kept in the writable directory.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -11,7 +12,6 @@
 #include <vector>
 
 #include "platform/native/Phone.h"
-#include "platform/scene/Node.h"
 
 namespace platform {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/render/Image.h"
-#include "platform/scene/Label.h"
+#include "platform/scene/TextAlignment.h"
 
 namespace platform::render::sdl {
 

@@ -9,14 +9,12 @@
 
 #include "platform/base/Utf8.h"
 #include "platform/scene/Node.h"
+#include "platform/scene/TextAlignment.h"
 
 namespace platform {
 
 // A character drawn a full em wide: CJK ideographs, kana, hangul, CJK punctuation, full-width forms.
 bool isWideCharacter(char32_t c);
-
-enum class TextHAlignment { Left, Center, Right };
-enum class TextVAlignment { Top, Center, Bottom };
 
 class Label : public Node {
   public:

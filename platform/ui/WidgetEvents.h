@@ -4,7 +4,9 @@
 // fixed and documented in docs/layout-format.md.
 #include <functional>
 
-#include "platform/base/Ref.h"
+namespace platform {
+class Ref;
+}  // namespace platform
 
 namespace platform::ui {
 

@@ -8,7 +8,10 @@
 
 #include "platform/base/Ref.h"
 #include "platform/base/Value.h"
-#include "platform/scene/Node.h"
+
+namespace platform {
+class Node;
+}  // namespace platform
 
 class AlertPresenter {
   public:

@@ -15,16 +15,21 @@
 #include <string_view>
 
 #include "config/constName.h"
-#include "framwork/mvc/uiBase.h"
 #include "platform/base/Geometry.h"
 #include "platform/base/Ref.h"
 #include "platform/base/Value.h"
-#include "platform/scene/Scene.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/Widget.h"
+#include "platform/scene/Node.h"
 #include "world/utils/AlertPresenter.h"
 
 class network;
+class uiBase;
+namespace platform {
+class Scene;
+}  // namespace platform
+namespace platform::ui {
+class TextBase;
+class Widget;
+}  // namespace platform::ui
 
 // What a pop-up may add to the screen base for the shared motions: `hasStopEvent` asks the animated
 // close to call `stopEvent` before the panel is destroyed (to open a follow-up window), and `__bornPos`

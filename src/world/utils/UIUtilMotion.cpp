@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "framwork/mvc/uiBase.h"
 #include "framwork/mvc/viewBase/ccEvents.h"
 #include "platform/anim/Armature.h"
 #include "platform/anim/ArmatureDataManager.h"
@@ -14,6 +15,7 @@
 #include "platform/scene/Label.h"
 #include "platform/scene/LayerColor.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/Text.h"
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
 #include "world/utils/UIUtil.h"

@@ -1,4 +1,5 @@
 // The open-window tests of UIUtil: whether the stage map in the running scene has a window open.
+#include "platform/scene/Scene.h"
 #include "world/utils/UIUtil.h"
 
 bool UIUtil::stageOpenWindowFrame() {

@@ -10,6 +10,7 @@
 #include "config/desText.h"
 #include "framwork/fw.h"
 #include "platform/base/Log.h"
+#include "platform/scene/Scene.h"
 #include "world/mdata/mdataManager.h"
 #include "world/native/native.h"
 #include "world/utils/ERROE_SERVER_CODE.h"

@@ -6,7 +6,6 @@
 #include <functional>
 
 #include "platform/base/Value.h"
-#include "platform/ui/Widget.h"
 #include "platform/ui/WidgetEvents.h"
 
 // The event families; each widget kind delivers one of them (see uiBase's widget table).

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/base/Geometry.h"
-#include "platform/scene/Label.h"
+#include "platform/scene/TextAlignment.h"
 
 namespace noticeMarkup {
 

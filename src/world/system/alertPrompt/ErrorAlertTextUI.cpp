@@ -6,6 +6,8 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Text.h"
 #include "resList.h"
 #include "world/utils/UIUtil.h"
 #include "world/utils/errorParser.h"

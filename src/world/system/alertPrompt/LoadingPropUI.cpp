@@ -8,6 +8,7 @@
 #include "platform/anim/Armature.h"
 #include "platform/anim/ArmatureDataManager.h"
 #include "platform/base/Random.h"
+#include "platform/ui/Text.h"
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
 #include "world/native/native.h"

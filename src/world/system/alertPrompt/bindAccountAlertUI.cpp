@@ -6,6 +6,7 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/input/InputDispatcher.h"
 #include "platform/scene/Director.h"
+#include "platform/ui/Text.h"
 #include "resList.h"
 #include "world/system/alertPrompt/alertPanel.h"
 #include "world/utils/UIUtil.h"

@@ -5,6 +5,7 @@
 #include "game.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/scene/Actions.h"
+#include "platform/ui/Text.h"
 #include "resList.h"
 #include "world/system/alertPrompt/alertPanel.h"
 #include "world/utils/UIUtil.h"

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/native/Phone.h"
-#include "platform/scene/Director.h"
 #include "world/native/native.h"
 
 class NativeFixture : public ::testing::Test {
@@ -17,12 +16,8 @@ class NativeFixture : public ::testing::Test {
         savedName_ = OS_NAME;
         loadOn(platform::PhoneOs::Android);
     }
-    void TearDown() override {
-        PLATFORM_IOS = savedIos_;
-        PLATFORM_ANDROID = savedAndroid_;
-        OS_NAME = savedName_;
-        platform::Director::instance().reset();
-    }
+    // Restores the platform flags and clears the director, which holds the bridge's pending answers.
+    void TearDown() override;
 
     // Loads the bridge again on a new recording phone posing as `os`.
     void loadOn(platform::PhoneOs os) {

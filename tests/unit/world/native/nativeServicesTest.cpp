@@ -11,6 +11,7 @@
 #include "config/GameSettings.h"
 #include "platform/files/FileUtils.h"
 #include "platform/native/DesktopPhone.h"
+#include "platform/scene/Director.h"
 #include "platform/scene/Scene.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "framwork/fw.h"
 #include "framwork/mvc/sceneBase.h"
 #include "framwork/mvc/sceneManager.h"
+#include "framwork/mvc/uiBase.h"
 #include "game.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioEngine.h"

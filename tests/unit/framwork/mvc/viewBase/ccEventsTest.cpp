@@ -9,6 +9,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/ui/Widget.h"
+
 namespace {
 
 using platform::Value;

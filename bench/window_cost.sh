@@ -5,10 +5,12 @@
 #
 #   bench/window_cost.sh [--seconds N] [--settle N] [--hexpop PATH]
 #
-# Cases: "still" is the game left alone from its start: the loading scene, then (well within the settle
-# time) the title, which keeps animating (wandering glows, the logo and start button); "battle" is the game in a battle on the largest
-# classic stage (74) with the aim swept left and right and a shot fired at each sweep's end
-# (bench/battle-aim.txt); "peer" is Frozen Bubble on its animated menu.
+# Cases: "title" is the game left alone from its start: the loading scene, then (well within the settle
+# time) the title, which keeps animating (wandering glows, the logo and start button); "still" is a screen a
+# player waits on where nothing moves: a new player's first story picture, reached offline by tapping Start
+# (a script that checks the picture is up, then waits out the measured time); "battle" is the game in a
+# battle on the largest classic stage (74) with the aim swept left and right and a shot fired at each
+# sweep's end (bench/battle-aim.txt); "peer" is Frozen Bubble on its animated menu.
 set -euo pipefail
 
 seconds=30
@@ -77,14 +79,15 @@ start_display() {
     return 1
 }
 
-# Runs the command in a fresh Xvfb; writes "cpu_percent peak_kib" to the file named first.
+# Runs the command in a fresh Xvfb, waits `settle_for` seconds (the settle time unless the case sets it) and
+# writes "cpu_percent peak_kib" over the measured time to the file named first.
 measure() {
     local out="$1"
     shift
     start_display
     DISPLAY="$display" SDL_AUDIODRIVER=dummy "$@" >"$work/app.log" 2>&1 &
     app_pid=$!
-    sleep "$settle"
+    sleep "${settle_for:-$settle}"
     if ! kill -0 "$app_pid" 2>/dev/null; then
         echo "the program stopped before it was measured: $*" >&2
         tail -n 20 "$work/app.log" >&2
@@ -105,15 +108,30 @@ measure() {
         'BEGIN {printf "%.1f %d\n", 100 * t / hz / s, p}' >"$out"
 }
 
-# Each case writes "cpu_percent peak_kib" to the file it is given.
+# Each case writes "cpu_percent peak_kib" to the file it is given; each starts on a new save.
+run_title() {
+    HEXPOP_WRITABLE_DIR="$work/title.data" measure "$1" "$hexpop"
+}
+
+# Start is tapped once the title stands; the map opens under the story's first picture, which waits for a
+# tap. The script checks the picture is up before the measured time and outlasts it.
+story_picture_up=12
 run_still() {
-    HEXPOP_WRITABLE_DIR="$work/hexpop.data" measure "$1" "$hexpop"
+    cat >"$work/still.txt" <<EOF
+wait 3
+tap 00DL_KaiShibutton
+wait $((story_picture_up - 4))
+expect visible 01GSBJ_BeiJing01image
+wait $((seconds + settle + 10))
+EOF
+    settle_for=$((story_picture_up + settle)) HEXPOP_WRITABLE_DIR="$work/still.data" \
+        measure "$1" "$hexpop" --script "$work/still.txt"
 }
 
 # The battle in play: the script outlasts the settle and measured time, so the battle is still running
 # when it is measured.
 run_battle() {
-    HEXPOP_WRITABLE_DIR="$work/hexpop.data" measure "$1" "$hexpop" --battle 74 --script "$root/bench/battle-aim.txt"
+    HEXPOP_WRITABLE_DIR="$work/battle.data" measure "$1" "$hexpop" --battle 74 --script "$root/bench/battle-aim.txt"
 }
 
 run_peer() {
@@ -121,26 +139,41 @@ run_peer() {
     HOME="$work/peer-home" measure "$1" /usr/games/frozen-bubble --no-sound --no-fullscreen
 }
 
+mib() {
+    awk -v k="$1" 'BEGIN {printf "%.1f", k / 1024}'
+}
+ratio() {
+    awk -v a="$1" -v b="$2" 'BEGIN {printf "%.3f", (b > 0 ? a / b : 0)}'
+}
+
 mkdir -p "$work/peer-home"
 install_peer
+run_title "$work/title"
+read -r title_cpu title_mem <"$work/title"
 run_still "$work/still"
 read -r still_cpu still_mem <"$work/still"
+battle_cpu=""
+if run_battle "$work/battle"; then
+    read -r battle_cpu battle_mem <"$work/battle"
+fi
 run_peer "$work/peer"
 read -r peer_cpu peer_mem <"$work/peer"
 
-printf '%-24s %10s %14s\n' "case" "cpu %core" "peak MiB"
-printf '%-24s %10s %14.1f\n' "hexpop still screen" "$still_cpu" "$(awk -v k="$still_mem" 'BEGIN{print k/1024}')"
-if run_battle "$work/battle"; then
-    read -r battle_cpu battle_mem <"$work/battle"
-    printf '%-24s %10s %14.1f\n' "hexpop battle" "$battle_cpu" "$(awk -v k="$battle_mem" 'BEGIN{print k/1024}')"
-else
-    battle_cpu=""
-    printf '%-24s %10s %14s\n' "hexpop battle" "-" "not measured"
-fi
-printf '%-24s %10s %14.1f\n' "frozen-bubble menu" "$peer_cpu" "$(awk -v k="$peer_mem" 'BEGIN{print k/1024}')"
-echo
-awk -v a="$still_cpu" -v b="$peer_cpu" 'BEGIN {printf "still cpu / peer cpu   %.3f (target <= 0.2)\n", (b > 0 ? a / b : 0)}'
+printf '%-28s %10s %10s\n' "case" "cpu %core" "peak MiB"
+printf '%-28s %10s %10s\n' "hexpop title (animated)" "$title_cpu" "$(mib "$title_mem")"
+printf '%-28s %10s %10s\n' "hexpop still (story picture)" "$still_cpu" "$(mib "$still_mem")"
 if [[ -n "$battle_cpu" ]]; then
-    awk -v a="$battle_cpu" -v b="$peer_cpu" 'BEGIN {printf "battle cpu / peer cpu  %.3f (target <= 0.7)\n", (b > 0 ? a / b : 0)}'
+    printf '%-28s %10s %10s\n' "hexpop battle" "$battle_cpu" "$(mib "$battle_mem")"
+else
+    printf '%-28s %10s %10s\n' "hexpop battle" "-" "not measured"
 fi
-awk -v a="$still_mem" -v b="$peer_mem" 'BEGIN {printf "still peak / peer peak %.3f (target <= 1.2)\n", (b > 0 ? a / b : 0)}'
+printf '%-28s %10s %10s\n' "frozen-bubble menu (peer)" "$peer_cpu" "$(mib "$peer_mem")"
+echo
+echo "load average at the end: $(cut -d ' ' -f 1-3 /proc/loadavg)"
+echo "title cpu / peer cpu     $(ratio "$title_cpu" "$peer_cpu")"
+echo "still cpu / peer cpu     $(ratio "$still_cpu" "$peer_cpu") (target <= 0.2)"
+if [[ -n "$battle_cpu" ]]; then
+    echo "battle cpu / peer cpu    $(ratio "$battle_cpu" "$peer_cpu") (target <= 0.7)"
+fi
+echo "title peak / peer peak   $(ratio "$title_mem" "$peer_mem") (target <= 1.2)"
+echo "still peak / peer peak   $(ratio "$still_mem" "$peer_mem") (target <= 1.2)"

@@ -169,6 +169,16 @@ void makeRoom(Particles& particles, DrawNode& draw, std::size_t count, Color4F c
     draw.clear();
 }
 
+// Visible itself and under every parent.
+bool shownInTree(const Node* node) {
+    for (; node != nullptr; node = node->getParent()) {
+        if (!node->isVisible()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 RefPtr<ParticleSystem> ParticleSystem::createWithConfig(const ParticleConfig& config, std::uint64_t seed) {
@@ -245,7 +255,6 @@ void ParticleSystem::emit() {
 }
 
 void ParticleSystem::stepAnimation(float dt) {
-    markChanged();
     for (Particle& p : particles_) {
         p.age += dt;
         p.velocity += p.gravity * dt;
@@ -271,13 +280,20 @@ void ParticleSystem::stepAnimation(float dt) {
             stopSystem();
         }
     }
-    redraw();
+    // Hidden (itself or under a hidden parent), the particles live on but are not drawn; the first step
+    // after it shows again draws them where they are by then.
+    if (shownInTree(this)) {
+        redraw();
+    }
     if (!emitting_ && particles_.empty() && autoRemove_) {
         removeFromParent(true);
     }
 }
 
 void ParticleSystem::redraw() {
+    if (particles_.empty() && drawNode_->getItems().empty()) {
+        return;  // nothing was drawn and nothing is to be drawn: the frame need not change
+    }
     drawNode_->clear();
     const bool free = config_.positionType == ParticlePositionType::Free;
     const AffineTransform toNode = free ? getWorldToNodeTransform() : AffineTransform::identity();

@@ -149,7 +149,7 @@ void ActionManager::update(float dt) {
         // The step may remove the node (RemoveSelf) or stop this action; keep both alive through it.
         RefPtr<Node> holdTarget(target);
         RefPtr<Action> holdAction(a);
-        markSceneChanged();
+        target->markChanged();
         if (!guardedCall([a, dt] { a->step(dt); })) {
             finish(a);  // an action that failed is abandoned
             continue;

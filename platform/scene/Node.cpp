@@ -11,6 +11,16 @@
 namespace platform {
 namespace {
 
+// Visible itself and under every parent.
+bool shownInTree(const Node* node) {
+    for (; node != nullptr; node = node->getParent()) {
+        if (!node->isVisible()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::uint64_t g_nextArrival = 1;
 
 // A node's children as they were when an enter, exit or cleanup walk reached it. Every level of the walk
@@ -288,7 +298,10 @@ void Node::setRotation(float degrees) {
 void Node::setVisible(bool visible) {
     if (visible != visible_) {
         visible_ = visible;
-        markChanged();
+        // Shown or hidden, the node changes the frame when its parents are shown.
+        if (running_ && shownInTree(parent_)) {
+            markSceneChanged();
+        }
     }
 }
 
@@ -317,7 +330,8 @@ void Node::setCascadeColorEnabled(bool enabled) {
 }
 
 void Node::markChanged() const {
-    if (running_) {
+    // Under a hidden node nothing changes on screen; showing it again marks the frame.
+    if (running_ && !Director::instance().isSceneChanged() && shownInTree(this)) {
         markSceneChanged();
     }
 }

@@ -172,7 +172,7 @@ class Node : public Ref {
         transformChanged();
     }
     // Tells the director that what this node draws changed; nothing happens while it is off the
-    // running scene (joining it counts as a change).
+    // running scene (joining it counts as a change) or under a hidden node (showing it counts).
     void markChanged() const;
 
   private:

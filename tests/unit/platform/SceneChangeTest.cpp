@@ -41,6 +41,14 @@ class SceneChangeTest : public SceneFixture {
              std::initializer_list<Node*>{sprite.get(), label.get(), shapes.get(), layer.get(), grid.get()}) {
             scene->addChild(RefPtr<Node>(n));
         }
+        // A hidden holder with a sprite and shapes: what changes under it does not show.
+        hidden = Node::create();
+        hidden->setVisible(false);
+        hiddenSprite = Sprite::create("scene_change_bubble.png");
+        hiddenShapes = DrawNode::create();
+        hidden->addChild(hiddenSprite);
+        hidden->addChild(hiddenShapes);
+        scene->addChild(hidden);
         offScene = Sprite::create("scene_change_bubble.png");
         stage = scene.get();
         frames(1);
@@ -60,6 +68,9 @@ class SceneChangeTest : public SceneFixture {
     RefPtr<LayerColor> layer;
     RefPtr<GridNode> grid;
     RefPtr<Sprite> offScene;
+    RefPtr<Node> hidden;
+    RefPtr<Sprite> hiddenSprite;
+    RefPtr<DrawNode> hiddenShapes;
 };
 
 TEST_F(SceneChangeTest, AFrameIsDrawnOnlyWhenSomethingVisibleChanged) {
@@ -106,6 +117,25 @@ TEST_F(SceneChangeTest, AFrameIsDrawnOnlyWhenSomethingVisibleChanged) {
         {"child removed", [](SceneChangeTest& t) { t.label->removeFromParent(); }, true},
         {"action step", [](SceneChangeTest& t) { t.layer->runAction(DelayTime::create(1)); }, true},
         {"off-scene node", [](SceneChangeTest& t) { t.offScene->setPosition(9, 9); }, false},
+        {"hidden node moved", [](SceneChangeTest& t) { t.hidden->setPosition(9, 9); }, false},
+        {"under a hidden node: position", [](SceneChangeTest& t) { t.hiddenSprite->setPosition(9, 9); },
+         false},
+        {"under a hidden node: new shape",
+         [](SceneChangeTest& t) {
+             t.hiddenShapes->drawDot({1, 1}, 3, {1, 1, 1, 1});
+         },
+         false},
+        {"under a hidden node: hidden too", [](SceneChangeTest& t) { t.hiddenSprite->setVisible(false); },
+         false},
+        {"under a hidden node: child added", [](SceneChangeTest& t) { t.hidden->addChild(Node::create()); },
+         false},
+        {"under a hidden node: action step",
+         [](SceneChangeTest& t) {
+             t.hiddenSprite->runAction(MoveBy::create(1, {10, 0}));
+         },
+         false},
+        {"hidden node shown", [](SceneChangeTest& t) { t.hidden->setVisible(true); }, true},
+        {"hidden node removed", [](SceneChangeTest& t) { t.hidden->removeFromParent(); }, true},
         {"scheduled callback that changes nothing",
          [](SceneChangeTest& t) { t.stage->scheduleOnce([](float) {}, 0); }, false},
         {"new scene", [](SceneChangeTest&) { director().replaceScene(Scene::create()); }, true},

@@ -13,6 +13,17 @@ namespace {
 
 class ParticleSystemTest : public AnimFixture {
   protected:
+    // Counts the frames the director draws, for the cases that set it.
+    struct CountingRenderer : Renderer {
+        int drawn = 0;
+        void render(Scene*) override { ++drawn; }
+    };
+
+    void TearDown() override {
+        director().setRenderer(nullptr);
+        AnimFixture::TearDown();
+    }
+
     // A still emitter: particles stay where they are born, two per frame, for `life` seconds.
     static ParticleConfig still(float life) {
         ParticleConfig c;
@@ -31,6 +42,8 @@ class ParticleSystemTest : public AnimFixture {
         }
         return out;
     }
+
+    CountingRenderer renderer;
 };
 
 TEST_F(ParticleSystemTest, ReadsOurParticleFile) {
@@ -147,6 +160,47 @@ TEST_F(ParticleSystemTest, APausedParentFreezesIt) {
     holder->resume();
     frames(30);
     EXPECT_EQ(p->getParent(), nullptr);
+}
+
+TEST_F(ParticleSystemTest, HiddenItLivesOnUndrawnAndShowsWhereTheParticlesAreNow) {
+    director().setRenderer(&renderer);
+    RefPtr<Node> holder = Node::create();
+    scene->addChild(holder);
+    ParticleConfig c = still(10);
+    c.speed = 60;
+    RefPtr<ParticleSystem> p = ParticleSystem::createWithConfig(c);
+    holder->addChild(p);
+    frames(5);
+    const std::vector<Vec2> before = dots(*p);
+    ASSERT_EQ(before.size(), p->getParticleCount());
+
+    holder->setVisible(false);
+    frames(1);
+    const std::size_t hiddenWith = p->getParticleCount();
+    renderer.drawn = 0;
+    frames(30);
+    EXPECT_EQ(renderer.drawn, 0) << "nothing it does shows";
+    EXPECT_EQ(p->getParticleCount(), hiddenWith + 60) << "it goes on emitting";
+    EXPECT_EQ(dots(*p), before);
+
+    holder->setVisible(true);
+    frames(1);
+    EXPECT_EQ(renderer.drawn, 1);
+    EXPECT_EQ(dots(*p).size(), p->getParticleCount());
+}
+
+TEST_F(ParticleSystemTest, AnEmptyStoppedSystemDrawsNoFrames) {
+    director().setRenderer(&renderer);
+    ParticleConfig c = still(0.1f);
+    c.duration = 0.05;
+    RefPtr<ParticleSystem> p = ParticleSystem::createWithConfig(c);
+    scene->addChild(p);
+    frames(20);
+    ASSERT_EQ(p->getParticleCount(), 0u);
+    EXPECT_TRUE(p->getDrawNode()->getItems().empty());
+    renderer.drawn = 0;
+    frames(10);
+    EXPECT_EQ(renderer.drawn, 0);
 }
 
 TEST_F(ParticleSystemTest, FreeParticlesStayBehindWhenTheEmitterMovesRelativeOnesGoAlong) {

@@ -130,6 +130,7 @@ void PlotAnitmeUI::onExit() {
         platform::render::TextureCache::instance().removeTexture(file);
     }
     if (map != nullptr) {
+        map->getRoot()->setVisible(true);
         map->scrollView()->setVisible(true);
     }
 }

@@ -215,6 +215,10 @@ class StageUI : public uiBase {
     // The last system-mail count received.
     std::int64_t e_sysmailSize_ = 0;
     platform::ScheduleId progress_ = 0;
+    // The widgets updateProgress shows or hides each frame, found once rather than sought every frame.
+    platform::WeakRef<platform::ui::Widget> signInButton_;
+    platform::WeakRef<platform::ui::Widget> sysMailPanel_;
+    platform::WeakRef<platform::ui::Widget> sysMailCollect_;
     std::int64_t curTaskTimeUpdate_ = 0;
     std::vector<std::string> netListeners_;
     // The pop-up the queue opened last, while it stands on the map.

@@ -29,6 +29,15 @@ void setShown(uiBase* ui, std::string_view widget, bool shown) {
     }
 }
 
+// The widget named `widget`, sought only when the handle has none yet (or its widget has gone).
+void setShown(uiBase* ui, platform::WeakRef<platform::ui::Widget>& handle, std::string_view widget,
+              bool shown) {
+    if (handle.expired()) {
+        handle = ui->seekWidgetByName(widget);
+    }
+    handle.get()->setVisible(shown);
+}
+
 void setText(uiBase* ui, std::string_view widget, const std::string& text) {
     UIUtil::reSetTextUISize(ui->seekWidgetByName<platform::ui::TextBase>(widget), text);
 }
@@ -96,15 +105,16 @@ void StageUI::updateProgress(float) {
         updateUnLockStageStatus();
         updateTaskStatus();
     }
-    setShown(this, "01JM_QianDaobutton", g_GameModel_Type != GameModelTypeTable::GameSingle_Model);
+    setShown(this, signInButton_, "01JM_QianDaobutton",
+             g_GameModel_Type != GameModelTypeTable::GameSingle_Model);
     const GameDataInfo& d = GAME_DATA_INFO;
     if (g_LoginChannel.LOGINC_STATUS != LoginChannelTable::LOGINC_BIND &&
         (d.loginPromptTag_t.value != 0 || d.reConLoginTag_t.value != 0)) {
         showPromptLoginStatusUI();
     }
-    setShown(this, "01JM_YouJian01panel", e_sysmailSize_ > 0 && g_connetNetStatus);
+    setShown(this, sysMailPanel_, "01JM_YouJian01panel", e_sysmailSize_ > 0 && g_connetNetStatus);
     // The collect button under the system-mail icon claims the waiting system mails.
-    setShown(this, "01JM_YouJian02button", e_sysmailSize_ > 0 && g_connetNetStatus);
+    setShown(this, sysMailCollect_, "01JM_YouJian02button", e_sysmailSize_ > 0 && g_connetNetStatus);
 }
 
 void StageUI::updateUnLockStageStatus() {

@@ -137,8 +137,10 @@ bool StageUI::openPrompt(const PromptEntry& entry) {
         NodePtr<PlotAnitmeUI> story = PlotAnitmeUI::create(this);
         openPromptPopup(story, g_UI_tag_PlotAnimateUI, 0, false);
         if (story && scrollView_ != nullptr) {
-            // The story covers the whole screen; the chapters show again when it closes.
+            // The story covers the whole screen; the chapters and the counters over them show again when
+            // it closes. Hidden, what they animate meanwhile draws nothing.
             scrollView_->setVisible(false);
+            getRoot()->setVisible(false);
         }
         return story != nullptr;
     }

@@ -323,6 +323,7 @@ TEST_F(StagePromptTest, TheStoryStepsThroughItsPicturesAndHandsOverToTheName) {
     auto* story = dynamic_cast<PlotAnitmeUI*>(map->node()->getChildByTag(g_UI_tag_PlotAnimateUI));
     ASSERT_NE(story, nullptr);
     EXPECT_FALSE(map->scrollView()->isVisible()) << "the chapters hide behind the story";
+    EXPECT_FALSE(map->getRoot()->isVisible()) << "so do the counters over them";
     EXPECT_EQ(story->current(), 1);
 
     // Taps faster than the fade restart it: the picture changes once the fade has run to its end.
@@ -342,6 +343,7 @@ TEST_F(StagePromptTest, TheStoryStepsThroughItsPicturesAndHandsOverToTheName) {
     frames(15);
     EXPECT_EQ(map->node()->getChildByTag(g_UI_tag_PlotAnimateUI), nullptr) << "the third fade closes it";
     EXPECT_TRUE(map->scrollView()->isVisible());
+    EXPECT_TRUE(map->getRoot()->isVisible());
     EXPECT_TRUE(map->promptQueue().empty()) << "the name was queued and taken (its screen is not built)";
 }
 

@@ -35,7 +35,9 @@ void setShown(uiBase* ui, platform::WeakRef<platform::ui::Widget>& handle, std::
     if (handle.expired()) {
         handle = ui->seekWidgetByName(widget);
     }
-    handle.get()->setVisible(shown);
+    if (platform::ui::Widget* w = handle.get()) {
+        w->setVisible(shown);
+    }
 }
 
 void setText(uiBase* ui, std::string_view widget, const std::string& text) {

@@ -1032,20 +1032,28 @@ struct SdlRenderer::Impl {
     }
 
     // Joins overlapping regions, then the pair that grows least when joined, until a few are left: each
-    // region costs a pass over the pieces.
+    // region costs a pass over the pieces. Many regions (particles all over a screen) are first gathered
+    // by the cell of a coarse grid their centre falls in, as the joins cost about the cube of the count.
     void mergeChanged() {
         constexpr std::size_t kMostRegions = 6;
+        constexpr std::size_t kGatherAbove = 24;
+        if (changed.size() > kGatherAbove) {
+            gatherByGrid();
+        }
         auto area = [](const SDL_Rect& r) { return static_cast<long long>(r.w) * r.h; };
         bool merged = true;
         while (merged) {
             merged = false;
-            for (std::size_t a = 0; a < changed.size() && !merged; ++a) {
-                for (std::size_t b = a + 1; b < changed.size() && !merged; ++b) {
-                    if (SDL_HasIntersection(&changed[a], &changed[b])) {
-                        SDL_UnionRect(&changed[a], &changed[b], &changed[a]);
-                        changed.erase(changed.begin() + static_cast<std::ptrdiff_t>(b));
-                        merged = true;
+            for (std::size_t a = 0; a < changed.size(); ++a) {
+                for (std::size_t b = a + 1; b < changed.size();) {
+                    if (!SDL_HasIntersection(&changed[a], &changed[b])) {
+                        ++b;
+                        continue;
                     }
+                    SDL_UnionRect(&changed[a], &changed[b], &changed[a]);
+                    changed.erase(changed.begin() + static_cast<std::ptrdiff_t>(b));
+                    merged = true;
+                    b = a + 1;  // the region grew: those passed may meet it now
                 }
             }
         }
@@ -1066,6 +1074,33 @@ struct SdlRenderer::Impl {
             }
             SDL_UnionRect(&changed[bestA], &changed[bestB], &changed[bestA]);
             changed.erase(changed.begin() + static_cast<std::ptrdiff_t>(bestB));
+        }
+    }
+
+    // One region per cell of a 4 x 6 grid over the target, in the order the cells were first met.
+    void gatherByGrid() {
+        constexpr int kColumns = 4, kRows = 6;
+        std::array<SDL_Rect, kColumns * kRows> cells{};
+        std::array<bool, kColumns * kRows> used{};
+        std::array<int, kColumns * kRows> order{};
+        std::size_t count = 0;
+        const int cellWidth = std::max(1, (lastWidth + kColumns - 1) / kColumns);
+        const int cellHeight = std::max(1, (lastHeight + kRows - 1) / kRows);
+        for (const SDL_Rect& r : changed) {
+            const int column = std::clamp((r.x + r.w / 2) / cellWidth, 0, kColumns - 1);
+            const int row = std::clamp((r.y + r.h / 2) / cellHeight, 0, kRows - 1);
+            const int cell = row * kColumns + column;
+            if (!used[cell]) {
+                used[cell] = true;
+                cells[cell] = r;
+                order[count++] = cell;
+            } else {
+                SDL_UnionRect(&cells[cell], &r, &cells[cell]);
+            }
+        }
+        changed.clear();
+        for (std::size_t i = 0; i < count; ++i) {
+            changed.push_back(cells[order[i]]);
         }
     }
 

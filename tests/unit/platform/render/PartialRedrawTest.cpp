@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <SDL2/SDL_rect.h>
+
 #include "platform/scene/LayerColor.h"
 #include "platform/scene/Sprite.h"
 #include "unit/platform/render/RenderFixture.h"
@@ -91,6 +93,28 @@ TEST_F(PartialRedrawTest, EveryChangeShowsAsAWholeRedrawWouldDrawIt) {
         EXPECT_EQ(firstDifference(), "");
         EXPECT_GT(drawnArea(), 0);
         EXPECT_LT(drawnArea(), kSize * kSize) << "only the changed part is drawn";
+    }
+}
+
+TEST_F(PartialRedrawTest, ManySmallPiecesMovingAtOnceAreDrawnInAFewRegions) {
+    // Like a screen of particles: every piece moves, each alone in its place.
+    std::vector<RefPtr<Node>> dots;
+    for (int i = 0; i < 90; ++i) {
+        auto dot = LayerColor::create({static_cast<std::uint8_t>(40 + i * 2), 200, 90, 255}, 3, 3);
+        dot->setPosition(static_cast<float>(5 + (i * 37) % (kSize - 10)),
+                         static_cast<float>(5 + (i * 53) % (kSize - 10)));
+        scene->addChild(dot);
+        dots.push_back(dot);
+    }
+    kept->renderer()->invalidate();
+    ASSERT_EQ(firstDifference(), "");
+    for (int frame = 1; frame <= 3; ++frame) {
+        for (std::size_t i = 0; i < dots.size(); ++i) {
+            const Vec2 at = dots[i]->getPosition();
+            dots[i]->setPosition(at.x + (i % 2 == 0 ? 2.0f : -2.0f), at.y + 1.0f);
+        }
+        EXPECT_EQ(firstDifference(), "") << "frame " << frame;
+        EXPECT_LE(kept->renderer()->drawnRegions().size(), 6u);
     }
 }
 

@@ -108,5 +108,6 @@ void AudioUtilModule::play(std::string_view name) {
         player_(name);
         return;
     }
-    platform::audio::AudioEngine::instance().playEffect(std::string(name), false);
+    file_.assign(name);
+    platform::audio::AudioEngine::instance().playEffect(file_, false);
 }

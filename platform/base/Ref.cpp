@@ -1,7 +1,5 @@
 #include "platform/base/Ref.h"
 
-#include "platform/base/BlockPool.h"
-
 namespace platform {
 
 Ref::~Ref() {
@@ -19,9 +17,7 @@ void Ref::release() {
 
 const std::shared_ptr<WeakControl>& Ref::weakControl() {
     if (!weak_) {
-        // From the block pool: objects get their first weak handle all through play (a bubble as it
-        // bursts), and a flag let go is handed to the next one.
-        weak_ = std::allocate_shared<WeakControl>(BlockPoolAllocator<WeakControl>());
+        weak_ = std::make_shared<WeakControl>();
     }
     return weak_;
 }

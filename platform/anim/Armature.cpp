@@ -31,11 +31,12 @@ int frameAt(double time) {
 
 // ---- Bone ----
 
-RefPtr<Bone> Bone::create(const ShapeData& shape) {
-    return makeRef<Bone>(shape);
+RefPtr<Bone> Bone::create(std::shared_ptr<const ShapeData> shape) {
+    return makeRef<Bone>(std::move(shape));
 }
 
-Bone::Bone(const ShapeData& shape) : shape_(shape) {
+Bone::Bone(std::shared_ptr<const ShapeData> data) : shape_(std::move(data)) {
+    const ShapeData& shape = *shape_;
     setName(shape.name);
     setCascadeOpacityEnabled(true);
     setCascadeColorEnabled(true);
@@ -95,15 +96,15 @@ Bone::Bone(const ShapeData& shape) : shape_(shape) {
 }
 
 void Bone::setDisplayIndex(int index) {
-    if (sprite_ == nullptr || shape_.frames.empty()) {
+    if (sprite_ == nullptr || shape_->frames.empty()) {
         return;
     }
-    index = std::clamp(index, 0, static_cast<int>(shape_.frames.size()) - 1);
+    index = std::clamp(index, 0, static_cast<int>(shape_->frames.size()) - 1);
     if (index == display_) {
         return;
     }
     display_ = index;
-    const std::string& picture = shape_.frames[static_cast<std::size_t>(index)];
+    const std::string& picture = shape_->frames[static_cast<std::size_t>(index)];
     if (SpriteFrameCache::instance().hasSpriteFrame(picture)) {
         sprite_->setSpriteFrame(picture);
     } else {
@@ -112,11 +113,11 @@ void Bone::setDisplayIndex(int index) {
 }
 
 void Bone::applyRestPose() {
-    setPosition(shape_.position);
-    setScale(shape_.scale.x, shape_.scale.y);
-    setRotation(shape_.rotation);
-    setOpacity(shape_.opacity);
-    setDisplayIndex(shape_.display);
+    setPosition(shape_->position);
+    setScale(shape_->scale.x, shape_->scale.y);
+    setRotation(shape_->rotation);
+    setOpacity(shape_->opacity);
+    setDisplayIndex(shape_->display);
 }
 
 // ---- ArmatureAnimation ----
@@ -124,7 +125,7 @@ void Bone::applyRestPose() {
 ArmatureAnimation::ArmatureAnimation(Armature& owner)
     : owner_(owner), animation_(std::make_shared<AnimationData>()) {}
 
-void ArmatureAnimation::play(const std::string& movementName, int /*durationTo*/, int loop) {
+void ArmatureAnimation::play(std::string_view movementName, int /*durationTo*/, int loop) {
     const MovementData* movement = animation_->find(movementName);
     if (movement == nullptr) {
         logOnce(LogLevel::Warning,
@@ -353,7 +354,8 @@ void Armature::init(const std::string& name) {
     setContentSize(data_->size);
     setAnchorPoint(data_->anchor);
     for (const ShapeData& shape : data_->bones) {
-        RefPtr<Bone> bone = Bone::create(shape);
+        // A view into the armature's data: it shares the data's count, copies no shape.
+        RefPtr<Bone> bone = Bone::create(std::shared_ptr<const ShapeData>(data_, &shape));
         bones_.push_back(bone);
         addChild(bone, shape.z);
     }

@@ -7,10 +7,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/anim/AnimationTicker.h"
 #include "platform/anim/ArmatureData.h"
+#include "platform/base/BlockPool.h"
+#include "platform/base/InlineFunction.h"
 
 namespace platform {
 
@@ -26,13 +29,15 @@ enum class MovementEventType {
 };
 
 // One shape of an armature, as a node the movements move, turn, scale and fade. Its name is the shape's.
+// The shape is shared with the definition it comes from (usually a view into the armature's data), so
+// making a bone copies nothing of it.
 class Bone : public Node {
   public:
-    static RefPtr<Bone> create(const ShapeData& shape);
-    explicit Bone(const ShapeData& shape);
+    static RefPtr<Bone> create(std::shared_ptr<const ShapeData> shape);
+    explicit Bone(std::shared_ptr<const ShapeData> shape);
 
-    const std::string& getBoneName() const { return shape_.name; }
-    ShapeKind getShapeKind() const { return shape_.kind; }
+    const std::string& getBoneName() const { return shape_->name; }
+    ShapeKind getShapeKind() const { return shape_->kind; }
     // The child that draws the shape: a DrawNode for circles, rects and polygons, a Label for labels, a
     // Sprite for sprites.
     DrawNode* getDrawNode() const { return drawNode_; }
@@ -45,7 +50,7 @@ class Bone : public Node {
     void applyRestPose();
 
   private:
-    ShapeData shape_;
+    std::shared_ptr<const ShapeData> shape_;
     DrawNode* drawNode_ = nullptr;
     Label* label_ = nullptr;
     Sprite* sprite_ = nullptr;
@@ -57,12 +62,13 @@ class Bone : public Node {
 // callback plays or stops a movement, the events still waiting from that step are dropped.
 class ArmatureAnimation {
   public:
+    // Kept inside the armature's handler slot: setting a handler that holds a few handles allocates nothing.
     using MovementEventCallback =
-        std::function<void(Armature* armature, MovementEventType type, const std::string& movementID)>;
+        InlineFunction<void(Armature* armature, MovementEventType type, const std::string& movementID)>;
     // `bone` is the bone the event names, null when it names none. `originFrame` is the frame the event
     // is keyed at, `currentFrame` the frame of the pass the step reached when it fired.
     using FrameEventCallback =
-        std::function<void(Bone* bone, const std::string& eventName, int originFrame, int currentFrame)>;
+        InlineFunction<void(Bone* bone, const std::string& eventName, int originFrame, int currentFrame)>;
 
     explicit ArmatureAnimation(Armature& owner);
     ArmatureAnimation(const ArmatureAnimation&) = delete;
@@ -71,7 +77,7 @@ class ArmatureAnimation {
     // Starts the movement from its first frame, shown at once. `durationTo` (blend frames) is accepted
     // and ignored. `loop` < 0 takes the movement's own setting, 0 plays once, > 0 loops. A name the
     // armature lacks logs once and changes nothing.
-    void play(const std::string& movementName, int durationTo = -1, int loop = -1);
+    void play(std::string_view movementName, int durationTo = -1, int loop = -1);
     // The movement at that place in manifest order; out of range logs once and changes nothing.
     void playWithIndex(int index, int durationTo = -1, int loop = -1);
     // Ends the movement where it stands (the pose stays); no event follows.
@@ -124,7 +130,10 @@ class ArmatureAnimation {
         if (slot && slot.use_count() == 1) {
             *slot = std::move(callback);
         } else {
-            slot = callback ? std::make_shared<Callback>(std::move(callback)) : nullptr;
+            // From the block pool: armatures taken from a pool set their first handler all through play.
+            slot = callback
+                       ? std::allocate_shared<Callback>(BlockPoolAllocator<Callback>(), std::move(callback))
+                       : nullptr;
         }
     }
     void start(const MovementData& movement, int loop);

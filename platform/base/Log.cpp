@@ -1,7 +1,10 @@
 #include "platform/base/Log.h"
 
 #include <cstdio>
+#include <functional>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <unordered_set>
 
 namespace platform {
@@ -66,12 +69,18 @@ LogLevel logThreshold() {
 }
 
 void logOnce(LogLevel level, std::string_view text) {
-    static std::unordered_set<std::string> seen;
+    // Looked up as a view first: a line logged before costs no copy.
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    static std::unordered_set<std::string, Hash, std::equal_to<>> seen;
     {
         std::lock_guard lock(sinkMutex());
-        if (!seen.emplace(text).second) {
+        if (seen.find(text) != seen.end()) {
             return;
         }
+        seen.emplace(text);
     }
     logLine(level, text);
 }

@@ -215,6 +215,16 @@ bool Value::sameObject(const Value& o) const {
     return false;
 }
 
+bool Value::isShared() const {
+    if (const auto* list = std::get_if<std::shared_ptr<ValueList>>(&v_)) {
+        return list->use_count() > 1;
+    }
+    if (const auto* record = std::get_if<std::shared_ptr<ValueRecord>>(&v_)) {
+        return record->use_count() > 1;
+    }
+    return false;
+}
+
 bool operator==(const Value& a, const Value& b) {
     using T = Value::Type;
     if (a.isNumber() && b.isNumber()) {

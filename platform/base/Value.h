@@ -128,6 +128,9 @@ class Value {
     Value clone() const;
     // True when both name the same list or record object (script identity).
     bool sameObject(const Value& o) const;
+    // True when another value holds this list or record too (copies share them): a sender that keeps one
+    // record for its sends can tell whether a listener kept the one it got.
+    bool isShared() const;
 
     // Equality: values of equal content; an integer equals a number of the same value; lists and
     // records compare element by element; handles by object identity.

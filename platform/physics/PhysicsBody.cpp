@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "platform/base/BlockPool.h"
 #include "platform/base/Log.h"
 #include "platform/physics/PhysicsUnits.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -190,12 +191,12 @@ PhysicsShape* PhysicsBody::getShape(int tag) const {
     return nullptr;
 }
 
-bool PhysicsBody::deferWhileLocked(std::function<void()> fn) {
-    if (world_ && world_->isLocked()) {
-        world_->defer(std::move(fn));
-        return true;
-    }
-    return false;
+bool PhysicsBody::worldLocked() const {
+    return world_ && world_->isLocked();
+}
+
+void PhysicsBody::deferOnWorld(std::function<void()> fn) {
+    world_->defer(std::move(fn));
 }
 
 void PhysicsBody::attach(Node* node) {
@@ -230,7 +231,8 @@ void PhysicsBody::attach(Node* node) {
 }
 
 void PhysicsBody::armMarker(Node* node) {
-    auto token = std::make_shared<MarkerToken>();
+    // From the block pool: every body made in play (a bullet, a falling ball) arms one.
+    auto token = std::allocate_shared<MarkerToken>(BlockPoolAllocator<MarkerToken>());
     token->body = WeakRef<PhysicsBody>(this);
     token->generation = ++markerGeneration_;
     markerLost_ = false;

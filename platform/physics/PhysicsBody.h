@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Geometry.h"
@@ -115,8 +116,18 @@ class PhysicsBody : public Ref {
 
     PhysicsBody() = default;
     PhysicsShape* adopt(RefPtr<PhysicsShape> shape);
-    // Queues fn on the world while it steps; returns true if queued.
-    bool deferWhileLocked(std::function<void()> fn);
+    // Queues fn on the world while it steps; returns true if queued. The callable becomes a std::function
+    // only then, so a change made outside the step allocates nothing.
+    template <typename F>
+    bool deferWhileLocked(F&& fn) {
+        if (!worldLocked()) {
+            return false;
+        }
+        deferOnWorld(std::function<void()>(std::forward<F>(fn)));
+        return true;
+    }
+    bool worldLocked() const;
+    void deferOnWorld(std::function<void()> fn);
     // Sets one of the body's masks and the same mask on each of its shapes (deferred while the world steps).
     void setMask(std::uint32_t PhysicsBody::*field, void (PhysicsShape::*setShape)(std::uint32_t),
                  std::uint32_t bits);

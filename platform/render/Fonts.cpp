@@ -19,15 +19,15 @@ namespace {
 // Open fonts kept at once; scaled labels ask for many pixel sizes and each open font holds its file.
 constexpr std::size_t kMaxOpenFonts = 24;
 
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
+// Calls `each` with every line of the text (split at \n), in place.
+template <typename Each>
+void forEachLine(std::string_view text, Each&& each) {
     std::size_t start = 0;
-    for (std::size_t nl = text.find('\n'); nl != std::string::npos; nl = text.find('\n', start)) {
-        lines.push_back(text.substr(start, nl - start));
+    for (std::size_t nl = text.find('\n'); nl != std::string_view::npos; nl = text.find('\n', start)) {
+        each(text.substr(start, nl - start));
         start = nl + 1;
     }
-    lines.push_back(text.substr(start));
-    return lines;
+    each(text.substr(start));
 }
 
 bool endsWithFontExtension(const std::string& name) {
@@ -39,22 +39,18 @@ bool endsWithFontExtension(const std::string& name) {
     return ext == ".ttf" || ext == ".ttc" || ext == ".otf";
 }
 
-// Byte offsets where code points start, plus the end; a malformed byte counts as one code point.
-struct CodePoints {
-    std::vector<std::size_t> starts;
-    std::u32string points;
-};
-
-CodePoints codePoints(const std::string& text) {
-    CodePoints out;
+// Byte offsets where code points start, plus the end, and the code points; a malformed byte counts as
+// one code point.
+void codePoints(std::string_view text, std::vector<std::size_t>& starts, std::u32string& points) {
+    starts.clear();
+    points.clear();
     for (std::size_t i = 0; i < text.size();) {
         const Utf8CodePoint c = utf8At(text, i);
-        out.starts.push_back(i);
-        out.points.push_back(c.value);
+        starts.push_back(i);
+        points.push_back(c.value);
         i += c.size;
     }
-    out.starts.push_back(text.size());
-    return out;
+    starts.push_back(text.size());
 }
 
 }  // namespace
@@ -71,6 +67,24 @@ struct Fonts::Impl {
     };
     std::unordered_map<std::string, Open> fonts;
     std::string key;  // the look-up key of openFont, built in place so a look-up allocates nothing
+    // Working storage of measuring and laying out, kept from text to text: the file measured with, a row
+    // handed to SDL_ttf (which wants it terminated), the laid-out rows (`rowCount` of them in use) and a
+    // line's code points.
+    std::string measureFile;
+    std::string rowText;
+    std::vector<std::string> rows;
+    std::size_t rowCount = 0;
+    std::vector<std::size_t> starts;
+    std::u32string points;
+
+    void addRow(std::string_view row) {
+        if (rowCount < rows.size()) {
+            rows[rowCount].assign(row);
+        } else {
+            rows.emplace_back(row);
+        }
+        ++rowCount;
+    }
 
     ~Impl() { closeAll(); }
 
@@ -157,10 +171,15 @@ TTF_Font* Fonts::openFont(const std::string& file, int pixels) {
         return nullptr;
     }
     if (impl_->fonts.size() >= kMaxOpenFonts) {
-        const std::string& oldest = impl_->recent.back();
-        TTF_CloseFont(impl_->fonts.at(oldest).font);
-        impl_->fonts.erase(oldest);
-        impl_->recent.pop_back();
+        // The oldest font's entry and place in the order take the new one, storage and all.
+        auto oldest = impl_->fonts.extract(impl_->recent.back());
+        TTF_CloseFont(oldest.mapped().font);
+        impl_->recent.splice(impl_->recent.begin(), impl_->recent, std::prev(impl_->recent.end()));
+        impl_->recent.front().assign(key);
+        oldest.key().assign(key);
+        oldest.mapped() = Impl::Open{font, impl_->recent.begin()};
+        impl_->fonts.insert(std::move(oldest));
+        return font;
     }
     impl_->recent.push_front(key);
     impl_->fonts.emplace(key, Impl::Open{font, impl_->recent.begin()});
@@ -172,22 +191,24 @@ Size Fonts::measure(const std::string& text, const std::string& font, float size
         return {};
     }
     int pixels = pixelSize(size);
-    std::string file = fileFor(font, text);
-    std::vector<std::string> lines = splitLines(text);
+    std::string& file = impl_->measureFile;
+    fileFor(font, text, file);
+    std::size_t lines = 0;
     if (!openFont(file, pixels)) {
         // The headless estimate, so layout still works without fonts.
         std::size_t longest = 0;
-        for (const std::string& line : lines) {
+        forEachLine(text, [&](std::string_view line) {
             longest = std::max(longest, utf8Length(line));
-        }
-        return {static_cast<float>(longest) * 0.6f * pixels,
-                static_cast<float>(lines.size()) * 1.2f * pixels};
+            ++lines;
+        });
+        return {static_cast<float>(longest) * 0.6f * pixels, static_cast<float>(lines) * 1.2f * pixels};
     }
     int widest = 0;
-    for (const std::string& line : lines) {
+    forEachLine(text, [&](std::string_view line) {
         widest = std::max(widest, rowWidth(line, file, pixels));
-    }
-    return {static_cast<float>(widest), static_cast<float>(lines.size() * lineSkip(file, pixels))};
+        ++lines;
+    });
+    return {static_cast<float>(widest), static_cast<float>(lines * lineSkip(file, pixels))};
 }
 
 Label::TextMeasurer Fonts::installMeasurer() {
@@ -196,10 +217,14 @@ Label::TextMeasurer Fonts::installMeasurer() {
     });
 }
 
-int Fonts::rowWidth(const std::string& row, const std::string& file, int pixels) {
+int Fonts::rowWidth(std::string_view row, const std::string& file, int pixels) {
     TTF_Font* font = openFont(file, pixels);
     int w = 0, h = 0;
-    if (!font || row.empty() || TTF_SizeUTF8(font, row.c_str(), &w, &h) != 0) {
+    if (!font || row.empty()) {
+        return 0;
+    }
+    impl_->rowText.assign(row);
+    if (TTF_SizeUTF8(font, impl_->rowText.c_str(), &w, &h) != 0) {
         return 0;
     }
     return w;
@@ -222,24 +247,26 @@ bool Fonts::hasCjk(std::string_view text) {
     return false;
 }
 
-std::vector<std::string> Fonts::layoutRows(const std::string& text, const std::string& file, int pixels,
-                                           float maxWidth) {
-    std::vector<std::string> rows;
-    for (const std::string& line : splitLines(text)) {
+std::span<const std::string> Fonts::layoutRows(const std::string& text, const std::string& file, int pixels,
+                                               float maxWidth) {
+    impl_->rowCount = 0;
+    std::vector<std::size_t>& starts = impl_->starts;
+    std::u32string& points = impl_->points;
+    forEachLine(text, [&](std::string_view line) {
         if (maxWidth <= 0 || rowWidth(line, file, pixels) <= maxWidth) {
-            rows.push_back(line);
-            continue;
+            impl_->addRow(line);
+            return;
         }
-        CodePoints cps = codePoints(line);
-        const std::size_t n = cps.points.size();
+        codePoints(line, starts, points);
+        const std::size_t n = points.size();
         auto widthOf = [&](std::size_t from, std::size_t to) {
-            return rowWidth(line.substr(cps.starts[from], cps.starts[to] - cps.starts[from]), file, pixels);
+            return rowWidth(line.substr(starts[from], starts[to] - starts[from]), file, pixels);
         };
-        auto isSpace = [&](std::size_t i) { return cps.points[i] == U' '; };
+        auto isSpace = [&](std::size_t i) { return points[i] == U' '; };
         std::size_t start = 0;
         while (start < n) {
             if (widthOf(start, n) <= maxWidth) {
-                rows.push_back(line.substr(cps.starts[start]));
+                impl_->addRow(line.substr(starts[start]));
                 break;
             }
             // The most code points that fit, at least one.
@@ -257,8 +284,7 @@ std::vector<std::string> Fonts::layoutRows(const std::string& text, const std::s
             std::size_t cut = fit;
             if (fit < n && !isSpace(fit)) {
                 for (std::size_t j = fit; j > start; --j) {
-                    if (isSpace(j - 1) || isWideCharacter(cps.points[j - 1]) ||
-                        isWideCharacter(cps.points[j])) {
+                    if (isSpace(j - 1) || isWideCharacter(points[j - 1]) || isWideCharacter(points[j])) {
                         cut = j;
                         break;
                     }
@@ -268,30 +294,28 @@ std::vector<std::string> Fonts::layoutRows(const std::string& text, const std::s
             while (end > start && isSpace(end - 1)) {
                 --end;
             }
-            rows.push_back(line.substr(cps.starts[start], cps.starts[end] - cps.starts[start]));
+            impl_->addRow(line.substr(starts[start], starts[end] - starts[start]));
             start = cut;
             while (start < n && isSpace(start)) {
                 ++start;
             }
         }
-    }
-    return rows;
+    });
+    return {impl_->rows.data(), impl_->rowCount};
 }
 
 namespace sdl {
 
-SurfacePtr renderTextBlock(const std::vector<std::string>& rows, const std::string& file, int pixels,
+SurfacePtr renderTextBlock(std::span<const std::string> rows, const std::string& file, int pixels,
                            TextHAlignment alignment) {
     Fonts& fonts = Fonts::instance();
     TTF_Font* font = fonts.openFont(file, pixels);
     if (!font || rows.empty()) {
         return nullptr;
     }
-    std::vector<int> widths;
     int widest = 0;
     for (const std::string& row : rows) {
-        widths.push_back(fonts.rowWidth(row, file, pixels));
-        widest = std::max(widest, widths.back());
+        widest = std::max(widest, fonts.rowWidth(row, file, pixels));
     }
     const int skip = TTF_FontLineSkip(font);
     if (widest <= 0 || skip <= 0) {
@@ -314,10 +338,9 @@ SurfacePtr renderTextBlock(const std::vector<std::string>& rows, const std::stri
         // Copied, not blended: the block starts transparent and rows do not overlap.
         SDL_SetSurfaceBlendMode(glyphs.get(), SDL_BLENDMODE_NONE);
         int x = 0;
-        if (alignment == TextHAlignment::Center) {
-            x = (widest - widths[i]) / 2;
-        } else if (alignment == TextHAlignment::Right) {
-            x = widest - widths[i];
+        if (alignment != TextHAlignment::Left) {
+            const int width = fonts.rowWidth(rows[i], file, pixels);
+            x = alignment == TextHAlignment::Center ? (widest - width) / 2 : widest - width;
         }
         SDL_Rect dst{x, static_cast<int>(i) * skip, glyphs->w, glyphs->h};
         SDL_BlitSurface(glyphs.get(), nullptr, block.get(), &dst);

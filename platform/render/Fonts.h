@@ -3,6 +3,7 @@
 // WenQuanYi Micro Hei for text with CJK characters, or a font file the game names. Measuring and drawing
 // share this one place, so a label's content size is the size of the text it shows.
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,11 +46,12 @@ class Fonts {
     static Label::TextMeasurer installMeasurer();
 
     // Rows of text (lines split at \n) wrapped to `maxWidth` pixels (0: no wrapping): at spaces, next to
-    // CJK characters, or inside a word too long for a row.
-    std::vector<std::string> layoutRows(const std::string& text, const std::string& file, int pixels,
-                                        float maxWidth);
+    // CJK characters, or inside a word too long for a row. The rows are kept by the fonts, whose storage
+    // they reuse; they stay valid until the next layout.
+    std::span<const std::string> layoutRows(const std::string& text, const std::string& file, int pixels,
+                                            float maxWidth);
     // Width of one row and the line skip, in pixels; 0 when the font cannot be opened.
-    int rowWidth(const std::string& row, const std::string& file, int pixels);
+    int rowWidth(std::string_view row, const std::string& file, int pixels);
     int lineSkip(const std::string& file, int pixels);
 
     // True when any code point is CJK (ideographs, kana, hangul, CJK punctuation, full-width forms).

@@ -191,9 +191,16 @@ struct SdlRenderer::Impl {
     Color4B clearColour{0, 0, 0, 255};
     std::optional<SDL_Rect> clip;
 
-    std::unordered_map<std::string, TextEntry> texts;
+    using TextMap = std::unordered_map<std::string, TextEntry>;
+    TextMap texts;
     std::list<std::string> recentTexts;  // most recent first
     std::size_t textCapacity = kDefaultTextCacheCapacity;
+    // Entries and places in the order of texts let go, kept for the next new texts: a text drawn for the
+    // first time takes one with its key's storage instead of allocating. Made for the whole capacity at
+    // the first text, so a battle's new texts (scores, counters) allocate nothing.
+    std::vector<TextMap::node_type> spareTexts;
+    std::list<std::string> spareUses;
+    bool textsReserved = false;
 
     std::vector<SDL_Vertex> verts;
     std::vector<int> indices;
@@ -750,17 +757,56 @@ struct SdlRenderer::Impl {
             logOnce(LogLevel::Warning, fmt::format("cannot make a text texture: {}", SDL_GetError()));
             return nullptr;
         }
-        recentTexts.push_front(key);
-        TextEntry& entry = texts[key];
-        entry = {std::move(texture), surface->w, surface->h, recentTexts.begin()};
-        trimTexts();
-        return texts.count(key) ? &texts[key] : nullptr;
+        reserveTexts();
+        // The least recently drawn text makes room first, so its entry can take the new one.
+        trimTexts(1);
+        if (spareUses.empty()) {
+            recentTexts.push_front(key);
+        } else {
+            recentTexts.splice(recentTexts.begin(), spareUses, spareUses.begin());
+            recentTexts.front().assign(key);
+        }
+        TextEntry made{std::move(texture), surface->w, surface->h, recentTexts.begin()};
+        if (spareTexts.empty()) {
+            return &texts.insert_or_assign(key, std::move(made)).first->second;
+        }
+        TextMap::node_type node = std::move(spareTexts.back());
+        spareTexts.pop_back();
+        node.key().assign(key);
+        node.mapped() = std::move(made);
+        return &texts.insert(std::move(node)).position->second;
     }
 
-    void trimTexts() {
-        while (texts.size() > std::max<std::size_t>(textCapacity, 1)) {
-            texts.erase(recentTexts.back());
-            recentTexts.pop_back();
+    // Lets go of the least recently drawn texts until `room` more fit; their entries wait for new texts.
+    void trimTexts(std::size_t room = 0) {
+        const std::size_t capacity = std::max<std::size_t>(textCapacity, 1);
+        while (!texts.empty() && texts.size() + room > capacity) {
+            TextMap::node_type node = texts.extract(recentTexts.back());
+            node.mapped().texture.reset();
+            spareTexts.push_back(std::move(node));
+            spareUses.splice(spareUses.begin(), recentTexts, std::prev(recentTexts.end()));
+        }
+    }
+
+    // Entries for the whole capacity, with room for keys of a usual length, made once.
+    void reserveTexts() {
+        if (textsReserved) {
+            return;
+        }
+        textsReserved = true;
+        constexpr std::size_t kKeyRoom = 96;
+        const std::size_t count = std::max<std::size_t>(textCapacity, 1);
+        texts.reserve(count);
+        spareTexts.reserve(count);
+        std::string room;
+        room.reserve(kKeyRoom);
+        for (std::size_t i = spareTexts.size() + texts.size(); i < count; ++i) {
+            // A key no text has (texts hold no NUL), unique per entry.
+            room.assign(1, '\0').append(std::to_string(i));
+            auto made = texts.try_emplace(room);
+            spareTexts.push_back(texts.extract(made.first));
+            spareTexts.back().key().reserve(kKeyRoom);
+            spareUses.emplace_back().reserve(kKeyRoom);
         }
     }
 

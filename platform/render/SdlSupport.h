@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,7 @@ bool rendersDirect(SDL_Window* window);
 
 // White text rows (from Fonts::layoutRows) stacked at the font's line skip, each aligned inside the widest
 // row; RGBA32 with the glyph coverage in alpha. Null when nothing shows or the font cannot be opened.
-SurfacePtr renderTextBlock(const std::vector<std::string>& rows, const std::string& file, int pixels,
+SurfacePtr renderTextBlock(std::span<const std::string> rows, const std::string& file, int pixels,
                            TextHAlignment alignment);
 
 }  // namespace platform::render::sdl

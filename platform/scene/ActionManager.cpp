@@ -68,7 +68,7 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
     if (target == nullptr) {
         return;
     }
-    std::vector<Action*> snapshot = target->actions_;
+    auto snapshot = target->actions_;
     for (Action* a : snapshot) {
         if (a->tag_ == tag) {
             finish(a);
@@ -85,7 +85,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     }
     // The node's list is walked out of place (finish() finds nothing to erase in it) and its storage
     // given back, so stopping a node's actions allocates nothing.
-    std::vector<Action*> snapshot = std::move(target->actions_);
+    auto snapshot = std::move(target->actions_);
     target->actions_.clear();
     for (Action* a : snapshot) {
         finish(a);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/BlockPool.h"
 #include "platform/base/Geometry.h"
 #include "platform/base/Ref.h"
 
@@ -214,7 +215,8 @@ class Node : public Ref {
 
     // Bookkeeping for the scheduler and action manager, so a node without any pays nothing.
     std::uint32_t scheduleCount_ = 0;
-    std::vector<Action*> actions_;
+    // From the block pool: a node's first action takes a list another node let go.
+    std::vector<Action*, BlockPoolAllocator<Action*>> actions_;
     bool hasListeners_ = false;
 
   public:

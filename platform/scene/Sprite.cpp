@@ -1,5 +1,8 @@
 #include "platform/scene/Sprite.h"
 
+#include <iterator>
+#include <string_view>
+
 #include "platform/base/Log.h"
 #include "platform/scene/TextureInfo.h"
 
@@ -83,7 +86,10 @@ void Sprite::setSpriteFrame(const SpriteFrame& frame) {
 }
 
 void Sprite::showMissingFrame(const std::string& name) {
-    logOnce(LogLevel::Warning, fmt::format("sprite frame '{}' not found", name));
+    // Written on the stack: a frame that stays missing is asked for again and again.
+    fmt::memory_buffer line;
+    fmt::format_to(std::back_inserter(line), "sprite frame '{}' not found", name);
+    logOnce(LogLevel::Warning, std::string_view(line.data(), line.size()));
     Size size = getContentSize() == Size{} ? kPlaceholderSize : getContentSize();
     texture_.clear();
     setTextureRect(Rect({}, size));

@@ -44,7 +44,12 @@ const ThrottledSound* findSound(std::string_view name) {
 
 }  // namespace
 
-AudioUtilModule::AudioUtilModule() = default;
+AudioUtilModule::AudioUtilModule() {
+    // Room for the most plays of each kind at once, so counting a play allocates nothing.
+    for (int type = 0; type < typeCount; ++type) {
+        timeTable_[type].reserve(static_cast<std::size_t>(maxTable[type]));
+    }
+}
 
 std::optional<AudioUtilModule::Type> AudioUtilModule::typeOf(std::string_view name) {
     const ThrottledSound* sound = findSound(name);
@@ -108,5 +113,6 @@ void AudioUtilModule::play(std::string_view name) {
         player_(name);
         return;
     }
-    platform::audio::AudioEngine::instance().playEffect(std::string(name), false);
+    file_.assign(name);
+    platform::audio::AudioEngine::instance().playEffect(file_, false);
 }

@@ -55,6 +55,7 @@ class AudioUtilModule {
     std::array<std::vector<double>, typeCount> timeTable_;
     std::array<std::optional<double>, typeCount> lastTable_;
     Player player_;
+    std::string file_;  // the name of the sound being played, kept so a play builds no string
 };
 
 extern AudioUtilModule AudioUtil;

@@ -553,10 +553,3 @@ void Bubble::addPicture() {
     _image->setScale(0.35f);
     _view->addChild(_image);
 }
-
-void Bubble::runLater(platform::Node& node, float delay, std::function<void(Bubble&)> fn) {
-    platform::RefPtr<Bubble> self(this);
-    node.runAction(
-        platform::Sequence::create(platform::DelayTime::create(delay),
-                                   platform::CallFunc::create([self, fn = std::move(fn)]() { fn(*self); })));
-}

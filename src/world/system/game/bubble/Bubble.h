@@ -16,6 +16,7 @@
 #include "platform/base/Ref.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/scene/Action.h"
+#include "platform/scene/Actions.h"
 #include "platform/scene/Node.h"
 #include "world/system/game/bubble/PotBall.h"
 
@@ -226,8 +227,14 @@ class Bubble : public platform::Ref, public PotBall {
     // Puts the picture `_picpath` + ".png" at scale 0.35 into the view as `_image`.
     void addPicture();
     // Runs fn on this bubble after the delay, as a timed action on the node, which holds the bubble until
-    // then.
-    void runLater(platform::Node& node, float delay, std::function<void(Bubble&)> fn);
+    // then. The callable is kept in the action.
+    template <typename F>
+    void runLater(platform::Node& node, float delay, F&& fn) {
+        platform::RefPtr<Bubble> self(this);
+        node.runAction(platform::Sequence::create(
+            platform::DelayTime::create(delay),
+            platform::CallFunc::create([self, fn = std::forward<F>(fn)]() mutable { fn(*self); })));
+    }
 
   private:
     // Reads the table row of (type, colour) and makes the view.

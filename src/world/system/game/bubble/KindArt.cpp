@@ -12,6 +12,7 @@
 #include "platform/scene/Actions.h"
 #include "platform/scene/Sprite.h"
 #include "world/system/achievement/AchieveLogic.h"
+#include "world/system/game/logic/KeptEvent.h"
 
 namespace kindart {
 
@@ -138,9 +139,10 @@ void addGlow(Bubble& bubble, const char* frame) {
 
 void sendEliminated(Bubble& bubble) {
     if (g_gi != nullptr && g_gi->eventCenter) {
-        g_gi->eventCenter->dispatchEvent(
-            platform::Value::record({{"name", g_name_event_scene_eliminate_bubble},
-                                     {"bubble", platform::RefPtr<platform::Ref>(&bubble)}}));
+        static KeptEvent eliminated(g_name_event_scene_eliminate_bubble);
+        eliminated.send(*g_gi->eventCenter, [&bubble](platform::Value& e) {
+            e.set("bubble", platform::RefPtr<platform::Ref>(&bubble));
+        });
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/base/Value.h"
 #include "platform/scene/Sprite.h"
 #include "world/mdata/mdataManager.h"
+#include "world/system/game/logic/KeptEvent.h"
 
 namespace {
 
@@ -102,9 +103,10 @@ void NormalBubble::_eliminate() {
         }
     });
     if (g_gi != nullptr && g_gi->eventCenter) {
-        g_gi->eventCenter->dispatchEvent(
-            platform::Value::record({{"name", g_name_event_scene_eliminate_bubble},
-                                     {"bubble", platform::RefPtr<platform::Ref>(this)}}));
+        static KeptEvent eliminated(g_name_event_scene_eliminate_bubble);
+        eliminated.send(*g_gi->eventCenter, [this](platform::Value& e) {
+            e.set("bubble", platform::RefPtr<platform::Ref>(this));
+        });
     }
 }
 

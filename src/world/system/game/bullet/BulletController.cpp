@@ -157,7 +157,7 @@ void BulletControllerModule::init(BattleView& scene, platform::Node& container, 
     _colorSeqTable = readColorSequence(stageId());
     _colorSeqCount = static_cast<int>(_colorSeqTable.size());
 
-    _backAni = platform::Sprite::createWithSpriteFrameName(backFrameFor(Bullet::kNormalType, 1));
+    _backAni = platform::Sprite::createWithSpriteFrameName(std::string(backFrameFor(Bullet::kNormalType, 1)));
     _backAni->setPosition(_currentPos);
     _backAni->setScale(kBackScale);
     _backAni->setVisible(false);
@@ -679,7 +679,7 @@ int BulletControllerModule::colorAt(int row, int col) const {
 
 // ---- Art and sounds ----
 
-std::string BulletControllerModule::backFrameFor(int type, int color) {
+std::string_view BulletControllerModule::backFrameFor(int type, int color) {
     if (isBoardColor(color)) {
         return kFrames[slot(color)];
     }
@@ -697,7 +697,8 @@ void BulletControllerModule::changeBackAni() {
     if (!_backAni || !_currentBullet) {
         return;
     }
-    _backAni->setSpriteFrame(backFrameFor(_currentBullet->_type, _currentBullet->_color));
+    _backFrame.assign(backFrameFor(_currentBullet->_type, _currentBullet->_color));
+    _backAni->setSpriteFrame(_backFrame);
     _backAni->setVisible(true);
 }
 

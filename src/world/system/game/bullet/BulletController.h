@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -203,7 +204,7 @@ class BulletControllerModule {
     // Shows the launcher background in the loaded bullet's colour.
     void changeBackAni();
     // The frame name of the background for a bullet.
-    static std::string backFrameFor(int type, int color);
+    static std::string_view backFrameFor(int type, int color);
     // The colour at position (digit mod colour count) + 1 of the stage colour table; 0 without a table.
     static int colorOfSequenceDigit(int digit, const MapData& mapData);
     // The colour whose weight brings r (drawn from [0, total)) to 0 or below, colours 1 to 5 in order;
@@ -240,6 +241,7 @@ class BulletControllerModule {
     bool _hasTopLimit = false;
     std::vector<std::string> _event_handler;
     platform::RefPtr<platform::Sprite> _backAni;
+    std::string _backFrame;  // the background's frame name, kept so a change of bullet builds no string
     platform::RefPtr<platform::Armature> _arrowTurnAni;
 
     // State shared with the in-play props, the bonus stage, the aim hint and the win volley.

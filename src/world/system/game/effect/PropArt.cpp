@@ -24,14 +24,30 @@ const std::map<std::string, std::string, std::less<>>& propFiles() {
 
 }  // namespace
 
-platform::RefPtr<platform::Armature> armature(const std::string& name) {
+namespace {
+
+// Registers the manifest of the name the first time; whether the name is now defined.
+bool load(const std::string& name) {
     auto& manager = platform::ArmatureDataManager::instance();
     if (manager.getArmatureData(name) == nullptr) {
         if (const auto it = propFiles().find(name); it != propFiles().end()) {
             manager.addArmatureFileInfo(it->second);
         }
     }
+    return manager.getArmatureData(name) != nullptr;
+}
+
+}  // namespace
+
+platform::RefPtr<platform::Armature> armature(const std::string& name) {
+    load(name);
     return platform::ArmaturePool::instance().get(name);
+}
+
+void preload(const std::string& name, std::size_t count) {
+    if (load(name)) {
+        platform::ArmaturePool::instance().preload(name, count);
+    }
 }
 
 }  // namespace propart

@@ -12,6 +12,7 @@
 #include "world/system/game/logic/BattleGeometry.h"
 #include "world/system/game/logic/BattleView.h"
 #include "world/system/game/logic/BulletPosLogic.h"
+#include "world/system/game/logic/KeptEvent.h"
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/game/logic/SegmentHitLogic.h"
@@ -31,9 +32,20 @@ std::string dotImage(int color) {
     return "Battle/Image/Battle_spot_0" + std::to_string(color) + ".png";
 }
 
-void dispatch(std::string_view name) {
+// The look-up events' records, kept from one aim to the next.
+KeptEvent& lookUp() {
+    static KeptEvent event(g_name_event_ui_character_look_up);
+    return event;
+}
+
+KeptEvent& finishLookUp() {
+    static KeptEvent event(g_name_event_ui_character_finish_look_up);
+    return event;
+}
+
+void dispatch(KeptEvent& event) {
     if (g_gi != nullptr && g_gi->eventCenter) {
-        g_gi->eventCenter->dispatchEvent(platform::Value::record({{"name", name}}));
+        event.send(*g_gi->eventCenter, [](platform::Value&) {});
     }
 }
 
@@ -205,7 +217,7 @@ SublineLogic::Result Subline::placeDot(int index) {
 void Subline::updateDraw(float dt) {
     if (_totalTime < kLookUpAge && _totalTime + dt >= kLookUpAge) {
         _look_up = true;
-        dispatch(g_name_event_ui_character_look_up);
+        dispatch(lookUp());
     }
     _totalTime += dt;
     if (_isNotLegal) {
@@ -274,7 +286,7 @@ void Subline::stopDraw() {
     }
     _usingTimer.clear();
     if (_look_up) {
-        dispatch(g_name_event_ui_character_finish_look_up);
+        dispatch(finishLookUp());
         _look_up = false;
     }
     cleanResult();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/anim/ArmaturePool.h"
 #include "platform/scene/Actions.h"
 #include "world/system/game/effect/PropArt.h"
 #include "world/system/game/logic/Ruler.h"
@@ -15,11 +16,18 @@ constexpr std::string_view kLetters[] = {"Y", "R", "G"};
 constexpr int kMulti[] = {1, 2, 1};
 constexpr int kAniZ = 9;
 
+// The name of the movement being started, built in place: a leaf plays one at every hit.
+std::string movementName;
+
 int index(int color) {
     return color >= Spider::kYellow && color <= Spider::kGreen ? color - 1 : 0;
 }
 
 }  // namespace
+
+void Spider::preloadArt(std::size_t count) {
+    propart::preload(kArmature, count);
+}
 
 std::string_view Spider::colourWord(int color) {
     return kWords[index(color)];
@@ -61,7 +69,8 @@ void Spider::playMovement(std::string_view prefix) {
         _image->setVisible(false);
     }
     _ani->setVisible(true);
-    _ani->getAnimation()->play(std::string(prefix) + std::string(colourWord(_color)) + "_Animation", -1, 0);
+    movementName.assign(prefix).append(colourWord(_color)).append("_Animation");
+    _ani->getAnimation()->play(movementName, -1, 0);
 }
 
 void Spider::eliminate() {
@@ -85,16 +94,30 @@ void Spider::eliminate() {
         return;
     }
     platform::WeakRef<platform::Node> view(_view.get());
+    platform::WeakRef<platform::Armature> ani(_ani.get());
+    platform::WeakRef<Spider> self(this);
     _ani->getAnimation()->setMovementEventCallFunc(
-        [view](platform::Armature*, platform::MovementEventType type, const std::string&) {
-            if (type == platform::MovementEventType::Complete) {
-                if (platform::Node* node = view.get()) {
-                    node->runAction(platform::RemoveSelf::create());
-                }
+        [view, ani, self](platform::Armature*, platform::MovementEventType type, const std::string&) {
+            if (type != platform::MovementEventType::Complete) {
+                return;
+            }
+            if (platform::Node* node = view.get()) {
+                // The view goes, and its armature back to the pool for the next leaf.
+                node->runAction(platform::CallFunc::create([view, ani, self] {
+                    platform::RefPtr<platform::Node> hold(view.get());
+                    if (Spider* leaf = self.get()) {
+                        leaf->_ani = nullptr;
+                    }
+                    platform::ArmaturePool::instance().put(ani.get());
+                    if (hold) {
+                        hold->removeFromParent();
+                    }
+                }));
             }
         });
     _ani->setVisible(true);
-    _ani->getAnimation()->play("Battle_Leaf_Dis_" + std::string(colourWord(_color)) + "_Animation", -1, 0);
+    movementName.assign("Battle_Leaf_Dis_").append(colourWord(_color)).append("_Animation");
+    _ani->getAnimation()->play(movementName, -1, 0);
 }
 
 void Spider::playHitAni() {
@@ -121,9 +144,12 @@ void Spider::changeColor(int targetColor) {
             _image->setVisible(false);
         }
         _ani->setVisible(true);
-        _ani->getAnimation()->play("Battle_Leaf_Chanege_" + std::string(colourLetter(old)) + "to" +
-                                       std::string(colourLetter(targetColor)) + "_Animation",
-                                   -1, 0);
+        movementName.assign("Battle_Leaf_Chanege_")
+            .append(colourLetter(old))
+            .append("to")
+            .append(colourLetter(targetColor))
+            .append("_Animation");
+        _ani->getAnimation()->play(movementName, -1, 0);
     }
     initColor();
 }

@@ -2,6 +2,7 @@
 // One leaf bumper above the pots: a static physics circle that falling bubbles bounce off. Yellow and red
 // leaves score every hit (red twice as much); a green leaf copies the bubbles that hit it, for 2 s after
 // its first hit and at most 7 hits, then turns yellow. Its colour is its level, 1 to 3.
+#include <cstddef>
 #include <string_view>
 
 #include "config/constName.h"
@@ -24,6 +25,9 @@ class Spider : public Atom {
 
     // A leaf of the colour in the slot, its body switched off until it lands.
     static platform::RefPtr<Spider> create(int color, int posnum);
+
+    // Readies `count` leaf armatures in the game's pool, so leaves that land in play build none.
+    static void preloadArt(std::size_t count);
 
     static std::string_view colourWord(int color);    // "Yellow", "Red", "Green"
     static std::string_view colourLetter(int color);  // "Y", "R", "G"

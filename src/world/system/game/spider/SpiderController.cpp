@@ -82,6 +82,8 @@ void SpiderController::init(Context context, platform::Random& random) {
         }
         context_.preloadSound(g_name_music_affair_spider_cancel);
     }
+    // Every leaf standing, and the two a miss takes away still playing their leaving.
+    Spider::preloadArt(kMaxLeaves + 2);
     addASpider(Spider::kYellow);
     addASpider(Spider::kYellow);
 }

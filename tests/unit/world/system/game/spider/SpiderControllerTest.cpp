@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene/Director.h"
+#include "platform/scene/Scene.h"
 #include "resList.h"
 #include "tests/unit/world/system/game/ShippedBattleFixture.h"
 #include "world/system/game/bubble/BubbleFactory.h"
@@ -263,4 +265,31 @@ TEST_F(SpiderControllerTest, AContactWithALeafThatIsGoingChangesNothing) {
     EXPECT_EQ(hits, 0);
     EXPECT_THAT(scores, IsEmpty());
     EXPECT_TRUE(going->_delete);
+}
+
+TEST_F(SpiderControllerTest, ALeafThatLeftGivesItsArmatureToTheNextLeaf) {
+    auto scene = platform::Scene::create();
+    platform::Director::instance().runWithScene(scene);
+    platform::Director::instance().stepFrame(1.0f / 60);
+    std::vector<platform::Armature*> leaving;
+    std::vector<platform::WeakRef<platform::Node>> views;
+    for (const auto& leaf : leaves.leaves()) {
+        ASSERT_TRUE(leaf->_ani);
+        scene->addChild(leaf->_view);
+        leaving.push_back(leaf->_ani.get());
+        views.emplace_back(leaf->_view.get());
+    }
+    auto shown = [](const platform::WeakRef<platform::Node>& v) {
+        return v.get() != nullptr && v.get()->getParent() != nullptr;
+    };
+    reset();
+    for (int f = 0; f < 600 && std::any_of(views.begin(), views.end(), shown); ++f) {
+        platform::Director::instance().stepFrame(1.0f / 60);
+    }
+    EXPECT_FALSE(std::any_of(views.begin(), views.end(), shown))
+        << "the leaves' views go when their leaving ends";
+    grow();
+    ASSERT_EQ(leaves.leaves().size(), 1u);
+    EXPECT_THAT(leaving, ::testing::Contains(leaves.leaves()[0]->_ani.get()))
+        << "the new leaf plays on an armature a leaf gave back";
 }

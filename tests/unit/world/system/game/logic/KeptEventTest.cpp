@@ -1,0 +1,79 @@
+#include "world/system/game/logic/KeptEvent.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "framwork/components/EventProtocol.h"
+#include "platform/base/Ref.h"
+#include "platform/base/Value.h"
+
+using platform::Value;
+
+namespace {
+
+class KeptEventTest : public ::testing::Test {
+  protected:
+    void send(int count) {
+        event.send(*center, [count](Value& e) { e.set("count", count); });
+    }
+
+    platform::RefPtr<EventProtocol> center = EventProtocol::create();
+    KeptEvent event{"changed"};
+};
+
+}  // namespace
+
+TEST_F(KeptEventTest, ListenersThatKeepRecordsKeepThemAsTheyWere) {
+    std::vector<Value> kept;
+    center->addEventListener("changed", [&kept](const Value& e) { kept.push_back(e); });
+    for (int count = 1; count <= 3; ++count) {
+        send(count);
+    }
+    ASSERT_EQ(kept.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(kept[i].get("name").asText(), "changed");
+        EXPECT_EQ(kept[i].get("count").asInt(), i + 1);
+    }
+}
+
+TEST_F(KeptEventTest, ARecordNobodyKeptIsFilledAgainWithoutFieldsAListenerAdded) {
+    std::vector<bool> hadMark;
+    center->addEventListener("changed", [&](const Value& e) {
+        hadMark.push_back(e.has("mark"));
+        const_cast<Value&>(e).set("mark", 1);
+    });
+    send(1);
+    send(2);
+    send(3);
+    EXPECT_EQ(hadMark, (std::vector<bool>{false, false, false}));
+
+    std::vector<const platform::ValueRecord*> records;
+    center->removeAllEventListeners();
+    center->addEventListener("changed", [&](const Value& e) { records.push_back(&e.fields()); });
+    send(4);
+    send(5);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0], records[1]) << "a record nobody kept or changed serves the next send";
+}
+
+TEST_F(KeptEventTest, ASendFromAListenerGetsARecordOfItsOwn) {
+    std::vector<int> seen;
+    center->addEventListener("changed", [&](const Value& e) {
+        const int count = static_cast<int>(e.get("count").asInt());
+        if (count == 1) {
+            send(2);
+        }
+        seen.push_back(static_cast<int>(e.get("count").asInt()));
+    });
+    send(1);
+    EXPECT_EQ(seen, (std::vector<int>{2, 1}));
+}
+
+TEST_F(KeptEventTest, HandlesAreLetGoAfterTheSend) {
+    platform::RefPtr<platform::Ref> object = platform::makeRef<platform::Ref>();
+    const platform::WeakRef<platform::Ref> watch(object.get());
+    event.send(*center, [&object](Value& e) { e.set("bubble", object); });
+    object = nullptr;
+    EXPECT_EQ(watch.get(), nullptr);
+}

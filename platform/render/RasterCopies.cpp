@@ -4,6 +4,8 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/render/TriangleSpans.h"
+
 namespace platform::render {
 namespace {
 
@@ -19,6 +21,9 @@ constexpr float kFar = 1 << 20;
 // rasteriser, so the layer and the copies stay near the target's size.
 constexpr long long kMostTargets = 2;
 constexpr int kRefused = std::numeric_limits<int>::min() / 2;
+// Pictures larger than this many pixels are not read for writing directly (their triangles are
+// rasterised as before).
+constexpr long long kMostSourcePixels = 1 << 20;
 
 bool sameColour(const SDL_Color& a, const SDL_Color& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
@@ -26,8 +31,8 @@ bool sameColour(const SDL_Color& a, const SDL_Color& b) {
 
 }  // namespace
 
-RasterCopies::RasterCopies(SDL_Renderer* target, Uint32 solidFormat)
-    : target_(target), targetFormat_(solidFormat) {}
+RasterCopies::RasterCopies(SDL_Renderer* target, Uint32 solidFormat, SDL_Surface* surface)
+    : target_(target), surface_(surface), targetFormat_(solidFormat) {}
 
 Uint32 RasterCopies::windowFormat(SDL_Renderer* target) {
     if (SDL_Window* window = SDL_RenderGetWindow(target)) {
@@ -136,7 +141,11 @@ bool RasterCopies::draw(const Shape& shape, std::uintptr_t textureId, SDL_Textur
         return false;
     }
     if (++seen.uses < 2) {
-        // A first use: blitted from the layer it is rasterised into, kept only when it comes again.
+        // A first use: written straight into the target, or blitted from the layer it is rasterised into;
+        // kept only when it comes again.
+        if (writeDirect(textureId, texture, blend, vertices, vertexCount, indices, indexCount)) {
+            return true;
+        }
         SDL_Rect size;
         if (!rasterise(texture, indices, indexCount, size)) {
             seen.uses = kRefused;
@@ -181,6 +190,127 @@ void RasterCopies::blit(SDL_Texture* pixels, const SDL_Rect* from, bool opaque, 
     SDL_RenderCopy(target_, pixels, from, &to);
 }
 
+SDL_Surface* RasterCopies::currentSurface() {
+    if (SDL_GetRenderTarget(target_) != nullptr) {
+        return nullptr;
+    }
+    if (surface_ != nullptr) {
+        return surface_;
+    }
+    SDL_Window* window = SDL_RenderGetWindow(target_);
+    return window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+}
+
+bool RasterCopies::ensureScratch(Uint32 format, int width, int height) {
+    int scratchWidth = 0, scratchHeight = 0;
+    Uint32 scratchFormat = 0;
+    if (!scratch_ ||
+        SDL_QueryTexture(scratch_.get(), &scratchFormat, nullptr, &scratchWidth, &scratchHeight) != 0 ||
+        scratchFormat != format || scratchWidth < width || scratchHeight < height) {
+        scratch_.reset(SDL_CreateTexture(target_, format, SDL_TEXTUREACCESS_TARGET,
+                                         std::max(width, scratchWidth), std::max(height, scratchHeight)));
+        if (!scratch_) {
+            return false;
+        }
+        SDL_SetTextureBlendMode(scratch_.get(), SDL_BLENDMODE_BLEND);
+    }
+    return true;
+}
+
+const RasterCopies::Source* RasterCopies::sourceOf(std::uintptr_t textureId, SDL_Texture* texture,
+                                                   Uint32 order) {
+    if (auto it = sources_.find(textureId); it != sources_.end() && it->second.format == order) {
+        it->second.lastUse = frame_;
+        return it->second.pixels.empty() ? nullptr : &it->second;
+    }
+    // Read once (also when it cannot be: an empty entry remembers that).
+    Source& source = sources_[textureId];
+    source = {{}, 0, 0, order, frame_};
+    int width = 0, height = 0;
+    Uint32 format = 0;
+    if (SDL_QueryTexture(texture, &format, nullptr, &width, &height) != 0 || width <= 0 || height <= 0 ||
+        static_cast<long long>(width) * height > kMostSourcePixels ||
+        (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888) ||
+        !ensureScratch(format, width, height)) {
+        return nullptr;
+    }
+    // The picture copied unblended and unmodulated into a layer of its own format is its pixels.
+    SDL_Texture* previous = SDL_GetRenderTarget(target_);
+    if (SDL_SetRenderTarget(target_, scratch_.get()) != 0) {
+        return nullptr;
+    }
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_GetTextureBlendMode(texture, &blend);
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    const SDL_Rect area{0, 0, width, height};
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    const bool read = SDL_RenderCopy(target_, texture, nullptr, &area) == 0 &&
+                      SDL_RenderReadPixels(target_, &area, order, pixels.data(), width * 4) == 0;
+    SDL_SetTextureBlendMode(texture, blend);
+    SDL_SetTextureColorMod(texture, r, g, b);
+    SDL_SetTextureAlphaMod(texture, a);
+    SDL_SetRenderTarget(target_, previous);
+    if (!read) {
+        return nullptr;
+    }
+    source = {std::move(pixels), width, height, order, frame_};
+    return &source;
+}
+
+bool RasterCopies::writeDirect(std::uintptr_t textureId, SDL_Texture* texture, SDL_BlendMode blend,
+                               const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                               int indexCount) {
+    // Only where the target's pixels are the surface's, one to one.
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(target_, &viewport);
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(target_, &scaleX, &scaleY);
+    if (viewport.x != 0 || viewport.y != 0 || scaleX != 1 || scaleY != 1) {
+        return false;
+    }
+    SDL_Surface* surface = currentSurface();
+    if (surface == nullptr) {
+        return false;
+    }
+    // The picture is read with its colours where the target has them, which TriangleSpans blends fastest.
+    const Uint32 order = surface->format->Rshift == 16 ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_ABGR8888;
+    const Source* source = sourceOf(textureId, texture, order);
+    if (source == nullptr) {
+        return false;
+    }
+    const TexelSource texels{source->pixels.data(), source->width, source->height, source->width,
+                             source->format};
+    if (!canWriteTriangles(texels, surface, blend)) {
+        return false;
+    }
+    // The target's clip as the renderer sets it on the surface: inside the viewport and the surface.
+    SDL_Rect clip{0, 0, surface->w, surface->h};
+    if (SDL_RenderIsClipEnabled(target_)) {
+        SDL_Rect set;
+        SDL_RenderGetClipRect(target_, &set);
+        if (!SDL_IntersectRect(&set, &clip, &clip)) {
+            return true;  // nothing of it shows
+        }
+    }
+    // What was asked of the renderer before lands first.
+    SDL_RenderFlush(target_);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+        return false;
+    }
+    const bool drawn =
+        drawTriangles(surface, clip, texels, blend, vertices, vertexCount, indices, indexCount);
+    if (SDL_MUSTLOCK(surface)) {
+        SDL_UnlockSurface(surface);
+    }
+    directWrites_ += drawn ? 1 : 0;
+    return drawn;
+}
+
 bool RasterCopies::rasterise(SDL_Texture* texture, const int* indices, int indexCount, SDL_Rect& size) {
     int right = 0, bottom = 0;
     for (const Corner& c : corners_) {
@@ -198,17 +328,8 @@ bool RasterCopies::rasterise(SDL_Texture* texture, const int* indices, int index
         return false;
     }
     // The layer has the texture's format, so the rasteriser copies texels as they are (its fast path).
-    int scratchWidth = 0, scratchHeight = 0;
-    Uint32 scratchFormat = 0;
-    if (!scratch_ ||
-        SDL_QueryTexture(scratch_.get(), &scratchFormat, nullptr, &scratchWidth, &scratchHeight) != 0 ||
-        scratchFormat != format || scratchWidth < size.w || scratchHeight < size.h) {
-        scratch_.reset(SDL_CreateTexture(target_, format, SDL_TEXTUREACCESS_TARGET,
-                                         std::max(size.w, scratchWidth), std::max(size.h, scratchHeight)));
-        if (!scratch_) {
-            return false;
-        }
-        SDL_SetTextureBlendMode(scratch_.get(), SDL_BLENDMODE_BLEND);
+    if (!ensureScratch(format, size.w, size.h)) {
+        return false;
     }
     // The triangles at their whole-pixel corners, white, their texels written as they are.
     flat_.clear();
@@ -306,6 +427,9 @@ void RasterCopies::endFrame() {
         for (auto it = sightings_.begin(); it != sightings_.end();) {
             it = it->second.lastUse + kSightingFrames < frame_ ? sightings_.erase(it) : std::next(it);
         }
+        for (auto it = sources_.begin(); it != sources_.end();) {
+            it = it->second.lastUse + kIdleFrames < frame_ ? sources_.erase(it) : std::next(it);
+        }
         for (auto it = copies_.begin(); it != copies_.end();) {
             if (it->second.lastUse + kIdleFrames < frame_) {
                 bytes_ -= it->second.bytes;
@@ -336,6 +460,7 @@ void RasterCopies::clear() {
     copies_.clear();
     scratch_.reset();
     sightings_.clear();
+    sources_.clear();
     bytes_ = 0;
 }
 

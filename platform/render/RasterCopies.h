@@ -9,6 +9,11 @@
 // same texels at any place, and a copy of them, taken once with the colour left out, is blitted with the
 // colour, opacity and blend the triangles had. A copy whose pixels are all opaque is blitted without
 // blending where it is drawn at full opacity.
+//
+// A shape seen for the first time (a picture turning or changing size every frame makes a new one each
+// frame) is written straight into the target's surface by TriangleSpans, which draws the same pixels as
+// the rasteriser a row's span at a time, where it can: the target is the surface itself (not a layer),
+// and the triangles are not halves of a rectangle SDL would copy instead.
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -31,8 +36,9 @@ class RasterCopies {
 
     // Copies are made for `target` and must not outlive it. Opaque copies take `solidFormat` when it is a
     // format without alpha (the target's own, so blitting them is a plain copy of rows); 0 keeps them in
-    // their picture's format.
-    explicit RasterCopies(SDL_Renderer* target, Uint32 solidFormat = 0);
+    // their picture's format. `surface` is what a software renderer made on a surface draws into (null:
+    // the window's surface, when the renderer draws into a window).
+    explicit RasterCopies(SDL_Renderer* target, Uint32 solidFormat = 0, SDL_Surface* surface = nullptr);
     // The pixel format of the window the renderer draws into; 0 without a window.
     static Uint32 windowFormat(SDL_Renderer* target);
     RasterCopies(const RasterCopies&) = delete;
@@ -56,6 +62,8 @@ class RasterCopies {
     void clear();
     void setBudget(std::size_t bytes);
     std::size_t size() const { return copies_.size(); }
+    // Pieces written straight into the target's surface so far.
+    std::size_t directWrites() const { return directWrites_; }
     std::size_t bytes() const { return bytes_; }
 
   private:
@@ -77,6 +85,13 @@ class RasterCopies {
         std::size_t bytes = 0;
         std::uint64_t lastUse = 0;
     };
+    // A picture's own pixels, read once for writing its triangles directly.
+    struct Source {
+        std::vector<std::uint32_t> pixels;
+        int width = 0, height = 0;
+        Uint32 format = 0;
+        std::uint64_t lastUse = 0;
+    };
     struct Sighting {
         int uses = 0;  // negative: a copy cannot be made
         std::uint64_t lastUse = 0;
@@ -92,6 +107,16 @@ class RasterCopies {
     // Rasterises the shape, keeps it and blits the copy.
     bool drawFresh(const Shape& shape, std::uintptr_t textureId, SDL_Texture* texture, SDL_BlendMode blend,
                    SDL_Point origin, const int* indices, int indexCount, bool solidAllowed);
+    // Writes the triangles straight into the target's surface; false when they must be drawn otherwise.
+    bool writeDirect(std::uintptr_t textureId, SDL_Texture* texture, SDL_BlendMode blend,
+                     const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);
+    // The surface drawing lands in now; null while drawing into a layer or when it is not known.
+    SDL_Surface* currentSurface();
+    // The picture's pixels in the format `order` (ARGB8888 or ABGR8888), read through a layer the first
+    // time; null when they cannot be read.
+    const Source* sourceOf(std::uintptr_t textureId, SDL_Texture* texture, Uint32 order);
+    // A layer of the format at least this large, in scratch_.
+    bool ensureScratch(Uint32 format, int width, int height);
     void blit(SDL_Texture* pixels, const SDL_Rect* from, bool opaque, SDL_Color colour, SDL_BlendMode blend,
               const SDL_Rect& to);
     void evictOverBudget();
@@ -99,6 +124,9 @@ class RasterCopies {
     SDL_Renderer* target_;
     std::unordered_map<std::uint64_t, Copy> copies_;
     std::unordered_map<std::uint64_t, Sighting> sightings_;
+    std::unordered_map<std::uintptr_t, Source> sources_;
+    SDL_Surface* surface_ = nullptr;
+    std::size_t directWrites_ = 0;
     sdl::TexturePtr scratch_;  // where shapes are rasterised, grown to the largest one
     Uint32 targetFormat_ = 0;  // what opaque copies take, 0: their picture's format
     std::size_t bytes_ = 0;

@@ -186,6 +186,7 @@ struct SdlRenderer::Impl {
     };
 
     SDL_Renderer* target;
+    SDL_Surface* surface = nullptr;  // what a software renderer on a surface draws into; null otherwise
     std::optional<ViewMapping> mapping;
     AffineTransform view;
     Color4B clearColour{0, 0, 0, 255};
@@ -1078,11 +1079,12 @@ struct SdlRenderer::Impl {
     }
 };
 
-SdlRenderer::SdlRenderer(SDL_Renderer* target)
+SdlRenderer::SdlRenderer(SDL_Renderer* target, SDL_Surface* surface)
     : impl_(std::make_unique<Impl>()),
       previousMeasurer_(Fonts::installMeasurer()),
       previousResolver_(TextureCache::installSizeResolver()) {
     impl_->target = target;
+    impl_->surface = surface;
     SDL_RendererInfo info;
     impl_->softwareRaster =
         SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -1173,8 +1175,8 @@ void SdlRenderer::setRetainsFrame(bool retains) {
     impl_->wholeChanged = true;
     impl_->copies.reset();
     if (retains && impl_->softwareRaster) {
-        impl_->copies =
-            std::make_unique<RasterCopies>(impl_->target, RasterCopies::windowFormat(impl_->target));
+        impl_->copies = std::make_unique<RasterCopies>(
+            impl_->target, RasterCopies::windowFormat(impl_->target), impl_->surface);
     }
 }
 
@@ -1215,6 +1217,10 @@ void SdlRenderer::setTextCacheCapacity(std::size_t capacity) {
 
 std::size_t SdlRenderer::rasterCopyCount() const {
     return impl_->copies ? impl_->copies->size() : 0;
+}
+
+std::size_t SdlRenderer::directWriteCount() const {
+    return impl_->copies ? impl_->copies->directWrites() : 0;
 }
 
 std::size_t SdlRenderer::textCacheSize() const {

@@ -125,6 +125,43 @@ TEST_F(RasterCopiesTest, APictureMovingByWholeOrPartPixelsAndItsTwinKeepTheirOwn
     EXPECT_GT(kept->renderer()->rasterCopyCount(), 0u);
 }
 
+TEST_F(RasterCopiesTest, APictureTurningEveryFrameIsWrittenStraightIntoTheTargetAsItsTrianglesShow) {
+    // Each frame a new shape: written directly, a row's span at a time, never from a layer. Each case
+    // turns from its own angle, so no shape comes again, and none lies along the axes.
+    struct Case {
+        const char* name;
+        float firstAngle;
+        std::function<void(Sprite&)> pose;
+    };
+    const Case cases[] = {
+        {"blended", 7, [](Sprite&) {}},
+        {"tinted and faded", 10,
+         [](Sprite& s) {
+             s.setColor({200, 120, 255});
+             s.setOpacity(170);
+         }},
+        {"additive", 13, [](Sprite& s) { s.setBlendAdditive(true); }},
+    };
+    const std::string fading = writePng("fading.png", stripes(90, 70, true));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->removeAllChildren();
+        auto sprite = Sprite::create(fading);
+        sprite->setScale(1.6f);
+        c.pose(*sprite);
+        scene->addChild(sprite);
+        const std::size_t before = kept->renderer()->directWriteCount();
+        for (int frame = 0; frame < 12; ++frame) {
+            SCOPED_TRACE(frame);
+            sprite->setRotation(c.firstAngle + static_cast<float>(frame * 29));
+            sprite->setPosition(90.3f + static_cast<float>(frame) * 3.7f,
+                                110.6f - static_cast<float>(frame) * 2.2f);
+            EXPECT_EQ(largestDifference(), 0);
+        }
+        EXPECT_GE(kept->renderer()->directWriteCount(), before + 12);
+    }
+}
+
 TEST_F(RasterCopiesTest, OnlyATargetThatKeepsItsPixelsKeepsCopies) {
     scene->addChild(Sprite::create(writePng("opaque.png", stripes(20, 20, false))));
     for (int frame = 0; frame < 3; ++frame) {

@@ -22,8 +22,9 @@ constexpr float kFar = 1 << 20;
 constexpr long long kMostTargets = 2;
 constexpr int kRefused = std::numeric_limits<int>::min() / 2;
 // Pictures larger than this many pixels are not read for writing directly (their triangles are
-// rasterised as before).
+// rasterised as before), nor more pictures once those read hold this many bytes.
 constexpr long long kMostSourcePixels = 1 << 20;
+constexpr std::size_t kMostSourceBytes = std::size_t{8} << 20;
 
 bool sameColour(const SDL_Color& a, const SDL_Color& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
@@ -166,9 +167,10 @@ bool RasterCopies::drawFresh(const Shape& shape, std::uintptr_t textureId, SDL_T
                              SDL_BlendMode blend, SDL_Point origin, const int* indices, int indexCount,
                              bool solidAllowed) {
     SDL_Rect size;
-    Copy* copy = rasterise(texture, indices, indexCount, size)
-                     ? keep(shape.key, textureId, indices, indexCount, size, solidAllowed)
-                     : nullptr;
+    Uint32 format = 0;
+    const bool made = spanRaster(textureId, texture, indices, indexCount, size, format) ||
+                      (rasterise(texture, indices, indexCount, size) && readScratch(size, format));
+    Copy* copy = made ? keep(shape.key, textureId, indices, indexCount, size, solidAllowed, format) : nullptr;
     if (copy == nullptr) {
         return false;
     }
@@ -188,6 +190,11 @@ void RasterCopies::blit(SDL_Texture* pixels, const SDL_Rect* from, bool opaque, 
     SDL_SetTextureBlendMode(
         pixels, opaque && colour.a == 255 && blend == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : blend);
     SDL_RenderCopy(target_, pixels, from, &to);
+}
+
+Uint32 RasterCopies::orderFor(const SDL_Surface& surface) {
+    // Pictures are read with their colours where the target has them, which TriangleSpans blends fastest.
+    return surface.format->Rshift == 16 ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_ABGR8888;
 }
 
 SDL_Surface* RasterCopies::currentSurface() {
@@ -225,11 +232,14 @@ const RasterCopies::Source* RasterCopies::sourceOf(std::uintptr_t textureId, SDL
     }
     // Read once (also when it cannot be: an empty entry remembers that).
     Source& source = sources_[textureId];
+    sourceBytes_ -= source.pixels.size() * 4;
     source = {{}, 0, 0, order, frame_};
     int width = 0, height = 0;
     Uint32 format = 0;
     if (SDL_QueryTexture(texture, &format, nullptr, &width, &height) != 0 || width <= 0 || height <= 0 ||
         static_cast<long long>(width) * height > kMostSourcePixels ||
+        sourceBytes_ + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4 >
+            kMostSourceBytes ||
         (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888) ||
         !ensureScratch(format, width, height)) {
         return nullptr;
@@ -259,6 +269,7 @@ const RasterCopies::Source* RasterCopies::sourceOf(std::uintptr_t textureId, SDL
         return nullptr;
     }
     source = {std::move(pixels), width, height, order, frame_};
+    sourceBytes_ += source.pixels.size() * 4;
     return &source;
 }
 
@@ -273,12 +284,14 @@ bool RasterCopies::writeDirect(std::uintptr_t textureId, SDL_Texture* texture, S
     if (viewport.x != 0 || viewport.y != 0 || scaleX != 1 || scaleY != 1) {
         return false;
     }
+    // What was asked of the renderer before lands first (and a window's renderer takes its surface anew
+    // after a resize).
+    SDL_RenderFlush(target_);
     SDL_Surface* surface = currentSurface();
     if (surface == nullptr) {
         return false;
     }
-    // The picture is read with its colours where the target has them, which TriangleSpans blends fastest.
-    const Uint32 order = surface->format->Rshift == 16 ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_ABGR8888;
+    const Uint32 order = orderFor(*surface);
     const Source* source = sourceOf(textureId, texture, order);
     if (source == nullptr) {
         return false;
@@ -297,7 +310,7 @@ bool RasterCopies::writeDirect(std::uintptr_t textureId, SDL_Texture* texture, S
             return true;  // nothing of it shows
         }
     }
-    // What was asked of the renderer before lands first.
+    // Reading the picture may have drawn into a layer: that lands before too.
     SDL_RenderFlush(target_);
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
         return false;
@@ -311,19 +324,77 @@ bool RasterCopies::writeDirect(std::uintptr_t textureId, SDL_Texture* texture, S
     return drawn;
 }
 
-bool RasterCopies::rasterise(SDL_Texture* texture, const int* indices, int indexCount, SDL_Rect& size) {
+bool RasterCopies::shapeSize(SDL_Rect& size) const {
     int right = 0, bottom = 0;
     for (const Corner& c : corners_) {
         right = std::max(right, c.x);
         bottom = std::max(bottom, c.y);
     }
     size = {0, 0, right + 1, bottom + 1};
-    Uint32 format = 0;
     int targetWidth = 0, targetHeight = 0;
     SDL_GetRendererOutputSize(target_, &targetWidth, &targetHeight);
-    if (static_cast<long long>(size.w) * size.h >
-            kMostTargets * std::max(targetWidth, 1) * std::max(targetHeight, 1) ||
+    return static_cast<long long>(size.w) * size.h <=
+           kMostTargets * std::max(targetWidth, 1) * std::max(targetHeight, 1);
+}
+
+void RasterCopies::flatCorners() {
+    flat_.clear();
+    for (const Corner& c : corners_) {
+        flat_.push_back(
+            {{static_cast<float>(c.x), static_cast<float>(c.y)}, {255, 255, 255, 255}, {c.u, c.v}});
+    }
+}
+
+bool RasterCopies::spanRaster(std::uintptr_t textureId, SDL_Texture* texture, const int* indices,
+                              int indexCount, SDL_Rect& size, Uint32& format) {
+    SDL_Surface* surface = currentSurface();
+    if (surface == nullptr || !shapeSize(size) ||
         SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0 ||
+        (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888)) {
+        return false;
+    }
+    const Uint32 order = orderFor(*surface);
+    const Source* source = sourceOf(textureId, texture, order);
+    if (source == nullptr) {
+        return false;
+    }
+    // What the rasteriser leaves in a clear layer: the texels as they are, white, unblended.
+    flatCorners();
+    pixels_.assign(static_cast<std::size_t>(size.w) * static_cast<std::size_t>(size.h), 0);
+    const sdl::SurfacePtr layer(
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), size.w, size.h, 32, size.w * 4, order));
+    const TexelSource texels{source->pixels.data(), source->width, source->height, source->width, order};
+    if (!layer || !drawTriangles(layer.get(), size, texels, SDL_BLENDMODE_NONE, flat_.data(),
+                                 static_cast<int>(flat_.size()), indices, indexCount)) {
+        return false;
+    }
+    // Kept in the picture's own format, as a rasterised copy is.
+    if (order != format) {
+        converted_.resize(pixels_.size());
+        if (SDL_ConvertPixels(size.w, size.h, order, pixels_.data(), size.w * 4, format, converted_.data(),
+                              size.w * 4) != 0) {
+            return false;
+        }
+        std::swap(pixels_, converted_);
+    }
+    return true;
+}
+
+bool RasterCopies::readScratch(const SDL_Rect& size, Uint32& format) {
+    SDL_QueryTexture(scratch_.get(), &format, nullptr, nullptr, nullptr);
+    pixels_.resize(static_cast<std::size_t>(size.w) * static_cast<std::size_t>(size.h));
+    SDL_Texture* previous = SDL_GetRenderTarget(target_);
+    if (SDL_SetRenderTarget(target_, scratch_.get()) != 0) {
+        return false;
+    }
+    const bool read = SDL_RenderReadPixels(target_, &size, format, pixels_.data(), size.w * 4) == 0;
+    SDL_SetRenderTarget(target_, previous);
+    return read;
+}
+
+bool RasterCopies::rasterise(SDL_Texture* texture, const int* indices, int indexCount, SDL_Rect& size) {
+    Uint32 format = 0;
+    if (!shapeSize(size) || SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0 ||
         (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888)) {
         return false;
     }
@@ -332,11 +403,7 @@ bool RasterCopies::rasterise(SDL_Texture* texture, const int* indices, int index
         return false;
     }
     // The triangles at their whole-pixel corners, white, their texels written as they are.
-    flat_.clear();
-    for (const Corner& c : corners_) {
-        flat_.push_back(
-            {{static_cast<float>(c.x), static_cast<float>(c.y)}, {255, 255, 255, 255}, {c.u, c.v}});
-    }
+    flatCorners();
     SDL_Texture* previous = SDL_GetRenderTarget(target_);
     if (SDL_SetRenderTarget(target_, scratch_.get()) != 0) {
         return false;
@@ -355,19 +422,8 @@ bool RasterCopies::rasterise(SDL_Texture* texture, const int* indices, int index
 }
 
 RasterCopies::Copy* RasterCopies::keep(std::uint64_t key, std::uintptr_t textureId, const int* indices,
-                                       int indexCount, const SDL_Rect& size, bool solidAllowed) {
-    Uint32 format = 0;
-    SDL_QueryTexture(scratch_.get(), &format, nullptr, nullptr, nullptr);
-    pixels_.resize(static_cast<std::size_t>(size.w) * static_cast<std::size_t>(size.h));
-    SDL_Texture* previous = SDL_GetRenderTarget(target_);
-    if (SDL_SetRenderTarget(target_, scratch_.get()) != 0) {
-        return nullptr;
-    }
-    const bool read = SDL_RenderReadPixels(target_, &size, format, pixels_.data(), size.w * 4) == 0;
-    SDL_SetRenderTarget(target_, previous);
-    if (!read) {
-        return nullptr;
-    }
+                                       int indexCount, const SDL_Rect& size, bool solidAllowed,
+                                       Uint32 format) {
     // Only the box of pixels that are not clear is kept: a clear pixel leaves what is under it. Alpha is
     // the top byte in both formats taken.
     const int width = size.w, height = size.h;
@@ -428,7 +484,12 @@ void RasterCopies::endFrame() {
             it = it->second.lastUse + kSightingFrames < frame_ ? sightings_.erase(it) : std::next(it);
         }
         for (auto it = sources_.begin(); it != sources_.end();) {
-            it = it->second.lastUse + kIdleFrames < frame_ ? sources_.erase(it) : std::next(it);
+            if (it->second.lastUse + kIdleFrames < frame_) {
+                sourceBytes_ -= it->second.pixels.size() * 4;
+                it = sources_.erase(it);
+            } else {
+                ++it;
+            }
         }
         for (auto it = copies_.begin(); it != copies_.end();) {
             if (it->second.lastUse + kIdleFrames < frame_) {
@@ -461,6 +522,7 @@ void RasterCopies::clear() {
     scratch_.reset();
     sightings_.clear();
     sources_.clear();
+    sourceBytes_ = 0;
     bytes_ = 0;
 }
 

@@ -13,7 +13,8 @@
 // A shape seen for the first time (a picture turning or changing size every frame makes a new one each
 // frame) is written straight into the target's surface by TriangleSpans, which draws the same pixels as
 // the rasteriser a row's span at a time, where it can: the target is the surface itself (not a layer),
-// and the triangles are not halves of a rectangle SDL would copy instead.
+// and the triangles are not halves of a rectangle SDL would copy instead. Where it can, TriangleSpans
+// also makes the pixels of a copy, instead of the rasteriser and a read back from a layer.
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -99,11 +100,21 @@ class RasterCopies {
 
     // The corners of the triangles relative to their whole-pixel top-left corner, into corners_.
     bool cornersOf(const SDL_Vertex* vertices, int vertexCount, SDL_Point& origin);
+    // The box of corners_ from the origin; false when it is too large to copy.
+    bool shapeSize(SDL_Rect& size) const;
+    // corners_ as white vertices, into flat_.
+    void flatCorners();
     // The triangles of corners_ rasterised, white and unblended, into the top-left `size` of scratch_.
     bool rasterise(SDL_Texture* texture, const int* indices, int indexCount, SDL_Rect& size);
-    // What rasterise left in scratch_, kept as the copy of the shape (solid when it is opaque and allowed).
+    // The `size` that rasterise drew, read from scratch_ into pixels_ in its `format`.
+    bool readScratch(const SDL_Rect& size, Uint32& format);
+    // The same pixels as rasterise and readScratch give, written by TriangleSpans into pixels_ in the
+    // picture's `format`; false when TriangleSpans cannot draw them.
+    bool spanRaster(std::uintptr_t textureId, SDL_Texture* texture, const int* indices, int indexCount,
+                    SDL_Rect& size, Uint32& format);
+    // pixels_ (`size`, in `format`) kept as the copy of the shape (solid when it is opaque and allowed).
     Copy* keep(std::uint64_t key, std::uintptr_t textureId, const int* indices, int indexCount,
-               const SDL_Rect& size, bool solidAllowed);
+               const SDL_Rect& size, bool solidAllowed, Uint32 format);
     // Rasterises the shape, keeps it and blits the copy.
     bool drawFresh(const Shape& shape, std::uintptr_t textureId, SDL_Texture* texture, SDL_BlendMode blend,
                    SDL_Point origin, const int* indices, int indexCount, bool solidAllowed);
@@ -112,6 +123,8 @@ class RasterCopies {
                      const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);
     // The surface drawing lands in now; null while drawing into a layer or when it is not known.
     SDL_Surface* currentSurface();
+    // The format pictures are read in for writing into the surface.
+    static Uint32 orderFor(const SDL_Surface& surface);
     // The picture's pixels in the format `order` (ARGB8888 or ABGR8888), read through a layer the first
     // time; null when they cannot be read.
     const Source* sourceOf(std::uintptr_t textureId, SDL_Texture* texture, Uint32 order);
@@ -125,6 +138,7 @@ class RasterCopies {
     std::unordered_map<std::uint64_t, Copy> copies_;
     std::unordered_map<std::uint64_t, Sighting> sightings_;
     std::unordered_map<std::uintptr_t, Source> sources_;
+    std::size_t sourceBytes_ = 0;
     SDL_Surface* surface_ = nullptr;
     std::size_t directWrites_ = 0;
     sdl::TexturePtr scratch_;  // where shapes are rasterised, grown to the largest one

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform::render {
 namespace {
 
@@ -49,6 +53,7 @@ struct Stepper {
         dq = static_cast<int>(wholeStep);
         dr = static_cast<int>(step - wholeStep * a);
     }
+    // A branch, not a computed carry: the carries follow the slope, so it is mostly foreseen.
     void next() {
         q += dq;
         r += dr;
@@ -190,6 +195,80 @@ struct Copied {
     }
 };
 
+#if defined(__SSE2__)
+// Four pixels at a time, the same arithmetic on 16-bit lanes: SameLayout's blends with the outer channels
+// and green and alpha each in a lane.
+template <bool kAdd, bool kTargetAlpha>
+struct SameLayoutFour : SameLayout<kAdd, kTargetAlpha> {
+    using SameLayout<kAdd, kTargetAlpha>::tinted;
+    using SameLayout<kAdd, kTargetAlpha>::low;
+    using SameLayout<kAdd, kTargetAlpha>::high;
+    using SameLayout<kAdd, kTargetAlpha>::green;
+    using SameLayout<kAdd, kTargetAlpha>::alpha;
+
+    static __m128i div255(__m128i x) {
+        const __m128i one = _mm_set1_epi16(1);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+    }
+    // The texels of two pixels (16-bit lanes) modulated and multiplied by their alpha, as SDL does.
+    __m128i source(__m128i s, __m128i modulation) const {
+        if (tinted) {
+            s = div255(_mm_mullo_epi16(s, modulation));
+        }
+        // Alpha stays: it is multiplied by 255.
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xff), 0xff);
+        const __m128i factor = _mm_or_si128(_mm_andnot_si128(alphaLanes(), a), alphaLanes255());
+        return div255(_mm_mullo_epi16(s, factor));
+    }
+    static __m128i alphaLanes() { return _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0); }
+    static __m128i alphaLanes255() { return _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0); }
+
+    // Built from registers, not stored and loaded again (a wide load of narrow stores stalls).
+    void four(std::uint32_t t0, std::uint32_t t1, std::uint32_t t2, std::uint32_t t3,
+              std::uint32_t* out) const {
+        const __m128i t = _mm_set_epi32(static_cast<int>(t3), static_cast<int>(t2), static_cast<int>(t1),
+                                        static_cast<int>(t0));
+        const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xff000000u));
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i alphas = _mm_and_si128(t, alphaBytes);
+        // All four clear: nothing changes.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, zero)) == 0xffff) {
+            return;
+        }
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+        const __m128i targetAlpha = kTargetAlpha ? _mm_set1_epi32(-1) : _mm_set1_epi32(0x00ffffff);
+        if (!kAdd && !tinted && _mm_movemask_epi8(_mm_cmpeq_epi32(alphas, alphaBytes)) == 0xffff) {
+            // All four opaque: they replace what is under them.
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_and_si128(t, targetAlpha));
+            return;
+        }
+        const __m128i modulation =
+            _mm_set_epi16(static_cast<short>(alpha), static_cast<short>(high), static_cast<short>(green),
+                          static_cast<short>(low), static_cast<short>(alpha), static_cast<short>(high),
+                          static_cast<short>(green), static_cast<short>(low));
+        const __m128i sLow = source(_mm_unpacklo_epi8(t, zero), modulation);
+        const __m128i sHigh = source(_mm_unpackhi_epi8(t, zero), modulation);
+        __m128i result;
+        if constexpr (kAdd) {
+            // The colours added and held at 255; the target's alpha stays.
+            const __m128i sum = _mm_adds_epu8(_mm_packus_epi16(sLow, sHigh), _mm_andnot_si128(alphaBytes, d));
+            result = _mm_or_si128(_mm_andnot_si128(alphaBytes, sum), _mm_and_si128(d, alphaBytes));
+        } else {
+            // A target without alpha counts as opaque.
+            const __m128i under = kTargetAlpha ? d : _mm_or_si128(d, alphaBytes);
+            const __m128i full = _mm_set1_epi16(255);
+            auto blendHalf = [&](__m128i src, __m128i dst) {
+                const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xff), 0xff);
+                return _mm_add_epi16(src, div255(_mm_mullo_epi16(dst, _mm_sub_epi16(full, a))));
+            };
+            result = _mm_packus_epi16(blendHalf(sLow, _mm_unpacklo_epi8(under, zero)),
+                                      blendHalf(sHigh, _mm_unpackhi_epi8(under, zero)));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_and_si128(result, targetAlpha));
+    }
+};
+#endif
+
 struct Triangle {
     Point d[3];  // half pixels
     Point s[3];  // texels
@@ -276,7 +355,20 @@ void drawTriangle(SDL_Surface* target, const SDL_Rect& clip, const TexelSource& 
                         cut.x;
             const std::uint32_t* texels = source.pixels;
             const std::ptrdiff_t pitch = source.pitch;
-            for (int x = from; x <= to; ++x) {
+            int x = from;
+            if constexpr (requires(std::uint32_t t, std::uint32_t * p) { blend.four(t, t, t, t, p); }) {
+                auto next = [&] {
+                    const std::uint32_t texel = texels[v.q * pitch + u.q];
+                    u.next();
+                    v.next();
+                    return texel;
+                };
+                for (; x + 3 <= to; x += 4) {
+                    const std::uint32_t t0 = next(), t1 = next(), t2 = next(), t3 = next();
+                    blend.four(t0, t1, t2, t3, out + x);
+                }
+            }
+            for (; x <= to; ++x) {
                 const std::uint32_t texel = texels[v.q * pitch + u.q];
                 // A clear texel leaves the pixel as it is, in both blends.
                 if (!blend.clear(texel)) {
@@ -384,11 +476,19 @@ bool drawTriangles(SDL_Surface* target, const SDL_Rect& clip, const TexelSource&
         op.tinted = tinted;
         drawAll(op);
     };
+#if defined(__SSE2__)
+    if (add) {
+        dst.alpha ? fast(SameLayoutFour<true, true>{}) : fast(SameLayoutFour<true, false>{});
+    } else {
+        dst.alpha ? fast(SameLayoutFour<false, true>{}) : fast(SameLayoutFour<false, false>{});
+    }
+#else
     if (add) {
         dst.alpha ? fast(SameLayout<true, true>{}) : fast(SameLayout<true, false>{});
     } else {
         dst.alpha ? fast(SameLayout<false, true>{}) : fast(SameLayout<false, false>{});
     }
+#endif
     return true;
 }
 

@@ -82,6 +82,12 @@ TEST_F(RasterCopiesTest, PicturesDrawnAgainShowWhatTheirTrianglesShow) {
         {"opaque and faded", false, [](Sprite& s) { s.setOpacity(90); }, 0},
         {"additive", true, [](Sprite& s) { s.setBlendAdditive(true); }, 0},
         {"partly clear", true, [](Sprite& s) { s.setScale(0.8f); }, 2},
+        {"turned and partly clear", true,
+         [](Sprite& s) {
+             s.setRotation(-21);
+             s.setScale(1.3f);
+         },
+         2},
     };
     const std::string opaque = writePng("opaque.png", stripes(90, 70, false));
     const std::string fading = writePng("fading.png", stripes(90, 70, true));

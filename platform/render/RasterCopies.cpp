@@ -116,10 +116,7 @@ bool RasterCopies::draw(const Shape& shape, std::uintptr_t textureId, SDL_Textur
     }
     if (auto it = copies_.find(shape.key); it != copies_.end()) {
         Copy& found = it->second;
-        const bool same = found.textureId == textureId && found.corners == corners_ &&
-                          found.indices.size() == static_cast<std::size_t>(indexCount) &&
-                          std::equal(found.indices.begin(), found.indices.end(), indices);
-        if (!same) {
+        if (findCopy(shape, textureId, indices, indexCount) == nullptr) {
             return false;  // another shape with the same key: drawn as triangles
         }
         found.lastUse = frame_;
@@ -161,6 +158,36 @@ bool RasterCopies::draw(const Shape& shape, std::uintptr_t textureId, SDL_Textur
         return false;
     }
     return true;
+}
+
+RasterCopies::Copy* RasterCopies::findCopy(const Shape& shape, std::uintptr_t textureId, const int* indices,
+                                           int indexCount) {
+    auto it = copies_.find(shape.key);
+    if (it == copies_.end()) {
+        return nullptr;
+    }
+    Copy& found = it->second;
+    const bool same = found.textureId == textureId && found.corners == corners_ &&
+                      found.indices.size() == static_cast<std::size_t>(indexCount) &&
+                      std::equal(found.indices.begin(), found.indices.end(), indices);
+    return same ? &found : nullptr;
+}
+
+bool RasterCopies::replacesAll(const Shape& shape, std::uintptr_t textureId, SDL_BlendMode blend,
+                               const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                               int indexCount, const SDL_Rect& area) {
+    SDL_Point origin;
+    if (shape.key == 0 || blend != SDL_BLENDMODE_BLEND || shape.colour.a != 255 ||
+        !cornersOf(vertices, vertexCount, origin)) {
+        return false;
+    }
+    const Copy* copy = findCopy(shape, textureId, indices, indexCount);
+    if (copy == nullptr || !copy->pixels || copy->opaque == Opacity::Mixed) {
+        return false;
+    }
+    const SDL_Rect box{origin.x + copy->box.x, origin.y + copy->box.y, copy->box.w, copy->box.h};
+    return area.x >= box.x && area.y >= box.y && area.x + area.w <= box.x + box.w &&
+           area.y + area.h <= box.y + box.h;
 }
 
 bool RasterCopies::drawFresh(const Shape& shape, std::uintptr_t textureId, SDL_Texture* texture,

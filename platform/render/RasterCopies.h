@@ -57,6 +57,12 @@ class RasterCopies {
     bool draw(const Shape& shape, std::uintptr_t textureId, SDL_Texture* texture, SDL_BlendMode blend,
               const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);
 
+    // Whether drawing the triangles (as draw would, with the blend given) replaces every pixel of `area`:
+    // they have a copy whose pixels are all opaque, drawn at full opacity, covering the area.
+    bool replacesAll(const Shape& shape, std::uintptr_t textureId, SDL_BlendMode blend,
+                     const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                     const SDL_Rect& area);
+
     // Ends a frame: copies and first uses not seen for a while are let go, and the least recently used
     // copies beyond the budget.
     void endFrame();
@@ -98,6 +104,8 @@ class RasterCopies {
         std::uint64_t lastUse = 0;
     };
 
+    // The copy of the shape (its corners in corners_); null when there is none or another shape has the key.
+    Copy* findCopy(const Shape& shape, std::uintptr_t textureId, const int* indices, int indexCount);
     // The corners of the triangles relative to their whole-pixel top-left corner, into corners_.
     bool cornersOf(const SDL_Vertex* vertices, int vertexCount, SDL_Point& origin);
     // The box of corners_ from the origin; false when it is too large to copy.

@@ -893,9 +893,11 @@ struct SdlRenderer::Impl {
     // colour.
     void drawRegion(const SDL_Rect& area) {
         SDL_RenderSetClipRect(target, &area);
-        SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(target, clearColour.r, clearColour.g, clearColour.b, clearColour.a);
-        SDL_RenderFillRect(target, &area);
+        if (!firstReplacesAll(area)) {
+            SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(target, clearColour.r, clearColour.g, clearColour.b, clearColour.a);
+            SDL_RenderFillRect(target, &area);
+        }
         for (const Piece& piece : pieces) {
             SDL_Rect cut;
             if (!SDL_IntersectRect(&piece.bounds, &area, &cut)) {
@@ -922,6 +924,26 @@ struct SdlRenderer::Impl {
                                pieceIndexes, static_cast<int>(piece.indexCount));
         }
         SDL_RenderSetClipRect(target, nullptr);
+    }
+
+    // Whether the first piece drawn in the region replaces all of it (an opaque backdrop drawn from its
+    // copy), so the region need not be cleared first.
+    bool firstReplacesAll(const SDL_Rect& area) {
+        if (!copies) {
+            return false;
+        }
+        for (const Piece& piece : pieces) {
+            SDL_Rect cut;
+            if (!SDL_IntersectRect(&piece.bounds, &area, &cut)) {
+                continue;
+            }
+            return SDL_RectEquals(&cut, &area) && piece.shape.key != 0 &&
+                   copies->replacesAll(
+                       piece.shape, serialOf(piece.texture), piece.blend,
+                       pieceVertices.data() + piece.firstVertex, static_cast<int>(piece.vertexCount),
+                       pieceIndices.data() + piece.firstIndex, static_cast<int>(piece.indexCount), area);
+        }
+        return false;
     }
 
     // The pixels the triangles may touch (a pixel's margin for filtering), inside the clip; none when

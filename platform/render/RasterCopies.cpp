@@ -123,8 +123,7 @@ bool RasterCopies::draw(const Shape& shape, std::uintptr_t textureId, SDL_Textur
         const bool replaces = shape.colour.a == 255 && blend == SDL_BLENDMODE_BLEND;
         if (!found.pixels || found.opaque != Opacity::Solid || replaces) {
             if (found.pixels) {
-                blit(found.pixels.get(), nullptr, found.opaque != Opacity::Mixed, shape.colour, blend,
-                     {origin.x + found.box.x, origin.y + found.box.y, found.box.w, found.box.h});
+                blitCopy(found, shape.colour, blend, origin);
             }
             return true;
         }
@@ -203,10 +202,29 @@ bool RasterCopies::drawFresh(const Shape& shape, std::uintptr_t textureId, SDL_T
     }
     copy->lastUse = frame_;
     if (copy->pixels) {
-        blit(copy->pixels.get(), nullptr, copy->opaque != Opacity::Mixed, shape.colour, blend,
-             {origin.x + copy->box.x, origin.y + copy->box.y, copy->box.w, copy->box.h});
+        blitCopy(*copy, shape.colour, blend, origin);
     }
     return true;
+}
+
+void RasterCopies::blitCopy(const Copy& copy, SDL_Color colour, SDL_BlendMode blend, SDL_Point origin) {
+    const SDL_Rect to{origin.x + copy.box.x, origin.y + copy.box.y, copy.box.w, copy.box.h};
+    if (!copy.own.empty()) {
+        SDL_Rect clip;
+        SDL_Surface* surface = writableSurface(clip);
+        if (surface != nullptr && orderFor(*surface) == copy.ownFormat &&
+            (!SDL_MUSTLOCK(surface) || SDL_LockSurface(surface) == 0)) {
+            const TexelSource texels{copy.own.data(), copy.box.w, copy.box.h, copy.box.w, copy.ownFormat};
+            const bool drawn = blendPicture(surface, clip, texels, {to.x, to.y}, colour, blend);
+            if (SDL_MUSTLOCK(surface)) {
+                SDL_UnlockSurface(surface);
+            }
+            if (drawn) {
+                return;
+            }
+        }
+    }
+    blit(copy.pixels.get(), nullptr, copy.opaque != Opacity::Mixed, colour, blend, to);
 }
 
 void RasterCopies::blit(SDL_Texture* pixels, const SDL_Rect* from, bool opaque, SDL_Color colour,
@@ -300,21 +318,39 @@ const RasterCopies::Source* RasterCopies::sourceOf(std::uintptr_t textureId, SDL
     return &source;
 }
 
-bool RasterCopies::writeDirect(std::uintptr_t textureId, SDL_Texture* texture, SDL_BlendMode blend,
-                               const SDL_Vertex* vertices, int vertexCount, const int* indices,
-                               int indexCount) {
+SDL_Surface* RasterCopies::writableSurface(SDL_Rect& clip) {
     // Only where the target's pixels are the surface's, one to one.
     SDL_Rect viewport;
     SDL_RenderGetViewport(target_, &viewport);
     float scaleX = 1, scaleY = 1;
     SDL_RenderGetScale(target_, &scaleX, &scaleY);
     if (viewport.x != 0 || viewport.y != 0 || scaleX != 1 || scaleY != 1) {
-        return false;
+        return nullptr;
     }
     // What was asked of the renderer before lands first (and a window's renderer takes its surface anew
     // after a resize).
     SDL_RenderFlush(target_);
     SDL_Surface* surface = currentSurface();
+    if (surface == nullptr) {
+        return nullptr;
+    }
+    // The target's clip as the renderer sets it on the surface: inside the surface.
+    clip = {0, 0, surface->w, surface->h};
+    if (SDL_RenderIsClipEnabled(target_)) {
+        SDL_Rect set;
+        SDL_RenderGetClipRect(target_, &set);
+        if (!SDL_IntersectRect(&set, &clip, &clip)) {
+            clip = {0, 0, 0, 0};
+        }
+    }
+    return surface;
+}
+
+bool RasterCopies::writeDirect(std::uintptr_t textureId, SDL_Texture* texture, SDL_BlendMode blend,
+                               const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                               int indexCount) {
+    SDL_Rect clip;
+    SDL_Surface* surface = writableSurface(clip);
     if (surface == nullptr) {
         return false;
     }
@@ -328,14 +364,8 @@ bool RasterCopies::writeDirect(std::uintptr_t textureId, SDL_Texture* texture, S
     if (!canWriteTriangles(texels, surface, blend)) {
         return false;
     }
-    // The target's clip as the renderer sets it on the surface: inside the viewport and the surface.
-    SDL_Rect clip{0, 0, surface->w, surface->h};
-    if (SDL_RenderIsClipEnabled(target_)) {
-        SDL_Rect set;
-        SDL_RenderGetClipRect(target_, &set);
-        if (!SDL_IntersectRect(&set, &clip, &clip)) {
-            return true;  // nothing of it shows
-        }
+    if (clip.w <= 0 || clip.h <= 0) {
+        return true;  // nothing of it shows
     }
     // Reading the picture may have drawn into a layer: that lands before too.
     SDL_RenderFlush(target_);
@@ -498,6 +528,19 @@ RasterCopies::Copy* RasterCopies::keep(std::uint64_t key, std::uintptr_t texture
             return nullptr;
         }
         copy.bytes = static_cast<std::size_t>(copy.box.w) * static_cast<std::size_t>(copy.box.h) * 4;
+        // Blended copies are also kept in the surface's channel order, to be blended into it directly with
+        // the triangles' arithmetic (SDL's own blit of them rounds differently).
+        if (const SDL_Surface* surface = currentSurface();
+            surface != nullptr && copy.opaque != Opacity::Solid) {
+            copy.ownFormat = orderFor(*surface);
+            copy.own.resize(static_cast<std::size_t>(copy.box.w) * static_cast<std::size_t>(copy.box.h));
+            if (SDL_ConvertPixels(copy.box.w, copy.box.h, copyFormat, first, pitch, copy.ownFormat,
+                                  copy.own.data(), copy.box.w * 4) == 0) {
+                copy.bytes *= 2;
+            } else {
+                copy.own.clear();
+            }
+        }
     }
     copy.bytes += sizeof(Copy) + copy.corners.size() * sizeof(Corner) + copy.indices.size() * sizeof(int);
     bytes_ += copy.bytes;

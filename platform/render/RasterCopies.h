@@ -89,6 +89,9 @@ class RasterCopies {
         sdl::TexturePtr pixels;  // null: nothing of the shape shows
         SDL_Rect box{};          // where the pixels lie from the shape's corner
         Opacity opaque = Opacity::Mixed;
+        // The pixels again in the surface's channel order (empty: blitted by SDL only).
+        std::vector<std::uint32_t> own;
+        Uint32 ownFormat = 0;
         std::size_t bytes = 0;
         std::uint64_t lastUse = 0;
     };
@@ -138,6 +141,11 @@ class RasterCopies {
     const Source* sourceOf(std::uintptr_t textureId, SDL_Texture* texture, Uint32 order);
     // A layer of the format at least this large, in scratch_.
     bool ensureScratch(Uint32 format, int width, int height);
+    // The surface drawing lands in now, with what was asked before drawn, and the renderer's clip on it
+    // (empty when nothing shows); null when the target's pixels are not the surface's one to one.
+    SDL_Surface* writableSurface(SDL_Rect& clip);
+    // Draws the copy at the shape's origin: blended into the surface directly where it can, else by SDL.
+    void blitCopy(const Copy& copy, SDL_Color colour, SDL_BlendMode blend, SDL_Point origin);
     void blit(SDL_Texture* pixels, const SDL_Rect* from, bool opaque, SDL_Color colour, SDL_BlendMode blend,
               const SDL_Rect& to);
     void evictOverBudget();

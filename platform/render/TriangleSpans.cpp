@@ -384,6 +384,47 @@ void drawTriangle(SDL_Surface* target, const SDL_Rect& clip, const TexelSource& 
     }
 }
 
+// Calls draw with the pixel blend for the layouts, colour and blend mode: the fast ones where the picture's
+// layout is the target's.
+template <typename Draw>
+bool withBlend(const Layout& src, const Layout& dst, const SDL_Color& colour, SDL_BlendMode blend,
+               Draw&& draw) {
+    const bool add = blend == SDL_BLENDMODE_ADD;
+    const bool sameLayout = src.r == dst.r && src.g == 8 && dst.g == 8 && src.b == dst.b && src.a == 24 &&
+                            (!dst.alpha || dst.a == 24);
+    const bool tinted = colour.r != 255 || colour.g != 255 || colour.b != 255 || colour.a != 255;
+    if (!sameLayout || (blend == SDL_BLENDMODE_NONE && tinted)) {
+        draw(AnyLayout{src, dst, colour, blend});
+        return true;
+    }
+    if (blend == SDL_BLENDMODE_NONE) {
+        dst.alpha ? draw(Copied<true>{}) : draw(Copied<false>{});
+        return true;
+    }
+    auto fast = [&](auto op) {
+        op.low = src.r == 0 ? colour.r : colour.b;
+        op.high = src.r == 0 ? colour.b : colour.r;
+        op.green = colour.g;
+        op.alpha = colour.a;
+        op.tinted = tinted;
+        draw(op);
+    };
+#if defined(__SSE2__)
+    if (add) {
+        dst.alpha ? fast(SameLayoutFour<true, true>{}) : fast(SameLayoutFour<true, false>{});
+    } else {
+        dst.alpha ? fast(SameLayoutFour<false, true>{}) : fast(SameLayoutFour<false, false>{});
+    }
+#else
+    if (add) {
+        dst.alpha ? fast(SameLayout<true, true>{}) : fast(SameLayout<true, false>{});
+    } else {
+        dst.alpha ? fast(SameLayout<false, true>{}) : fast(SameLayout<false, false>{});
+    }
+#endif
+    return true;
+}
+
 }  // namespace
 
 bool canWriteTriangles(const TexelSource& source, const SDL_Surface* target, SDL_BlendMode blend) {
@@ -456,40 +497,42 @@ bool drawTriangles(SDL_Surface* target, const SDL_Rect& clip, const TexelSource&
             drawTriangle(target, clip, source, op, t);
         }
     };
-    const bool add = blend == SDL_BLENDMODE_ADD;
-    const bool sameLayout = src.r == dst.r && src.g == 8 && dst.g == 8 && src.b == dst.b && src.a == 24 &&
-                            (!dst.alpha || dst.a == 24);
-    const bool tinted = colour.r != 255 || colour.g != 255 || colour.b != 255 || colour.a != 255;
-    if (!sameLayout || (blend == SDL_BLENDMODE_NONE && tinted)) {
-        drawAll(AnyLayout{src, dst, colour, blend});
+    return withBlend(src, dst, colour, blend, drawAll);
+}
+
+bool blendPicture(SDL_Surface* target, const SDL_Rect& clip, const TexelSource& source, SDL_Point at,
+                  const SDL_Color& colour, SDL_BlendMode blend) {
+    Layout src, dst;
+    if (!canWriteTriangles(source, target, blend) || !layoutOf(source.format, src) ||
+        !layoutOf(*target->format, dst)) {
+        return false;
+    }
+    const SDL_Rect whole{at.x, at.y, source.width, source.height};
+    SDL_Rect cut;
+    if (!SDL_IntersectRect(&whole, &clip, &cut)) {
         return true;
     }
-    if (blend == SDL_BLENDMODE_NONE) {
-        dst.alpha ? drawAll(Copied<true>{}) : drawAll(Copied<false>{});
-        return true;
-    }
-    auto fast = [&](auto op) {
-        op.low = src.r == 0 ? colour.r : colour.b;
-        op.high = src.r == 0 ? colour.b : colour.r;
-        op.green = colour.g;
-        op.alpha = colour.a;
-        op.tinted = tinted;
-        drawAll(op);
+    auto rows = [&](const auto& op) {
+        for (int y = cut.y; y < cut.y + cut.h; ++y) {
+            const std::uint32_t* in =
+                source.pixels + static_cast<std::ptrdiff_t>(y - at.y) * source.pitch + (cut.x - at.x);
+            auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
+                                                         static_cast<std::ptrdiff_t>(y) * target->pitch) +
+                        cut.x;
+            int x = 0;
+            if constexpr (requires(std::uint32_t t, std::uint32_t * p) { op.four(t, t, t, t, p); }) {
+                for (; x + 3 < cut.w; x += 4) {
+                    op.four(in[x], in[x + 1], in[x + 2], in[x + 3], out + x);
+                }
+            }
+            for (; x < cut.w; ++x) {
+                if (!op.clear(in[x])) {
+                    out[x] = op(in[x], out[x]);
+                }
+            }
+        }
     };
-#if defined(__SSE2__)
-    if (add) {
-        dst.alpha ? fast(SameLayoutFour<true, true>{}) : fast(SameLayoutFour<true, false>{});
-    } else {
-        dst.alpha ? fast(SameLayoutFour<false, true>{}) : fast(SameLayoutFour<false, false>{});
-    }
-#else
-    if (add) {
-        dst.alpha ? fast(SameLayout<true, true>{}) : fast(SameLayout<true, false>{});
-    } else {
-        dst.alpha ? fast(SameLayout<false, true>{}) : fast(SameLayout<false, false>{});
-    }
-#endif
-    return true;
+    return withBlend(src, dst, colour, blend, rows);
 }
 
 }  // namespace platform::render

@@ -38,4 +38,9 @@ bool canWriteTriangles(const TexelSource& source, const SDL_Surface* target, SDL
 bool drawTriangles(SDL_Surface* target, const SDL_Rect& clip, const TexelSource& source, SDL_BlendMode blend,
                    const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);
 
+// Writes the picture unscaled with its top-left pixel at `at`, inside `clip`, with the colour and blend,
+// pixel for pixel as drawTriangles would write those texels.
+bool blendPicture(SDL_Surface* target, const SDL_Rect& clip, const TexelSource& source, SDL_Point at,
+                  const SDL_Color& colour, SDL_BlendMode blend);
+
 }  // namespace platform::render

@@ -56,7 +56,8 @@ TEST_F(RasterCopiesTest, PicturesDrawnAgainShowWhatTheirTrianglesShow) {
         const char* name;
         bool fading;
         std::function<void(Sprite&)> pose;
-        // Untinted pictures with partly clear pixels blend a copy with SDL's faster rounding.
+        // Untinted pictures with partly clear pixels, seen for the first time along the axes, are blitted
+        // from a layer with SDL's faster rounding.
         int tolerance;
     };
     const Case cases[] = {
@@ -82,12 +83,13 @@ TEST_F(RasterCopiesTest, PicturesDrawnAgainShowWhatTheirTrianglesShow) {
         {"opaque and faded", false, [](Sprite& s) { s.setOpacity(90); }, 0},
         {"additive", true, [](Sprite& s) { s.setBlendAdditive(true); }, 0},
         {"partly clear", true, [](Sprite& s) { s.setScale(0.8f); }, 2},
+        // Written and blended with the triangles' own arithmetic, from the first frame on.
         {"turned and partly clear", true,
          [](Sprite& s) {
              s.setRotation(-21);
              s.setScale(1.3f);
          },
-         2},
+         0},
     };
     const std::string opaque = writePng("opaque.png", stripes(90, 70, false));
     const std::string fading = writePng("fading.png", stripes(90, 70, true));

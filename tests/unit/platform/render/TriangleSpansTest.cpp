@@ -56,9 +56,11 @@ class TriangleSpansTest : public ::testing::Test {
     }
 
     // Draws the pose both ways and tells where the two targets first differ; empty when they agree.
-    // `written` tells whether drawTriangles took it.
+    // `written` tells whether drawTriangles took it. Through a copy, the triangles are first written
+    // white and unblended into a clear picture, which is then blended onto the target (as a kept copy is).
     static std::string compare(Uint32 textureFormat, Uint32 targetFormat, SDL_BlendMode blend,
-                               const Pose& pose, const SDL_Rect* clip, bool& written) {
+                               const Pose& pose, const SDL_Rect* clip, bool& written,
+                               bool throughCopy = false) {
         const std::vector<std::uint32_t> pixels = picture(textureFormat);
         SDL_Surface* bySdl = background(targetFormat);
         SDL_Surface* byUs = background(targetFormat);
@@ -77,9 +79,25 @@ class TriangleSpansTest : public ::testing::Test {
         if (clip != nullptr) {
             SDL_IntersectRect(clip, &cut, &cut);
         }
-        written = drawTriangles(byUs, cut, source, blend, pose.vertices.data(),
-                                static_cast<int>(pose.vertices.size()), pose.indices.data(),
-                                static_cast<int>(pose.indices.size()));
+        if (throughCopy) {
+            Pose white = pose;
+            for (SDL_Vertex& v : white.vertices) {
+                v.color = kWhite;
+            }
+            std::vector<std::uint32_t> copied(kWidth * kHeight, 0);
+            SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormatFrom(copied.data(), kWidth, kHeight, 32,
+                                                                   kWidth * 4, textureFormat);
+            written = drawTriangles(copy, {0, 0, kWidth, kHeight}, source, SDL_BLENDMODE_NONE,
+                                    white.vertices.data(), static_cast<int>(white.vertices.size()),
+                                    white.indices.data(), static_cast<int>(white.indices.size())) &&
+                      blendPicture(byUs, cut, {copied.data(), kWidth, kHeight, kWidth, textureFormat}, {0, 0},
+                                   pose.vertices[0].color, blend);
+            SDL_FreeSurface(copy);
+        } else {
+            written = drawTriangles(byUs, cut, source, blend, pose.vertices.data(),
+                                    static_cast<int>(pose.vertices.size()), pose.indices.data(),
+                                    static_cast<int>(pose.indices.size()));
+        }
         std::string difference;
         for (int y = 0; y < kHeight && difference.empty() && written; ++y) {
             for (int x = 0; x < kWidth; ++x) {
@@ -124,19 +142,29 @@ class TriangleSpansTest : public ::testing::Test {
                                                 SDL_PIXELFORMAT_ARGB8888};
     static constexpr SDL_BlendMode kBlends[] = {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD, SDL_BLENDMODE_NONE};
 
-    // Runs the pose in every format pair and blend; every one must be written and match.
-    static void expectSame(const Pose& pose, const SDL_Rect* clip = nullptr) {
+    // Runs the pose in every format pair and blend, and through a copy where `copied` (poses whose
+    // triangles do not overlap: where they overlap, drawing blends twice and a copy keeps one texel); every
+    // one must be written and match.
+    static void expectSame(const Pose& pose, const SDL_Rect* clip = nullptr, bool copied = true) {
         for (Uint32 textureFormat : kTextureFormats) {
             for (Uint32 targetFormat : kTargetFormats) {
                 for (SDL_BlendMode blend : kBlends) {
-                    SCOPED_TRACE(std::string(SDL_GetPixelFormatName(textureFormat)) + " onto " +
-                                 SDL_GetPixelFormatName(targetFormat) +
-                                 (blend == SDL_BLENDMODE_ADD    ? ", added"
-                                  : blend == SDL_BLENDMODE_NONE ? ", replacing"
-                                                                : ", blended"));
-                    bool written = false;
-                    EXPECT_EQ(compare(textureFormat, targetFormat, blend, pose, clip, written), "");
-                    EXPECT_TRUE(written);
+                    for (bool throughCopy : {false, true}) {
+                        if (throughCopy && (blend == SDL_BLENDMODE_NONE || !copied)) {
+                            continue;
+                        }
+                        SCOPED_TRACE(std::string(SDL_GetPixelFormatName(textureFormat)) + " onto " +
+                                     SDL_GetPixelFormatName(targetFormat) +
+                                     (blend == SDL_BLENDMODE_ADD    ? ", added"
+                                      : blend == SDL_BLENDMODE_NONE ? ", replacing"
+                                                                    : ", blended") +
+                                     (throughCopy ? ", through a copy" : ""));
+                        bool written = false;
+                        EXPECT_EQ(
+                            compare(textureFormat, targetFormat, blend, pose, clip, written, throughCopy),
+                            "");
+                        EXPECT_TRUE(written);
+                    }
                 }
             }
         }
@@ -184,7 +212,7 @@ TEST_F(TriangleSpansTest, TrianglesOfAnyWindingAndCornersMatchSdlsTriangles) {
             pose.vertices.push_back({{x(random), y(random)}, colour, {uv(random), uv(random)}});
             pose.indices.push_back(k);
         }
-        expectSame(pose);
+        expectSame(pose, nullptr, false);
     }
 }
 

@@ -12,7 +12,8 @@ namespace {
 
 // The rasteriser's corners are in half pixels, so a pixel's centre is a whole number.
 constexpr int kFixedBits = 1;
-// Corners beyond this many pixels are left to SDL (its products of corners must stay inside 32 bits).
+// Corners beyond this many pixels are left to SDL: its products of corners must stay inside 32 bits, and
+// the doubled area (at most 2^28 half pixels squared then) keeps a row's steppers inside 32 bits.
 constexpr float kFar = 1 << 12;
 
 struct Point {
@@ -274,10 +275,34 @@ struct Triangle {
     Point s[3];  // texels
 };
 
-// Draws one triangle; its corners are checked to be in reach already.
+// The triangle of indices[i..i+2] as the rasteriser takes it.
+Triangle triangleAt(const SDL_Vertex* vertices, const int* indices, int i, const TexelSource& source) {
+    Triangle t;
+    for (int k = 0; k < 3; ++k) {
+        const SDL_Vertex& v = vertices[indices[i + k]];
+        t.d[k] = {static_cast<int>(v.position.x) * (1 << kFixedBits),
+                  static_cast<int>(v.position.y) * (1 << kFixedBits)};
+        t.s[k] = {static_cast<int>(v.tex_coord.x * static_cast<float>(source.width)),
+                  static_cast<int>(v.tex_coord.y * static_cast<float>(source.height))};
+    }
+    // The largest texel coordinate of the triangle is taken one less: it is reached, not passed.
+    const int sx0 = std::min({t.s[0].x, t.s[1].x, t.s[2].x}), sx1 = std::max({t.s[0].x, t.s[1].x, t.s[2].x});
+    const int sy0 = std::min({t.s[0].y, t.s[1].y, t.s[2].y}), sy1 = std::max({t.s[0].y, t.s[1].y, t.s[2].y});
+    for (Point& p : t.s) {
+        if (sx1 > sx0 && p.x == sx1) {
+            --p.x;
+        }
+        if (sy1 > sy0 && p.y == sy1) {
+            --p.y;
+        }
+    }
+    return t;
+}
+
+// Draws one triangle; its corners and texels are checked to be in reach already.
 template <typename Blend>
 void drawTriangle(SDL_Surface* target, const SDL_Rect& clip, const TexelSource& source, const Blend& blend,
-                  Triangle t) {
+                  const Triangle& t) {
     const Point &d0 = t.d[0], &d1 = t.d[1], &d2 = t.d[2];
     int area = cross(d0, d1, d2.x, d2.y);
     if (area == 0) {
@@ -287,21 +312,6 @@ void drawTriangle(SDL_Surface* target, const SDL_Rect& clip, const TexelSource& 
     const int minY = std::min({d0.y, d1.y, d2.y}), maxY = std::max({d0.y, d1.y, d2.y});
     SDL_Rect box{minX >> kFixedBits, minY >> kFixedBits, (maxX - minX) >> kFixedBits,
                  (maxY - minY) >> kFixedBits};
-    // The largest texel coordinate of the triangle is taken one less: it is reached, not passed.
-    {
-        const int sx0 = std::min({t.s[0].x, t.s[1].x, t.s[2].x}),
-                  sx1 = std::max({t.s[0].x, t.s[1].x, t.s[2].x});
-        const int sy0 = std::min({t.s[0].y, t.s[1].y, t.s[2].y}),
-                  sy1 = std::max({t.s[0].y, t.s[1].y, t.s[2].y});
-        for (Point& s : t.s) {
-            if (sx1 > sx0 && s.x == sx1) {
-                --s.x;
-            }
-            if (sy1 > sy0 && s.y == sy1) {
-                --s.y;
-            }
-        }
-    }
     SDL_Rect cut;
     if (!SDL_IntersectRect(&box, &clip, &cut)) {
         return;
@@ -483,18 +493,17 @@ bool drawTriangles(SDL_Surface* target, const SDL_Rect& clip, const TexelSource&
         if (doubled * (std::max({s2x, s2y}) + 1) > std::numeric_limits<int>::max()) {
             return false;
         }
+        // Texels past the picture (all corners on its far edge) SDL would read from beyond it.
+        const Triangle t = triangleAt(vertices, indices, i, source);
+        for (const Point& p : t.s) {
+            if (p.x >= source.width || p.y >= source.height) {
+                return false;
+            }
+        }
     }
     auto drawAll = [&](const auto& op) {
         for (int i = 0; i < indexCount; i += 3) {
-            Triangle t;
-            for (int k = 0; k < 3; ++k) {
-                const SDL_Vertex& v = vertices[indices[i + k]];
-                t.d[k] = {static_cast<int>(v.position.x) * (1 << kFixedBits),
-                          static_cast<int>(v.position.y) * (1 << kFixedBits)};
-                t.s[k] = {static_cast<int>(v.tex_coord.x * static_cast<float>(source.width)),
-                          static_cast<int>(v.tex_coord.y * static_cast<float>(source.height))};
-            }
-            drawTriangle(target, clip, source, op, t);
+            drawTriangle(target, clip, source, op, triangleAt(vertices, indices, i, source));
         }
     };
     return withBlend(src, dst, colour, blend, drawAll);

@@ -230,6 +230,8 @@ TEST_F(TriangleSpansTest, WhatSdlDrawsAnotherWayIsRefusedAndLeftAlone) {
         {"along the axes", quad(30.5f, 20.5f, 10.2f, 8.3f, 0, kWhite)},
         {"corners of two colours", twoColours},
         {"texture coordinates past the picture", outOfPicture},
+        // Every corner on the picture's right edge: SDL would read the texels past it.
+        {"a picture of no width", quad(30, 20, 10, 8, 30, kWhite, {1, 0, 0, 1})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -34,7 +34,7 @@ OffscreenRenderer::OffscreenRenderer(Size size)
         logf(LogLevel::Warning, "cannot make an offscreen renderer: {}", SDL_GetError());
         return;
     }
-    renderer_ = std::make_unique<SdlRenderer>(target_->renderer);
+    renderer_ = std::make_unique<SdlRenderer>(target_->renderer, target_->surface.get());
 }
 
 OffscreenRenderer::~OffscreenRenderer() {

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/render/TriangleSpans.h"
+
 namespace platform::render {
 namespace {
 
@@ -19,6 +21,10 @@ constexpr float kFar = 1 << 20;
 // rasteriser, so the layer and the copies stay near the target's size.
 constexpr long long kMostTargets = 2;
 constexpr int kRefused = std::numeric_limits<int>::min() / 2;
+// Pictures larger than this many pixels are not read for writing directly (their triangles are
+// rasterised as before), nor more pictures once those read hold this many bytes.
+constexpr long long kMostSourcePixels = 1 << 20;
+constexpr std::size_t kMostSourceBytes = std::size_t{8} << 20;
 
 bool sameColour(const SDL_Color& a, const SDL_Color& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
@@ -26,8 +32,8 @@ bool sameColour(const SDL_Color& a, const SDL_Color& b) {
 
 }  // namespace
 
-RasterCopies::RasterCopies(SDL_Renderer* target, Uint32 solidFormat)
-    : target_(target), targetFormat_(solidFormat) {}
+RasterCopies::RasterCopies(SDL_Renderer* target, Uint32 solidFormat, SDL_Surface* surface)
+    : target_(target), surface_(surface), targetFormat_(solidFormat) {}
 
 Uint32 RasterCopies::windowFormat(SDL_Renderer* target) {
     if (SDL_Window* window = SDL_RenderGetWindow(target)) {
@@ -110,18 +116,14 @@ bool RasterCopies::draw(const Shape& shape, std::uintptr_t textureId, SDL_Textur
     }
     if (auto it = copies_.find(shape.key); it != copies_.end()) {
         Copy& found = it->second;
-        const bool same = found.textureId == textureId && found.corners == corners_ &&
-                          found.indices.size() == static_cast<std::size_t>(indexCount) &&
-                          std::equal(found.indices.begin(), found.indices.end(), indices);
-        if (!same) {
+        if (findCopy(shape, textureId, indices, indexCount) == nullptr) {
             return false;  // another shape with the same key: drawn as triangles
         }
         found.lastUse = frame_;
         const bool replaces = shape.colour.a == 255 && blend == SDL_BLENDMODE_BLEND;
         if (!found.pixels || found.opaque != Opacity::Solid || replaces) {
             if (found.pixels) {
-                blit(found.pixels.get(), nullptr, found.opaque != Opacity::Mixed, shape.colour, blend,
-                     {origin.x + found.box.x, origin.y + found.box.y, found.box.w, found.box.h});
+                blitCopy(found, shape.colour, blend, origin);
             }
             return true;
         }
@@ -136,7 +138,11 @@ bool RasterCopies::draw(const Shape& shape, std::uintptr_t textureId, SDL_Textur
         return false;
     }
     if (++seen.uses < 2) {
-        // A first use: blitted from the layer it is rasterised into, kept only when it comes again.
+        // A first use: written straight into the target, or blitted from the layer it is rasterised into;
+        // kept only when it comes again.
+        if (writeDirect(textureId, texture, blend, vertices, vertexCount, indices, indexCount)) {
+            return true;
+        }
         SDL_Rect size;
         if (!rasterise(texture, indices, indexCount, size)) {
             seen.uses = kRefused;
@@ -153,22 +159,72 @@ bool RasterCopies::draw(const Shape& shape, std::uintptr_t textureId, SDL_Textur
     return true;
 }
 
+RasterCopies::Copy* RasterCopies::findCopy(const Shape& shape, std::uintptr_t textureId, const int* indices,
+                                           int indexCount) {
+    auto it = copies_.find(shape.key);
+    if (it == copies_.end()) {
+        return nullptr;
+    }
+    Copy& found = it->second;
+    const bool same = found.textureId == textureId && found.corners == corners_ &&
+                      found.indices.size() == static_cast<std::size_t>(indexCount) &&
+                      std::equal(found.indices.begin(), found.indices.end(), indices);
+    return same ? &found : nullptr;
+}
+
+bool RasterCopies::replacesAll(const Shape& shape, std::uintptr_t textureId, SDL_BlendMode blend,
+                               const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                               int indexCount, const SDL_Rect& area) {
+    SDL_Point origin;
+    if (shape.key == 0 || blend != SDL_BLENDMODE_BLEND || shape.colour.a != 255 ||
+        !cornersOf(vertices, vertexCount, origin)) {
+        return false;
+    }
+    const Copy* copy = findCopy(shape, textureId, indices, indexCount);
+    if (copy == nullptr || !copy->pixels || copy->opaque == Opacity::Mixed) {
+        return false;
+    }
+    const SDL_Rect box{origin.x + copy->box.x, origin.y + copy->box.y, copy->box.w, copy->box.h};
+    return area.x >= box.x && area.y >= box.y && area.x + area.w <= box.x + box.w &&
+           area.y + area.h <= box.y + box.h;
+}
+
 bool RasterCopies::drawFresh(const Shape& shape, std::uintptr_t textureId, SDL_Texture* texture,
                              SDL_BlendMode blend, SDL_Point origin, const int* indices, int indexCount,
                              bool solidAllowed) {
     SDL_Rect size;
-    Copy* copy = rasterise(texture, indices, indexCount, size)
-                     ? keep(shape.key, textureId, indices, indexCount, size, solidAllowed)
-                     : nullptr;
+    Uint32 format = 0;
+    const bool made = spanRaster(textureId, texture, indices, indexCount, size, format) ||
+                      (rasterise(texture, indices, indexCount, size) && readScratch(size, format));
+    Copy* copy = made ? keep(shape.key, textureId, indices, indexCount, size, solidAllowed, format) : nullptr;
     if (copy == nullptr) {
         return false;
     }
     copy->lastUse = frame_;
     if (copy->pixels) {
-        blit(copy->pixels.get(), nullptr, copy->opaque != Opacity::Mixed, shape.colour, blend,
-             {origin.x + copy->box.x, origin.y + copy->box.y, copy->box.w, copy->box.h});
+        blitCopy(*copy, shape.colour, blend, origin);
     }
     return true;
+}
+
+void RasterCopies::blitCopy(const Copy& copy, SDL_Color colour, SDL_BlendMode blend, SDL_Point origin) {
+    const SDL_Rect to{origin.x + copy.box.x, origin.y + copy.box.y, copy.box.w, copy.box.h};
+    if (!copy.own.empty()) {
+        SDL_Rect clip;
+        SDL_Surface* surface = writableSurface(clip);
+        if (surface != nullptr && orderFor(*surface) == copy.ownFormat &&
+            (!SDL_MUSTLOCK(surface) || SDL_LockSurface(surface) == 0)) {
+            const TexelSource texels{copy.own.data(), copy.box.w, copy.box.h, copy.box.w, copy.ownFormat};
+            const bool drawn = blendPicture(surface, clip, texels, {to.x, to.y}, colour, blend);
+            if (SDL_MUSTLOCK(surface)) {
+                SDL_UnlockSurface(surface);
+            }
+            if (drawn) {
+                return;
+            }
+        }
+    }
+    blit(copy.pixels.get(), nullptr, copy.opaque != Opacity::Mixed, colour, blend, to);
 }
 
 void RasterCopies::blit(SDL_Texture* pixels, const SDL_Rect* from, bool opaque, SDL_Color colour,
@@ -181,41 +237,230 @@ void RasterCopies::blit(SDL_Texture* pixels, const SDL_Rect* from, bool opaque, 
     SDL_RenderCopy(target_, pixels, from, &to);
 }
 
-bool RasterCopies::rasterise(SDL_Texture* texture, const int* indices, int indexCount, SDL_Rect& size) {
+Uint32 RasterCopies::orderFor(const SDL_Surface& surface) {
+    // Pictures are read with their colours where the target has them, which TriangleSpans blends fastest.
+    return surface.format->Rshift == 16 ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_ABGR8888;
+}
+
+SDL_Surface* RasterCopies::currentSurface() {
+    if (SDL_GetRenderTarget(target_) != nullptr) {
+        return nullptr;
+    }
+    if (surface_ != nullptr) {
+        return surface_;
+    }
+    SDL_Window* window = SDL_RenderGetWindow(target_);
+    return window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+}
+
+bool RasterCopies::ensureScratch(Uint32 format, int width, int height) {
+    int scratchWidth = 0, scratchHeight = 0;
+    Uint32 scratchFormat = 0;
+    if (!scratch_ ||
+        SDL_QueryTexture(scratch_.get(), &scratchFormat, nullptr, &scratchWidth, &scratchHeight) != 0 ||
+        scratchFormat != format || scratchWidth < width || scratchHeight < height) {
+        scratch_.reset(SDL_CreateTexture(target_, format, SDL_TEXTUREACCESS_TARGET,
+                                         std::max(width, scratchWidth), std::max(height, scratchHeight)));
+        if (!scratch_) {
+            return false;
+        }
+        SDL_SetTextureBlendMode(scratch_.get(), SDL_BLENDMODE_BLEND);
+    }
+    return true;
+}
+
+const RasterCopies::Source* RasterCopies::sourceOf(std::uintptr_t textureId, SDL_Texture* texture,
+                                                   Uint32 order) {
+    if (auto it = sources_.find(textureId); it != sources_.end() && it->second.format == order) {
+        it->second.lastUse = frame_;
+        return it->second.pixels.empty() ? nullptr : &it->second;
+    }
+    // Read once (also when it cannot be: an empty entry remembers that).
+    Source& source = sources_[textureId];
+    sourceBytes_ -= source.pixels.size() * 4;
+    source = {{}, 0, 0, order, frame_};
+    int width = 0, height = 0;
+    Uint32 format = 0;
+    if (SDL_QueryTexture(texture, &format, nullptr, &width, &height) != 0 || width <= 0 || height <= 0 ||
+        static_cast<long long>(width) * height > kMostSourcePixels ||
+        sourceBytes_ + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4 >
+            kMostSourceBytes ||
+        (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888) ||
+        !ensureScratch(format, width, height)) {
+        return nullptr;
+    }
+    // The picture copied unblended and unmodulated into a layer of its own format is its pixels.
+    SDL_Texture* previous = SDL_GetRenderTarget(target_);
+    if (SDL_SetRenderTarget(target_, scratch_.get()) != 0) {
+        return nullptr;
+    }
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_GetTextureBlendMode(texture, &blend);
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    const SDL_Rect area{0, 0, width, height};
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    const bool read = SDL_RenderCopy(target_, texture, nullptr, &area) == 0 &&
+                      SDL_RenderReadPixels(target_, &area, order, pixels.data(), width * 4) == 0;
+    SDL_SetTextureBlendMode(texture, blend);
+    SDL_SetTextureColorMod(texture, r, g, b);
+    SDL_SetTextureAlphaMod(texture, a);
+    SDL_SetRenderTarget(target_, previous);
+    if (!read) {
+        return nullptr;
+    }
+    source = {std::move(pixels), width, height, order, frame_};
+    sourceBytes_ += source.pixels.size() * 4;
+    return &source;
+}
+
+SDL_Surface* RasterCopies::writableSurface(SDL_Rect& clip) {
+    // Only where the target's pixels are the surface's, one to one.
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(target_, &viewport);
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(target_, &scaleX, &scaleY);
+    if (viewport.x != 0 || viewport.y != 0 || scaleX != 1 || scaleY != 1) {
+        return nullptr;
+    }
+    // What was asked of the renderer before lands first (and a window's renderer takes its surface anew
+    // after a resize).
+    SDL_RenderFlush(target_);
+    SDL_Surface* surface = currentSurface();
+    if (surface == nullptr) {
+        return nullptr;
+    }
+    // The target's clip as the renderer sets it on the surface: inside the surface.
+    clip = {0, 0, surface->w, surface->h};
+    if (SDL_RenderIsClipEnabled(target_)) {
+        SDL_Rect set;
+        SDL_RenderGetClipRect(target_, &set);
+        if (!SDL_IntersectRect(&set, &clip, &clip)) {
+            clip = {0, 0, 0, 0};
+        }
+    }
+    return surface;
+}
+
+bool RasterCopies::writeDirect(std::uintptr_t textureId, SDL_Texture* texture, SDL_BlendMode blend,
+                               const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                               int indexCount) {
+    SDL_Rect clip;
+    SDL_Surface* surface = writableSurface(clip);
+    if (surface == nullptr) {
+        return false;
+    }
+    const Uint32 order = orderFor(*surface);
+    const Source* source = sourceOf(textureId, texture, order);
+    if (source == nullptr) {
+        return false;
+    }
+    const TexelSource texels{source->pixels.data(), source->width, source->height, source->width,
+                             source->format};
+    if (!canWriteTriangles(texels, surface, blend)) {
+        return false;
+    }
+    if (clip.w <= 0 || clip.h <= 0) {
+        return true;  // nothing of it shows
+    }
+    // Reading the picture may have drawn into a layer: that lands before too.
+    SDL_RenderFlush(target_);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+        return false;
+    }
+    const bool drawn =
+        drawTriangles(surface, clip, texels, blend, vertices, vertexCount, indices, indexCount);
+    if (SDL_MUSTLOCK(surface)) {
+        SDL_UnlockSurface(surface);
+    }
+    directWrites_ += drawn ? 1 : 0;
+    return drawn;
+}
+
+bool RasterCopies::shapeSize(SDL_Rect& size) const {
     int right = 0, bottom = 0;
     for (const Corner& c : corners_) {
         right = std::max(right, c.x);
         bottom = std::max(bottom, c.y);
     }
     size = {0, 0, right + 1, bottom + 1};
-    Uint32 format = 0;
     int targetWidth = 0, targetHeight = 0;
     SDL_GetRendererOutputSize(target_, &targetWidth, &targetHeight);
-    if (static_cast<long long>(size.w) * size.h >
-            kMostTargets * std::max(targetWidth, 1) * std::max(targetHeight, 1) ||
-        SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0 ||
-        (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888)) {
-        return false;
-    }
-    // The layer has the texture's format, so the rasteriser copies texels as they are (its fast path).
-    int scratchWidth = 0, scratchHeight = 0;
-    Uint32 scratchFormat = 0;
-    if (!scratch_ ||
-        SDL_QueryTexture(scratch_.get(), &scratchFormat, nullptr, &scratchWidth, &scratchHeight) != 0 ||
-        scratchFormat != format || scratchWidth < size.w || scratchHeight < size.h) {
-        scratch_.reset(SDL_CreateTexture(target_, format, SDL_TEXTUREACCESS_TARGET,
-                                         std::max(size.w, scratchWidth), std::max(size.h, scratchHeight)));
-        if (!scratch_) {
-            return false;
-        }
-        SDL_SetTextureBlendMode(scratch_.get(), SDL_BLENDMODE_BLEND);
-    }
-    // The triangles at their whole-pixel corners, white, their texels written as they are.
+    return static_cast<long long>(size.w) * size.h <=
+           kMostTargets * std::max(targetWidth, 1) * std::max(targetHeight, 1);
+}
+
+void RasterCopies::flatCorners() {
     flat_.clear();
     for (const Corner& c : corners_) {
         flat_.push_back(
             {{static_cast<float>(c.x), static_cast<float>(c.y)}, {255, 255, 255, 255}, {c.u, c.v}});
     }
+}
+
+bool RasterCopies::spanRaster(std::uintptr_t textureId, SDL_Texture* texture, const int* indices,
+                              int indexCount, SDL_Rect& size, Uint32& format) {
+    SDL_Surface* surface = currentSurface();
+    if (surface == nullptr || !shapeSize(size) ||
+        SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0 ||
+        (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888)) {
+        return false;
+    }
+    const Uint32 order = orderFor(*surface);
+    const Source* source = sourceOf(textureId, texture, order);
+    if (source == nullptr) {
+        return false;
+    }
+    // What the rasteriser leaves in a clear layer: the texels as they are, white, unblended.
+    flatCorners();
+    pixels_.assign(static_cast<std::size_t>(size.w) * static_cast<std::size_t>(size.h), 0);
+    const sdl::SurfacePtr layer(
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), size.w, size.h, 32, size.w * 4, order));
+    const TexelSource texels{source->pixels.data(), source->width, source->height, source->width, order};
+    if (!layer || !drawTriangles(layer.get(), size, texels, SDL_BLENDMODE_NONE, flat_.data(),
+                                 static_cast<int>(flat_.size()), indices, indexCount)) {
+        return false;
+    }
+    // Kept in the picture's own format, as a rasterised copy is.
+    if (order != format) {
+        converted_.resize(pixels_.size());
+        if (SDL_ConvertPixels(size.w, size.h, order, pixels_.data(), size.w * 4, format, converted_.data(),
+                              size.w * 4) != 0) {
+            return false;
+        }
+        std::swap(pixels_, converted_);
+    }
+    return true;
+}
+
+bool RasterCopies::readScratch(const SDL_Rect& size, Uint32& format) {
+    SDL_QueryTexture(scratch_.get(), &format, nullptr, nullptr, nullptr);
+    pixels_.resize(static_cast<std::size_t>(size.w) * static_cast<std::size_t>(size.h));
+    SDL_Texture* previous = SDL_GetRenderTarget(target_);
+    if (SDL_SetRenderTarget(target_, scratch_.get()) != 0) {
+        return false;
+    }
+    const bool read = SDL_RenderReadPixels(target_, &size, format, pixels_.data(), size.w * 4) == 0;
+    SDL_SetRenderTarget(target_, previous);
+    return read;
+}
+
+bool RasterCopies::rasterise(SDL_Texture* texture, const int* indices, int indexCount, SDL_Rect& size) {
+    Uint32 format = 0;
+    if (!shapeSize(size) || SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0 ||
+        (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888)) {
+        return false;
+    }
+    // The layer has the texture's format, so the rasteriser copies texels as they are (its fast path).
+    if (!ensureScratch(format, size.w, size.h)) {
+        return false;
+    }
+    // The triangles at their whole-pixel corners, white, their texels written as they are.
+    flatCorners();
     SDL_Texture* previous = SDL_GetRenderTarget(target_);
     if (SDL_SetRenderTarget(target_, scratch_.get()) != 0) {
         return false;
@@ -234,19 +479,8 @@ bool RasterCopies::rasterise(SDL_Texture* texture, const int* indices, int index
 }
 
 RasterCopies::Copy* RasterCopies::keep(std::uint64_t key, std::uintptr_t textureId, const int* indices,
-                                       int indexCount, const SDL_Rect& size, bool solidAllowed) {
-    Uint32 format = 0;
-    SDL_QueryTexture(scratch_.get(), &format, nullptr, nullptr, nullptr);
-    pixels_.resize(static_cast<std::size_t>(size.w) * static_cast<std::size_t>(size.h));
-    SDL_Texture* previous = SDL_GetRenderTarget(target_);
-    if (SDL_SetRenderTarget(target_, scratch_.get()) != 0) {
-        return nullptr;
-    }
-    const bool read = SDL_RenderReadPixels(target_, &size, format, pixels_.data(), size.w * 4) == 0;
-    SDL_SetRenderTarget(target_, previous);
-    if (!read) {
-        return nullptr;
-    }
+                                       int indexCount, const SDL_Rect& size, bool solidAllowed,
+                                       Uint32 format) {
     // Only the box of pixels that are not clear is kept: a clear pixel leaves what is under it. Alpha is
     // the top byte in both formats taken.
     const int width = size.w, height = size.h;
@@ -294,6 +528,19 @@ RasterCopies::Copy* RasterCopies::keep(std::uint64_t key, std::uintptr_t texture
             return nullptr;
         }
         copy.bytes = static_cast<std::size_t>(copy.box.w) * static_cast<std::size_t>(copy.box.h) * 4;
+        // Blended copies are also kept in the surface's channel order, to be blended into it directly with
+        // the triangles' arithmetic (SDL's own blit of them rounds differently).
+        if (const SDL_Surface* surface = currentSurface();
+            surface != nullptr && copy.opaque != Opacity::Solid) {
+            copy.ownFormat = orderFor(*surface);
+            copy.own.resize(static_cast<std::size_t>(copy.box.w) * static_cast<std::size_t>(copy.box.h));
+            if (SDL_ConvertPixels(copy.box.w, copy.box.h, copyFormat, first, pitch, copy.ownFormat,
+                                  copy.own.data(), copy.box.w * 4) == 0) {
+                copy.bytes *= 2;
+            } else {
+                copy.own.clear();
+            }
+        }
     }
     copy.bytes += sizeof(Copy) + copy.corners.size() * sizeof(Corner) + copy.indices.size() * sizeof(int);
     bytes_ += copy.bytes;
@@ -305,6 +552,14 @@ void RasterCopies::endFrame() {
     if (frame_ % kSweepFrames == 0) {
         for (auto it = sightings_.begin(); it != sightings_.end();) {
             it = it->second.lastUse + kSightingFrames < frame_ ? sightings_.erase(it) : std::next(it);
+        }
+        for (auto it = sources_.begin(); it != sources_.end();) {
+            if (it->second.lastUse + kIdleFrames < frame_) {
+                sourceBytes_ -= it->second.pixels.size() * 4;
+                it = sources_.erase(it);
+            } else {
+                ++it;
+            }
         }
         for (auto it = copies_.begin(); it != copies_.end();) {
             if (it->second.lastUse + kIdleFrames < frame_) {
@@ -336,6 +591,8 @@ void RasterCopies::clear() {
     copies_.clear();
     scratch_.reset();
     sightings_.clear();
+    sources_.clear();
+    sourceBytes_ = 0;
     bytes_ = 0;
 }
 

@@ -9,6 +9,12 @@
 // same texels at any place, and a copy of them, taken once with the colour left out, is blitted with the
 // colour, opacity and blend the triangles had. A copy whose pixels are all opaque is blitted without
 // blending where it is drawn at full opacity.
+//
+// A shape seen for the first time (a picture turning or changing size every frame makes a new one each
+// frame) is written straight into the target's surface by TriangleSpans, which draws the same pixels as
+// the rasteriser a row's span at a time, where it can: the target is the surface itself (not a layer),
+// and the triangles are not halves of a rectangle SDL would copy instead. Where it can, TriangleSpans
+// also makes the pixels of a copy, instead of the rasteriser and a read back from a layer.
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -31,8 +37,9 @@ class RasterCopies {
 
     // Copies are made for `target` and must not outlive it. Opaque copies take `solidFormat` when it is a
     // format without alpha (the target's own, so blitting them is a plain copy of rows); 0 keeps them in
-    // their picture's format.
-    explicit RasterCopies(SDL_Renderer* target, Uint32 solidFormat = 0);
+    // their picture's format. `surface` is what a software renderer made on a surface draws into (null:
+    // the window's surface, when the renderer draws into a window).
+    explicit RasterCopies(SDL_Renderer* target, Uint32 solidFormat = 0, SDL_Surface* surface = nullptr);
     // The pixel format of the window the renderer draws into; 0 without a window.
     static Uint32 windowFormat(SDL_Renderer* target);
     RasterCopies(const RasterCopies&) = delete;
@@ -50,12 +57,20 @@ class RasterCopies {
     bool draw(const Shape& shape, std::uintptr_t textureId, SDL_Texture* texture, SDL_BlendMode blend,
               const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);
 
+    // Whether drawing the triangles (as draw would, with the blend given) replaces every pixel of `area`:
+    // they have a copy whose pixels are all opaque, drawn at full opacity, covering the area.
+    bool replacesAll(const Shape& shape, std::uintptr_t textureId, SDL_BlendMode blend,
+                     const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                     const SDL_Rect& area);
+
     // Ends a frame: copies and first uses not seen for a while are let go, and the least recently used
     // copies beyond the budget.
     void endFrame();
     void clear();
     void setBudget(std::size_t bytes);
     std::size_t size() const { return copies_.size(); }
+    // Pieces written straight into the target's surface so far.
+    std::size_t directWrites() const { return directWrites_; }
     std::size_t bytes() const { return bytes_; }
 
   private:
@@ -74,7 +89,17 @@ class RasterCopies {
         sdl::TexturePtr pixels;  // null: nothing of the shape shows
         SDL_Rect box{};          // where the pixels lie from the shape's corner
         Opacity opaque = Opacity::Mixed;
+        // The pixels again in the surface's channel order (empty: blitted by SDL only).
+        std::vector<std::uint32_t> own;
+        Uint32 ownFormat = 0;
         std::size_t bytes = 0;
+        std::uint64_t lastUse = 0;
+    };
+    // A picture's own pixels, read once for writing its triangles directly.
+    struct Source {
+        std::vector<std::uint32_t> pixels;
+        int width = 0, height = 0;
+        Uint32 format = 0;
         std::uint64_t lastUse = 0;
     };
     struct Sighting {
@@ -82,16 +107,45 @@ class RasterCopies {
         std::uint64_t lastUse = 0;
     };
 
+    // The copy of the shape (its corners in corners_); null when there is none or another shape has the key.
+    Copy* findCopy(const Shape& shape, std::uintptr_t textureId, const int* indices, int indexCount);
     // The corners of the triangles relative to their whole-pixel top-left corner, into corners_.
     bool cornersOf(const SDL_Vertex* vertices, int vertexCount, SDL_Point& origin);
+    // The box of corners_ from the origin; false when it is too large to copy.
+    bool shapeSize(SDL_Rect& size) const;
+    // corners_ as white vertices, into flat_.
+    void flatCorners();
     // The triangles of corners_ rasterised, white and unblended, into the top-left `size` of scratch_.
     bool rasterise(SDL_Texture* texture, const int* indices, int indexCount, SDL_Rect& size);
-    // What rasterise left in scratch_, kept as the copy of the shape (solid when it is opaque and allowed).
+    // The `size` that rasterise drew, read from scratch_ into pixels_ in its `format`.
+    bool readScratch(const SDL_Rect& size, Uint32& format);
+    // The same pixels as rasterise and readScratch give, written by TriangleSpans into pixels_ in the
+    // picture's `format`; false when TriangleSpans cannot draw them.
+    bool spanRaster(std::uintptr_t textureId, SDL_Texture* texture, const int* indices, int indexCount,
+                    SDL_Rect& size, Uint32& format);
+    // pixels_ (`size`, in `format`) kept as the copy of the shape (solid when it is opaque and allowed).
     Copy* keep(std::uint64_t key, std::uintptr_t textureId, const int* indices, int indexCount,
-               const SDL_Rect& size, bool solidAllowed);
+               const SDL_Rect& size, bool solidAllowed, Uint32 format);
     // Rasterises the shape, keeps it and blits the copy.
     bool drawFresh(const Shape& shape, std::uintptr_t textureId, SDL_Texture* texture, SDL_BlendMode blend,
                    SDL_Point origin, const int* indices, int indexCount, bool solidAllowed);
+    // Writes the triangles straight into the target's surface; false when they must be drawn otherwise.
+    bool writeDirect(std::uintptr_t textureId, SDL_Texture* texture, SDL_BlendMode blend,
+                     const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);
+    // The surface drawing lands in now; null while drawing into a layer or when it is not known.
+    SDL_Surface* currentSurface();
+    // The format pictures are read in for writing into the surface.
+    static Uint32 orderFor(const SDL_Surface& surface);
+    // The picture's pixels in the format `order` (ARGB8888 or ABGR8888), read through a layer the first
+    // time; null when they cannot be read.
+    const Source* sourceOf(std::uintptr_t textureId, SDL_Texture* texture, Uint32 order);
+    // A layer of the format at least this large, in scratch_.
+    bool ensureScratch(Uint32 format, int width, int height);
+    // The surface drawing lands in now, with what was asked before drawn, and the renderer's clip on it
+    // (empty when nothing shows); null when the target's pixels are not the surface's one to one.
+    SDL_Surface* writableSurface(SDL_Rect& clip);
+    // Draws the copy at the shape's origin: blended into the surface directly where it can, else by SDL.
+    void blitCopy(const Copy& copy, SDL_Color colour, SDL_BlendMode blend, SDL_Point origin);
     void blit(SDL_Texture* pixels, const SDL_Rect* from, bool opaque, SDL_Color colour, SDL_BlendMode blend,
               const SDL_Rect& to);
     void evictOverBudget();
@@ -99,6 +153,10 @@ class RasterCopies {
     SDL_Renderer* target_;
     std::unordered_map<std::uint64_t, Copy> copies_;
     std::unordered_map<std::uint64_t, Sighting> sightings_;
+    std::unordered_map<std::uintptr_t, Source> sources_;
+    std::size_t sourceBytes_ = 0;
+    SDL_Surface* surface_ = nullptr;
+    std::size_t directWrites_ = 0;
     sdl::TexturePtr scratch_;  // where shapes are rasterised, grown to the largest one
     Uint32 targetFormat_ = 0;  // what opaque copies take, 0: their picture's format
     std::size_t bytes_ = 0;

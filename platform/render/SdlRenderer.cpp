@@ -186,6 +186,7 @@ struct SdlRenderer::Impl {
     };
 
     SDL_Renderer* target;
+    SDL_Surface* surface = nullptr;  // what a software renderer on a surface draws into; null otherwise
     std::optional<ViewMapping> mapping;
     AffineTransform view;
     Color4B clearColour{0, 0, 0, 255};
@@ -938,9 +939,11 @@ struct SdlRenderer::Impl {
     // colour.
     void drawRegion(const SDL_Rect& area) {
         SDL_RenderSetClipRect(target, &area);
-        SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(target, clearColour.r, clearColour.g, clearColour.b, clearColour.a);
-        SDL_RenderFillRect(target, &area);
+        if (!firstReplacesAll(area)) {
+            SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(target, clearColour.r, clearColour.g, clearColour.b, clearColour.a);
+            SDL_RenderFillRect(target, &area);
+        }
         for (const Piece& piece : pieces) {
             SDL_Rect cut;
             if (!SDL_IntersectRect(&piece.bounds, &area, &cut)) {
@@ -967,6 +970,26 @@ struct SdlRenderer::Impl {
                                pieceIndexes, static_cast<int>(piece.indexCount));
         }
         SDL_RenderSetClipRect(target, nullptr);
+    }
+
+    // Whether the first piece drawn in the region replaces all of it (an opaque backdrop drawn from its
+    // copy), so the region need not be cleared first.
+    bool firstReplacesAll(const SDL_Rect& area) {
+        if (!copies) {
+            return false;
+        }
+        for (const Piece& piece : pieces) {
+            SDL_Rect cut;
+            if (!SDL_IntersectRect(&piece.bounds, &area, &cut)) {
+                continue;
+            }
+            return SDL_RectEquals(&cut, &area) && piece.shape.key != 0 &&
+                   copies->replacesAll(
+                       piece.shape, serialOf(piece.texture), piece.blend,
+                       pieceVertices.data() + piece.firstVertex, static_cast<int>(piece.vertexCount),
+                       pieceIndices.data() + piece.firstIndex, static_cast<int>(piece.indexCount), area);
+        }
+        return false;
     }
 
     // The pixels the triangles may touch (a pixel's margin for filtering), inside the clip; none when
@@ -1159,11 +1182,12 @@ struct SdlRenderer::Impl {
     }
 };
 
-SdlRenderer::SdlRenderer(SDL_Renderer* target)
+SdlRenderer::SdlRenderer(SDL_Renderer* target, SDL_Surface* surface)
     : impl_(std::make_unique<Impl>()),
       previousMeasurer_(Fonts::installMeasurer()),
       previousResolver_(TextureCache::installSizeResolver()) {
     impl_->target = target;
+    impl_->surface = surface;
     SDL_RendererInfo info;
     impl_->softwareRaster =
         SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -1254,8 +1278,8 @@ void SdlRenderer::setRetainsFrame(bool retains) {
     impl_->wholeChanged = true;
     impl_->copies.reset();
     if (retains && impl_->softwareRaster) {
-        impl_->copies =
-            std::make_unique<RasterCopies>(impl_->target, RasterCopies::windowFormat(impl_->target));
+        impl_->copies = std::make_unique<RasterCopies>(
+            impl_->target, RasterCopies::windowFormat(impl_->target), impl_->surface);
     }
 }
 
@@ -1296,6 +1320,10 @@ void SdlRenderer::setTextCacheCapacity(std::size_t capacity) {
 
 std::size_t SdlRenderer::rasterCopyCount() const {
     return impl_->copies ? impl_->copies->size() : 0;
+}
+
+std::size_t SdlRenderer::directWriteCount() const {
+    return impl_->copies ? impl_->copies->directWrites() : 0;
 }
 
 std::size_t SdlRenderer::textCacheSize() const {

@@ -15,6 +15,7 @@
 
 struct SDL_Rect;
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace platform {
 class Node;
@@ -42,8 +43,10 @@ class SdlRenderer : public Renderer {
   public:
     static constexpr std::size_t kDefaultTextCacheCapacity = 256;
 
-    // Draws into `target`, which must outlive this object.
-    explicit SdlRenderer(SDL_Renderer* target);
+    // Draws into `target`, which must outlive this object. `surface` is what a software renderer made on a
+    // surface draws into (it must outlive this object too), so pictures may be written into it directly; a
+    // window's renderer finds its window's surface itself.
+    explicit SdlRenderer(SDL_Renderer* target, SDL_Surface* surface = nullptr);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -63,6 +66,9 @@ class SdlRenderer : public Renderer {
     // Pictures kept as drawn by the software rasteriser, to be drawn again by copying (a target that keeps
     // its pixels only).
     std::size_t rasterCopyCount() const;
+    // Pictures written straight into the target's surface so far, a row's span at a time (a target that
+    // keeps its pixels only).
+    std::size_t directWriteCount() const;
     void clear();
     // Draws the node and its subtree where the scene would show it (its ancestors' transforms apply,
     // their visibility does not).

@@ -56,7 +56,8 @@ TEST_F(RasterCopiesTest, PicturesDrawnAgainShowWhatTheirTrianglesShow) {
         const char* name;
         bool fading;
         std::function<void(Sprite&)> pose;
-        // Untinted pictures with partly clear pixels blend a copy with SDL's faster rounding.
+        // Untinted pictures with partly clear pixels, seen for the first time along the axes, are blitted
+        // from a layer with SDL's faster rounding.
         int tolerance;
     };
     const Case cases[] = {
@@ -82,6 +83,13 @@ TEST_F(RasterCopiesTest, PicturesDrawnAgainShowWhatTheirTrianglesShow) {
         {"opaque and faded", false, [](Sprite& s) { s.setOpacity(90); }, 0},
         {"additive", true, [](Sprite& s) { s.setBlendAdditive(true); }, 0},
         {"partly clear", true, [](Sprite& s) { s.setScale(0.8f); }, 2},
+        // Written and blended with the triangles' own arithmetic, from the first frame on.
+        {"turned and partly clear", true,
+         [](Sprite& s) {
+             s.setRotation(-21);
+             s.setScale(1.3f);
+         },
+         0},
     };
     const std::string opaque = writePng("opaque.png", stripes(90, 70, false));
     const std::string fading = writePng("fading.png", stripes(90, 70, true));
@@ -123,6 +131,43 @@ TEST_F(RasterCopiesTest, APictureMovingByWholeOrPartPixelsAndItsTwinKeepTheirOwn
         EXPECT_EQ(largestDifference(), 0);
     }
     EXPECT_GT(kept->renderer()->rasterCopyCount(), 0u);
+}
+
+TEST_F(RasterCopiesTest, APictureTurningEveryFrameIsWrittenStraightIntoTheTargetAsItsTrianglesShow) {
+    // Each frame a new shape: written directly, a row's span at a time, never from a layer. Each case
+    // turns from its own angle, so no shape comes again, and none lies along the axes.
+    struct Case {
+        const char* name;
+        float firstAngle;
+        std::function<void(Sprite&)> pose;
+    };
+    const Case cases[] = {
+        {"blended", 7, [](Sprite&) {}},
+        {"tinted and faded", 10,
+         [](Sprite& s) {
+             s.setColor({200, 120, 255});
+             s.setOpacity(170);
+         }},
+        {"additive", 13, [](Sprite& s) { s.setBlendAdditive(true); }},
+    };
+    const std::string fading = writePng("fading.png", stripes(90, 70, true));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->removeAllChildren();
+        auto sprite = Sprite::create(fading);
+        sprite->setScale(1.6f);
+        c.pose(*sprite);
+        scene->addChild(sprite);
+        const std::size_t before = kept->renderer()->directWriteCount();
+        for (int frame = 0; frame < 12; ++frame) {
+            SCOPED_TRACE(frame);
+            sprite->setRotation(c.firstAngle + static_cast<float>(frame * 29));
+            sprite->setPosition(90.3f + static_cast<float>(frame) * 3.7f,
+                                110.6f - static_cast<float>(frame) * 2.2f);
+            EXPECT_EQ(largestDifference(), 0);
+        }
+        EXPECT_GE(kept->renderer()->directWriteCount(), before + 12);
+    }
 }
 
 TEST_F(RasterCopiesTest, OnlyATargetThatKeepsItsPixelsKeepsCopies) {

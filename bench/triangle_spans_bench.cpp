@@ -1,0 +1,136 @@
+// What a turned, enlarged picture costs on the software renderer's path: a 200 x 200 glow (a radial
+// falloff of alpha, clear corners) at twice its size, turned by a new angle each iteration, drawn onto a
+// 518 x 922 target without alpha (as the window's) by SDL's own triangles, by SDL's triangles into a layer
+// then blitted (how a first-seen shape was drawn before), and written a row's span at a time. The counter
+// `ns_per_pixel` is per pixel of the picture's drawn square.
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/render/TriangleSpans.h"
+
+namespace {
+
+constexpr int kTargetWidth = 518, kTargetHeight = 922;
+constexpr int kPicture = 200;
+constexpr float kScale = 2;
+
+struct Stage {
+    SDL_Surface* target =
+        SDL_CreateRGBSurfaceWithFormat(0, kTargetWidth, kTargetHeight, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    std::vector<std::uint32_t> pixels = glow();
+    SDL_Texture* texture = nullptr;
+    SDL_Texture* layer = nullptr;
+
+    Stage() {
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, kPicture,
+                                    kPicture);
+        SDL_UpdateTexture(texture, nullptr, pixels.data(), kPicture * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        const int side = static_cast<int>(kPicture * kScale * 1.5f);
+        layer = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, side, side);
+        SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_BLEND);
+        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 40, 60, 90));
+    }
+    ~Stage() {
+        SDL_DestroyTexture(layer);
+        SDL_DestroyTexture(texture);
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(target);
+    }
+
+    static std::vector<std::uint32_t> glow() {
+        std::vector<std::uint32_t> out(kPicture * kPicture);
+        for (int y = 0; y < kPicture; ++y) {
+            for (int x = 0; x < kPicture; ++x) {
+                const float dx = static_cast<float>(x) - kPicture / 2.0f,
+                            dy = static_cast<float>(y) - kPicture / 2.0f;
+                const float fall = std::max(0.0f, 1 - std::sqrt(dx * dx + dy * dy) / (kPicture / 2.0f));
+                const auto alpha = static_cast<std::uint32_t>(255 * fall * fall);
+                out[static_cast<std::size_t>(y * kPicture + x)] = (alpha << 24) | 0x40d0ffu;
+            }
+        }
+        return out;
+    }
+
+    // The picture's two triangles at the frame's angle, about the target's middle (or a layer's).
+    std::vector<SDL_Vertex> quad(int frame, float cx, float cy) const {
+        const float r = static_cast<float>(frame % 360 * 7 + 3) * 3.14159265f / 180, c = std::cos(r),
+                    s = std::sin(r);
+        const float h = kPicture * kScale / 2;
+        auto at = [&](float x, float y, float u, float v) {
+            return SDL_Vertex{{cx + x * c - y * s, cy + x * s + y * c}, {255, 255, 255, 255}, {u, v}};
+        };
+        return {at(-h, -h, 0, 0), at(h, -h, 1, 0), at(-h, h, 0, 1), at(h, h, 1, 1)};
+    }
+};
+
+const int kIndices[] = {0, 1, 2, 2, 1, 3};
+
+void setPixels(benchmark::State& state) {
+    const double pixels = static_cast<double>(kPicture * kScale) * (kPicture * kScale);
+    state.counters["ns_per_pixel"] = benchmark::Counter(
+        pixels * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_SdlTriangles(benchmark::State& state) {
+    Stage stage;
+    int frame = 0;
+    for (auto _ : state) {
+        const std::vector<SDL_Vertex> v =
+            stage.quad(frame++, kTargetWidth / 2.0f + 0.3f, kTargetHeight / 2.0f + 0.6f);
+        SDL_RenderGeometry(stage.renderer, stage.texture, v.data(), 4, kIndices, 6);
+        SDL_RenderFlush(stage.renderer);
+    }
+    setPixels(state);
+}
+BENCHMARK(BM_SdlTriangles);
+
+void BM_SdlTrianglesThroughALayer(benchmark::State& state) {
+    Stage stage;
+    int frame = 0;
+    int side = 0;
+    SDL_QueryTexture(stage.layer, nullptr, nullptr, &side, nullptr);
+    const SDL_Rect whole{0, 0, side, side};
+    for (auto _ : state) {
+        const std::vector<SDL_Vertex> v = stage.quad(frame++, side / 2.0f, side / 2.0f);
+        SDL_SetRenderTarget(stage.renderer, stage.layer);
+        SDL_SetRenderDrawBlendMode(stage.renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(stage.renderer, 0, 0, 0, 0);
+        SDL_RenderFillRect(stage.renderer, &whole);
+        SDL_SetTextureBlendMode(stage.texture, SDL_BLENDMODE_NONE);
+        SDL_RenderGeometry(stage.renderer, stage.texture, v.data(), 4, kIndices, 6);
+        SDL_SetTextureBlendMode(stage.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderTarget(stage.renderer, nullptr);
+        const SDL_Rect to{kTargetWidth / 2 - side / 2, kTargetHeight / 2 - side / 2, side, side};
+        SDL_RenderCopy(stage.renderer, stage.layer, &whole, &to);
+        SDL_RenderFlush(stage.renderer);
+    }
+    setPixels(state);
+}
+BENCHMARK(BM_SdlTrianglesThroughALayer);
+
+void BM_WrittenInSpans(benchmark::State& state) {
+    Stage stage;
+    // The picture's pixels are kept in the order of the target's channels, as the renderer reads them.
+    std::vector<std::uint32_t> ordered(stage.pixels.size());
+    SDL_ConvertPixels(kPicture, kPicture, SDL_PIXELFORMAT_ABGR8888, stage.pixels.data(), kPicture * 4,
+                      SDL_PIXELFORMAT_ARGB8888, ordered.data(), kPicture * 4);
+    const platform::render::TexelSource source{ordered.data(), kPicture, kPicture, kPicture,
+                                               SDL_PIXELFORMAT_ARGB8888};
+    const SDL_Rect clip{0, 0, kTargetWidth, kTargetHeight};
+    int frame = 0;
+    for (auto _ : state) {
+        const std::vector<SDL_Vertex> v =
+            stage.quad(frame++, kTargetWidth / 2.0f + 0.3f, kTargetHeight / 2.0f + 0.6f);
+        benchmark::DoNotOptimize(platform::render::drawTriangles(
+            stage.target, clip, source, SDL_BLENDMODE_BLEND, v.data(), 4, kIndices, 6));
+    }
+    setPixels(state);
+}
+BENCHMARK(BM_WrittenInSpans);
+
+}  // namespace

@@ -1,0 +1,547 @@
+#include "platform/render/TriangleSpans.h"
+
+#include <algorithm>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace platform::render {
+namespace {
+
+// The rasteriser's corners are in half pixels, so a pixel's centre is a whole number.
+constexpr int kFixedBits = 1;
+// Corners beyond this many pixels are left to SDL: its products of corners must stay inside 32 bits, and
+// the doubled area (at most 2^28 half pixels squared then) keeps a row's steppers inside 32 bits.
+constexpr float kFar = 1 << 12;
+
+struct Point {
+    int x = 0, y = 0;
+};
+
+// The cross product (b - a) x (c - a), as the rasteriser computes it (32 bits).
+int cross(const Point& a, const Point& b, int cx, int cy) {
+    return (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x);
+}
+
+bool isTopLeft(const Point& a, const Point& b, bool clockwise) {
+    if (clockwise) {
+        return (a.y == b.y && a.x < b.x) || b.y < a.y;
+    }
+    return (a.y == b.y && b.x < a.x) || a.y < b.y;
+}
+
+std::int64_t floorDiv(std::int64_t n, std::int64_t d) {
+    std::int64_t q = n / d;
+    if ((n % d != 0) && ((n < 0) != (d < 0))) {
+        --q;
+    }
+    return q;
+}
+
+// A texel coordinate stepped along a row: value = q * area + r with 0 <= r < area, cut toward zero as
+// the rasteriser divides (the value is never negative inside the triangle). Inside a row every part fits
+// 32 bits: q is a texel coordinate, r and the steps' remainders are below the area.
+struct Stepper {
+    int q = 0, r = 0, dq = 0, dr = 0, area = 1;
+
+    void start(std::int64_t value, std::int64_t step, int a) {
+        area = a;
+        const std::int64_t wholeValue = floorDiv(value, a), wholeStep = floorDiv(step, a);
+        q = static_cast<int>(wholeValue);
+        r = static_cast<int>(value - wholeValue * a);
+        dq = static_cast<int>(wholeStep);
+        dr = static_cast<int>(step - wholeStep * a);
+    }
+    // A branch, not a computed carry: the carries follow the slope, so it is mostly foreseen.
+    void next() {
+        q += dq;
+        r += dr;
+        if (r >= area) {
+            r -= area;
+            ++q;
+        }
+    }
+};
+
+// A channel layout of a 32-bit format with 8-bit channels.
+struct Layout {
+    int r = 0, g = 0, b = 0, a = 0;
+    bool alpha = false;
+};
+
+bool layoutOf(const SDL_PixelFormat& f, Layout& out) {
+    if (f.BytesPerPixel != 4 || f.Rloss != 0 || f.Gloss != 0 || f.Bloss != 0 ||
+        (f.Amask != 0 && f.Aloss != 0)) {
+        return false;
+    }
+    out = {f.Rshift, f.Gshift, f.Bshift, f.Ashift, f.Amask != 0};
+    return true;
+}
+
+bool layoutOf(Uint32 format, Layout& out) {
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888) {
+        return false;
+    }
+    out = format == SDL_PIXELFORMAT_ARGB8888 ? Layout{16, 8, 0, 24, true} : Layout{0, 8, 16, 24, true};
+    return true;
+}
+
+// x / 255 cut toward zero, for x up to 255 * 255; and the same for two such values in the 16-bit halves.
+inline unsigned div255(unsigned x) {
+    return (x + 1 + (x >> 8)) >> 8;
+}
+inline std::uint32_t div255Pair(std::uint32_t x) {
+    return ((x + 0x00010001u + ((x >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+}
+
+// One pixel blended as SDL's slow blitter does, for any pair of layouts, in BLEND, ADD or NONE.
+struct AnyLayout {
+    Layout src, dst;
+    SDL_Color m;
+    SDL_BlendMode mode;
+
+    // A clear texel leaves the pixel as it is when blended.
+    bool clear(std::uint32_t texel) const {
+        return mode != SDL_BLENDMODE_NONE && ((texel >> src.a) & 0xff) == 0;
+    }
+    std::uint32_t operator()(std::uint32_t texel, std::uint32_t under) const {
+        unsigned sr = (texel >> src.r) & 0xff, sg = (texel >> src.g) & 0xff, sb = (texel >> src.b) & 0xff;
+        unsigned sa = (texel >> src.a) & 0xff;
+        sr = sr * m.r / 255;
+        sg = sg * m.g / 255;
+        sb = sb * m.b / 255;
+        sa = sa * m.a / 255;
+        if (sa < 255 && mode != SDL_BLENDMODE_NONE) {
+            sr = sr * sa / 255;
+            sg = sg * sa / 255;
+            sb = sb * sa / 255;
+        }
+        unsigned dr = (under >> dst.r) & 0xff, dg = (under >> dst.g) & 0xff, db = (under >> dst.b) & 0xff;
+        unsigned da = dst.alpha ? (under >> dst.a) & 0xff : 255;
+        if (mode == SDL_BLENDMODE_NONE) {
+            dr = sr;
+            dg = sg;
+            db = sb;
+            da = sa;
+        } else if (mode == SDL_BLENDMODE_ADD) {
+            dr = std::min(255u, sr + dr);
+            dg = std::min(255u, sg + dg);
+            db = std::min(255u, sb + db);
+        } else {
+            const unsigned keep = 255 - sa;
+            dr = sr + keep * dr / 255;
+            dg = sg + keep * dg / 255;
+            db = sb + keep * db / 255;
+            da = sa + keep * da / 255;
+        }
+        std::uint32_t out = (dr << dst.r) | (dg << dst.g) | (db << dst.b);
+        if (dst.alpha) {
+            out |= da << dst.a;
+        }
+        return out;
+    }
+};
+
+// The same arithmetic where the picture has its colours where the target has them (green in the second
+// byte, alpha in the top one): the two outer channels are worked on together in the halves of one word.
+template <bool kAdd, bool kTargetAlpha>
+struct SameLayout {
+    unsigned low = 255, high = 255, green = 255, alpha = 255;  // modulation of the channels
+    bool tinted = false;
+
+    static bool clear(std::uint32_t texel) { return (texel >> 24) == 0; }
+    std::uint32_t operator()(std::uint32_t texel, std::uint32_t under) const {
+        unsigned sa = texel >> 24;
+        std::uint32_t outer = texel & 0x00ff00ffu;
+        unsigned g = (texel >> 8) & 0xff;
+        if (tinted) {
+            outer = div255((outer & 0xff) * low) | div255((outer >> 16) * high) << 16;
+            g = div255(g * green);
+            sa = div255(sa * alpha);
+        }
+        if (sa < 255) {
+            outer = div255Pair(outer * sa);
+            g = div255(g * sa);
+        }
+        if constexpr (kAdd) {
+            // Each half holds at most 510: its ninth bit tells it is over and fills it to 255.
+            std::uint32_t sum = outer + (under & 0x00ff00ffu);
+            const std::uint32_t over = sum & 0x01000100u;
+            sum = (sum | (over - (over >> 8))) & 0x00ff00ffu;
+            const unsigned gs = std::min(255u, g + ((under >> 8) & 0xff));
+            return sum | gs << 8 | (kTargetAlpha ? under & 0xff000000u : 0);
+        } else {
+            if (sa == 255) {
+                return outer | g << 8 | (kTargetAlpha ? 0xff000000u : 0);
+            }
+            const unsigned keep = 255 - sa;
+            std::uint32_t out = (outer + div255Pair((under & 0x00ff00ffu) * keep)) |
+                                (g + div255(((under >> 8) & 0xff) * keep)) << 8;
+            if constexpr (kTargetAlpha) {
+                out |= (sa + div255((under >> 24) * keep)) << 24;
+            }
+            return out;
+        }
+    }
+};
+
+// Texels copied as they are (NONE, untinted) where the picture's layout is the target's.
+template <bool kTargetAlpha>
+struct Copied {
+    static bool clear(std::uint32_t) { return false; }
+    std::uint32_t operator()(std::uint32_t texel, std::uint32_t) const {
+        return kTargetAlpha ? texel : texel & 0x00ffffffu;
+    }
+};
+
+#if defined(__SSE2__)
+// Four pixels at a time, the same arithmetic on 16-bit lanes: SameLayout's blends with the outer channels
+// and green and alpha each in a lane.
+template <bool kAdd, bool kTargetAlpha>
+struct SameLayoutFour : SameLayout<kAdd, kTargetAlpha> {
+    using SameLayout<kAdd, kTargetAlpha>::tinted;
+    using SameLayout<kAdd, kTargetAlpha>::low;
+    using SameLayout<kAdd, kTargetAlpha>::high;
+    using SameLayout<kAdd, kTargetAlpha>::green;
+    using SameLayout<kAdd, kTargetAlpha>::alpha;
+
+    static __m128i div255(__m128i x) {
+        const __m128i one = _mm_set1_epi16(1);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+    }
+    // The texels of two pixels (16-bit lanes) modulated and multiplied by their alpha, as SDL does.
+    __m128i source(__m128i s, __m128i modulation) const {
+        if (tinted) {
+            s = div255(_mm_mullo_epi16(s, modulation));
+        }
+        // Alpha stays: it is multiplied by 255.
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xff), 0xff);
+        const __m128i factor = _mm_or_si128(_mm_andnot_si128(alphaLanes(), a), alphaLanes255());
+        return div255(_mm_mullo_epi16(s, factor));
+    }
+    static __m128i alphaLanes() { return _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0); }
+    static __m128i alphaLanes255() { return _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0); }
+
+    // Built from registers, not stored and loaded again (a wide load of narrow stores stalls).
+    void four(std::uint32_t t0, std::uint32_t t1, std::uint32_t t2, std::uint32_t t3,
+              std::uint32_t* out) const {
+        const __m128i t = _mm_set_epi32(static_cast<int>(t3), static_cast<int>(t2), static_cast<int>(t1),
+                                        static_cast<int>(t0));
+        const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xff000000u));
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i alphas = _mm_and_si128(t, alphaBytes);
+        // All four clear: nothing changes.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, zero)) == 0xffff) {
+            return;
+        }
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+        const __m128i targetAlpha = kTargetAlpha ? _mm_set1_epi32(-1) : _mm_set1_epi32(0x00ffffff);
+        if (!kAdd && !tinted && _mm_movemask_epi8(_mm_cmpeq_epi32(alphas, alphaBytes)) == 0xffff) {
+            // All four opaque: they replace what is under them.
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_and_si128(t, targetAlpha));
+            return;
+        }
+        const __m128i modulation =
+            _mm_set_epi16(static_cast<short>(alpha), static_cast<short>(high), static_cast<short>(green),
+                          static_cast<short>(low), static_cast<short>(alpha), static_cast<short>(high),
+                          static_cast<short>(green), static_cast<short>(low));
+        const __m128i sLow = source(_mm_unpacklo_epi8(t, zero), modulation);
+        const __m128i sHigh = source(_mm_unpackhi_epi8(t, zero), modulation);
+        __m128i result;
+        if constexpr (kAdd) {
+            // The colours added and held at 255; the target's alpha stays.
+            const __m128i sum = _mm_adds_epu8(_mm_packus_epi16(sLow, sHigh), _mm_andnot_si128(alphaBytes, d));
+            result = _mm_or_si128(_mm_andnot_si128(alphaBytes, sum), _mm_and_si128(d, alphaBytes));
+        } else {
+            // A target without alpha counts as opaque.
+            const __m128i under = kTargetAlpha ? d : _mm_or_si128(d, alphaBytes);
+            const __m128i full = _mm_set1_epi16(255);
+            auto blendHalf = [&](__m128i src, __m128i dst) {
+                const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xff), 0xff);
+                return _mm_add_epi16(src, div255(_mm_mullo_epi16(dst, _mm_sub_epi16(full, a))));
+            };
+            result = _mm_packus_epi16(blendHalf(sLow, _mm_unpacklo_epi8(under, zero)),
+                                      blendHalf(sHigh, _mm_unpackhi_epi8(under, zero)));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_and_si128(result, targetAlpha));
+    }
+};
+#endif
+
+struct Triangle {
+    Point d[3];  // half pixels
+    Point s[3];  // texels
+};
+
+// The triangle of indices[i..i+2] as the rasteriser takes it.
+Triangle triangleAt(const SDL_Vertex* vertices, const int* indices, int i, const TexelSource& source) {
+    Triangle t;
+    for (int k = 0; k < 3; ++k) {
+        const SDL_Vertex& v = vertices[indices[i + k]];
+        t.d[k] = {static_cast<int>(v.position.x) * (1 << kFixedBits),
+                  static_cast<int>(v.position.y) * (1 << kFixedBits)};
+        t.s[k] = {static_cast<int>(v.tex_coord.x * static_cast<float>(source.width)),
+                  static_cast<int>(v.tex_coord.y * static_cast<float>(source.height))};
+    }
+    // The largest texel coordinate of the triangle is taken one less: it is reached, not passed.
+    const int sx0 = std::min({t.s[0].x, t.s[1].x, t.s[2].x}), sx1 = std::max({t.s[0].x, t.s[1].x, t.s[2].x});
+    const int sy0 = std::min({t.s[0].y, t.s[1].y, t.s[2].y}), sy1 = std::max({t.s[0].y, t.s[1].y, t.s[2].y});
+    for (Point& p : t.s) {
+        if (sx1 > sx0 && p.x == sx1) {
+            --p.x;
+        }
+        if (sy1 > sy0 && p.y == sy1) {
+            --p.y;
+        }
+    }
+    return t;
+}
+
+// Draws one triangle; its corners and texels are checked to be in reach already.
+template <typename Blend>
+void drawTriangle(SDL_Surface* target, const SDL_Rect& clip, const TexelSource& source, const Blend& blend,
+                  const Triangle& t) {
+    const Point &d0 = t.d[0], &d1 = t.d[1], &d2 = t.d[2];
+    int area = cross(d0, d1, d2.x, d2.y);
+    if (area == 0) {
+        return;
+    }
+    const int minX = std::min({d0.x, d1.x, d2.x}), maxX = std::max({d0.x, d1.x, d2.x});
+    const int minY = std::min({d0.y, d1.y, d2.y}), maxY = std::max({d0.y, d1.y, d2.y});
+    SDL_Rect box{minX >> kFixedBits, minY >> kFixedBits, (maxX - minX) >> kFixedBits,
+                 (maxY - minY) >> kFixedBits};
+    SDL_Rect cut;
+    if (!SDL_IntersectRect(&box, &clip, &cut)) {
+        return;
+    }
+    const bool clockwise = area > 0;
+    area = std::abs(area);
+    const int sign = clockwise ? 1 : -1;
+    // Edge functions: their steps along a row and down a column, and their values at the first pixel's
+    // centre.
+    const int stepX[3] = {sign * ((d1.y - d2.y) << kFixedBits), sign * ((d2.y - d0.y) << kFixedBits),
+                          sign * ((d0.y - d1.y) << kFixedBits)};
+    const int stepY[3] = {sign * ((d2.x - d1.x) << kFixedBits), sign * ((d0.x - d2.x) << kFixedBits),
+                          sign * ((d1.x - d0.x) << kFixedBits)};
+    const int px = (cut.x << kFixedBits) + (1 << kFixedBits) / 2,
+              py = (cut.y << kFixedBits) + (1 << kFixedBits) / 2;
+    int row[3] = {sign * cross(d1, d2, px, py), sign * cross(d2, d0, px, py), sign * cross(d0, d1, px, py)};
+    // A pixel on an edge that is not a top or left one is outside.
+    const int least[3] = {isTopLeft(d1, d2, clockwise) ? 0 : 1, isTopLeft(d2, d0, clockwise) ? 0 : 1,
+                          isTopLeft(d0, d1, clockwise) ? 0 : 1};
+    const Point& s2 = t.s[2];
+    const std::int64_t s20x = t.s[0].x - s2.x, s21x = t.s[1].x - s2.x;
+    const std::int64_t s20y = t.s[0].y - s2.y, s21y = t.s[1].y - s2.y;
+    // The rasteriser keeps s2 * area in 32 bits (refused beforehand when it would not fit).
+    const std::int64_t baseX = static_cast<std::int64_t>(s2.x) * area,
+                       baseY = static_cast<std::int64_t>(s2.y) * area;
+    const std::int64_t texStepX = stepX[0] * s20x + stepX[1] * s21x;
+    const std::int64_t texStepY = stepX[0] * s20y + stepX[1] * s21y;
+
+    auto* base = static_cast<std::uint8_t*>(target->pixels);
+    for (int y = 0; y < cut.h; ++y) {
+        // The pixels of the row inside all three edges: w + x * step >= least.
+        int from = 0, to = cut.w - 1;
+        for (int e = 0; e < 3 && from <= to; ++e) {
+            const std::int64_t need = static_cast<std::int64_t>(least[e]) - row[e];
+            if (stepX[e] > 0) {
+                from = static_cast<int>(std::max<std::int64_t>(from, -floorDiv(-need, stepX[e])));
+            } else if (stepX[e] < 0) {
+                to = static_cast<int>(std::min<std::int64_t>(to, floorDiv(-need, -stepX[e])));
+            } else if (need > 0) {
+                to = -1;
+            }
+        }
+        if (from <= to) {
+            const std::int64_t w0 = row[0] + static_cast<std::int64_t>(from) * stepX[0];
+            const std::int64_t w1 = row[1] + static_cast<std::int64_t>(from) * stepX[1];
+            Stepper u, v;
+            u.start(w0 * s20x + w1 * s21x + baseX, texStepX, area);
+            v.start(w0 * s20y + w1 * s21y + baseY, texStepY, area);
+            auto* out = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(cut.y + y) *
+                                                                    target->pitch) +
+                        cut.x;
+            const std::uint32_t* texels = source.pixels;
+            const std::ptrdiff_t pitch = source.pitch;
+            int x = from;
+            if constexpr (requires(std::uint32_t t, std::uint32_t * p) { blend.four(t, t, t, t, p); }) {
+                auto next = [&] {
+                    const std::uint32_t texel = texels[v.q * pitch + u.q];
+                    u.next();
+                    v.next();
+                    return texel;
+                };
+                for (; x + 3 <= to; x += 4) {
+                    const std::uint32_t t0 = next(), t1 = next(), t2 = next(), t3 = next();
+                    blend.four(t0, t1, t2, t3, out + x);
+                }
+            }
+            for (; x <= to; ++x) {
+                const std::uint32_t texel = texels[v.q * pitch + u.q];
+                // A clear texel leaves the pixel as it is, in both blends.
+                if (!blend.clear(texel)) {
+                    out[x] = blend(texel, out[x]);
+                }
+                u.next();
+                v.next();
+            }
+        }
+        for (int e = 0; e < 3; ++e) {
+            row[e] += stepY[e];
+        }
+    }
+}
+
+// Calls draw with the pixel blend for the layouts, colour and blend mode: the fast ones where the picture's
+// layout is the target's.
+template <typename Draw>
+bool withBlend(const Layout& src, const Layout& dst, const SDL_Color& colour, SDL_BlendMode blend,
+               Draw&& draw) {
+    const bool add = blend == SDL_BLENDMODE_ADD;
+    const bool sameLayout = src.r == dst.r && src.g == 8 && dst.g == 8 && src.b == dst.b && src.a == 24 &&
+                            (!dst.alpha || dst.a == 24);
+    const bool tinted = colour.r != 255 || colour.g != 255 || colour.b != 255 || colour.a != 255;
+    if (!sameLayout || (blend == SDL_BLENDMODE_NONE && tinted)) {
+        draw(AnyLayout{src, dst, colour, blend});
+        return true;
+    }
+    if (blend == SDL_BLENDMODE_NONE) {
+        dst.alpha ? draw(Copied<true>{}) : draw(Copied<false>{});
+        return true;
+    }
+    auto fast = [&](auto op) {
+        op.low = src.r == 0 ? colour.r : colour.b;
+        op.high = src.r == 0 ? colour.b : colour.r;
+        op.green = colour.g;
+        op.alpha = colour.a;
+        op.tinted = tinted;
+        draw(op);
+    };
+#if defined(__SSE2__)
+    if (add) {
+        dst.alpha ? fast(SameLayoutFour<true, true>{}) : fast(SameLayoutFour<true, false>{});
+    } else {
+        dst.alpha ? fast(SameLayoutFour<false, true>{}) : fast(SameLayoutFour<false, false>{});
+    }
+#else
+    if (add) {
+        dst.alpha ? fast(SameLayout<true, true>{}) : fast(SameLayout<true, false>{});
+    } else {
+        dst.alpha ? fast(SameLayout<false, true>{}) : fast(SameLayout<false, false>{});
+    }
+#endif
+    return true;
+}
+
+}  // namespace
+
+bool canWriteTriangles(const TexelSource& source, const SDL_Surface* target, SDL_BlendMode blend) {
+    Layout src, dst;
+    return source.pixels != nullptr && source.width > 0 && source.height > 0 && target != nullptr &&
+           target->pixels != nullptr && layoutOf(source.format, src) && layoutOf(*target->format, dst) &&
+           (blend == SDL_BLENDMODE_BLEND || blend == SDL_BLENDMODE_ADD || blend == SDL_BLENDMODE_NONE);
+}
+
+bool drawTriangles(SDL_Surface* target, const SDL_Rect& clip, const TexelSource& source, SDL_BlendMode blend,
+                   const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount) {
+    Layout src, dst;
+    if (!canWriteTriangles(source, target, blend) || !layoutOf(source.format, src) ||
+        !layoutOf(*target->format, dst) || vertexCount <= 0 || indexCount <= 0 || indexCount % 3 != 0) {
+        return false;
+    }
+    const SDL_Color colour = vertices[0].color;
+    for (int i = 0; i < vertexCount; ++i) {
+        const SDL_Vertex& v = vertices[i];
+        const SDL_Color& c = v.color;
+        if (c.r != colour.r || c.g != colour.g || c.b != colour.b || c.a != colour.a) {
+            return false;
+        }
+        // Written so that a corner that is not a number fails too.
+        if (!(v.position.x > -kFar && v.position.x < kFar && v.position.y > -kFar && v.position.y < kFar) ||
+            !(v.tex_coord.x >= 0 && v.tex_coord.x <= 1 && v.tex_coord.y >= 0 && v.tex_coord.y <= 1)) {
+            return false;
+        }
+    }
+    // Every triangle checked before any is drawn, so a refusal leaves the target as it was.
+    for (int i = 0; i < indexCount; i += 3) {
+        Point d[3];
+        int s2x = 0, s2y = 0;
+        for (int k = 0; k < 3; ++k) {
+            const int index = indices[i + k];
+            if (index < 0 || index >= vertexCount) {
+                return false;
+            }
+            const SDL_Vertex& v = vertices[index];
+            d[k] = {static_cast<int>(v.position.x), static_cast<int>(v.position.y)};
+            s2x = static_cast<int>(v.tex_coord.x * static_cast<float>(source.width));
+            s2y = static_cast<int>(v.tex_coord.y * static_cast<float>(source.height));
+        }
+        for (int k = 0; k < 3; ++k) {
+            const SDL_FPoint a = vertices[indices[i + k]].position,
+                             b = vertices[indices[i + (k + 1) % 3]].position;
+            // An edge along an axis may make the triangle half of a rectangle SDL copies instead.
+            if (a.x == b.x || a.y == b.y) {
+                return false;
+            }
+        }
+        const std::int64_t doubled =
+            std::abs(static_cast<std::int64_t>(d[1].x - d[0].x) * (d[2].y - d[0].y) -
+                     static_cast<std::int64_t>(d[1].y - d[0].y) * (d[2].x - d[0].x)) *
+            (1 << (2 * kFixedBits));
+        if (doubled * (std::max({s2x, s2y}) + 1) > std::numeric_limits<int>::max()) {
+            return false;
+        }
+        // Texels past the picture (all corners on its far edge) SDL would read from beyond it.
+        const Triangle t = triangleAt(vertices, indices, i, source);
+        for (const Point& p : t.s) {
+            if (p.x >= source.width || p.y >= source.height) {
+                return false;
+            }
+        }
+    }
+    auto drawAll = [&](const auto& op) {
+        for (int i = 0; i < indexCount; i += 3) {
+            drawTriangle(target, clip, source, op, triangleAt(vertices, indices, i, source));
+        }
+    };
+    return withBlend(src, dst, colour, blend, drawAll);
+}
+
+bool blendPicture(SDL_Surface* target, const SDL_Rect& clip, const TexelSource& source, SDL_Point at,
+                  const SDL_Color& colour, SDL_BlendMode blend) {
+    Layout src, dst;
+    if (!canWriteTriangles(source, target, blend) || !layoutOf(source.format, src) ||
+        !layoutOf(*target->format, dst)) {
+        return false;
+    }
+    const SDL_Rect whole{at.x, at.y, source.width, source.height};
+    SDL_Rect cut;
+    if (!SDL_IntersectRect(&whole, &clip, &cut)) {
+        return true;
+    }
+    auto rows = [&](const auto& op) {
+        for (int y = cut.y; y < cut.y + cut.h; ++y) {
+            const std::uint32_t* in =
+                source.pixels + static_cast<std::ptrdiff_t>(y - at.y) * source.pitch + (cut.x - at.x);
+            auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
+                                                         static_cast<std::ptrdiff_t>(y) * target->pitch) +
+                        cut.x;
+            int x = 0;
+            if constexpr (requires(std::uint32_t t, std::uint32_t * p) { op.four(t, t, t, t, p); }) {
+                for (; x + 3 < cut.w; x += 4) {
+                    op.four(in[x], in[x + 1], in[x + 2], in[x + 3], out + x);
+                }
+            }
+            for (; x < cut.w; ++x) {
+                if (!op.clear(in[x])) {
+                    out[x] = op(in[x], out[x]);
+                }
+            }
+        }
+    };
+    return withBlend(src, dst, colour, blend, rows);
+}
+
+}  // namespace platform::render

@@ -1,0 +1,46 @@
+#pragma once
+// Private to the render module: textured triangles written straight into a surface, pixel for pixel as
+// SDL 2.26's software renderer draws them, but a row's span at a time instead of testing every pixel of
+// the bounding box and dividing twice per pixel for its texel.
+//
+// What the software renderer does with a triangle: its corners are cut to whole pixels toward zero and
+// its texture coordinates to whole texels toward zero (u times the width); a pixel is inside when its
+// centre is (the top-left rule on edges); its texel is the corners' texels weighted by the pixel centre's
+// barycentric coordinates, cut toward zero, the largest texel coordinate of the triangle taken one less.
+// The colour is modulated as (c * m) / 255, and blended as SDL's slow blitter blends: the source
+// multiplied by its alpha, then BLEND: s + (255 - a) * d / 255, ADD: s + d held at 255; NONE takes the
+// modulated texel as it is. A target without alpha gets 0 in its unused byte where it is written.
+// SDL is included by its folder, so the render tests (built without SDL's include folder) can compare
+// with SDL's own triangles.
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+
+namespace platform::render {
+
+// The pixels of a picture: 32 bits a pixel with 8-bit channels and alpha (ARGB8888 or ABGR8888).
+struct TexelSource {
+    const std::uint32_t* pixels = nullptr;
+    int width = 0, height = 0;
+    int pitch = 0;  // in pixels
+    Uint32 format = 0;
+};
+
+// Whether textured triangles in this form can be written by drawTriangles: a blend of BLEND, ADD or NONE, one
+// colour for all corners, a picture and a target of 32 bits a pixel with 8-bit channels, the picture with
+// alpha. The triangles' own shape is checked by drawTriangles.
+bool canWriteTriangles(const TexelSource& source, const SDL_Surface* target, SDL_BlendMode blend);
+
+// Writes the triangles (three indices each) into `target` inside `clip` (already cut to the target),
+// with the corners' colour and the blend, as the software renderer would at a scale of 1 and no viewport
+// offset. False, with nothing written, when a triangle is one the software renderer would draw another
+// way: as a rectangle copy (edges along the axes), or one whose texel products overflow its 32 bits.
+bool drawTriangles(SDL_Surface* target, const SDL_Rect& clip, const TexelSource& source, SDL_BlendMode blend,
+                   const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);
+
+// Writes the picture unscaled with its top-left pixel at `at`, inside `clip`, with the colour and blend,
+// pixel for pixel as drawTriangles would write those texels.
+bool blendPicture(SDL_Surface* target, const SDL_Rect& clip, const TexelSource& source, SDL_Point at,
+                  const SDL_Color& colour, SDL_BlendMode blend);
+
+}  // namespace platform::render

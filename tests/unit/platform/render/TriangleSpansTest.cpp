@@ -1,0 +1,254 @@
+#include "platform/render/TriangleSpans.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace platform::render {
+namespace {
+
+// Triangles written by drawTriangles must show exactly what SDL's software renderer draws for them: the
+// same pixels inside, the same texels, the same blended colours, byte for byte, in every format pair.
+class TriangleSpansTest : public ::testing::Test {
+  protected:
+    static constexpr int kWidth = 61, kHeight = 47;
+    static constexpr int kTexWidth = 17, kTexHeight = 13;
+
+    struct Pose {
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+    };
+
+    // A picture of varied colours: clear, opaque and partly clear texels, in the texture's format.
+    static std::vector<std::uint32_t> picture(Uint32 format) {
+        std::vector<std::uint32_t> pixels(kTexWidth * kTexHeight);
+        const SDL_PixelFormat* f = SDL_AllocFormat(format);
+        for (int y = 0; y < kTexHeight; ++y) {
+            for (int x = 0; x < kTexWidth; ++x) {
+                const int k = y * kTexWidth + x;
+                const Uint8 alpha = k % 5 == 0 ? 0 : k % 3 == 0 ? 255 : static_cast<Uint8>(k * 41 % 256);
+                pixels[static_cast<std::size_t>(k)] =
+                    SDL_MapRGBA(f, static_cast<Uint8>(x * 15), static_cast<Uint8>(y * 19),
+                                static_cast<Uint8>(k * 23 % 256), alpha);
+            }
+        }
+        SDL_FreeFormat(const_cast<SDL_PixelFormat*>(f));
+        return pixels;
+    }
+
+    // A target of the format with a varied background (and varied alpha where it has alpha).
+    static SDL_Surface* background(Uint32 format) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, format);
+        for (int y = 0; y < kHeight; ++y) {
+            auto* row =
+                reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < kWidth; ++x) {
+                row[x] = SDL_MapRGBA(s->format, static_cast<Uint8>(x * 4), static_cast<Uint8>(255 - y * 5),
+                                     static_cast<Uint8>((x * y) % 256), static_cast<Uint8>(x * 7 + y));
+            }
+        }
+        return s;
+    }
+
+    // Draws the pose both ways and tells where the two targets first differ; empty when they agree.
+    // `written` tells whether drawTriangles took it. Through a copy, the triangles are first written
+    // white and unblended into a clear picture, which is then blended onto the target (as a kept copy is).
+    static std::string compare(Uint32 textureFormat, Uint32 targetFormat, SDL_BlendMode blend,
+                               const Pose& pose, const SDL_Rect* clip, bool& written,
+                               bool throughCopy = false) {
+        const std::vector<std::uint32_t> pixels = picture(textureFormat);
+        SDL_Surface* bySdl = background(targetFormat);
+        SDL_Surface* byUs = background(targetFormat);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(bySdl);
+        SDL_Texture* texture =
+            SDL_CreateTexture(renderer, textureFormat, SDL_TEXTUREACCESS_STATIC, kTexWidth, kTexHeight);
+        SDL_UpdateTexture(texture, nullptr, pixels.data(), kTexWidth * 4);
+        SDL_SetTextureBlendMode(texture, blend);
+        SDL_RenderSetClipRect(renderer, clip);
+        SDL_RenderGeometry(renderer, texture, pose.vertices.data(), static_cast<int>(pose.vertices.size()),
+                           pose.indices.data(), static_cast<int>(pose.indices.size()));
+        SDL_RenderFlush(renderer);
+
+        const TexelSource source{pixels.data(), kTexWidth, kTexHeight, kTexWidth, textureFormat};
+        SDL_Rect cut{0, 0, kWidth, kHeight};
+        if (clip != nullptr) {
+            SDL_IntersectRect(clip, &cut, &cut);
+        }
+        if (throughCopy) {
+            Pose white = pose;
+            for (SDL_Vertex& v : white.vertices) {
+                v.color = kWhite;
+            }
+            std::vector<std::uint32_t> copied(kWidth * kHeight, 0);
+            SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormatFrom(copied.data(), kWidth, kHeight, 32,
+                                                                   kWidth * 4, textureFormat);
+            written = drawTriangles(copy, {0, 0, kWidth, kHeight}, source, SDL_BLENDMODE_NONE,
+                                    white.vertices.data(), static_cast<int>(white.vertices.size()),
+                                    white.indices.data(), static_cast<int>(white.indices.size())) &&
+                      blendPicture(byUs, cut, {copied.data(), kWidth, kHeight, kWidth, textureFormat}, {0, 0},
+                                   pose.vertices[0].color, blend);
+            SDL_FreeSurface(copy);
+        } else {
+            written = drawTriangles(byUs, cut, source, blend, pose.vertices.data(),
+                                    static_cast<int>(pose.vertices.size()), pose.indices.data(),
+                                    static_cast<int>(pose.indices.size()));
+        }
+        std::string difference;
+        for (int y = 0; y < kHeight && difference.empty() && written; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                std::uint32_t a = 0, b = 0;
+                std::memcpy(&a, static_cast<std::uint8_t*>(bySdl->pixels) + y * bySdl->pitch + x * 4, 4);
+                std::memcpy(&b, static_cast<std::uint8_t*>(byUs->pixels) + y * byUs->pitch + x * 4, 4);
+                if (targetFormat == SDL_PIXELFORMAT_RGB888) {
+                    a &= 0xffffff;
+                    b &= 0xffffff;
+                }
+                if (a != b) {
+                    char text[96];
+                    std::snprintf(text, sizeof text, "(%d, %d): SDL %08x, written %08x", x, y, a, b);
+                    difference = text;
+                    break;
+                }
+            }
+        }
+        SDL_DestroyTexture(texture);
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(bySdl);
+        SDL_FreeSurface(byUs);
+        return difference;
+    }
+
+    // A picture's rectangle turned by `degrees` about (cx, cy), `uv` its part of the picture.
+    static Pose quad(float cx, float cy, float halfWidth, float halfHeight, float degrees, SDL_Color colour,
+                     SDL_FRect uv = {0, 0, 1, 1}) {
+        const float r = degrees * 3.14159265f / 180, c = std::cos(r), s = std::sin(r);
+        auto at = [&](float x, float y, float u, float v) {
+            return SDL_Vertex{{cx + x * c - y * s, cy + x * s + y * c}, colour, {u, v}};
+        };
+        return {{at(-halfWidth, -halfHeight, uv.x, uv.y), at(halfWidth, -halfHeight, uv.x + uv.w, uv.y),
+                 at(-halfWidth, halfHeight, uv.x, uv.y + uv.h),
+                 at(halfWidth, halfHeight, uv.x + uv.w, uv.y + uv.h)},
+                {0, 1, 2, 2, 1, 3}};
+    }
+
+    static constexpr SDL_Color kWhite{255, 255, 255, 255};
+    static constexpr Uint32 kTextureFormats[] = {SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_ARGB8888};
+    static constexpr Uint32 kTargetFormats[] = {SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGB888,
+                                                SDL_PIXELFORMAT_ARGB8888};
+    static constexpr SDL_BlendMode kBlends[] = {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD, SDL_BLENDMODE_NONE};
+
+    // Runs the pose in every format pair and blend, and through a copy where `copied` (poses whose
+    // triangles do not overlap: where they overlap, drawing blends twice and a copy keeps one texel); every
+    // one must be written and match.
+    static void expectSame(const Pose& pose, const SDL_Rect* clip = nullptr, bool copied = true) {
+        for (Uint32 textureFormat : kTextureFormats) {
+            for (Uint32 targetFormat : kTargetFormats) {
+                for (SDL_BlendMode blend : kBlends) {
+                    for (bool throughCopy : {false, true}) {
+                        if (throughCopy && (blend == SDL_BLENDMODE_NONE || !copied)) {
+                            continue;
+                        }
+                        SCOPED_TRACE(std::string(SDL_GetPixelFormatName(textureFormat)) + " onto " +
+                                     SDL_GetPixelFormatName(targetFormat) +
+                                     (blend == SDL_BLENDMODE_ADD    ? ", added"
+                                      : blend == SDL_BLENDMODE_NONE ? ", replacing"
+                                                                    : ", blended") +
+                                     (throughCopy ? ", through a copy" : ""));
+                        bool written = false;
+                        EXPECT_EQ(
+                            compare(textureFormat, targetFormat, blend, pose, clip, written, throughCopy),
+                            "");
+                        EXPECT_TRUE(written);
+                    }
+                }
+            }
+        }
+    }
+};
+
+TEST_F(TriangleSpansTest, TurnedAndScaledPicturesMatchSdlsTriangles) {
+    struct Case {
+        const char* name;
+        Pose pose;
+    };
+    const SDL_Rect clip{9, 7, 33, 25};
+    const Case cases[] = {
+        {"turned a little, enlarged", quad(30.3f, 22.6f, 20.2f, 14.9f, 7, kWhite)},
+        {"turned far, shrunk", quad(31.5f, 24.25f, 6.1f, 4.4f, 143, kWhite)},
+        {"much enlarged (texels repeat)", quad(29.9f, 23.1f, 40.7f, 33.3f, 31, kWhite)},
+        {"tinted and faded", quad(30.7f, 21.2f, 17.3f, 12.8f, 250, {200, 90, 255, 170})},
+        {"nearly clear", quad(28.2f, 25.6f, 15, 15, 66, {255, 255, 255, 3})},
+        {"part of the picture", quad(30.1f, 23.9f, 18.4f, 11.7f, 321, kWhite, {0.25f, 0.1f, 0.5f, 0.6f})},
+        {"mirrored", quad(30.6f, 23.3f, -16.6f, 12.2f, 12, kWhite)},
+        {"hanging past every edge", quad(30.5f, 23.5f, 45.3f, 36.1f, 20, kWhite)},
+        {"left of and above the target", quad(-3.7f, -2.2f, 12.4f, 9.9f, 41, kWhite)},
+        {"a sliver", quad(30.2f, 23.8f, 25.5f, 0.8f, 3, kWhite)},
+        {"one pixel", quad(30.6f, 23.4f, 0.6f, 0.7f, 45, kWhite)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectSame(c.pose);
+        SCOPED_TRACE("clipped");
+        expectSame(c.pose, &clip);
+    }
+}
+
+TEST_F(TriangleSpansTest, TrianglesOfAnyWindingAndCornersMatchSdlsTriangles) {
+    // Loose triangles, either winding, fractional corners anywhere on and off the target, texels anywhere.
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> x(-15, kWidth + 15), y(-15, kHeight + 15), uv(0, 1);
+    std::uniform_int_distribution<int> channel(0, 255);
+    for (int n = 0; n < 40; ++n) {
+        SCOPED_TRACE(n);
+        const SDL_Color colour{static_cast<Uint8>(channel(random)), static_cast<Uint8>(channel(random)),
+                               static_cast<Uint8>(channel(random)), static_cast<Uint8>(channel(random))};
+        Pose pose;
+        for (int k = 0; k < 6; ++k) {
+            pose.vertices.push_back({{x(random), y(random)}, colour, {uv(random), uv(random)}});
+            pose.indices.push_back(k);
+        }
+        expectSame(pose, nullptr, false);
+    }
+}
+
+TEST_F(TriangleSpansTest, WhatSdlDrawsAnotherWayIsRefusedAndLeftAlone) {
+    struct Case {
+        const char* name;
+        Pose pose;
+    };
+    Pose twoColours = quad(30, 20, 10, 8, 30, kWhite);
+    twoColours.vertices[3].color = {255, 0, 0, 255};
+    Pose outOfPicture = quad(30, 20, 10, 8, 30, kWhite);
+    outOfPicture.vertices[1].tex_coord.x = 1.5f;
+    const Case cases[] = {
+        // SDL copies a rectangle of two triangles as a scaled picture, with its own texel picks.
+        {"along the axes", quad(30.5f, 20.5f, 10.2f, 8.3f, 0, kWhite)},
+        {"corners of two colours", twoColours},
+        {"texture coordinates past the picture", outOfPicture},
+        // Every corner on the picture's right edge: SDL would read the texels past it.
+        {"a picture of no width", quad(30, 20, 10, 8, 30, kWhite, {1, 0, 0, 1})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::uint32_t> pixels = picture(SDL_PIXELFORMAT_ABGR8888);
+        const TexelSource source{pixels.data(), kTexWidth, kTexHeight, kTexWidth, SDL_PIXELFORMAT_ABGR8888};
+        SDL_Surface* target = background(SDL_PIXELFORMAT_ABGR8888);
+        SDL_Surface* untouched = background(SDL_PIXELFORMAT_ABGR8888);
+        EXPECT_FALSE(drawTriangles(target, {0, 0, kWidth, kHeight}, source, SDL_BLENDMODE_BLEND,
+                                   c.pose.vertices.data(), static_cast<int>(c.pose.vertices.size()),
+                                   c.pose.indices.data(), static_cast<int>(c.pose.indices.size())));
+        EXPECT_EQ(
+            std::memcmp(target->pixels, untouched->pixels, static_cast<std::size_t>(target->pitch) * kHeight),
+            0);
+        SDL_FreeSurface(target);
+        SDL_FreeSurface(untouched);
+    }
+}
+
+}  // namespace
+}  // namespace platform::render

@@ -18,6 +18,9 @@ namespace {
 
 // Summed frame times drift; a wait that ends exactly on a frame boundary still ends in that frame.
 constexpr double kTimeSlack = 1e-6;
+// How long a step that looks for a node or a scene keeps looking before the script fails: a server's
+// reply or a pop-up's entrance can take longer on a loaded machine than the wait before the step.
+constexpr double kPatience = 5.0;
 
 // Reads whole-line numbers: every word must be a number and nothing may follow.
 bool readNumbers(std::istringstream& in, double* values, int count) {
@@ -277,6 +280,11 @@ void InputScript::advance(float dt) {
     }
 }
 
+bool InputScript::stillLooking(float dt) {
+    stepTime_ += dt;
+    return stepTime_ < kPatience - kTimeSlack;
+}
+
 bool InputScript::runStep(const ScriptStep& step, float dt) {
     InputDispatcher& input = Director::instance().input();
     Scene* scene = Director::instance().getRunningScene();
@@ -299,6 +307,9 @@ bool InputScript::runStep(const ScriptStep& step, float dt) {
             if (step.kind == ScriptStep::Kind::TapName) {
                 Node* node = findNodeByName(scene, step.text);
                 if (node == nullptr || !isShown(node)) {
+                    if (stillLooking(dt)) {
+                        return false;
+                    }
                     finish(true,
                            "line " + std::to_string(step.line) + ": no visible widget named " + step.text);
                     return false;
@@ -365,6 +376,9 @@ bool InputScript::runStep(const ScriptStep& step, float dt) {
             // text goes in through the typing path, and the keyboard closes.
             auto* field = dynamic_cast<ui::TextField*>(findNodeByName(scene, step.text));
             if (field == nullptr || !isShown(field)) {
+                if (stillLooking(dt)) {
+                    return false;
+                }
                 finish(true, where + "no visible text field named " + step.text);
                 return false;
             }
@@ -388,6 +402,9 @@ bool InputScript::runStep(const ScriptStep& step, float dt) {
         case ScriptStep::Kind::ExpectScene: {
             const std::string name = hooks_.sceneName ? hooks_.sceneName() : std::string();
             if (name != step.text) {
+                if (stillLooking(dt)) {
+                    return false;
+                }
                 finish(true, "line " + std::to_string(step.line) + ": expected scene " + step.text +
                                  ", running " + (name.empty() ? "none" : name));
                 return false;
@@ -397,6 +414,9 @@ bool InputScript::runStep(const ScriptStep& step, float dt) {
         case ScriptStep::Kind::ExpectVisible: {
             Node* node = findNodeByName(scene, step.text);
             if (node == nullptr || !isShown(node)) {
+                if (stillLooking(dt)) {
+                    return false;
+                }
                 finish(true, "line " + std::to_string(step.line) + ": expected " + step.text + " visible, " +
                                  (node == nullptr ? "no node has that name" : "it is hidden"));
                 return false;

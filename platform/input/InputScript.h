@@ -81,12 +81,14 @@ class InputScript {
     void finish(bool failed, const std::string& message = {});
     // Runs the step at next_ (a timed step may take several frames). True when it is finished.
     bool runStep(const ScriptStep& step, float dt);
+    // A step whose node or scene is not there yet looks again next frame, for a few seconds of frames.
+    bool stillLooking(float dt);
 
     std::vector<ScriptStep> steps_;
     Hooks hooks_;
     std::ostream& out_;
     std::size_t next_ = 0;
-    double stepTime_ = 0;  // time spent in the current timed step
+    double stepTime_ = 0;  // time spent in the current timed or looking step
     bool stepStarted_ = false;
     bool pendingRelease_ = false;
     Vec2 releaseAt_;

@@ -114,18 +114,23 @@ class InputScriptRun : public SceneFixture {
                std::to_string(static_cast<int>(t.getLocation().y));
     }
 
-    // Runs the script to its end (or 600 frames) and returns the exit code.
-    int run(const std::string& text) {
-        std::string error;
-        auto steps = platform::parseInputScript(text, error);
-        EXPECT_TRUE(steps) << error;
+    // The scene name and screenshots the script sees ("fail.png" cannot be written).
+    InputScript::Hooks hooksFor() {
         InputScript::Hooks hooks;
         hooks.sceneName = [this] { return sceneName; };
         hooks.screenshot = [this](const std::string& path) {
             shots.push_back(path);
             return path != "fail.png";
         };
-        InputScript script(steps.value_or(std::vector<ScriptStep>{}), hooks, out);
+        return hooks;
+    }
+
+    // Runs the script to its end (or 600 frames) and returns the exit code.
+    int run(const std::string& text) {
+        std::string error;
+        auto steps = platform::parseInputScript(text, error);
+        EXPECT_TRUE(steps) << error;
+        InputScript script(steps.value_or(std::vector<ScriptStep>{}), hooksFor(), out);
         script.start();
         for (int i = 0; i < 600 && !script.finished(); ++i) {
             director().stepFrame(kDt);
@@ -199,6 +204,48 @@ TEST_F(InputScriptRun, FailingStepsStopTheRunWithAReason) {
         EXPECT_EQ(run(text), 1) << text;
         EXPECT_NE(out.str().find("script failed: " + message), std::string::npos) << out.str();
         EXPECT_TRUE(log.empty()) << text;
+        director().reset();
+        SetUp();
+    }
+}
+
+TEST_F(InputScriptRun, AStepLooksForItsNodeOrSceneForAFewSecondsBeforeFailing) {
+    // What a server reply does on a loaded machine: the widget or scene comes a little after the wait.
+    struct Case {
+        const char* script;
+        std::function<void()> late;
+        std::vector<std::string> taps;
+    };
+    const Case cases[] = {
+        {"expect visible ok\ntap ok\n", [this] { button->setVisible(true); }, {"began", "ended"}},
+        {"tap ok\n", [this] { button->setVisible(true); }, {"began", "ended"}},
+        {"expect scene game\n", [this] { sceneName = "game"; }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        button->setVisible(false);
+        sceneName = "menu";
+        log.clear();
+        std::string error;
+        const auto steps = platform::parseInputScript(c.script, error);
+        ASSERT_TRUE(steps) << error;
+        InputScript script(*steps, hooksFor(), out);
+        script.start();
+        for (int i = 0; i < 120; ++i) {  // two seconds
+            director().stepFrame(kDt);
+        }
+        EXPECT_FALSE(script.finished()) << "still looking";
+        c.late();
+        for (int i = 0; i < 10 && !script.finished(); ++i) {
+            director().stepFrame(kDt);
+        }
+        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(script.exitCode(), 0) << out.str();
+        std::vector<std::string> kinds;
+        for (const std::string& line : log) {
+            kinds.push_back(line.substr(0, line.find(' ')));
+        }
+        EXPECT_EQ(kinds, c.taps);
         director().reset();
         SetUp();
     }

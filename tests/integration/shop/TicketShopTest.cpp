@@ -1,7 +1,11 @@
 // The endless ticket pop-up on the stage map against the development server: its refill countdown on the
 // game clock, the ticket bought with leaves and the one the refill brings, each closing into the endless
 // start panel (the bought one after its purchase result), and Close and Back.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "config/gameConfig.h"
 #include "platform/ui/Text.h"
@@ -42,7 +46,10 @@ TEST_F(TicketShopTest, ABoughtTicketHandsOverToTheEndlessPanel) {
     openTicket();
     ShopUnlockEndlessStageUI* popup = ticket();
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->countdownShown(), (Countdown{"03", "00", "00"}));
+    // The game clock and the pop-up's redraw each tick once a second of frames, at phases the login's
+    // real-time waits set: the second since the tickets were spent may show.
+    EXPECT_THAT(popup->countdownShown(),
+                ::testing::AnyOf(Countdown{"03", "00", "00"}, Countdown{"02", "59", "59"}));
     EXPECT_EQ(popup->seekWidgetByName<platform::ui::TextBase>("04GKJS_JiaGelabel")->getString(), "30");
     EXPECT_TRUE(popup->seekWidgetByName("04GKJS_MenPiaoimage")->isVisible());
     EXPECT_FALSE(popup->seekWidgetByName("04GKJS_JieSuoimage")->isVisible());

@@ -1,5 +1,6 @@
 // The chapter unlock pop-up on the stage map against the development server: its countdown on the game
 // clock, the unlock bought with leaves, refused or unaffordable, and the one the countdown brings.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "platform/ui/Text.h"
@@ -45,7 +46,10 @@ TEST_F(UnlockShopTest, AnUnlockBoughtWithLeavesOpensTheChapterAndIsSaved) {
     game->run(40);
     ShopUnlockStageUI* popup = unlock();
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->countdownShown(), (Countdown{"01", "02", "05"}));
+    // The game clock counts the lock down once a second of frames, at a phase the login's real-time
+    // waits set: the second since the lock was set may show.
+    EXPECT_THAT(popup->countdownShown(),
+                ::testing::AnyOf(Countdown{"01", "02", "05"}, Countdown{"01", "02", "04"}));
     EXPECT_EQ(popup->seekWidgetByName<platform::ui::TextBase>("04GKJS_JiaGelabel")->getString(), "60");
     platform::ui::Widget* buy = popup->seekWidgetByName("04GKJS_GouMaibutton");
     tap(buy, 0);
@@ -105,7 +109,8 @@ TEST_F(UnlockShopTest, TheCountdownOpensTheChapterAndClosesThePopUp) {
     game->run(10);
     ShopUnlockStageUI* popup = unlock();
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->countdownShown(), (Countdown{"00", "00", "03"}));
+    EXPECT_THAT(popup->countdownShown(),
+                ::testing::AnyOf(Countdown{"00", "00", "03"}, Countdown{"00", "00", "02"}));
     ASSERT_TRUE(game->pump([&] { return unlock() == nullptr; }, 600));
     EXPECT_EQ(game->logged("chapter unlock: the countdown has ended; closing"), 1);
     EXPECT_EQ(GAME_DATA_INFO.lockStatus.value, 0);

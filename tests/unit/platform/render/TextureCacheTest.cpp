@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -211,6 +212,34 @@ TEST_F(TextureCacheTest, UnreadableImageIsAPlaceholder) {
     EXPECT_TRUE(t.placeholder);
     EXPECT_EQ(t.size, Size(90, 90));
     ASSERT_EQ(warnings.size(), 1u);
+}
+
+// A sprite naming a PNG is sized from the file's header; the pixels are read when it is first drawn, so a
+// picture laid out but never shown costs no memory. A file whose body turns out broken then draws as
+// placeholder art and is logged once.
+TEST_F(TextureCacheTest, PngIsSizedFromItsHeaderAndDecodedWhenFirstDrawn) {
+    const std::string later = writePng("sized_first.png", Image(30, 50, {255, 0, 0, 255}));
+    auto sprite = Sprite::create(later);
+    EXPECT_EQ(sprite->getContentSize(), Size(30, 50));
+    writePng("sized_first.png", Image(30, 50, {0, 255, 0, 255}));
+    sprite->setPosition(100, 100);
+    scene->addChild(sprite);
+    EXPECT_EQ(hue(draw().at(100, 100)), 'g');
+    EXPECT_FALSE(TextureCache::instance().getTexture(later).placeholder);
+
+    const std::string broken = writePng(uniqueName("truncated_blue_ball"), Image(40, 40, {255, 0, 0, 255}));
+    std::filesystem::resize_file(broken, 33);  // the signature and the header chunk only
+    auto brokenSprite = Sprite::create(broken);
+    EXPECT_EQ(brokenSprite->getContentSize(), Size(40, 40));
+    EXPECT_TRUE(warnings.empty());
+    scene->removeAllChildren();
+    brokenSprite->setPosition(100, 100);
+    scene->addChild(brokenSprite);
+    EXPECT_EQ(hue(draw().at(100, 100)), 'b');
+    draw();
+    EXPECT_TRUE(TextureCache::instance().getTexture(broken).placeholder);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(broken), std::string::npos);
 }
 
 }  // namespace

@@ -19,14 +19,22 @@
 #include "platform/render/SdlSupport.h"
 #include "platform/scene/Director.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace platform::render {
+
+namespace {
+[[maybe_unused]] constexpr int kOwnMappingBytes = 256 * 1024;
+}  // namespace
 
 struct TextureCache::Impl {
     struct Entry {
         Texture info;
         sdl::SurfacePtr surface;
         std::unordered_map<SDL_Renderer*, sdl::TexturePtr> textures;
-        std::uint64_t lastUse = 0;  // the frame that last named or drew it
+        std::uint64_t lastDrawn = 0;  // the frame that last drew it; 0 before its first drawing
     };
 
     // One async request. The worker fills `surface` and sets `done` under the mutex.
@@ -55,30 +63,27 @@ struct TextureCache::Impl {
 
     static std::uint64_t frameNow() { return Director::instance().getFrameCount(); }
 
-    Entry& touch(Entry& entry) {
-        entry.lastUse = frameNow();
-        return entry;
-    }
-
-    // Once a scene has replaced another, the pictures nothing has named or drawn since the change let their
-    // pixels and textures go (the loading backdrop, the title's art, the map under a battle); what is known
-    // of them stays, and one drawn again is read from its file then.
-    void forgetPixelsUnusedSince(std::uint64_t frame) {
-        for (auto& [file, entry] : entries) {
-            if (entry.lastUse < frame) {
-                entry.textures.clear();
-                entry.surface.reset();
-            }
-        }
-    }
-
+    // When a scene replaces another, before it draws, the pictures drawn until then let their pixels and
+    // textures go (the loading backdrop, the title's art, the map under a battle): what is known of them
+    // stays, and one drawn again is read from its file then. Pictures loaded ahead and not drawn yet keep
+    // theirs.
     void onFrame() {
         const Scene* running = Director::instance().getRunningScene();
-        if (running != lastScene) {
-            if (lastScene != nullptr) {
-                forgetPixelsUnusedSince(frameNow());
+        if (running == lastScene) {
+            return;
+        }
+        const bool replaced = lastScene != nullptr;
+        lastScene = running;
+        if (!replaced) {
+            return;
+        }
+        const std::uint64_t now = frameNow();
+        for (auto& [file, entry] : entries) {
+            if (entry.lastDrawn != 0 && entry.lastDrawn < now) {
+                entry.textures.clear();
+                entry.surface.reset();
+                entry.lastDrawn = 0;
             }
-            lastScene = running;
         }
     }
 
@@ -119,6 +124,7 @@ struct TextureCache::Impl {
         }
         auto token = std::make_shared<int>(0);
         hookAlive = token;
+        lastScene = Director::instance().getRunningScene();
         Director::instance().addFrameHook(FramePhase::Input, [token](float) {
             TextureCache& cache = TextureCache::instance();
             cache.impl_->onFrame();
@@ -144,7 +150,6 @@ struct TextureCache::Impl {
     Entry& install(const std::string& file, sdl::SurfacePtr surface, bool unreadable) {
         Entry entry;
         entry.info.file = file;
-        entry.lastUse = frameNow();
         if (!surface) {
             surface = placeholderFor(file, unreadable);
             entry.info.placeholder = true;
@@ -191,7 +196,7 @@ struct TextureCache::Impl {
     // first drawn, so pictures laid out but hidden (the story's later pages, closed panels) hold no pixels.
     Entry& loadSize(const std::string& file) {
         if (auto it = entries.find(file); it != entries.end()) {
-            return touch(it->second);
+            return it->second;
         }
         std::string path = FileUtils::instance().fullPathForFilename(file);
         if (path.empty()) {
@@ -204,14 +209,13 @@ struct TextureCache::Impl {
         Entry entry;
         entry.info.file = file;
         entry.info.size = *size;
-        entry.lastUse = frameNow();
         markSceneChanged();
         return entries.insert_or_assign(file, std::move(entry)).first->second;
     }
 
     Entry& loadNow(const std::string& file) {
         if (auto it = entries.find(file); it != entries.end()) {
-            return touch(it->second);
+            return it->second;
         }
         std::string path = FileUtils::instance().fullPathForFilename(file);
         if (path.empty()) {
@@ -290,7 +294,14 @@ TextureCache& TextureCache::instance() {
     return *cache;
 }
 
-TextureCache::TextureCache() : impl_(std::make_unique<Impl>()) {}
+TextureCache::TextureCache() : impl_(std::make_unique<Impl>()) {
+#ifdef __GLIBC__
+    // Decoded pictures are large buffers that live briefly. glibc raises its mapping threshold to the size of
+    // the first such buffer freed, so later ones come from the heap, whose pages stay with the process; at a
+    // fixed threshold each gets a mapping of its own that goes back to the system when it is freed.
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+#endif
+}
 
 TextureCache::~TextureCache() = default;
 
@@ -310,9 +321,6 @@ void TextureCache::addImageAsync(const std::string& file, LoadCallback callback)
     request->file = file;
     request->callback = std::move(callback);
     if (auto it = impl_->entries.find(file); file.empty() || it != impl_->entries.end()) {
-        if (it != impl_->entries.end()) {
-            impl_->touch(it->second);
-        }
         request->done = true;
     } else {
         request->path = FileUtils::instance().fullPathForFilename(file);
@@ -353,7 +361,7 @@ void TextureCache::deliverFinished() {
                 bool unreadable = !request->path.empty() && !request->surface;
                 info = impl_->install(request->file, std::move(request->surface), unreadable).info;
             } else {
-                info = impl_->touch(it->second).info;
+                info = it->second.info;
             }
         }
         if (request->callback) {
@@ -407,6 +415,7 @@ SDL_Texture* TextureCache::sdlTexture(const std::string& file, SDL_Renderer* ren
     }
     impl_->ensureHook();
     Impl::Entry& entry = impl_->loadNow(file);
+    entry.lastDrawn = Impl::frameNow();
     if (info) {
         *info = &entry.info;
     }

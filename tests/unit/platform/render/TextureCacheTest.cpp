@@ -9,6 +9,7 @@
 
 #include "platform/render/PlaceholderArt.h"
 #include "platform/render/TextureCache.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/SpriteFrameCache.h"
 #include "unit/platform/render/RenderFixture.h"
@@ -240,6 +241,34 @@ TEST_F(TextureCacheTest, PngIsSizedFromItsHeaderAndDecodedWhenFirstDrawn) {
     EXPECT_TRUE(TextureCache::instance().getTexture(broken).placeholder);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find(broken), std::string::npos);
+}
+
+// When a new scene comes in, a picture drawn before lets its pixels go and is read from its file when drawn
+// again; one loaded ahead and not drawn yet keeps them.
+TEST_F(TextureCacheTest, ANewSceneLetsGoThePicturesDrawnBefore) {
+    const std::string ahead = writePng("scene_ahead.png", Image(20, 20, {255, 0, 0, 255}));
+    const std::string drawn = writePng("scene_drawn.png", Image(20, 20, {255, 0, 0, 255}));
+    auto place = [](platform::Node& parent, const std::string& file, float x) {
+        auto sprite = Sprite::create(file);
+        sprite->setPosition(x, 100);
+        parent.addChild(sprite);
+    };
+    place(*scene, drawn, 140);
+    frames(1);
+    EXPECT_EQ(hue(draw().at(140, 100)), 'r');
+    ASSERT_FALSE(TextureCache::instance().getTexture(ahead).placeholder);
+
+    auto next = Scene::create();
+    director().replaceScene(next);
+    frames(2);
+    writePng("scene_ahead.png", Image(20, 20, {0, 255, 0, 255}));
+    writePng("scene_drawn.png", Image(20, 20, {0, 255, 0, 255}));
+    place(*next, ahead, 60);
+    place(*next, drawn, 140);
+    offscreen->render(next.get());
+    const Image after = offscreen->image();
+    EXPECT_EQ(hue(after.at(60, 100)), 'r');
+    EXPECT_EQ(hue(after.at(140, 100)), 'g');
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
+#include <fstream>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -16,13 +19,22 @@
 #include "platform/render/SdlSupport.h"
 #include "platform/scene/Director.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace platform::render {
+
+namespace {
+[[maybe_unused]] constexpr int kOwnMappingBytes = 256 * 1024;
+}  // namespace
 
 struct TextureCache::Impl {
     struct Entry {
         Texture info;
         sdl::SurfacePtr surface;
         std::unordered_map<SDL_Renderer*, sdl::TexturePtr> textures;
+        std::uint64_t lastDrawn = 0;  // the frame that last drew it; 0 before its first drawing
     };
 
     // One async request. The worker fills `surface` and sets `done` under the mutex.
@@ -46,6 +58,34 @@ struct TextureCache::Impl {
     // Alive while our frame hook is registered; Director::reset drops hooks, so we check before relying
     // on it.
     std::weak_ptr<int> hookAlive;
+    // The running scene the frame hook saw last; compared only, never followed.
+    const Scene* lastScene = nullptr;
+
+    static std::uint64_t frameNow() { return Director::instance().getFrameCount(); }
+
+    // When a scene replaces another, before it draws, the pictures drawn until then let their pixels and
+    // textures go (the loading backdrop, the title's art, the map under a battle): what is known of them
+    // stays, and one drawn again is read from its file then. Pictures loaded ahead and not drawn yet keep
+    // theirs.
+    void onFrame() {
+        const Scene* running = Director::instance().getRunningScene();
+        if (running == lastScene) {
+            return;
+        }
+        const bool replaced = lastScene != nullptr;
+        lastScene = running;
+        if (!replaced) {
+            return;
+        }
+        const std::uint64_t now = frameNow();
+        for (auto& [file, entry] : entries) {
+            if (entry.lastDrawn != 0 && entry.lastDrawn < now) {
+                entry.textures.clear();
+                entry.surface.reset();
+                entry.lastDrawn = 0;
+            }
+        }
+    }
 
     ~Impl() {
         {
@@ -84,8 +124,12 @@ struct TextureCache::Impl {
         }
         auto token = std::make_shared<int>(0);
         hookAlive = token;
-        Director::instance().addFrameHook(FramePhase::Input,
-                                          [token](float) { TextureCache::instance().deliverFinished(); });
+        lastScene = Director::instance().getRunningScene();
+        Director::instance().addFrameHook(FramePhase::Input, [token](float) {
+            TextureCache& cache = TextureCache::instance();
+            cache.impl_->onFrame();
+            cache.deliverFinished();
+        });
     }
 
     // Placeholder art for a file that could not be read, logged once per name.
@@ -123,6 +167,52 @@ struct TextureCache::Impl {
         return stored;
     }
 
+    // The size a PNG file states in its header, without decoding it; nullopt for anything else.
+    static std::optional<Size> pngHeaderSize(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        unsigned char head[24] = {};
+        if (!in.read(reinterpret_cast<char*>(head), sizeof head)) {
+            return std::nullopt;
+        }
+        static constexpr unsigned char kSignature[12] = {0x89, 'P',  'N', 'G', '\r', '\n',
+                                                         0x1a, '\n', 0,   0,   0,    13};
+        if (!std::equal(std::begin(kSignature), std::end(kSignature), head) ||
+            !std::equal(head + 12, head + 16, "IHDR")) {
+            return std::nullopt;
+        }
+        auto word = [&head](int at) {
+            return (std::uint32_t{head[at]} << 24) | (std::uint32_t{head[at + 1]} << 16) |
+                   (std::uint32_t{head[at + 2]} << 8) | std::uint32_t{head[at + 3]};
+        };
+        const std::uint32_t width = word(16);
+        const std::uint32_t height = word(20);
+        if (width == 0 || height == 0 || width > 1u << 16 || height > 1u << 16) {
+            return std::nullopt;
+        }
+        return Size{static_cast<float>(width), static_cast<float>(height)};
+    }
+
+    // What a sprite naming the file needs: its size. A PNG is sized from its header and decoded when it is
+    // first drawn, so pictures laid out but hidden (the story's later pages, closed panels) hold no pixels.
+    Entry& loadSize(const std::string& file) {
+        if (auto it = entries.find(file); it != entries.end()) {
+            return it->second;
+        }
+        std::string path = FileUtils::instance().fullPathForFilename(file);
+        if (path.empty()) {
+            return install(file, nullptr, false);
+        }
+        const std::optional<Size> size = pngHeaderSize(path);
+        if (!size) {
+            return loadNow(file);
+        }
+        Entry entry;
+        entry.info.file = file;
+        entry.info.size = *size;
+        markSceneChanged();
+        return entries.insert_or_assign(file, std::move(entry)).first->second;
+    }
+
     Entry& loadNow(const std::string& file) {
         if (auto it = entries.find(file); it != entries.end()) {
             return it->second;
@@ -138,7 +228,9 @@ struct TextureCache::Impl {
     }
 
     // The picture again, for a renderer that attached after the decoded pixels were let go.
-    static sdl::SurfacePtr reread(const Texture& info) {
+    // Sets `fellBack` when placeholder art stands in for it.
+    static sdl::SurfacePtr reread(const Texture& info, bool& fellBack) {
+        fellBack = false;
         if (!info.placeholder) {
             const std::string path = FileUtils::instance().fullPathForFilename(info.file);
             sdl::SurfacePtr decoded(path.empty() ? nullptr : IMG_Load(path.c_str()));
@@ -146,6 +238,7 @@ struct TextureCache::Impl {
                 return converted;
             }
         }
+        fellBack = true;
         return placeholderFor(info.file, !info.placeholder);
     }
 
@@ -156,7 +249,15 @@ struct TextureCache::Impl {
         auto& slot = entry.textures[renderer];
         if (!slot) {
             if (!entry.surface) {
-                entry.surface = reread(entry.info);
+                bool fellBack = false;
+                entry.surface = reread(entry.info, fellBack);
+                if (entry.surface && fellBack && !entry.info.placeholder) {
+                    // Sized from its header, the file then could not be decoded.
+                    entry.info.placeholder = true;
+                    entry.info.size = {static_cast<float>(entry.surface->w),
+                                       static_cast<float>(entry.surface->h)};
+                    markSceneChanged();
+                }
             }
             if (!entry.surface) {
                 return nullptr;
@@ -193,7 +294,14 @@ TextureCache& TextureCache::instance() {
     return *cache;
 }
 
-TextureCache::TextureCache() : impl_(std::make_unique<Impl>()) {}
+TextureCache::TextureCache() : impl_(std::make_unique<Impl>()) {
+#ifdef __GLIBC__
+    // Decoded pictures are large buffers that live briefly. glibc raises its mapping threshold to the size of
+    // the first such buffer freed, so later ones come from the heap, whose pages stay with the process; at a
+    // fixed threshold each gets a mapping of its own that goes back to the system when it is freed.
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+#endif
+}
 
 TextureCache::~TextureCache() = default;
 
@@ -212,7 +320,7 @@ void TextureCache::addImageAsync(const std::string& file, LoadCallback callback)
     auto request = std::make_shared<Impl::Request>();
     request->file = file;
     request->callback = std::move(callback);
-    if (file.empty() || impl_->entries.count(file) != 0) {
+    if (auto it = impl_->entries.find(file); file.empty() || it != impl_->entries.end()) {
         request->done = true;
     } else {
         request->path = FileUtils::instance().fullPathForFilename(file);
@@ -279,7 +387,7 @@ std::size_t TextureCache::size() const {
 TextureRegistry::Resolver TextureCache::installSizeResolver() {
     return TextureRegistry::setResolver([](const std::string& file) -> std::optional<Size> {
         // Read in place: sprites ask for sizes whenever their picture changes (armatures every step).
-        const Size size = file.empty() ? Size{} : TextureCache::instance().impl_->loadNow(file).info.size;
+        const Size size = file.empty() ? Size{} : TextureCache::instance().impl_->loadSize(file).info.size;
         if (size.width <= 0 || size.height <= 0) {
             return std::nullopt;
         }
@@ -305,7 +413,9 @@ SDL_Texture* TextureCache::sdlTexture(const std::string& file, SDL_Renderer* ren
     if (file.empty()) {
         return nullptr;
     }
+    impl_->ensureHook();
     Impl::Entry& entry = impl_->loadNow(file);
+    entry.lastDrawn = Impl::frameNow();
     if (info) {
         *info = &entry.info;
     }

@@ -2,7 +2,8 @@
 // The one store of decoded images and their GPU textures. Files are found through FileUtils and decoded
 // with SDL2_image, at once or on a worker thread; a file that does not exist gets generated placeholder
 // art. Each renderer (window, offscreen) makes its own texture from an image; once all attached renderers
-// have theirs the decoded pixels are let go, and read again if another renderer needs them.
+// have theirs the decoded pixels are let go, and read again if another renderer needs them. A sprite that
+// only names a PNG gets its size from the file's header; the file is decoded when it is first drawn.
 #include <cstddef>
 #include <functional>
 #include <memory>

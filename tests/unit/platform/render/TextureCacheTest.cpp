@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -8,6 +9,7 @@
 
 #include "platform/render/PlaceholderArt.h"
 #include "platform/render/TextureCache.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/SpriteFrameCache.h"
 #include "unit/platform/render/RenderFixture.h"
@@ -211,6 +213,62 @@ TEST_F(TextureCacheTest, UnreadableImageIsAPlaceholder) {
     EXPECT_TRUE(t.placeholder);
     EXPECT_EQ(t.size, Size(90, 90));
     ASSERT_EQ(warnings.size(), 1u);
+}
+
+// A sprite naming a PNG is sized from the file's header; the pixels are read when it is first drawn, so a
+// picture laid out but never shown costs no memory. A file whose body turns out broken then draws as
+// placeholder art and is logged once.
+TEST_F(TextureCacheTest, PngIsSizedFromItsHeaderAndDecodedWhenFirstDrawn) {
+    const std::string later = writePng("sized_first.png", Image(30, 50, {255, 0, 0, 255}));
+    auto sprite = Sprite::create(later);
+    EXPECT_EQ(sprite->getContentSize(), Size(30, 50));
+    writePng("sized_first.png", Image(30, 50, {0, 255, 0, 255}));
+    sprite->setPosition(100, 100);
+    scene->addChild(sprite);
+    EXPECT_EQ(hue(draw().at(100, 100)), 'g');
+    EXPECT_FALSE(TextureCache::instance().getTexture(later).placeholder);
+
+    const std::string broken = writePng(uniqueName("truncated_blue_ball"), Image(40, 40, {255, 0, 0, 255}));
+    std::filesystem::resize_file(broken, 33);  // the signature and the header chunk only
+    auto brokenSprite = Sprite::create(broken);
+    EXPECT_EQ(brokenSprite->getContentSize(), Size(40, 40));
+    EXPECT_TRUE(warnings.empty());
+    scene->removeAllChildren();
+    brokenSprite->setPosition(100, 100);
+    scene->addChild(brokenSprite);
+    EXPECT_EQ(hue(draw().at(100, 100)), 'b');
+    draw();
+    EXPECT_TRUE(TextureCache::instance().getTexture(broken).placeholder);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(broken), std::string::npos);
+}
+
+// When a new scene comes in, a picture drawn before lets its pixels go and is read from its file when drawn
+// again; one loaded ahead and not drawn yet keeps them.
+TEST_F(TextureCacheTest, ANewSceneLetsGoThePicturesDrawnBefore) {
+    const std::string ahead = writePng("scene_ahead.png", Image(20, 20, {255, 0, 0, 255}));
+    const std::string drawn = writePng("scene_drawn.png", Image(20, 20, {255, 0, 0, 255}));
+    auto place = [](platform::Node& parent, const std::string& file, float x) {
+        auto sprite = Sprite::create(file);
+        sprite->setPosition(x, 100);
+        parent.addChild(sprite);
+    };
+    place(*scene, drawn, 140);
+    frames(1);
+    EXPECT_EQ(hue(draw().at(140, 100)), 'r');
+    ASSERT_FALSE(TextureCache::instance().getTexture(ahead).placeholder);
+
+    auto next = Scene::create();
+    director().replaceScene(next);
+    frames(2);
+    writePng("scene_ahead.png", Image(20, 20, {0, 255, 0, 255}));
+    writePng("scene_drawn.png", Image(20, 20, {0, 255, 0, 255}));
+    place(*next, ahead, 60);
+    place(*next, drawn, 140);
+    offscreen->render(next.get());
+    const Image after = offscreen->image();
+    EXPECT_EQ(hue(after.at(60, 100)), 'r');
+    EXPECT_EQ(hue(after.at(140, 100)), 'g');
 }
 
 }  // namespace

@@ -109,6 +109,10 @@ void PlotAnitmeUI::fadeEnded() {
         return;
     }
     pictures_[static_cast<std::size_t>(current_ - 1)]->setVisible(false);
+    // A page once passed is not shown again: its pixels go (each page is a full-screen picture).
+    const std::string& passed = textures_[static_cast<std::size_t>(current_ - 1)];
+    platform::SpriteFrameCache::instance().removeSpriteFrameByName(passed);
+    platform::render::TextureCache::instance().removeTexture(passed);
     ++current_;
     platform::ui::Widget* next = pictures_[static_cast<std::size_t>(current_ - 1)];
     next->setOpacity(255);

@@ -5,6 +5,9 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <optional>
 #include <set>
 #include <string>
@@ -281,6 +284,12 @@ void waitForUpdate(bool windowed) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Decoded pictures are large buffers that live briefly. glibc raises its mapping threshold to the size of
+    // the first such buffer freed, so later ones come from the heap, whose pages stay with the process; at a
+    // fixed threshold each gets a mapping of its own that goes back to the system when it is freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     Options opt;
     if (!parse(argc, argv, opt)) {
         return 2;

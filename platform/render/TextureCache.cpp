@@ -19,15 +19,7 @@
 #include "platform/render/SdlSupport.h"
 #include "platform/scene/Director.h"
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 namespace platform::render {
-
-namespace {
-[[maybe_unused]] constexpr int kOwnMappingBytes = 256 * 1024;
-}  // namespace
 
 struct TextureCache::Impl {
     struct Entry {
@@ -294,14 +286,7 @@ TextureCache& TextureCache::instance() {
     return *cache;
 }
 
-TextureCache::TextureCache() : impl_(std::make_unique<Impl>()) {
-#ifdef __GLIBC__
-    // Decoded pictures are large buffers that live briefly. glibc raises its mapping threshold to the size of
-    // the first such buffer freed, so later ones come from the heap, whose pages stay with the process; at a
-    // fixed threshold each gets a mapping of its own that goes back to the system when it is freed.
-    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
-#endif
-}
+TextureCache::TextureCache() : impl_(std::make_unique<Impl>()) {}
 
 TextureCache::~TextureCache() = default;
 

@@ -2,12 +2,14 @@
 // A rigid body of the physics world, in pixels: its shapes, dynamic or static, masks and tag, pose,
 // velocity, impulses, damping and mass. A body may carry a node: attach(node) makes the node follow the
 // body after each step, and a node moved by code carries its body along before the next one.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "platform/base/BlockPool.h"
 #include "platform/base/Geometry.h"
 #include "platform/base/Ref.h"
 #include "platform/physics/PhysicsShape.h"
@@ -23,6 +25,10 @@ class PhysicsWorld;
 
 class PhysicsBody : public Ref {
   public:
+    // Bodies come and go with every shot: their memory is kept in the block pool.
+    static void* operator new(std::size_t size) { return blockpool::allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { blockpool::release(block, size); }
+
     // A body without shapes, and bodies of one shape. createPolygon returns null (and logs) unless the
     // points make a convex polygon of 3 to 8 corners.
     static RefPtr<PhysicsBody> create();

@@ -2,10 +2,12 @@
 // One shape of a physics body: a circle, a box or a convex polygon, in pixels relative to the body's
 // origin, with its material, its three masks and a tag. The contact callback reports shapes, so the
 // masks and the tag live here; the body's setters write them into every shape at once.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "platform/base/BlockPool.h"
 #include "platform/base/Geometry.h"
 #include "platform/base/Ref.h"
 
@@ -30,6 +32,10 @@ enum class PhysicsShapeType { Circle, Box, Polygon };
 
 class PhysicsShape : public Ref {
   public:
+    // Shapes come and go with their bodies: their memory is kept in the block pool.
+    static void* operator new(std::size_t size) { return blockpool::allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { blockpool::release(block, size); }
+
     ~PhysicsShape() override;
 
     PhysicsShapeType getType() const { return type_; }

@@ -256,18 +256,80 @@ struct SdlRenderer::Impl {
     std::size_t gridDepth = 0;
     bool gridUnsupportedLogged = false;
 
+    // What the drawing needs to know of a node's class, found once per class by casts and kept on each
+    // node (the walk of a large scene spent a good part of its time in casts, then in finding the class).
+    struct NodeKind {
+        enum class Self : std::uint8_t { Nothing, Sprite, Label, Layer, Shapes };
+        Self self = Self::Nothing;
+        bool grid = false;
+        bool clips = false;
+    };
+    struct ClassKind {
+        NodeKind kind;
+        // From the node to its ClipProvider base: the same for every object of the class.
+        std::ptrdiff_t clipOffset = 0;
+    };
+    // By the class's type_info object (its address, hashed cheaply; a class seen under two addresses is
+    // only looked at twice).
+    std::unordered_map<const std::type_info*, ClassKind> kinds;
+
+    // The kind packed into the node's memo: bit 0 says it is known, then the drawing, grid and clips.
+    static constexpr std::uint8_t kKnown = 1, kGrid = 1 << 4, kClips = 1 << 5;
+
+    const ClassKind& classKindOf(Node& node) {
+        auto [it, added] = kinds.try_emplace(&typeid(node));
+        if (added) {
+            ClassKind& found = it->second;
+            NodeKind& kind = found.kind;
+            kind.grid = dynamic_cast<GridNode*>(&node) != nullptr;
+            if (const auto* provider = dynamic_cast<const ClipProvider*>(&node)) {
+                kind.clips = true;
+                found.clipOffset =
+                    reinterpret_cast<const char*>(provider) - reinterpret_cast<const char*>(&node);
+            }
+            if (dynamic_cast<Sprite*>(&node) != nullptr) {
+                kind.self = NodeKind::Self::Sprite;
+            } else if (dynamic_cast<Label*>(&node) != nullptr) {
+                kind.self = NodeKind::Self::Label;
+            } else if (dynamic_cast<LayerColor*>(&node) != nullptr) {
+                kind.self = NodeKind::Self::Layer;
+            } else if (dynamic_cast<DrawNode*>(&node) != nullptr) {
+                kind.self = NodeKind::Self::Shapes;
+            }
+        }
+        return it->second;
+    }
+
+    NodeKind kindOf(Node& node) {
+        std::uint8_t& packed = node.drawMemo().kind;
+        if ((packed & kKnown) == 0) {
+            const NodeKind kind = classKindOf(node).kind;
+            packed = static_cast<std::uint8_t>(kKnown | static_cast<unsigned>(kind.self) << 1 |
+                                               (kind.grid ? kGrid : 0) | (kind.clips ? kClips : 0));
+        }
+        return {static_cast<NodeKind::Self>((packed >> 1) & 7), (packed & kGrid) != 0,
+                (packed & kClips) != 0};
+    }
+
+    // The node as a ClipProvider; only for nodes whose kind clips.
+    const ClipProvider& clipProviderOf(Node& node) {
+        return *reinterpret_cast<const ClipProvider*>(reinterpret_cast<const char*>(&node) +
+                                                      classKindOf(node).clipOffset);
+    }
+
     void drawSubtree(Node* node, const AffineTransform& parentWorld) {
         if (!node->isVisible()) {
             return;
         }
+        const NodeKind kind = kindOf(*node);
         const AffineTransform world = parentWorld * node->getNodeToParentTransform();
-        if (kindOf(*node).grid) {
+        if (kind.grid) {
             auto& gridNode = static_cast<GridNode&>(*node);
             if (gridNode.isGridActive() && drawThroughGrid(gridNode, world)) {
                 return;
             }
         }
-        drawContents(node, world);
+        drawContents(node, world, kind);
     }
 
     // The size in pixels of what is drawn into now.
@@ -354,7 +416,7 @@ struct SdlRenderer::Impl {
         SDL_RenderClear(target);
         SDL_RenderSetClipRect(target, clip ? &*clip : nullptr);
         ++gridDepth;
-        drawContents(&node, world);
+        drawContents(&node, world, kindOf(node));
         --gridDepth;
         SDL_Texture* picture = layer->texture.get();
         if (!layer->premultipliedBlend) {
@@ -471,11 +533,11 @@ struct SdlRenderer::Impl {
                 {mix(a.tex_coord.x, b.tex_coord.x), mix(a.tex_coord.y, b.tex_coord.y)}};
     }
 
-    void drawContents(Node* node, const AffineTransform& world) {
+    void drawContents(Node* node, const AffineTransform& world, NodeKind kind) {
         std::optional<SDL_Rect> outerClip = clip;
         bool clipped = false;
-        if (const auto* provider = kindOf(*node).clips ? dynamic_cast<const ClipProvider*>(node) : nullptr;
-            provider && provider->clipsChildren()) {
+        if (const ClipProvider* provider = kind.clips ? &clipProviderOf(*node) : nullptr;
+            provider != nullptr && provider->clipsChildren()) {
             if (!pushClip(provider->clipRectWorld())) {
                 clip = outerClip;
                 return;
@@ -487,7 +549,7 @@ struct SdlRenderer::Impl {
         for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
             drawSubtree(children[i].get(), world);
         }
-        drawSelf(node, view * world);
+        drawSelf(node, kind.self, view * world);
         for (; i < children.size(); ++i) {
             drawSubtree(children[i].get(), world);
         }
@@ -518,39 +580,8 @@ struct SdlRenderer::Impl {
         return true;
     }
 
-    // What the drawing needs to know of a node's class, found once per class (the walk of a large scene
-    // spent a good part of its time in casts).
-    struct NodeKind {
-        enum class Self { Nothing, Sprite, Label, Layer, Shapes };
-        Self self = Self::Nothing;
-        bool grid = false;
-        bool clips = false;
-    };
-    // By the class's type_info object (its address, hashed cheaply; a class seen under two addresses is
-    // only looked at twice).
-    std::unordered_map<const std::type_info*, NodeKind> kinds;
-
-    const NodeKind& kindOf(Node& node) {
-        auto [it, added] = kinds.try_emplace(&typeid(node));
-        if (added) {
-            NodeKind& kind = it->second;
-            kind.grid = dynamic_cast<GridNode*>(&node) != nullptr;
-            kind.clips = dynamic_cast<const ClipProvider*>(&node) != nullptr;
-            if (dynamic_cast<Sprite*>(&node) != nullptr) {
-                kind.self = NodeKind::Self::Sprite;
-            } else if (dynamic_cast<Label*>(&node) != nullptr) {
-                kind.self = NodeKind::Self::Label;
-            } else if (dynamic_cast<LayerColor*>(&node) != nullptr) {
-                kind.self = NodeKind::Self::Layer;
-            } else if (dynamic_cast<DrawNode*>(&node) != nullptr) {
-                kind.self = NodeKind::Self::Shapes;
-            }
-        }
-        return it->second;
-    }
-
-    void drawSelf(Node* node, const AffineTransform& m) {
-        switch (kindOf(*node).self) {
+    void drawSelf(Node* node, NodeKind::Self self, const AffineTransform& m) {
+        switch (self) {
             case NodeKind::Self::Sprite:
                 drawSprite(static_cast<Sprite&>(*node), m);
                 break;

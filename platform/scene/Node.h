@@ -222,6 +222,24 @@ class Node : public Ref {
   public:
     // Marked by the input dispatcher when it binds a listener to this node.
     void markHasListeners() { hasListeners_ = true; }
+
+    // What a renderer that draws only changes keeps on the node between frames: whether anything the
+    // subtree draws may have changed since a renderer last walked it (set up the parents by every
+    // change), which walk that was and its note of the walk, and the node's class as the renderer sorts
+    // it (0 until it has looked).
+    struct DrawMemo {
+        std::uint64_t walk = 0;
+        std::uint32_t entry = 0;
+        std::uint8_t kind = 0;
+        bool changed = true;
+    };
+    DrawMemo& drawMemo() const { return drawMemo_; }
+
+  private:
+    // Sets the changed mark of the node and its parents, up to the first one that has it.
+    void markDrawChanged() const;
+
+    mutable DrawMemo drawMemo_;
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/render/TriangleSpans.h"
+#include "platform/render/WordPrint.h"
 
 namespace platform::render {
 namespace {
@@ -84,21 +85,13 @@ RasterCopies::Shape RasterCopies::shapeOf(std::uintptr_t textureId, const SDL_Ve
     if (!cornersOf(vertices, vertexCount, origin)) {
         return shape;
     }
-    std::uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](const void* data, std::size_t size) {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) {
-            h = (h ^ bytes[i]) * 1099511628211ull;
-        }
-    };
-    mix(&textureId, sizeof textureId);
-    for (const Corner& c : corners_) {
-        mix(&c.x, sizeof c.x);
-        mix(&c.y, sizeof c.y);
-        mix(&c.u, sizeof c.u);
-        mix(&c.v, sizeof c.v);
-    }
-    mix(indices, sizeof(int) * static_cast<std::size_t>(indexCount));
+    // Corners are plain words (two whole pixels, two texture coordinates), so they are printed as bytes.
+    static_assert(sizeof(Corner) == 16);
+    WordPrint print;
+    print.add(textureId);
+    print.addBytes(corners_.data(), sizeof(Corner) * corners_.size());
+    print.addBytes(indices, sizeof(int) * static_cast<std::size_t>(indexCount));
+    const std::uint64_t h = print.value();
     shape.key = h == 0 ? 1 : h;
     return shape;
 }

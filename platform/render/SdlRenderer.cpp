@@ -21,6 +21,7 @@
 #include "platform/render/RasterCopies.h"
 #include "platform/render/SdlSupport.h"
 #include "platform/render/TextureCache.h"
+#include "platform/render/WordPrint.h"
 #include "platform/scene/DrawNode.h"
 #include "platform/scene/GridNode.h"
 #include "platform/scene/Label.h"
@@ -942,12 +943,12 @@ struct SdlRenderer::Impl {
                 return;
             }
             Piece piece;
-            piece.print = fingerprint(texture, vertices, count);
             piece.bounds = *bounds;
             piece.texture = texture;
             if (texture != nullptr) {
                 SDL_GetTextureBlendMode(texture, &piece.blend);
             }
+            piece.print = fingerprint(texture, piece.blend, vertices, count);
             piece.clip = clip;
             if (copies && texture != nullptr) {
                 piece.shape = copies->shapeOf(serialOf(texture), vertices, count, indices.data(),
@@ -1067,26 +1068,16 @@ struct SdlRenderer::Impl {
         return serial;
     }
 
-    std::uint64_t fingerprint(SDL_Texture* texture, const SDL_Vertex* vertices, int count) {
-        std::uint64_t h = 1469598103934665603ull;
-        auto mix = [&h](const void* data, std::size_t size) {
-            const auto* bytes = static_cast<const unsigned char*>(data);
-            for (std::size_t i = 0; i < size; ++i) {
-                h = (h ^ bytes[i]) * 1099511628211ull;
-            }
-        };
-        const std::uintptr_t serial = serialOf(texture);
-        mix(&serial, sizeof serial);
-        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-        if (texture != nullptr) {
-            SDL_GetTextureBlendMode(texture, &blend);
-        }
-        mix(&blend, sizeof blend);
+    std::uint64_t fingerprint(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* vertices,
+                              int count) {
+        WordPrint print;
+        print.add(serialOf(texture));
         const SDL_Rect area = clip ? *clip : SDL_Rect{};
-        mix(&area, sizeof area);
-        mix(vertices, sizeof(SDL_Vertex) * static_cast<std::size_t>(count));
-        mix(indices.data(), sizeof(int) * indices.size());
-        return h;
+        print.add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(blend)) << 32 | (clip ? 1u : 0u));
+        print.addBytes(&area, sizeof area);
+        print.addBytes(vertices, sizeof(SDL_Vertex) * static_cast<std::size_t>(count));
+        print.addBytes(indices.data(), sizeof(int) * indices.size());
+        return print.value();
     }
 
     // `changed`: the bounds of this frame's pieces and the last frame's that are not common to both in

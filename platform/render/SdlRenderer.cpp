@@ -34,6 +34,13 @@ namespace {
 
 constexpr int kMaxTextPixels = 1024;
 
+// Numbers the surveys of every renderer, so a node's memo names the one survey that walked it.
+std::uint64_t g_walks = 0;
+
+bool sameTransform(const AffineTransform& x, const AffineTransform& y) {
+    return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
+}
+
 Color4B modulate(Color4B a, Color4B b) {
     auto m = [](std::uint8_t x, std::uint8_t y) { return static_cast<std::uint8_t>((x * y + 127) / 255); };
     return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
@@ -243,8 +250,29 @@ struct SdlRenderer::Impl {
     bool wholeChanged = true;
     bool gridSeen = false;
     std::vector<Piece> pieces, lastPieces;
-    std::vector<SDL_Vertex> pieceVertices;
-    std::vector<int> pieceIndices;
+    std::vector<SDL_Vertex> pieceVertices, lastPieceVertices;
+    std::vector<int> pieceIndices, lastPieceIndices;
+    // What the survey notes of each node it passes, in the order it passes them, so the next survey can
+    // take a subtree nothing in changed (under the same transform, clip and tint) as it was, pieces and
+    // notes of the nodes under it, without walking it. Each node's memo names its note.
+    struct WalkNote {
+        Node* node = nullptr;
+        AffineTransform parentWorld;
+        SDL_Rect clip{};
+        bool clipped = false;
+        std::uint32_t tint = 0;
+        std::uint32_t firstPiece = 0, endPiece = 0;
+        std::uint32_t endNote = 0;  // past the notes of the nodes under it
+    };
+    std::vector<WalkNote> notes, lastNotes;
+    // This survey's number and the last one's whose notes may be taken (0: none may).
+    std::uint64_t walk = 0, lastWalk = 0;
+    // What the last survey was made under; a change to any of them takes nothing from it.
+    std::uint64_t texturesSeen = 0;
+    AffineTransform lastView;
+    bool textsDropped = false;
+    // Text textures let go during a frame, kept to its end: pieces taken from the last survey may use them.
+    std::vector<sdl::TexturePtr> droppedTexts;
     std::vector<SDL_Rect> changed;
     std::vector<SDL_Rect> drawn;
     std::uintptr_t nextTextureSerial = 1;
@@ -323,14 +351,93 @@ struct SdlRenderer::Impl {
             return;
         }
         const NodeKind kind = kindOf(*node);
-        const AffineTransform world = parentWorld * node->getNodeToParentTransform();
-        if (kind.grid) {
-            auto& gridNode = static_cast<GridNode&>(*node);
-            if (gridNode.isGridActive() && drawThroughGrid(gridNode, world)) {
+        std::size_t note = 0;
+        if (surveying) {
+            const std::uint32_t tint = packedTint(*node);
+            // A node that clips is always walked: its clip is worked out from its ancestors' too.
+            if (!kind.clips && takeLastWalk(*node, parentWorld, tint)) {
                 return;
             }
+            note = noteWalk(*node, parentWorld, tint);
         }
-        drawContents(node, world, kind);
+        const AffineTransform world = parentWorld * node->getNodeToParentTransform();
+        auto* gridNode = kind.grid ? static_cast<GridNode*>(node) : nullptr;
+        if (gridNode == nullptr || !gridNode->isGridActive() || !drawThroughGrid(*gridNode, world)) {
+            drawContents(node, world, kind);
+        }
+        if (surveying) {
+            notes[note].endPiece = static_cast<std::uint32_t>(pieces.size());
+            notes[note].endNote = static_cast<std::uint32_t>(notes.size());
+        }
+    }
+
+    static std::uint32_t packedTint(const Node& node) {
+        const Color4B c = tintOf(node);
+        return std::uint32_t{c.r} | std::uint32_t{c.g} << 8 | std::uint32_t{c.b} << 16 |
+               std::uint32_t{c.a} << 24;
+    }
+
+    // Notes the node as walked by this survey; its changes from now on show in the next one.
+    std::size_t noteWalk(Node& node, const AffineTransform& parentWorld, std::uint32_t tint) {
+        Node::DrawMemo& memo = node.drawMemo();
+        memo.changed = false;
+        memo.walk = walk;
+        memo.entry = static_cast<std::uint32_t>(notes.size());
+        WalkNote& note = notes.emplace_back();
+        note.node = &node;
+        note.parentWorld = parentWorld;
+        note.clipped = clip.has_value();
+        note.clip = clip.value_or(SDL_Rect{});
+        note.tint = tint;
+        note.firstPiece = static_cast<std::uint32_t>(pieces.size());
+        return memo.entry;
+    }
+
+    // Takes the node's pieces from the last survey when nothing under it changed since and it is drawn
+    // under the same transform, clip and tint; the nodes under it are noted as taken with it. Every node
+    // noted under it is still there: removing or hiding one marks its parents.
+    bool takeLastWalk(Node& node, const AffineTransform& parentWorld, std::uint32_t tint) {
+        const Node::DrawMemo& memo = node.drawMemo();
+        if (memo.changed || lastWalk == 0 || memo.walk != lastWalk) {
+            return false;
+        }
+        const std::uint32_t from = memo.entry;
+        const WalkNote& was = lastNotes[from];
+        if (was.node != &node || was.tint != tint || !sameTransform(was.parentWorld, parentWorld) ||
+            was.clipped != clip.has_value() || (clip && !SDL_RectEquals(&was.clip, &*clip))) {
+            return false;
+        }
+        const auto pieceBase = static_cast<std::uint32_t>(pieces.size());
+        if (was.endPiece > was.firstPiece) {
+            const Piece& first = lastPieces[was.firstPiece];
+            const Piece& last = lastPieces[was.endPiece - 1];
+            const std::size_t v0 = first.firstVertex, v1 = last.firstVertex + last.vertexCount;
+            const std::size_t i0 = first.firstIndex, i1 = last.firstIndex + last.indexCount;
+            const std::size_t vertexBase = pieceVertices.size(), indexBase = pieceIndices.size();
+            pieceVertices.insert(pieceVertices.end(),
+                                 lastPieceVertices.begin() + static_cast<std::ptrdiff_t>(v0),
+                                 lastPieceVertices.begin() + static_cast<std::ptrdiff_t>(v1));
+            pieceIndices.insert(pieceIndices.end(),
+                                lastPieceIndices.begin() + static_cast<std::ptrdiff_t>(i0),
+                                lastPieceIndices.begin() + static_cast<std::ptrdiff_t>(i1));
+            for (std::uint32_t k = was.firstPiece; k < was.endPiece; ++k) {
+                Piece& piece = pieces.emplace_back(lastPieces[k]);
+                piece.firstVertex = piece.firstVertex - v0 + vertexBase;
+                piece.firstIndex = piece.firstIndex - i0 + indexBase;
+            }
+        }
+        const auto noteBase = static_cast<std::uint32_t>(notes.size());
+        const std::uint32_t firstPiece = was.firstPiece, endNote = was.endNote;
+        for (std::uint32_t k = from; k < endNote; ++k) {
+            WalkNote& note = notes.emplace_back(lastNotes[k]);
+            note.firstPiece = note.firstPiece - firstPiece + pieceBase;
+            note.endPiece = note.endPiece - firstPiece + pieceBase;
+            note.endNote = note.endNote - from + noteBase;
+            Node::DrawMemo& moved = note.node->drawMemo();
+            moved.walk = walk;
+            moved.entry = k - from + noteBase;
+        }
+        return true;
     }
 
     // The size in pixels of what is drawn into now.
@@ -815,7 +922,8 @@ struct SdlRenderer::Impl {
         const std::size_t capacity = std::max<std::size_t>(textCapacity, 1);
         while (!texts.empty() && texts.size() + room > capacity) {
             TextMap::node_type node = texts.extract(recentTexts.back());
-            node.mapped().texture.reset();
+            droppedTexts.push_back(std::move(node.mapped().texture));
+            textsDropped = true;
             spareTexts.push_back(std::move(node));
             spareUses.splice(spareUses.begin(), recentTexts, std::prev(recentTexts.end()));
         }
@@ -1219,6 +1327,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* target, SDL_Surface* surface)
 SdlRenderer::~SdlRenderer() {
     impl_->copies.reset();
     impl_->texts.clear();
+    impl_->droppedTexts.clear();
     TextureCache::instance().forgetRenderer(impl_->target);
     Label::setTextMeasurer(std::move(previousMeasurer_));
     TextureRegistry::setResolver(std::move(previousResolver_));
@@ -1236,14 +1345,26 @@ void SdlRenderer::render(Scene* scene) {
             drawTree(scene);
         }
         d.drawn.push_back(whole);
+        d.droppedTexts.clear();
         return;
     }
     const bool resized = width != d.lastWidth || height != d.lastHeight;
     d.lastWidth = width;
     d.lastHeight = height;
+    // Nothing is taken from the last survey across a change of the target, the view or the textures.
+    const AffineTransform view = viewMapping().toPixels();
+    const std::uint64_t textures = TextureCache::instance().generation();
+    if (resized || !sameTransform(view, d.lastView) || textures != d.texturesSeen || d.textsDropped) {
+        d.lastWalk = 0;
+    }
+    d.lastView = view;
+    d.texturesSeen = textures;
+    d.textsDropped = false;
+    d.walk = ++g_walks;
     d.pieces.clear();
     d.pieceVertices.clear();
     d.pieceIndices.clear();
+    d.notes.clear();
     d.gridSeen = false;
     d.surveying = true;
     if (scene) {
@@ -1255,8 +1376,10 @@ void SdlRenderer::render(Scene* scene) {
         clear();
         drawTree(scene);
         d.lastPieces.clear();
+        d.lastWalk = 0;
         d.wholeChanged = true;
         d.drawn.push_back(whole);
+        d.droppedTexts.clear();
         return;
     }
     if (d.wholeChanged || resized) {
@@ -1273,6 +1396,11 @@ void SdlRenderer::render(Scene* scene) {
         d.copies->endFrame();
     }
     std::swap(d.pieces, d.lastPieces);
+    std::swap(d.pieceVertices, d.lastPieceVertices);
+    std::swap(d.pieceIndices, d.lastPieceIndices);
+    std::swap(d.notes, d.lastNotes);
+    d.lastWalk = d.walk;
+    d.droppedTexts.clear();
 }
 
 void SdlRenderer::clear() {

@@ -52,6 +52,7 @@ struct TextureCache::Impl {
     std::weak_ptr<int> hookAlive;
     // The running scene the frame hook saw last; compared only, never followed.
     const Scene* lastScene = nullptr;
+    std::uint64_t generation = 0;
 
     static std::uint64_t frameNow() { return Director::instance().getFrameCount(); }
 
@@ -72,6 +73,7 @@ struct TextureCache::Impl {
         const std::uint64_t now = frameNow();
         for (auto& [file, entry] : entries) {
             if (entry.lastDrawn != 0 && entry.lastDrawn < now) {
+                ++generation;
                 entry.textures.clear();
                 entry.surface.reset();
                 entry.lastDrawn = 0;
@@ -152,6 +154,7 @@ struct TextureCache::Impl {
         entry.surface = std::move(surface);
         // Sprites naming the file draw its picture from now on.
         markSceneChanged();
+        ++generation;
         Entry& stored = entries.insert_or_assign(file, std::move(entry)).first->second;
         for (SDL_Renderer* renderer : renderers) {
             textureOf(stored, renderer);
@@ -249,6 +252,7 @@ struct TextureCache::Impl {
                     entry.info.size = {static_cast<float>(entry.surface->w),
                                        static_cast<float>(entry.surface->h)};
                     markSceneChanged();
+                    ++generation;
                 }
             }
             if (!entry.surface) {
@@ -357,11 +361,13 @@ void TextureCache::deliverFinished() {
 
 void TextureCache::removeTexture(const std::string& file) {
     impl_->entries.erase(file);
+    ++impl_->generation;
     markSceneChanged();
 }
 
 void TextureCache::removeAllTextures() {
     impl_->entries.clear();
+    ++impl_->generation;
     markSceneChanged();
 }
 
@@ -388,6 +394,7 @@ void TextureCache::attachRenderer(SDL_Renderer* renderer) {
 }
 
 void TextureCache::forgetRenderer(SDL_Renderer* renderer) {
+    ++impl_->generation;
     std::erase(impl_->renderers, renderer);
     for (auto& [file, entry] : impl_->entries) {
         entry.textures.erase(renderer);
@@ -405,6 +412,10 @@ SDL_Texture* TextureCache::sdlTexture(const std::string& file, SDL_Renderer* ren
         *info = &entry.info;
     }
     return impl_->textureOf(entry, renderer);
+}
+
+std::uint64_t TextureCache::generation() const {
+    return impl_->generation;
 }
 
 }  // namespace platform::render

@@ -5,6 +5,7 @@
 // have theirs the decoded pixels are let go, and read again if another renderer needs them. A sprite that
 // only names a PNG gets its size from the file's header; the file is decoded when it is first drawn.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -65,6 +66,9 @@ class TextureCache {
     void attachRenderer(SDL_Renderer* renderer);
     void forgetRenderer(SDL_Renderer* renderer);
     SDL_Texture* sdlTexture(const std::string& file, SDL_Renderer* renderer, const Texture** info = nullptr);
+    // Moves on whenever a texture is let go or replaced, or what is known of a picture changes, so a
+    // renderer that keeps what it drew from one frame to the next knows when to look again.
+    std::uint64_t generation() const;
 
   private:
     struct Impl;

@@ -298,6 +298,11 @@ void Node::setRotation(float degrees) {
 void Node::setVisible(bool visible) {
     if (visible != visible_) {
         visible_ = visible;
+        // The parent's drawing changes (a node not drawn keeps its mark from before it was hidden).
+        drawMemo_.changed = true;
+        if (parent_ != nullptr) {
+            parent_->markDrawChanged();
+        }
         // Shown or hidden, the node changes the frame when its parents are shown.
         if (running_ && shownInTree(parent_)) {
             markSceneChanged();
@@ -329,7 +334,16 @@ void Node::setCascadeColorEnabled(bool enabled) {
     markChanged();
 }
 
+void Node::markDrawChanged() const {
+    // A marked node's parents are marked too, except above a node a walk passed by as hidden: showing
+    // it marks them again.
+    for (const Node* n = this; n != nullptr && !n->drawMemo_.changed; n = n->parent_) {
+        n->drawMemo_.changed = true;
+    }
+}
+
 void Node::markChanged() const {
+    markDrawChanged();
     // Under a hidden node nothing changes on screen; showing it again marks the frame.
     if (running_ && !Director::instance().isSceneChanged() && shownInTree(this)) {
         markSceneChanged();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -7,6 +9,8 @@
 
 #include <SDL2/SDL_rect.h>
 
+#include "platform/render/TextureCache.h"
+#include "platform/scene/Label.h"
 #include "platform/scene/LayerColor.h"
 #include "platform/scene/Sprite.h"
 #include "unit/platform/render/RenderFixture.h"
@@ -23,7 +27,30 @@ class PartialRedrawTest : public RenderFixture {
         makeKeptTarget(kBackground);
     }
 
+    static constexpr Color4B kQuarterColours[4] = {
+        {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}};
+
     long long drawnArea() { return kept->renderer()->drawnArea(); }
+
+    // Text is drawn from copies of its pictures, whose partly clear pixels may round differently: by up to
+    // 2 for each of two overlapping texts.
+    static constexpr int kCopyRounding = 4;
+
+    // The largest difference of a channel between the kept target and a whole redraw.
+    int largestDifference() {
+        offscreen->render(scene.get());
+        kept->render(scene.get());
+        const Image whole = offscreen->image(), partial = kept->image();
+        int largest = 0;
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                const auto a = whole.at(x, y), b = partial.at(x, y);
+                largest = std::max({largest, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b),
+                                    std::abs(a.a - b.a)});
+            }
+        }
+        return largest;
+    }
 
     // The first pixel where the kept target differs from a whole redraw, or none.
     std::string firstDifference() {
@@ -69,9 +96,7 @@ TEST_F(PartialRedrawTest, EveryChangeShowsAsAWholeRedrawWouldDrawIt) {
         {"a layer grows over another", [](auto& n) { n[2]->setScale(2.5f); }},
         {"a picture is flipped", [](auto& n) { static_cast<Sprite*>(n[3].get())->setFlippedX(true); }},
     };
-    const Color4B quarterColours[4] = {
-        {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}};
-    const std::string picture = writePng("quarters.png", quarters(20, 20, quarterColours));
+    const std::string picture = writePng("quarters.png", quarters(20, 20, kQuarterColours));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         scene->removeAllChildren();
@@ -93,6 +118,122 @@ TEST_F(PartialRedrawTest, EveryChangeShowsAsAWholeRedrawWouldDrawIt) {
         EXPECT_EQ(firstDifference(), "");
         EXPECT_GT(drawnArea(), 0);
         EXPECT_LT(drawnArea(), kSize * kSize) << "only the changed part is drawn";
+    }
+}
+
+// A subtree nothing in changed is taken from the last frame as it was; changes deep in the tree, above
+// it or around it must still show. The tree is drawn twice before each change, so the second frame takes
+// everything from the first and the change meets nodes noted only as taken with their parents.
+TEST_F(PartialRedrawTest, ChangesInsideAndAboveUnchangedSubtreesShowAsAWholeRedrawWouldDrawThem) {
+    struct Tree {
+        RefPtr<Node> outer, inner, fading, faded, hidden;
+        RefPtr<LayerColor> deep, deepSibling, underFaded, underHidden;
+        RefPtr<Sprite> picture;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Tree&)> change;
+    };
+    const std::string file = writePng("tree.png", quarters(16, 16, kQuarterColours));
+    const Case cases[] = {
+        {"a node deep under unchanged ones moves", [](Tree& t) { t.deep->setPosition(70, 10); }},
+        {"the outer group moves", [](Tree& t) { t.outer->setPosition(30, 5); }},
+        {"the inner group turns", [](Tree& t) { t.inner->setRotation(30); }},
+        {"a group fades its subtree", [](Tree& t) { t.fading->setOpacity(90); }},
+        {"a group tints its subtree",
+         [](Tree& t) {
+             t.fading->setCascadeColorEnabled(true);
+             t.faded->setCascadeColorEnabled(true);
+             t.fading->setColor({255, 128, 0});
+         }},
+        {"a hidden group is shown", [](Tree& t) { t.hidden->setVisible(true); }},
+        {"a node under a hidden group moves, then the group is shown",
+         [](Tree& t) {
+             t.underHidden->setPosition(5, 5);
+             t.hidden->setVisible(true);
+         }},
+        {"a deep node is hidden", [](Tree& t) { t.deep->setVisible(false); }},
+        {"a deep node is removed", [](Tree& t) { t.deepSibling->removeFromParent(); }},
+        {"a node is added deep",
+         [](Tree& t) {
+             auto extra = LayerColor::create({0, 255, 255, 255}, 12, 12);
+             extra->setPosition(2, 30);
+             t.inner->addChild(extra, -1);
+         }},
+        {"a node moves to another parent",
+         [](Tree& t) {
+             RefPtr<LayerColor> moved = t.deep;
+             moved->removeFromParent();
+             t.faded->addChild(moved);
+         }},
+        {"a picture's texture is let go", [file](Tree&) { TextureCache::instance().removeTexture(file); }},
+        {"a picture deep in the tree is flipped", [](Tree& t) { t.picture->setFlippedY(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->removeAllChildren();
+        Tree t;
+        t.outer = Node::create();
+        t.outer->setPosition(10, 10);
+        scene->addChild(t.outer);
+        t.inner = Node::create();
+        t.inner->setPosition(20, 20);
+        t.outer->addChild(t.inner);
+        t.deep = LayerColor::create({200, 60, 0, 255}, 30, 20);
+        t.deep->setPosition(10, 10);
+        t.inner->addChild(t.deep);
+        t.deepSibling = LayerColor::create({60, 200, 0, 255}, 20, 30);
+        t.deepSibling->setPosition(30, 25);
+        t.inner->addChild(t.deepSibling);
+        t.picture = Sprite::create(file);
+        t.picture->setPosition(90, 40);
+        t.inner->addChild(t.picture);
+        t.fading = Node::create();
+        t.fading->setCascadeOpacityEnabled(true);
+        t.fading->setPosition(100, 100);
+        scene->addChild(t.fading);
+        t.faded = Node::create();
+        t.faded->setCascadeOpacityEnabled(true);
+        t.fading->addChild(t.faded);
+        t.underFaded = LayerColor::create({0, 90, 250, 255}, 40, 40);
+        t.faded->addChild(t.underFaded);
+        t.hidden = Node::create();
+        t.hidden->setPosition(140, 20);
+        t.hidden->setVisible(false);
+        scene->addChild(t.hidden);
+        t.underHidden = LayerColor::create({250, 250, 250, 255}, 25, 25);
+        t.hidden->addChild(t.underHidden);
+        kept->renderer()->invalidate();
+        ASSERT_EQ(firstDifference(), "");
+        ASSERT_EQ(firstDifference(), "");
+        ASSERT_EQ(drawnArea(), 0);
+
+        c.change(t);
+        EXPECT_EQ(firstDifference(), "");
+        EXPECT_GT(drawnArea(), 0);
+        // And the frames after it, taken from the frame the change was drawn in.
+        EXPECT_EQ(firstDifference(), "");
+        t.outer->setPositionY(t.outer->getPositionY() + 3);
+        EXPECT_EQ(firstDifference(), "");
+    }
+}
+
+TEST_F(PartialRedrawTest, ATextLetGoWhileItsPieceIsTakenFromTheLastFrameStillDraws) {
+    // Room for two texts. The third lets the oldest go during the frame that takes the first label's piece
+    // (and its texture) from the last frame; the labels overlap, so that piece is drawn again.
+    kept->renderer()->setTextCacheCapacity(2);
+    auto first = Label::createWithSystemFont("one", "", 24);
+    first->setPosition(60, 60);
+    scene->addChild(first);
+    auto second = Label::createWithSystemFont("two", "", 24);
+    second->setPosition(70, 64);
+    scene->addChild(second);
+    kept->renderer()->invalidate();
+    for (int frame = 0; frame < 5; ++frame) {
+        if (frame == 2) {
+            second->setString("three");
+        }
+        EXPECT_LE(largestDifference(), kCopyRounding) << "frame " << frame;
     }
 }
 

@@ -377,7 +377,7 @@ void Armature::cleanup() {
 }
 
 void Armature::stepAnimation(float dt) {
-    markChanged();
+    // The bones' setters mark what the step changes; a step that moves nothing leaves the frame as it was.
     animation_->advance(dt);
 }
 

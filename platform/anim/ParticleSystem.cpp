@@ -169,16 +169,6 @@ void makeRoom(Particles& particles, DrawNode& draw, std::size_t count, Color4F c
     draw.clear();
 }
 
-// Visible itself and under every parent.
-bool shownInTree(const Node* node) {
-    for (; node != nullptr; node = node->getParent()) {
-        if (!node->isVisible()) {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 RefPtr<ParticleSystem> ParticleSystem::createWithConfig(const ParticleConfig& config, std::uint64_t seed) {
@@ -282,7 +272,7 @@ void ParticleSystem::stepAnimation(float dt) {
     }
     // Hidden (itself or under a hidden parent), the particles live on but are not drawn; the first step
     // after it shows again draws them where they are by then.
-    if (shownInTree(this)) {
+    if (isShownInTree()) {
         redraw();
     }
     if (!emitting_ && particles_.empty() && autoRemove_) {

@@ -195,15 +195,6 @@ Node* findNodeByName(Node* root, const std::string& name) {
     return nullptr;
 }
 
-bool isShown(const Node* node) {
-    for (; node != nullptr; node = node->getParent()) {
-        if (!node->isVisible()) {
-            return false;
-        }
-    }
-    return true;
-}
-
 InputScript::InputScript(std::vector<ScriptStep> steps, Hooks hooks, std::ostream& out)
     : steps_(std::move(steps)), hooks_(std::move(hooks)), out_(out) {}
 
@@ -306,7 +297,7 @@ bool InputScript::runStep(const ScriptStep& step, float dt) {
             Vec2 at = step.from;
             if (step.kind == ScriptStep::Kind::TapName) {
                 Node* node = findNodeByName(scene, step.text);
-                if (node == nullptr || !isShown(node)) {
+                if (node == nullptr || !node->isShownInTree()) {
                     if (stillLooking(dt)) {
                         return false;
                     }
@@ -375,7 +366,7 @@ bool InputScript::runStep(const ScriptStep& step, float dt) {
             // As the keyboard would: the field takes the input method, its text is erased key by key, the
             // text goes in through the typing path, and the keyboard closes.
             auto* field = dynamic_cast<ui::TextField*>(findNodeByName(scene, step.text));
-            if (field == nullptr || !isShown(field)) {
+            if (field == nullptr || !field->isShownInTree()) {
                 if (stillLooking(dt)) {
                     return false;
                 }
@@ -413,7 +404,7 @@ bool InputScript::runStep(const ScriptStep& step, float dt) {
         }
         case ScriptStep::Kind::ExpectVisible: {
             Node* node = findNodeByName(scene, step.text);
-            if (node == nullptr || !isShown(node)) {
+            if (node == nullptr || !node->isShownInTree()) {
                 if (stillLooking(dt)) {
                     return false;
                 }

@@ -47,8 +47,6 @@ std::optional<std::vector<ScriptStep>> parseInputScript(const std::string& text,
 
 // The node named `name` under `root` (depth first, `root` included), or null.
 Node* findNodeByName(Node* root, const std::string& name);
-// Whether the node and all its ancestors are visible.
-bool isShown(const Node* node);
 
 class InputScript {
   public:

@@ -11,16 +11,6 @@
 namespace platform {
 namespace {
 
-// Visible itself and under every parent.
-bool shownInTree(const Node* node) {
-    for (; node != nullptr; node = node->getParent()) {
-        if (!node->isVisible()) {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::uint64_t g_nextArrival = 1;
 
 // A node's children as they were when an enter, exit or cleanup walk reached it. Every level of the walk
@@ -304,10 +294,19 @@ void Node::setVisible(bool visible) {
             parent_->markDrawChanged();
         }
         // Shown or hidden, the node changes the frame when its parents are shown.
-        if (running_ && shownInTree(parent_)) {
+        if (running_ && (parent_ == nullptr || parent_->isShownInTree())) {
             markSceneChanged();
         }
     }
+}
+
+bool Node::isShownInTree() const {
+    for (const Node* node = this; node != nullptr; node = node->parent_) {
+        if (!node->visible_) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void Node::setOpacity(std::uint8_t opacity) {
@@ -345,7 +344,7 @@ void Node::markDrawChanged() const {
 void Node::markChanged() const {
     markDrawChanged();
     // Under a hidden node nothing changes on screen; showing it again marks the frame.
-    if (running_ && !Director::instance().isSceneChanged() && shownInTree(this)) {
+    if (running_ && !Director::instance().isSceneChanged() && isShownInTree()) {
         markSceneChanged();
     }
 }

@@ -94,6 +94,8 @@ class Node : public Ref {
 
     bool isVisible() const { return visible_; }
     virtual void setVisible(bool visible);
+    // Visible itself and under every parent.
+    bool isShownInTree() const;
     // Opacity 0-255. A parent with cascade enabled scales the displayed opacity of its subtree.
     std::uint8_t getOpacity() const { return opacity_; }
     virtual void setOpacity(std::uint8_t opacity);

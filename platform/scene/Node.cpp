@@ -12,6 +12,8 @@ namespace platform {
 namespace {
 
 std::uint64_t g_nextArrival = 1;
+// Nodes paused now: while there are none, no node is paused in its tree and no parents are walked.
+std::size_t g_pausedNodes = 0;
 
 // A node's children as they were when an enter, exit or cleanup walk reached it. Every level of the walk
 // keeps its copy in one stack: a level pushes its node's children, walks them by index (a hook may add or
@@ -65,6 +67,9 @@ Node::~Node() {
     }
     if (hasListeners_) {
         director.input().removeListenersForNode(this);
+    }
+    if (paused_) {
+        --g_pausedNodes;
     }
 }
 
@@ -540,13 +545,22 @@ void Node::unscheduleAllCallbacks() {
 }
 
 void Node::pause() {
-    paused_ = true;
+    if (!paused_) {
+        paused_ = true;
+        ++g_pausedNodes;
+    }
 }
 void Node::resume() {
-    paused_ = false;
+    if (paused_) {
+        paused_ = false;
+        --g_pausedNodes;
+    }
 }
 
 bool Node::isPausedInTree() const {
+    if (g_pausedNodes == 0) {
+        return false;
+    }
     for (const Node* n = this; n != nullptr; n = n->parent_) {
         if (n->paused_) {
             return true;

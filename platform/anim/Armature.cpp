@@ -96,6 +96,11 @@ Bone::Bone(std::shared_ptr<const ShapeData> data) : shape_(std::move(data)) {
 }
 
 void Bone::setDisplayIndex(int index) {
+    // Most steps ask for the frame shown already (a shown index is always a valid one): answered without
+    // reading the shape.
+    if (index == display_ && display_ >= 0) {
+        return;
+    }
     if (sprite_ == nullptr || shape_->frames.empty()) {
         return;
     }

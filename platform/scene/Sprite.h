@@ -24,6 +24,11 @@ class Sprite : public Node {
     static RefPtr<Sprite> createWithSpriteFrameName(const std::string& name);
     Sprite();
 
+    // Pictures are made all through play (bullets, bursts, pop-ups): their memory, and that of the kinds
+    // built on them, is kept in the block pool.
+    static void* operator new(std::size_t size) { return blockpool::allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { blockpool::release(block, size); }
+
     // Shows the whole texture: content size and rect from the resolver. While the size is unknown the
     // content size stays as it is (0x0 for a new sprite) and the rect covers it.
     void setTexture(const std::string& file);

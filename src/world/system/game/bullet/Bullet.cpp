@@ -35,6 +35,15 @@ platform::Vec2 toScreen(const platform::Node* view, platform::Vec2 p) {
     return parent != nullptr ? parent->convertToWorldSpace(p) : p;
 }
 
+// The bullet's view: a plain node, made for every shot, so its memory is kept in the block pool.
+class BulletView final : public platform::Node {
+  public:
+    static void* operator new(std::size_t size) { return platform::blockpool::allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept {
+        platform::blockpool::release(block, size);
+    }
+};
+
 }  // namespace
 
 Bullet::Bullet(int id) : Atom(std::string(g_name_atom_bullet)), _id(id) {
@@ -67,7 +76,7 @@ void Bullet::initBody() {
 void Bullet::init() {
     _speed = 0;
     _state = State::wait;
-    _view = platform::Node::create();
+    _view = platform::makeRef<BulletView>();
     _physicsBody->attach(_view.get());
 }
 

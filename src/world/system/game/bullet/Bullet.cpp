@@ -204,10 +204,15 @@ void Bullet::updataServerProp() {
 
 platform::RefPtr<platform::Sprite> Bullet::addTablePicture(bool visible) {
     constexpr float kPictureScale = 0.35f;
-    std::string picture;
-    if (g_mdata_Bubble != nullptr) {
-        if (const auto row = g_mdata_Bubble->getById(_id)) {
-            picture = row->getPicpath() + ".png";
+    // Built in a kept buffer from the table's cell read in place: a bullet is made for every shot.
+    thread_local std::string picture;
+    picture.clear();
+    if (g_mdata_Bubble != nullptr && g_mdata_Bubble->_data) {
+        if (const auto row = g_mdata_Bubble->findByIndex("id", _id)) {
+            if (const std::string* path = g_mdata_Bubble->_data->value(*row, "picpath").textIf()) {
+                picture = *path;
+            }
+            picture += ".png";
         }
     }
     auto image = platform::Sprite::create(picture);

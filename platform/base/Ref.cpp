@@ -1,5 +1,7 @@
 #include "platform/base/Ref.h"
 
+#include "platform/base/BlockPool.h"
+
 namespace platform {
 
 Ref::~Ref() {
@@ -17,7 +19,8 @@ void Ref::release() {
 
 const std::shared_ptr<WeakControl>& Ref::weakControl() {
     if (!weak_) {
-        weak_ = std::make_shared<WeakControl>();
+        // From the block pool: objects made all through play (bodies, bubbles, bursts) take weak handles.
+        weak_ = std::allocate_shared<WeakControl>(BlockPoolAllocator<WeakControl>());
     }
     return weak_;
 }

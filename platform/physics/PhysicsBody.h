@@ -44,7 +44,9 @@ class PhysicsBody : public Ref {
     PhysicsShape* addBox(Size size, const PhysicsMaterial& material = {}, Vec2 offset = {});
     PhysicsShape* addPolygon(const std::vector<Vec2>& points, const PhysicsMaterial& material = {},
                              Vec2 offset = {});
-    const std::vector<RefPtr<PhysicsShape>>& getShapes() const { return shapes_; }
+    // From the block pool, as the body is: a body made in play takes a list another body let go.
+    using ShapeList = std::vector<RefPtr<PhysicsShape>, BlockPoolAllocator<RefPtr<PhysicsShape>>>;
+    const ShapeList& getShapes() const { return shapes_; }
     // The first shape with the tag, or null.
     PhysicsShape* getShape(int tag) const;
 
@@ -160,7 +162,7 @@ class PhysicsBody : public Ref {
     b2Body* b2body_ = nullptr;
     bool addPending_ = false;
     bool removalPending_ = false;
-    std::vector<RefPtr<PhysicsShape>> shapes_;
+    ShapeList shapes_;
 
     WeakRef<Node> node_;
     bool hasNode_ = false;

@@ -20,6 +20,11 @@ class Label : public Node {
   public:
     enum class Kind { SystemFont, BMFont, CharMap };
 
+    // Labels are made all through play (score pop-ups, a pot's score): their memory is kept in the block
+    // pool.
+    static void* operator new(std::size_t size) { return blockpool::allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { blockpool::release(block, size); }
+
     // Measures text (lines split at \n) in a font at a size. The render module installs the real one;
     // bitmap-font labels ask it with the .fnt file as the font and size 0 ("the font's own size").
     using TextMeasurer = std::function<Size(const std::string& text, const std::string& font, float size)>;

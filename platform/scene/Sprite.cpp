@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "platform/base/KeptName.h"
 #include "platform/base/Log.h"
 #include "platform/scene/TextureInfo.h"
 
@@ -20,7 +21,7 @@ RefPtr<Sprite> Sprite::create(const std::string& file) {
 
 RefPtr<Sprite> Sprite::create(const std::string& file, const Rect& rect) {
     auto sprite = makeRef<Sprite>();
-    sprite->texture_ = file;
+    sprite->texture_ = keptName(file);
     sprite->setTextureRect(rect);
     return sprite;
 }
@@ -37,13 +38,15 @@ RefPtr<Sprite> Sprite::createWithSpriteFrameName(const std::string& name) {
     return sprite;
 }
 
-Sprite::Sprite() {
+Sprite::Sprite() : texture_(keptName({})), frameName_(texture_) {
     setAnchorPoint({0.5f, 0.5f});
 }
 
 void Sprite::setTexture(const std::string& file) {
-    texture_ = file;
-    frameName_.clear();
+    if (*texture_ != file) {
+        texture_ = keptName(file);
+    }
+    frameName_ = keptName({});
     frameMissing_ = false;
     markChanged();
     Size size = TextureRegistry::resolveSize(file).value_or(getContentSize());
@@ -70,14 +73,18 @@ bool Sprite::setSpriteFrame(const std::string& name) {
         showMissingFrame(name);
         return false;
     }
+    const std::string* kept = *frameName_ == name ? frameName_ : keptName(name);
     setSpriteFrame(*frame);
-    frameName_ = name;
+    frameName_ = kept;
     return true;
 }
 
 void Sprite::setSpriteFrame(const SpriteFrame& frame) {
-    texture_ = frame.texture;
-    frameName_.clear();
+    // Armatures change frames every step, mostly within one atlas.
+    if (*texture_ != frame.texture) {
+        texture_ = keptName(frame.texture);
+    }
+    frameName_ = keptName({});
     frameMissing_ = false;
     Size untrimmed = frame.originalSize == Size{} ? frame.rect.size : frame.originalSize;
     setTextureRect(frame.rect, frame.rotated, untrimmed);
@@ -91,9 +98,9 @@ void Sprite::showMissingFrame(const std::string& name) {
     fmt::format_to(std::back_inserter(line), "sprite frame '{}' not found", name);
     logOnce(LogLevel::Warning, std::string_view(line.data(), line.size()));
     Size size = getContentSize() == Size{} ? kPlaceholderSize : getContentSize();
-    texture_.clear();
+    texture_ = keptName({});
     setTextureRect(Rect({}, size));
-    frameName_ = name;
+    frameName_ = keptName(name);
     frameMissing_ = true;
 }
 

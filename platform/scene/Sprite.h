@@ -24,11 +24,16 @@ class Sprite : public Node {
     static RefPtr<Sprite> createWithSpriteFrameName(const std::string& name);
     Sprite();
 
+    // Pictures are made all through play (bullets, bursts, pop-ups): their memory, and that of the kinds
+    // built on them, is kept in the block pool.
+    static void* operator new(std::size_t size) { return blockpool::allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { blockpool::release(block, size); }
+
     // Shows the whole texture: content size and rect from the resolver. While the size is unknown the
     // content size stays as it is (0x0 for a new sprite) and the rect covers it.
     void setTexture(const std::string& file);
     // "" when the sprite shows nothing (new, or its frame was missing).
-    const std::string& getTextureFile() const { return texture_; }
+    const std::string& getTextureFile() const { return *texture_; }
 
     // An upright, untrimmed rect of the current texture; the content size becomes its size.
     void setTextureRect(const Rect& rect);
@@ -42,11 +47,11 @@ class Sprite : public Node {
     bool setSpriteFrame(const std::string& name);
     void setSpriteFrame(const SpriteFrame& frame);
     // The frame name last set (also when it was missing); "" after setTexture or a frame given by value.
-    const std::string& getSpriteFrameName() const { return frameName_; }
+    const std::string& getSpriteFrameName() const { return *frameName_; }
     // True while the sprite stands in for a missing frame.
     bool isFrameMissing() const { return frameMissing_; }
     // What the sprite shows, as a frame.
-    SpriteFrame getSpriteFrame() const { return {texture_, rect_, rotated_, untrimmed_, offset_}; }
+    SpriteFrame getSpriteFrame() const { return {*texture_, rect_, rotated_, untrimmed_, offset_}; }
 
     // Where the texture rect is drawn in node space (bottom-left origin): trimmed frames sit at their
     // offset inside the untrimmed box, flips mirror the offset, and a content size set by the caller
@@ -74,12 +79,13 @@ class Sprite : public Node {
   private:
     void showMissingFrame(const std::string& name);
 
-    std::string texture_;
+    // Kept names (platform/base/KeptName.h): a sprite made in play copies no name.
+    const std::string* texture_;
     Rect rect_;
     bool rotated_ = false;
     Size untrimmed_;
     Vec2 offset_;
-    std::string frameName_;
+    const std::string* frameName_;
     bool frameMissing_ = false;
     bool flippedX_ = false;
     bool flippedY_ = false;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/base/JsonText.h"
+#include "platform/base/KeptName.h"
 #include "platform/base/Log.h"
 #include "platform/files/FileUtils.h"
 
@@ -41,6 +42,9 @@ void SpriteFrameCache::addSpriteFrame(const std::string& name, SpriteFrame frame
     if (frame.originalSize == Size{}) {
         frame.originalSize = frame.rect.size;
     }
+    // Kept now, so the sprites that show the frame later take its names without allocating.
+    keptName(name);
+    keptName(frame.texture);
     frames_[name] = Entry{std::move(frame), {}};
 }
 
@@ -88,6 +92,8 @@ bool SpriteFrameCache::addSpriteFramesWithJson(const std::string& json, const st
         frame.originalSize =
             Size(numberOr(f, "ow", frame.rect.size.width), numberOr(f, "oh", frame.rect.size.height));
         frame.offset = Vec2(numberOr(f, "ox", 0), numberOr(f, "oy", 0));
+        keptName(name);
+        keptName(frame.texture);
         frames_[name] = Entry{std::move(frame), atlasFile};
     }
     return true;

@@ -35,6 +35,15 @@ platform::Vec2 toScreen(const platform::Node* view, platform::Vec2 p) {
     return parent != nullptr ? parent->convertToWorldSpace(p) : p;
 }
 
+// The bullet's view: a plain node, made for every shot, so its memory is kept in the block pool.
+class BulletView final : public platform::Node {
+  public:
+    static void* operator new(std::size_t size) { return platform::blockpool::allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept {
+        platform::blockpool::release(block, size);
+    }
+};
+
 }  // namespace
 
 Bullet::Bullet(int id) : Atom(std::string(g_name_atom_bullet)), _id(id) {
@@ -67,7 +76,7 @@ void Bullet::initBody() {
 void Bullet::init() {
     _speed = 0;
     _state = State::wait;
-    _view = platform::Node::create();
+    _view = platform::makeRef<BulletView>();
     _physicsBody->attach(_view.get());
 }
 
@@ -195,10 +204,15 @@ void Bullet::updataServerProp() {
 
 platform::RefPtr<platform::Sprite> Bullet::addTablePicture(bool visible) {
     constexpr float kPictureScale = 0.35f;
-    std::string picture;
-    if (g_mdata_Bubble != nullptr) {
-        if (const auto row = g_mdata_Bubble->getById(_id)) {
-            picture = row->getPicpath() + ".png";
+    // Built in a kept buffer from the table's cell read in place: a bullet is made for every shot.
+    thread_local std::string picture;
+    picture.clear();
+    if (g_mdata_Bubble != nullptr && g_mdata_Bubble->_data) {
+        if (const auto row = g_mdata_Bubble->findByIndex("id", _id)) {
+            if (const std::string* path = g_mdata_Bubble->_data->value(*row, "picpath").textIf()) {
+                picture = *path;
+            }
+            picture += ".png";
         }
     }
     auto image = platform::Sprite::create(picture);

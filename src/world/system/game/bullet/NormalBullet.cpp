@@ -1,6 +1,7 @@
 #include "world/system/game/bullet/NormalBullet.h"
 
 #include <array>
+#include <string>
 
 #include "config/constName.h"
 #include "platform/anim/ArmaturePool.h"
@@ -28,15 +29,19 @@ NormalBullet::~NormalBullet() {
 }
 
 void NormalBullet::init() {
+    // Made once: the armature pool and the sprite take the names as strings, and a bullet is made for
+    // every shot.
+    static const std::string armature(kArmature);
+    static const std::string light(kLight);
     Bullet::init();
     // The ball's own picture of its colour, as on the board; the armature's shimmer plays over it.
     _image = addTablePicture(true);
-    _defaultAni = platform::ArmaturePool::instance().get(kArmature);
+    _defaultAni = platform::ArmaturePool::instance().get(armature);
     if (*idleMovement(_color) != '\0') {
         _defaultAni->getAnimation()->play(idleMovement(_color));
     }
     _view->addChild(_defaultAni);
-    _light = platform::Sprite::create(kLight);
+    _light = platform::Sprite::create(light);
     _view->addChild(_light, kLightZOrder, g_tag_light);
 }
 

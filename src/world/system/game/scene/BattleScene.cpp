@@ -699,6 +699,7 @@ void BattleScene::showPlayfieldArt(const std::string& backdrop) {
 
 void BattleScene::showPotText(const std::array<int, 5>& values, int multiplier) {
     if (potLabels_.empty()) {
+        potLabels_.reserve(walls::kPots.size());
         for (const walls::Pot& pot : walls::kPots) {
             auto label = platform::Label::createWithSystemFont("", "DejaVu Sans", 44);
             label->setPosition(pot.centre.x, pot.centre.y + kPotTextAbove);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include "platform/base/Clock.h"
+#include "platform/base/KeptName.h"
 #include "platform/base/Random.h"
 #include "platform/base/Ref.h"
 #include "platform/base/Value.h"
@@ -35,6 +38,46 @@ TEST(RefTest, HandlesShareOwnershipAndWeakRefSeesDeath) {
     EXPECT_EQ(deaths, 1);
     EXPECT_TRUE(weak.expired());
     EXPECT_EQ(weak.lock(), nullptr);
+}
+
+// The liveness flags come from a pool of reused memory: a handle that outlives its object must stay
+// expired while later objects take flags of their own.
+TEST(RefTest, WeakRefStaysExpiredWhileLaterObjectsTakeHandles) {
+    int deaths = 0;
+    std::vector<WeakRef<Probe>> dead;
+    for (int i = 0; i < 8; ++i) {
+        RefPtr<Probe> p = makeRef<Probe>(&deaths);
+        dead.emplace_back(p);
+    }
+    std::vector<RefPtr<Probe>> alive;
+    std::vector<WeakRef<Probe>> live;
+    for (int i = 0; i < 8; ++i) {
+        alive.push_back(makeRef<Probe>(&deaths));
+        live.emplace_back(alive.back());
+    }
+    EXPECT_EQ(deaths, 8);
+    for (const auto& w : dead) {
+        EXPECT_TRUE(w.expired());
+    }
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        EXPECT_EQ(live[i].get(), alive[i].get());
+    }
+}
+
+// Kept names are shared and never move, however many are added after them.
+TEST(KeptNameTest, EqualNamesShareOneCopyThatStaysPut) {
+    const std::string* first = keptName("kept-name-test/first.png");
+    const std::string* empty = keptName("");
+    EXPECT_EQ(*first, "kept-name-test/first.png");
+    EXPECT_EQ(*empty, "");
+    std::set<const std::string*> copies;
+    for (int i = 0; i < 2000; ++i) {
+        copies.insert(keptName("kept-name-test/" + std::to_string(i)));
+    }
+    EXPECT_EQ(copies.size(), 2000u);
+    EXPECT_EQ(keptName(std::string("kept-name-test/") + "first.png"), first);
+    EXPECT_EQ(*first, "kept-name-test/first.png");
+    EXPECT_EQ(keptName(std::string_view()), empty);
 }
 
 TEST(ValueTest, IntegerAndNumberOfEqualValueAreEqual) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,44 @@ TEST_F(NodeKindsTest, MissingFrameLogsOnceAndKeepsAPlaceholder) {
     EXPECT_TRUE(sized->setSpriteFrame(name));
     EXPECT_FALSE(sized->isFrameMissing());
     EXPECT_EQ(sized->getContentSize(), Size(10, 12));
+}
+
+// A sprite reuses the names it already shows; each change must still show the new ones.
+TEST_F(NodeKindsTest, SpriteNamesFollowEveryChange) {
+    auto& cache = SpriteFrameCache::instance();
+    cache.addSpriteFrame("red.png", SpriteFrame::make("balls.png", {0, 0, 10, 10}));
+    cache.addSpriteFrame("green.png", SpriteFrame::make("balls.png", {10, 0, 10, 10}));
+    cache.addSpriteFrame("spark.png", SpriteFrame::make("effects.png", {0, 0, 8, 8}));
+    const std::string missing = uniqueName("nodekinds-names");
+
+    struct Step {
+        std::function<void(Sprite&)> change;
+        const char* texture;
+        std::string frame;
+    };
+    const std::vector<Step> steps{
+        {[](Sprite& s) { s.setSpriteFrame("red.png"); }, "balls.png", "red.png"},
+        {[](Sprite& s) { s.setSpriteFrame("red.png"); }, "balls.png", "red.png"},
+        {[](Sprite& s) { s.setSpriteFrame("green.png"); }, "balls.png", "green.png"},
+        {[](Sprite& s) { s.setSpriteFrame("spark.png"); }, "effects.png", "spark.png"},
+        {[](Sprite& s) { s.setTexture("board.png"); }, "board.png", ""},
+        {[](Sprite& s) { s.setSpriteFrame("spark.png"); }, "effects.png", "spark.png"},
+        {[&](Sprite& s) { s.setSpriteFrame(missing); }, "", missing},
+        {[](Sprite& s) {
+             s.setSpriteFrame(SpriteFrame::make("balls.png", {0, 0, 4, 4}));
+         },
+         "balls.png", ""},
+        {[](Sprite& s) { s.setSpriteFrame("red.png"); }, "balls.png", "red.png"},
+    };
+    auto sprite = Sprite::create();
+    auto other = Sprite::create("board.png");
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        steps[i].change(*sprite);
+        EXPECT_EQ(sprite->getTextureFile(), steps[i].texture) << "step " << i;
+        EXPECT_EQ(sprite->getSpriteFrameName(), steps[i].frame) << "step " << i;
+    }
+    EXPECT_EQ(other->getTextureFile(), "board.png");  // sharing a name with another sprite changes nothing
+    EXPECT_EQ(other->getSpriteFrameName(), "");
 }
 
 TEST_F(NodeKindsTest, SpriteFromFileUsesTheResolver) {

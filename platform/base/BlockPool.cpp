@@ -20,6 +20,7 @@ struct FreeBlock {
 struct Lists {
     std::mutex mutex;
     std::array<FreeBlock*, kClasses> heads{};
+    std::array<std::size_t, kClasses> counts{};
 };
 
 // Never destroyed: objects let go during the program's exit still find their list.
@@ -44,6 +45,7 @@ void* allocate(std::size_t size) {
         std::lock_guard lock(pool.mutex);
         if (FreeBlock* block = pool.heads[c]) {
             pool.heads[c] = block->next;
+            --pool.counts[c];
             return block;
         }
     }
@@ -64,6 +66,19 @@ void release(void* block, std::size_t size) noexcept {
     auto* free = static_cast<FreeBlock*>(block);
     free->next = pool.heads[c];
     pool.heads[c] = free;
+    ++pool.counts[c];
+}
+
+void reserveEach(std::size_t count) {
+    Lists& pool = lists();
+    std::lock_guard lock(pool.mutex);
+    for (std::size_t c = 0; c < kClasses; ++c) {
+        for (; pool.counts[c] < count; ++pool.counts[c]) {
+            auto* free = static_cast<FreeBlock*>(::operator new((c + 1) * kGranule));
+            free->next = pool.heads[c];
+            pool.heads[c] = free;
+        }
+    }
 }
 
 }  // namespace platform::blockpool

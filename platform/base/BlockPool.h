@@ -14,6 +14,9 @@ namespace blockpool {
 void* allocate(std::size_t size);
 // Gives back a block from allocate() of the same size.
 void release(void* block, std::size_t size) noexcept;
+// Fills every size's free list to at least `count` blocks, so the next `count` of each size made allocate
+// nothing (a scene about to run makes its first objects of each kind without going to the heap).
+void reserveEach(std::size_t count);
 
 }  // namespace blockpool
 

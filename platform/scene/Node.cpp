@@ -21,7 +21,7 @@ std::size_t g_pausedNodes = 0;
 // once the stack has grown to the scene's depth.
 class ChildrenSnapshot {
   public:
-    explicit ChildrenSnapshot(const std::vector<RefPtr<Node>>& children) : begin_(stack().size()) {
+    explicit ChildrenSnapshot(const NodeList& children) : begin_(stack().size()) {
         stack().insert(stack().end(), children.begin(), children.end());
         end_ = stack().size();
     }
@@ -150,8 +150,8 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
 }
 
 void Node::removeAllChildren(bool cleanup) {
-    std::vector<RefPtr<Node>> snapshot = children_;
-    for (auto& child : snapshot) {
+    const NodeList snapshot = children_;
+    for (const auto& child : snapshot) {
         removeChild(child.get(), cleanup);
     }
 }
@@ -181,7 +181,7 @@ void Node::sortChildren() const {
     childrenDirty_ = false;
 }
 
-const std::vector<RefPtr<Node>>& Node::getChildren() const {
+const NodeList& Node::getChildren() const {
     sortChildren();
     return children_;
 }

@@ -18,6 +18,11 @@ class Scene;
 using ScheduleId = std::uint64_t;
 using ScheduleCallback = std::function<void(float dt)>;
 
+class Node;
+// A node's children. Their list's storage comes from the block pool, so a node made in play and given a
+// few children takes nothing from the heap for them.
+using NodeList = std::vector<RefPtr<Node>, BlockPoolAllocator<RefPtr<Node>>>;
+
 inline constexpr int kInvalidTag = -1;
 inline constexpr unsigned kRepeatForever = 0xFFFFFFFEu;
 
@@ -45,7 +50,7 @@ class Node : public Ref {
     void removeAllChildren(bool cleanup = true);
     void removeFromParent(bool cleanup = true);
     // Children in drawing order (local z, then order of arrival).
-    const std::vector<RefPtr<Node>>& getChildren() const;
+    const NodeList& getChildren() const;
     std::size_t getChildrenCount() const { return children_.size(); }
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
@@ -189,7 +194,7 @@ class Node : public Ref {
     void dispatchNodeEvent(NodeEvent e);
 
     Node* parent_ = nullptr;
-    mutable std::vector<RefPtr<Node>> children_;
+    mutable NodeList children_;
     mutable bool childrenDirty_ = false;
     int tag_ = kInvalidTag;
     std::string name_;

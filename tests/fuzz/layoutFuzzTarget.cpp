@@ -28,8 +28,12 @@ const std::string kFile = "fuzz/layout.json";
 void shape(const platform::Node& node, std::vector<std::string>& out) {
     const auto* widget = dynamic_cast<const Widget*>(&node);
     out.push_back(node.getName() + "/" + std::to_string(widget ? static_cast<int>(widget->getKind()) : -1));
-    const std::vector<platform::RefPtr<platform::Node>> children =
-        widget ? widget->getChildren() : node.getChildren();
+    std::vector<platform::RefPtr<platform::Node>> children;
+    if (widget != nullptr) {
+        children = widget->getChildren();
+    } else {
+        children.assign(node.getChildren().begin(), node.getChildren().end());
+    }
     out.push_back(std::to_string(children.size()));
     for (const auto& child : children) {
         require(child != nullptr);

@@ -6,6 +6,7 @@
 #include "game.h"
 #include "platform/anim/ArmatureDataManager.h"
 #include "platform/audio/AudioEngine.h"
+#include "platform/base/BlockPool.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/scene/Director.h"
@@ -22,6 +23,10 @@
 #include "world/utils/GAME_DATA_INFO.h"
 
 namespace {
+
+// Free blocks of each pooled size made ready as a battle opens: its first score pop-ups, bursts and bullets
+// take them, so its frames in play allocate nothing while the pool would otherwise still be growing.
+constexpr std::size_t kPooledBlocksEach = 128;
 
 template <class Mode>
 platform::RefPtr<BattleScene> modeScene(int stageId) {
@@ -71,6 +76,7 @@ platform::RefPtr<BattleScene> SceneManager::runGameScene(int type, std::string* 
         unloadMapTextures(*chapter);
     }
     loadBattleArmatures();
+    platform::blockpool::reserveEach(kPooledBlocksEach);
     if (type != BattleScene::kEndlessType && chapter && currentStage != 0) {
         const std::string mission = fmt::format("Stage_{}", currentStage);
         platform::logf(platform::LogLevel::Debug, "battle: mission {} begins", mission);

@@ -37,20 +37,7 @@ class PartialRedrawTest : public RenderFixture {
     static constexpr int kCopyRounding = 4;
 
     // The largest difference of a channel between the kept target and a whole redraw.
-    int largestDifference() {
-        offscreen->render(scene.get());
-        kept->render(scene.get());
-        const Image whole = offscreen->image(), partial = kept->image();
-        int largest = 0;
-        for (int y = 0; y < kSize; ++y) {
-            for (int x = 0; x < kSize; ++x) {
-                const auto a = whole.at(x, y), b = partial.at(x, y);
-                largest = std::max({largest, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b),
-                                    std::abs(a.a - b.a)});
-            }
-        }
-        return largest;
-    }
+    int largestDifference() { return largestKeptDifference(true); }
 
     // The first pixel where the kept target differs from a whole redraw, or none.
     std::string firstDifference() {

@@ -22,19 +22,7 @@ class RasterCopiesTest : public RenderFixture {
     }
 
     // The largest difference of a colour channel between the kept target and a whole redraw.
-    int largestDifference() {
-        offscreen->render(scene.get());
-        kept->render(scene.get());
-        const Image whole = offscreen->image(), partial = kept->image();
-        int largest = 0;
-        for (int y = 0; y < kSize; ++y) {
-            for (int x = 0; x < kSize; ++x) {
-                const Color4B a = whole.at(x, y), b = partial.at(x, y);
-                largest = std::max({largest, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-            }
-        }
-        return largest;
-    }
+    int largestDifference() { return largestKeptDifference(false); }
 
     // A picture of coloured stripes, opaque or with alpha falling off to the right.
     static Image stripes(int w, int h, bool fading) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -61,6 +63,23 @@ class RenderFixture : public SceneFixture {
         kept->setClearColor(clear);
         offscreen->setClearColor(clear);
         kept->renderer()->setRetainsFrame(true);
+    }
+
+    // Draws the running scene on the kept target and as a whole redraw; the largest difference of a colour
+    // channel between them (and of alpha when `withAlpha`).
+    int largestKeptDifference(bool withAlpha) {
+        offscreen->render(scene.get());
+        kept->render(scene.get());
+        const platform::render::Image whole = offscreen->image(), partial = kept->image();
+        int largest = 0;
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                const platform::Color4B a = whole.at(x, y), b = partial.at(x, y);
+                largest = std::max({largest, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b),
+                                    withAlpha ? std::abs(a.a - b.a) : 0});
+            }
+        }
+        return largest;
     }
 
     // The pixel row that shows a scene y (one unit per pixel, y down).

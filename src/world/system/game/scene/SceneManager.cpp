@@ -26,7 +26,7 @@ namespace {
 
 // Free blocks of each pooled size made ready as a battle opens: its first score pop-ups, bursts and bullets
 // take them, so its frames in play allocate nothing while the pool would otherwise still be growing.
-constexpr std::size_t kPooledBlocksEach = 128;
+constexpr std::size_t kPooledBlocksEach = 512;
 
 template <class Mode>
 platform::RefPtr<BattleScene> modeScene(int stageId) {

@@ -199,7 +199,7 @@ struct TextureCache::Impl {
         }
         const std::optional<Size> size = pngHeaderSize(path);
         if (!size) {
-            return loadNow(file);
+            return decode(file, path);
         }
         Entry entry;
         entry.info.file = file;
@@ -216,6 +216,11 @@ struct TextureCache::Impl {
         if (path.empty()) {
             return install(file, nullptr, false);
         }
+        return decode(file, path);
+    }
+
+    // Decodes the file found at `path` and installs it under its name.
+    Entry& decode(const std::string& file, const std::string& path) {
         sdl::SurfacePtr decoded(IMG_Load(path.c_str()));
         sdl::SurfacePtr converted = decoded ? sdl::toRgba32(decoded.get()) : nullptr;
         bool unreadable = !converted;

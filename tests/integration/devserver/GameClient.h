@@ -75,8 +75,10 @@ class GameClient {
                                            [this](const platform::Value& e) {
                                                refused.push_back(static_cast<int>(e.get("status").asInt()));
                                            });
-        net_->transport().addEventListener(SocketTCP::event.EVENT_CLOSE,
-                                           [this](const platform::Value&) { ++closes; });
+        net_->transport().addEventListener(SocketTCP::event.EVENT_CLOSE, [this](const platform::Value&) {
+            ++closes;
+            pingsSent_ = count("gsPing_R");  // the rest went with the link
+        });
     }
 
     ~GameClient() {
@@ -100,6 +102,7 @@ class GameClient {
     void send(const std::string& key, const platform::Value& fields = {}) {
         const auto it = game_.protocol.find(key);
         ASSERT_NE(it, game_.protocol.end()) << key;
+        pingsSent_ += key == "gsPing" ? 1 : 0;
         net_->send(it->second, fields);
     }
 
@@ -140,9 +143,11 @@ class GameClient {
         return pump([&] { return count(key) >= total; }, frames);
     }
     // Everything the server sent for earlier requests has arrived once the answer to a later ping has.
+    // It waits for the answers to every ping sent on this link, so a ping a test sent itself just before
+    // cannot stand in for the barrier's own when the two answers arrive on different frames.
     bool barrier() {
         send("gsPing");
-        return waitFor("gsPing_R");
+        return pump([&] { return count("gsPing_R") >= pingsSent_; });
     }
 
     std::vector<Received> received;
@@ -155,6 +160,7 @@ class GameClient {
     timer ticks_;
     std::unique_ptr<network> net_;
     bool linkUp_ = false;
+    int pingsSent_ = 0;
 };
 
 // What the login server handed out.

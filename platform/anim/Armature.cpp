@@ -402,7 +402,9 @@ void Armature::resetForReuse() {
     setPosition({0, 0});
     setAnchorPoint(data_ ? data_->anchor : Vec2{0.5f, 0.5f});
     setTag(kInvalidTag);
-    setName(armatureName_);
+    if (getName() != armatureName_) {
+        setName(armatureName_);  // a copy of a long name allocates; most armatures keep theirs
+    }
     setLocalZOrder(0);
     for (const auto& bone : bones_) {
         bone->applyRestPose();

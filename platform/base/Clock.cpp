@@ -23,13 +23,25 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
     return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
 }
 
+// The real clocks live for the program; the slots hold them without owning, so the first reading of a
+// clock (which can come in the middle of play) allocates nothing.
+std::shared_ptr<const WallClock> systemWallClock() {
+    static const SystemWallClock clock;
+    return std::shared_ptr<const WallClock>(std::shared_ptr<void>(), &clock);
+}
+
+std::shared_ptr<const MonotonicClock> steadyMonotonicClock() {
+    static const SteadyMonotonicClock clock;
+    return std::shared_ptr<const MonotonicClock>(std::shared_ptr<void>(), &clock);
+}
+
 std::shared_ptr<const WallClock>& wallSlot() {
-    static std::shared_ptr<const WallClock> clock = std::make_shared<SystemWallClock>();
+    static std::shared_ptr<const WallClock> clock = systemWallClock();
     return clock;
 }
 
 std::shared_ptr<const MonotonicClock>& monotonicSlot() {
-    static std::shared_ptr<const MonotonicClock> clock = std::make_shared<SteadyMonotonicClock>();
+    static std::shared_ptr<const MonotonicClock> clock = steadyMonotonicClock();
     return clock;
 }
 
@@ -87,13 +99,13 @@ const MonotonicClock& Clocks::monotonic() {
 
 std::shared_ptr<const WallClock> Clocks::setWall(std::shared_ptr<const WallClock> clock) {
     auto previous = wallSlot();
-    wallSlot() = clock ? std::move(clock) : std::make_shared<SystemWallClock>();
+    wallSlot() = clock ? std::move(clock) : systemWallClock();
     return previous;
 }
 
 std::shared_ptr<const MonotonicClock> Clocks::setMonotonic(std::shared_ptr<const MonotonicClock> clock) {
     auto previous = monotonicSlot();
-    monotonicSlot() = clock ? std::move(clock) : std::make_shared<SteadyMonotonicClock>();
+    monotonicSlot() = clock ? std::move(clock) : steadyMonotonicClock();
     return previous;
 }
 

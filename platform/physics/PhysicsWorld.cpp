@@ -202,6 +202,7 @@ void PhysicsWorld::addContactListener(const RefPtr<EventListenerPhysicsContact>&
     }
     listener->world_ = this;
     listeners_.push_back(listener);
+    spareListeners_.reserve(listeners_.size());  // here, not at a contact in the middle of play
 }
 
 void PhysicsWorld::removeContactListener(EventListenerPhysicsContact* listener) {
@@ -317,7 +318,8 @@ void PhysicsWorld::beginContact(b2Contact* contact) {
     }
     PhysicsContact info(&a, &b);
     bool collide = true;
-    const std::vector<RefPtr<EventListenerPhysicsContact>> snapshot = listeners_;
+    std::vector<RefPtr<EventListenerPhysicsContact>> snapshot = std::move(spareListeners_);
+    snapshot.assign(listeners_.begin(), listeners_.end());
     for (const auto& listener : snapshot) {
         if (listener->world_ != this || !listener->onContactBegin) {
             continue;
@@ -326,6 +328,8 @@ void PhysicsWorld::beginContact(b2Contact* contact) {
         guardedCall([&] { answer = listener->onContactBegin(info); });
         collide = collide && answer;
     }
+    snapshot.clear();
+    spareListeners_ = std::move(snapshot);
     if (!collide) {
         refused_.insert(contact);
     }

@@ -112,6 +112,9 @@ class PhysicsWorld {
     void giveBack(std::vector<RefPtr<PhysicsBody>>&& bodies);
     std::vector<RefPtr<PhysicsJointPin>> joints_;
     std::vector<RefPtr<EventListenerPhysicsContact>> listeners_;
+    // The listeners a contact's report walks, a copy since a listener may add or remove listeners; its
+    // storage is kept between reports (a report nested in another takes a fresh one).
+    std::vector<RefPtr<EventListenerPhysicsContact>> spareListeners_;
     std::vector<std::function<void()>> pending_;
     // Contacts that a listener refused: kept apart until they end.
     std::unordered_set<const b2Contact*> refused_;

@@ -71,6 +71,7 @@ BattleScene::~BattleScene() {
 BattleScene::BattleScene(int stageType, int stageId, MapData* mapData)
     : cs_type(stageType), cs_level(stageId), mapData_(mapData) {
     _view_moving = stageType == kEndlessType;
+    potLabels_.reserve(walls::kPots.size());  // the labels come with the first fall, in the middle of play
     _view = platform::Node::create();
     addChild(_view, 0);
     _bgView = platform::Node::create();
@@ -699,7 +700,6 @@ void BattleScene::showPlayfieldArt(const std::string& backdrop) {
 
 void BattleScene::showPotText(const std::array<int, 5>& values, int multiplier) {
     if (potLabels_.empty()) {
-        potLabels_.reserve(walls::kPots.size());
         for (const walls::Pot& pot : walls::kPots) {
             auto label = platform::Label::createWithSystemFont("", "DejaVu Sans", 44);
             label->setPosition(pot.centre.x, pot.centre.y + kPotTextAbove);

@@ -175,7 +175,8 @@ void Spider::update(float dt) {
 
 void Spider::playInitAni() {
     _onInit = false;
-    _ani = propart::armature(kArmature);
+    static const std::string name(kArmature);  // looked up by reference: no string per leaf
+    _ani = propart::armature(name);
     if (_view) {
         _view->addChild(_ani, kAniZ);
     }

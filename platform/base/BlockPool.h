@@ -20,6 +20,14 @@ void reserveEach(std::size_t count);
 
 }  // namespace blockpool
 
+// A base for kinds made and let go all through play: their objects' memory comes from the pool. Through a
+// virtual destructor the sized delete gets the size of the object's own kind, so kinds built on a pooled
+// one are pooled too.
+struct PooledMemory {
+    static void* operator new(std::size_t size) { return blockpool::allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { blockpool::release(block, size); }
+};
+
 // A standard allocator over the pool, for the working lists of pooled objects.
 template <typename T>
 class BlockPoolAllocator {

@@ -101,13 +101,10 @@ namespace {
 // The marker's schedule callback, which only holds the token. It holds more than std::function keeps in
 // place, so std::function makes it with a new-expression, which takes this class's block-pool memory.
 template <typename Token>
-struct Marker {
+struct Marker : PooledMemory {
     std::shared_ptr<Token> token;
 
     void operator()(float) const {}
-
-    static void* operator new(std::size_t size) { return blockpool::allocate(size); }
-    static void operator delete(void* block, std::size_t size) noexcept { blockpool::release(block, size); }
 };
 
 }  // namespace
@@ -252,8 +249,8 @@ void PhysicsBody::armMarker(Node* node) {
     token->body = WeakRef<PhysicsBody>(this);
     token->generation = ++markerGeneration_;
     markerLost_ = false;
-    marker_ = Director::instance().scheduler().schedule(Marker<MarkerToken>{std::move(token)}, node, FLT_MAX,
-                                                        kRepeatForever, FLT_MAX);
+    marker_ = Director::instance().scheduler().schedule(Marker<MarkerToken>{{}, std::move(token)}, node,
+                                                        FLT_MAX, kRepeatForever, FLT_MAX);
 }
 
 void PhysicsBody::disarmMarker() {

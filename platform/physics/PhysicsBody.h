@@ -23,12 +23,9 @@ namespace platform {
 
 class PhysicsWorld;
 
-class PhysicsBody : public Ref {
+// Bodies come and go with every shot: their memory is kept in the block pool.
+class PhysicsBody : public Ref, public PooledMemory {
   public:
-    // Bodies come and go with every shot: their memory is kept in the block pool.
-    static void* operator new(std::size_t size) { return blockpool::allocate(size); }
-    static void operator delete(void* block, std::size_t size) noexcept { blockpool::release(block, size); }
-
     // A body without shapes, and bodies of one shape. createPolygon returns null (and logs) unless the
     // points make a convex polygon of 3 to 8 corners.
     static RefPtr<PhysicsBody> create();

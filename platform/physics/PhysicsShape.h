@@ -30,12 +30,9 @@ inline constexpr std::uint32_t kPhysicsAllBits = 0xFFFFFFFFu;
 
 enum class PhysicsShapeType { Circle, Box, Polygon };
 
-class PhysicsShape : public Ref {
+// Shapes come and go with their bodies: their memory is kept in the block pool.
+class PhysicsShape : public Ref, public PooledMemory {
   public:
-    // Shapes come and go with their bodies: their memory is kept in the block pool.
-    static void* operator new(std::size_t size) { return blockpool::allocate(size); }
-    static void operator delete(void* block, std::size_t size) noexcept { blockpool::release(block, size); }
-
     ~PhysicsShape() override;
 
     PhysicsShapeType getType() const { return type_; }

@@ -16,13 +16,10 @@ namespace platform {
 
 class Node;
 
-class Action : public Ref {
+// Actions are made and let go all through play: their memory is kept in the block pool.
+class Action : public Ref, public PooledMemory {
   public:
     ~Action() override = default;
-
-    // Actions are made and let go all through play: their memory is kept in the block pool.
-    static void* operator new(std::size_t size) { return blockpool::allocate(size); }
-    static void operator delete(void* block, std::size_t size) noexcept { blockpool::release(block, size); }
 
     virtual RefPtr<Action> clone() const = 0;
     // Called when the action starts on a node; resets the action for a fresh run.

@@ -16,14 +16,10 @@ namespace platform {
 // A character drawn a full em wide: CJK ideographs, kana, hangul, CJK punctuation, full-width forms.
 bool isWideCharacter(char32_t c);
 
-class Label : public Node {
+// Labels are made all through play (score pop-ups, a pot's score): their memory is kept in the block pool.
+class Label : public Node, public PooledMemory {
   public:
     enum class Kind { SystemFont, BMFont, CharMap };
-
-    // Labels are made all through play (score pop-ups, a pot's score): their memory is kept in the block
-    // pool.
-    static void* operator new(std::size_t size) { return blockpool::allocate(size); }
-    static void operator delete(void* block, std::size_t size) noexcept { blockpool::release(block, size); }
 
     // Measures text (lines split at \n) in a font at a size. The render module installs the real one;
     // bitmap-font labels ask it with the .fnt file as the font and size 0 ("the font's own size").

@@ -9,7 +9,9 @@
 
 namespace platform {
 
-class Sprite : public Node {
+// Pictures are made all through play (bullets, bursts, pop-ups): their memory, and that of the kinds built
+// on them, is kept in the block pool.
+class Sprite : public Node, public PooledMemory {
   public:
     // The content size a sprite takes when its frame is missing and it had no size yet.
     static constexpr Size kPlaceholderSize{32, 32};
@@ -23,11 +25,6 @@ class Sprite : public Node {
     // A frame of SpriteFrameCache; a missing name logs once and yields a placeholder-sized sprite.
     static RefPtr<Sprite> createWithSpriteFrameName(const std::string& name);
     Sprite();
-
-    // Pictures are made all through play (bullets, bursts, pop-ups): their memory, and that of the kinds
-    // built on them, is kept in the block pool.
-    static void* operator new(std::size_t size) { return blockpool::allocate(size); }
-    static void operator delete(void* block, std::size_t size) noexcept { blockpool::release(block, size); }
 
     // Shows the whole texture: content size and rect from the resolver. While the size is unknown the
     // content size stays as it is (0x0 for a new sprite) and the rect covers it.

@@ -36,13 +36,7 @@ platform::Vec2 toScreen(const platform::Node* view, platform::Vec2 p) {
 }
 
 // The bullet's view: a plain node, made for every shot, so its memory is kept in the block pool.
-class BulletView final : public platform::Node {
-  public:
-    static void* operator new(std::size_t size) { return platform::blockpool::allocate(size); }
-    static void operator delete(void* block, std::size_t size) noexcept {
-        platform::blockpool::release(block, size);
-    }
-};
+class BulletView final : public platform::Node, public platform::PooledMemory {};
 
 }  // namespace
 

@@ -16,7 +16,8 @@
 
 class Bubble;
 
-class Bullet : public Atom, public PotBall {
+// A bullet is made for every shot: the kinds' memory is kept in the block pool.
+class Bullet : public Atom, public PotBall, public platform::PooledMemory {
   public:
     struct State {
         static constexpr const char* running = "running";
@@ -34,12 +35,6 @@ class Bullet : public Atom, public PotBall {
     // and its physics body in the bullet settings. The kinds' `init` builds the view; use BulletFactory.
     explicit Bullet(int id);
     ~Bullet() override;
-
-    // A bullet is made for every shot: the kinds' memory is kept in the block pool.
-    static void* operator new(std::size_t size) { return platform::blockpool::allocate(size); }
-    static void operator delete(void* block, std::size_t size) noexcept {
-        platform::blockpool::release(block, size);
-    }
 
     // Called once by the factory: speed 0, state `wait`, a new empty view with the kind's pictures and
     // the physics body attached.

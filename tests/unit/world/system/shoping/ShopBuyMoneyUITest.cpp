@@ -117,11 +117,12 @@ TEST_F(ShopBuyMoneyUITest, AChannelPayResultClosesTheScreenUnlessItWasOpenedToSt
         EXPECT_EQ(shop() != nullptr, c.staysOpen) << c.what;
         if (c.staysOpen) {
             auto* list = screen->seekWidgetByName<platform::ui::ListView>("04CZ_LieBiaoChenglist");
-            platform::ui::Widget* before = list->getItem(0);
+            // Held, so a rebuilt row cannot be made at the old row's address and pass for it.
+            const platform::RefPtr<platform::ui::Widget> before(list->getItem(0));
             frames(30);
-            EXPECT_EQ(list->getItem(0), before) << "not rebuilt before 1 s";
+            EXPECT_EQ(list->getItem(0), before.get()) << "not rebuilt before 1 s";
             frames(40);
-            EXPECT_NE(list->getItem(0), before) << c.what << ": the list is rebuilt after 1 s";
+            EXPECT_NE(list->getItem(0), before.get()) << c.what << ": the list is rebuilt after 1 s";
             EXPECT_EQ(rows(screen.get()), (std::vector<int>{401, 402, 403})) << "on the tab shown";
             screen->node()->removeFromParent();
         }

@@ -1510,7 +1510,8 @@ void drawLavaLayer(cairo_t* cr, double size, const std::string& layer) {
 }
 
 void drawAimDot(cairo_t* cr, double size, int color) {
-    glossySphere(cr, size / 2, size / 2, size * 0.4, colorOf(color));
+    // Colour 6 is the rainbow ball's white dot.
+    glossySphere(cr, size / 2, size / 2, size * 0.4, color == 6 ? palette::kBubble[0] : colorOf(color));
 }
 
 void drawStageButton(cairo_t* cr, double size, const std::string& look) {

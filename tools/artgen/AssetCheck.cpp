@@ -173,9 +173,13 @@ void readCode(const fs::path& repo, AssetNames& out) {
 
 const std::vector<BuiltName>& builtNames() {
     static const std::vector<BuiltName> table = {
+        // The aiming lines' dots: a board colour 1 to 5, 6 (white) for the rainbow ball.
         {"Battle/Image/Battle_spot_0{}.png",
-         {"1", "2", "3", "4", "5"},
+         {"1", "2", "3", "4", "5", "6"},
          "src/world/system/game/logic/Subline.cpp"},
+        {"Battle/Image/Battle_spot_0{}.png",
+         {"1", "2", "3", "4", "5", "6"},
+         "src/world/system/game/logic/Subline_Prop.cpp"},
         {"Battle/Image/Battle_pic_pot_{}.png",
          {"1", "2", "3"},
          "src/world/system/game/scene/BattleScene.cpp"},

@@ -202,7 +202,8 @@ void addFixedPictures(Catalogue& cat, std::set<std::string>& seen) {
     };
     add({"Battle/Image/Battle_pic_dingbutiao.png", 1080, 130, false,
          [](cairo_t* cr) { drawRoof(cr, 1080, 130); }, "battle"});
-    for (int c = 1; c <= 5; ++c) {
+    // The aiming dots: the five board colours and the rainbow ball's white.
+    for (int c = 1; c <= 6; ++c) {
         add({"Battle/Image/Battle_spot_0" + std::to_string(c) + ".png", 18, 18, false,
              [c](cairo_t* cr) { drawAimDot(cr, 18, c); }, "battle"});
     }

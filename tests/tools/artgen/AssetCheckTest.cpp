@@ -197,6 +197,9 @@ TEST(AssetCheckTest, TheShippedTreeMissesNothingAndNoticesATakenFile) {
         {"Sound/ui_click.wav", "src/resList.h"},
         {"Battle/Animation/Common.png", "res/Battle/Animation/Common.plist"},
         {"Battle/Image/Battle_pic_pot_3.png", "src/world/system/game/scene/BattleScene.cpp"},
+        // The rainbow ball's aiming dots, on the plain and the extended line.
+        {"Battle/Image/Battle_spot_06.png", "src/world/system/game/logic/Subline.cpp"},
+        {"Battle/Image/item_extraline_white.png", "src/world/system/game/logic/Subline_Prop.cpp"},
         {"CommonRes/Image/Common_pic_shuzi_04.png", "src/world/system/game/effect/AddScoreEffect.h"},
     };
     for (const Case& c : cases) {

@@ -71,7 +71,7 @@ double Subline_Prop::getInterval(double radian) {
 platform::RefPtr<platform::Sprite> Subline_Prop::createNode() {
     auto glow = platform::Sprite::create(kGlowImage);
     glow->setScale(kGlowScale);
-    auto dot = platform::Sprite::create(dotImage(std::min(_color, 5)));
+    auto dot = platform::Sprite::create(dotImage(_color));
     dot->setScale(1 / 1.4f);
     dot->setPosition(glow->getContentSize().width / 2, glow->getContentSize().height / 2);
     glow->setCascadeOpacityEnabled(true);

@@ -1,12 +1,15 @@
 // The extended aiming line: its spacing by aim, its growth to 70 dots, where it ends (a bubble, the top
-// row, the first wall for the fire ball, below the launcher on a release stage) and its landing marker.
+// row, the first wall for the fire ball, below the launcher on a release stage), its landing marker and
+// the pictures of its dots.
 #include "world/system/game/logic/Subline_Prop.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
+#include "platform/scene/Sprite.h"
 #include "tests/unit/world/system/game/logic/FlightFixture.h"
 #include "world/system/game/logic/Ruler.h"
 
@@ -128,4 +131,20 @@ TEST_F(Subline_PropTest, OnAReleaseStageTheLineReboundsUnderTheTopAndEndsBelowTh
         wentUp = wentUp || subline->dotPosition(i).y + 621 > Ruler::getTopLimit() - 100;
     }
     EXPECT_TRUE(wentUp) << "it reached the top and came back";
+}
+
+TEST_F(Subline_PropTest, EachColourShowsItsOwnDotInsideTheWhiteGlow) {
+    // 1 to 5 are the board colours, 6 the rainbow ball's white.
+    for (int colour = 1; colour <= 6; ++colour) {
+        SCOPED_TRACE(colour);
+        auto subline = Subline_Prop::create(&board, colour, 160, 1, scene.get());
+        subline->startDraw(kPi / 2, platform::Vec2{700, 1000});
+        ASSERT_GT(subline->dotCount(), 0);
+        const auto& glow = subline->_usingNodes.front();
+        EXPECT_EQ(glow->getTextureFile(), "Battle/Image/item_extraline_white.png");
+        ASSERT_EQ(glow->getChildren().size(), 1u);
+        const auto* dot = dynamic_cast<const platform::Sprite*>(glow->getChildren().front().get());
+        ASSERT_NE(dot, nullptr);
+        EXPECT_EQ(dot->getTextureFile(), "Battle/Image/Battle_spot_0" + std::to_string(colour) + ".png");
+    }
 }

@@ -256,11 +256,13 @@ void ScrollView::handleMove(Vec2 delta) {
     Vec2 lo = minPosition();
     Size view = getContentSize();
     Vec2 next = position;
-    if (scrollsHorizontally()) {
+    // Content that fits the view along a direction has nothing to scroll there: a drag leaves it in
+    // place, bounce or not.
+    if (scrollsHorizontally() && lo.x < 0) {
         next.x = bounce_ ? pull(position.x, delta.x, lo.x, 0, view.width / 2)
                          : std::clamp(position.x + delta.x, lo.x, 0.0f);
     }
-    if (scrollsVertically()) {
+    if (scrollsVertically() && lo.y < 0) {
         next.y = bounce_ ? pull(position.y, delta.y, lo.y, 0, view.height / 2)
                          : std::clamp(position.y + delta.y, lo.y, 0.0f);
     }

@@ -155,6 +155,24 @@ TEST_F(UiScrollViewTest, WithBounceADragPastAnEndSpringsBack) {
     EXPECT_FALSE(scroll->isAutoScrolling());
 }
 
+// Content no taller than the view has nothing to scroll: with bounce on, a drag either way leaves it in
+// place and reports nothing.
+TEST_F(UiScrollViewTest, WithBounceContentThatFitsTheViewStaysUnderADrag) {
+    scroll->setBounceEnabled(true);
+    scroll->setInnerContainerSize({100, 100});
+    scroll->jumpToTop();
+    events.clear();
+    for (float to : {-40.f, 80.f}) {
+        press({95, 20});
+        move({95, to});
+        EXPECT_FLOAT_EQ(y(), 0) << to;
+        release({95, to});
+        frames(20);
+        EXPECT_FLOAT_EQ(y(), 0) << to;
+    }
+    EXPECT_THAT(events, IsEmpty());
+}
+
 TEST_F(UiScrollViewTest, ADragThatBeganOnAButtonScrollsAndCancelsTheButton) {
     press({50, 60});
     move({50, 65});  // within the threshold: the button keeps the touch

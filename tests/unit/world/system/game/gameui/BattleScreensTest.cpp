@@ -303,7 +303,9 @@ TEST_F(BattleScreensTest, TheResultFrameHostsThePanelOfTheResultAndScrollsWhenAs
         frame->setSizeUI(false);
         EXPECT_TRUE(scroll->isBounceEnabled());
         EXPECT_FLOAT_EQ(scroll->getInnerContainerSize().height, frame->scroll_H);
-        EXPECT_GT(frame->scroll_H, visible.height) << "the layout's content is taller than the screen";
+        // The layout's content is as tall as the panels it holds, so there is no empty stretch to drag
+        // a panel into.
+        EXPECT_FLOAT_EQ(frame->scroll_H, frame->hosted()->getRoot()->getContentSize().height);
         frame->removeFromParent();
     }
 }

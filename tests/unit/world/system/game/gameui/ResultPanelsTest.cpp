@@ -1,5 +1,6 @@
 // The win and fail panels in the result frame over a stage HUD: what they show and when their buttons
-// answer, the stage map they lead to, the bookkeeping of filling them, and their reset for the next use.
+// answer, the stage map they lead to, the bookkeeping of filling them, their reset for the next use, and
+// that a drag leaves them in place.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "framwork/mvc/systemBase.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "tests/unit/world/system/game/gameui/HudFixture.h"
 #include "world/system/game/gameui/gmiFail.h"
@@ -266,3 +268,61 @@ TEST_F(ResultPanelsTest, TheTaskBodyNeedsARunningTaskWithMoreThanThreeSecondsLef
 }
 
 }  // namespace
+
+namespace {
+
+void expectAt(platform::Vec2 where, platform::Vec2 expected, int drag) {
+    EXPECT_FLOAT_EQ(where.x, expected.x) << "drag " << drag;
+    EXPECT_FLOAT_EQ(where.y, expected.y) << "drag " << drag;
+}
+
+}  // namespace
+
+// Once a panel has opened, the frame lets it scroll; a drag on the panel still leaves it where its layout
+// puts it, during the drag and after, and its close button answers at its own place.
+TEST_F(ResultPanelsTest, ADragOnAResultPanelLeavesItInPlaceAndItsCloseButtonAnswers) {
+    struct Case {
+        bool win;
+        const char* close;
+        double opened;  // seconds until the body has popped in and the close button answers
+        std::vector<std::string> runs;
+    };
+    const Case cases[] = {{false, "02SB_GuanBibutton", 2.0, {"game stop", "map run null"}},
+                          {true, "02SL_GuanBibutton", 2.5, {"game stop", "map run [false,3,1]"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.close);
+        preload_list_ui.clear();
+        journal.clear();
+        d.curMaxStage_t.value = 9;
+        NodePtr<GameMainUI> hud = openHud(3);
+        gmiResoutFrame* frame = result(*hud, c.win, 0, 0);
+        uiBase* panel = dynamic_cast<uiBase*>(frame->hosted());
+        ASSERT_NE(panel, nullptr);
+        seconds(c.opened);
+        ASSERT_TRUE(
+            frame->seekWidgetByName<platform::ui::ScrollView>("02PHGD_GunDongChengscroll")->isBounceEnabled())
+            << "the frame scrolls once the panel has opened";
+        platform::ui::Widget* close = panel->seekWidgetByName(c.close);
+        const platform::Size size = close->getContentSize();
+        const platform::Vec2 at = close->convertToWorldSpace({size.width / 2, size.height / 2});
+        // Four drags up and down the panel's left margin, beside its ranking.
+        for (int drag = 0; drag < 4; ++drag) {
+            const float from = drag % 2 == 0 ? 800.f : 1500.f, to = drag % 2 == 0 ? 1500.f : 800.f;
+            input().dispatchTouchBegan(3, {110, from});
+            for (int step = 1; step <= 7; ++step) {
+                input().dispatchTouchMoved(3, {110, from + (to - from) * step / 7});
+                frames(1);
+                expectAt(close->convertToWorldSpace({size.width / 2, size.height / 2}), at, drag);
+            }
+            input().dispatchTouchEnded(3, {110, to});
+            seconds(0.5);
+            expectAt(close->convertToWorldSpace({size.width / 2, size.height / 2}), at, drag);
+        }
+        EXPECT_TRUE(mapRuns().empty()) << "a drag presses no button";
+        input().dispatchTouchBegan(7, at);
+        input().dispatchTouchEnded(7, at);
+        seconds(1.5);
+        EXPECT_EQ(mapRuns(), c.runs);
+        hud->removeFromParent();
+    }
+}

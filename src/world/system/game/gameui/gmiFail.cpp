@@ -77,6 +77,10 @@ void FailUI::build() {
     for (const char* label : {"02SB_QiangHuatext", "02RWSB_QiangHua01text"}) {
         UIUtil::setUiText(seekWidgetByName<platform::ui::TextBase>(label), kVideoCaption);
     }
+    for (const char* label : {"02SB_ShiBaitext", "02SB_BiaoTiZi00text", "02RWSB_BiaoTitext"}) {
+        UIUtil::setUiText(seekWidgetByName<platform::ui::TextBase>(label), kTitleText);
+    }
+    UIUtil::setUiText(seekWidgetByName<platform::ui::TextBase>("02SB_ShiBaiWenZi00text"), kFailLine);
     for (const char* prefix : {"02SB", "02RWSB"}) {
         const std::string p(prefix);
         regEvent(p + "_GuanBibutton", ccClick::create([this](Widget*, WidgetEventKind) { onButton(false); }));

@@ -22,6 +22,8 @@ class FailUI : public uiBase {
     static constexpr const char* kPreloadKey = "gmifail";
     static constexpr int kRetryCaption = 106;  // c_uitext
     static constexpr int kVideoCaption = 145;  // c_uitext
+    static constexpr int kTitleText = 157;     // c_uitext: on the banner's and both bodies' ribbons
+    static constexpr int kFailLine = 158;      // c_uitext: under the plain body's title
     static constexpr int kFailuresAchievement = 22;
     static constexpr float kBannerUnitTime = 0.07f;
     static constexpr float kTaskCountUpSeconds = 1.5f;

@@ -101,9 +101,13 @@ void WinUI::build() {
     auto& armatures = platform::ArmatureDataManager::instance();
     armatures.addArmatureFileInfo(std::string(g_name_animation_Common_UI2_Animation));
     armatures.addArmatureFileInfo(std::string(g_name_animation_Common_UI3_Animation));
+    for (const char* label : {"02SL_ShengLi00text", "02SL_ShengLi01text"}) {
+        UIUtil::setUiText(seekWidgetByName<platform::ui::TextBase>(label), kTitleText);
+    }
     for (const char* prefix : {"02SL", "02RWCG"}) {
         const std::string p(prefix);
         UIUtil::setUiText(seekWidgetByName<platform::ui::TextBase>(p + "_JiXutext"), kContinueCaption);
+        UIUtil::setUiText(seekWidgetByName<platform::ui::TextBase>(p + "_BiaoTitext"), kTitleText);
         regEvent(p + "_GuanBibutton", ccClick::create([this](Widget*, WidgetEventKind) {
                      if (isfinished) {
                          leave(false);

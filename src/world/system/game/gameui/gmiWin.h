@@ -22,6 +22,7 @@ class WinUI : public uiBase {
   public:
     static constexpr const char* kPreloadKey = "gmiWin";
     static constexpr int kContinueCaption = 104;  // c_uitext
+    static constexpr int kTitleText = 156;        // c_uitext: on the openings' and both variants' ribbons
     static constexpr float kOpeningUnitTime = 0.07f;
     static constexpr float kCountUpSeconds = 2.0f;
     static constexpr float kTaskCountUpSeconds = 1.5f;

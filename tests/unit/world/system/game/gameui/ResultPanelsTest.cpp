@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framwork/mvc/systemBase.h"
+#include "platform/ui/Helper.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "tests/unit/world/system/game/gameui/HudFixture.h"
@@ -324,5 +325,56 @@ TEST_F(ResultPanelsTest, ADragOnAResultPanelLeavesItInPlaceAndItsCloseButtonAnsw
         seconds(1.5);
         EXPECT_EQ(mapRuns(), c.runs);
         hud->removeFromParent();
+    }
+}
+
+// The ribbons carry the panels' titles, fitted to the ribbon, and the fail panel says why under its title.
+TEST_F(ResultPanelsTest, TheRibbonsCarryTheTitlesFittedToThem) {
+    struct Case {
+        bool win;
+        const char* label;
+        const char* ribbon;
+        int text;
+    };
+    const Case cases[] = {
+        {true, "02SL_ShengLi00text", "02SL_ShengLi00image", WinUI::kTitleText},
+        {true, "02SL_ShengLi01text", "02SL_ShengLi01image", WinUI::kTitleText},
+        {true, "02SL_BiaoTitext", "02SL_BiaoTiimage", WinUI::kTitleText},
+        {true, "02RWCG_BiaoTitext", "02RWCG_BiaoTiimage", WinUI::kTitleText},
+        {false, "02SB_ShiBaitext", "02SB_ShiBaiimage", FailUI::kTitleText},
+        {false, "02SB_BiaoTiZi00text", "02SB_BiaoTiZi00image", FailUI::kTitleText},
+        {false, "02SB_ShiBaiWenZi00text", "02SB_ShiBaiWenZi00image", FailUI::kFailLine},
+        {false, "02RWSB_BiaoTitext", "02RWSB_BiaoTiimage", FailUI::kTitleText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        uiBase* panel = c.win ? static_cast<uiBase*>(WinUI::shared()) : FailUI::shared();
+        auto* label = dynamic_cast<platform::ui::TextBase*>(
+            platform::ui::Helper::seekWidgetByName(panel->getRoot(), c.label));
+        ASSERT_NE(label, nullptr) << "the layout has the label";
+        ASSERT_EQ(label->getParent(), platform::ui::Helper::seekWidgetByName(panel->getRoot(), c.ribbon));
+        const auto row = g_mdata_c_uitext->getById(c.text);
+        ASSERT_TRUE(row);
+        EXPECT_FALSE(row->getText().empty());
+        EXPECT_EQ(label->getString(), row->getText());
+        // The label's box lies on its ribbon, and its font was fitted to the box.
+        const platform::Size ribbon = panel->seekWidgetByName(c.ribbon)->getContentSize();
+        const platform::Rect box = label->getBoundingBox();
+        EXPECT_GE(box.minX(), 0);
+        EXPECT_LE(box.maxX(), ribbon.width);
+        EXPECT_GE(box.minY(), 0);
+        EXPECT_LE(box.maxY(), ribbon.height);
+        EXPECT_LE(label->getFontSize() * (0.5f * static_cast<float>(row->getText().size()) + 1),
+                  box.size.width);
+    }
+    // The stage panel shows its own title and line; the endless ones stay hidden until an endless result.
+    FailUI* fail = FailUI::shared();
+    for (const char* name : {"02SB_BiaoTiZi00image", "02SB_ShiBaiWenZi00image"}) {
+        const platform::ui::Widget* shown = platform::ui::Helper::seekWidgetByName(fail->getRoot(), name);
+        ASSERT_NE(shown, nullptr) << name;
+        EXPECT_TRUE(shown->isVisible()) << name;
+    }
+    for (const char* name : {"02SB_BiaoTiZi01image", "02SB_ShiBaiWenZi01image"}) {
+        EXPECT_FALSE(fail->seekWidgetByName(name)->isVisible()) << name;
     }
 }

@@ -515,8 +515,8 @@ void BattleScene::afterFalls() {
             _loopEffect = platform::audio::AudioEngine::instance().playEffect(
                 std::string(g_name_music_affair_game_bonus), true);
             removeSubline();
-            // The launcher's volley of its remaining bullets joins here once the launcher throws one; until
-            // then nothing falls and the next frame goes on to the success.
+            // From here the battle has the launcher throw its remaining bullets; the success follows once
+            // they have landed and nothing falls any more.
             logOutcome("volley");
         } else {
             passEffect();
@@ -571,8 +571,8 @@ void BattleScene::showResult(bool win) {
         resultCallBack(win);
         return;
     }
-    // Until the result screens exist: a line of text over the playfield says how the stage ended, and the
-    // fail result sends the stage log as the fail screen does when it shows.
+    // Without the result screens (a scene run alone, as by the stage tools): a line of text over the
+    // playfield says how the stage ended, and the fail result sends the stage log as the fail screen does.
     if (!resultLabel_) {
         resultLabel_ = platform::Label::createWithSystemFont("", "DejaVu Sans", 72);
         resultLabel_->setName(kResultLabelName);

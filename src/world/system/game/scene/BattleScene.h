@@ -193,9 +193,9 @@ class BattleScene : public BattleView, public AtomDisplay {
     virtual void pauseBattle() { ++_pauseCount; }
     virtual void resumeBattle();
 
-    // The playfield's pictures until the battle HUD exists: the stage's backdrop and the frame behind the
-    // board, the launcher base under the loaded bullet and the five pots (low, middle, high, middle, low)
-    // over the pot walls. An empty backdrop name keeps the first chapter's.
+    // The playfield's pictures: the stage's backdrop and the frame behind the board, the launcher base under
+    // the loaded bullet and the five pots (low, middle, high, middle, low) over the pot walls. An empty
+    // backdrop name keeps the first chapter's.
     void showPlayfieldArt(const std::string& backdrop);
     // The pot values above the pots while balls fall (until the HUD shows its own): `values` times the
     // multiplier (2 from a combo of 6). A label already showing the same text is left alone.
@@ -232,7 +232,7 @@ class BattleScene : public BattleView, public AtomDisplay {
     // ---- Start sequence (times from entry, on the frame clock) ----
 
     // End of the opening scroll (or 0.6 s after entry when the board does not scroll): the walls catch
-    // falling balls, and the HUD starts (until the battle HUD exists, its start is announced at once).
+    // falling balls, and the HUD starts (without the HUD, its start is announced at once).
     virtual void firstMoveDone();
     // Handler of g_name_event_ui_startUIFinish, once per battle: the launcher starts and the moves are
     // set.
@@ -255,8 +255,8 @@ class BattleScene : public BattleView, public AtomDisplay {
     // The revive after a fail: the moves grow by `moves` and play goes on; a later fail runs the fail
     // sequence again.
     virtual void continueGame(int moves);
-    // The result screens' seam: the win (true) or fail result is due. Until the result screens exist
-    // it is logged and written over the playfield (a label named kResultLabelName), and the fail result
+    // The result screens' seam: the win (true) or fail result is due. Without it (a scene run alone) the
+    // result is logged and written over the playfield (a label named kResultLabelName), and the fail result
     // sends the stage log as the fail screen does when shown.
     std::function<void(bool win)> resultCallBack;
     // The HUD's start (banner and teaching panel, ending with g_name_event_ui_startUIFinish); without it the

@@ -22,6 +22,10 @@ constexpr double kTimeSlack = 1e-6;
 // reply or a pop-up's entrance can take longer on a loaded machine than the wait before the step.
 constexpr double kPatience = 5.0;
 
+// The largest number a step takes: far beyond any point of the design space or any wait, and small
+// enough that a point fits the floats the input works with.
+constexpr double kLargestNumber = 1e6;
+
 // Reads whole-line numbers: every word must be a number and nothing may follow.
 bool readNumbers(std::istringstream& in, double* values, int count) {
     for (int i = 0; i < count; ++i) {
@@ -35,7 +39,7 @@ bool readNumbers(std::istringstream& in, double* values, int count) {
         } catch (const std::exception&) {
             return false;
         }
-        if (used != word.size() || !std::isfinite(values[i])) {
+        if (used != word.size() || !std::isfinite(values[i]) || std::abs(values[i]) > kLargestNumber) {
             return false;
         }
     }

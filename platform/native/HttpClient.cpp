@@ -79,6 +79,8 @@ std::uint64_t HttpClient::start(Request request) {
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, t->request.connectTimeoutSeconds);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT, t->request.totalTimeoutSeconds);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, t->request.stallSeconds);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, t->request.stallBytesPerSecond);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->request.maxBytes));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onData);
@@ -118,6 +120,9 @@ void HttpClient::finish(Transfer& t, int code) {
         t.result.error = "HTTP status " + std::to_string(t.result.status);
     } else if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         t.result.error = "the answer is larger than allowed";
+    } else if (code == CURLE_OPERATION_TIMEDOUT) {
+        t.result.error = std::string("the server answered too slowly or not at all (") +
+                         (t.error[0] ? t.error : curl_easy_strerror(static_cast<CURLcode>(code))) + ")";
     } else if (code != CURLE_OK) {
         t.result.error = t.error[0] ? t.error : curl_easy_strerror(static_cast<CURLcode>(code));
     } else {

@@ -2,7 +2,8 @@
 // HTTP transfers over libcurl, driven from the frame loop: start() returns at once, and every frame
 // poll() moves the transfers on without blocking and calls their progress and completion callbacks on
 // the frame thread. Only http and https are spoken; HTTPS peers and host names are always verified;
-// every transfer has a connection time-out, a total time-out and a size limit.
+// every transfer has a connection time-out, a total time-out, a stall time-out (slower than
+// stallBytesPerSecond for stallSeconds, waiting for the answer included) and a size limit.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -27,6 +28,8 @@ class HttpClient {
         bool post = false;
         long connectTimeoutSeconds = 3;
         long totalTimeoutSeconds = 120;
+        long stallSeconds = 15;
+        long stallBytesPerSecond = 512;
         std::size_t maxBytes = 64u << 20;
         std::function<void(std::size_t received, std::size_t total)> progress;  // total 0 when unknown
         std::function<void(const Result&)> done;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -246,6 +247,7 @@ std::string unpackArchive(const Bytes& archive, const std::string& dir, const Un
     // Every entry is checked before the first byte is written.
     std::uint64_t total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
+        step("check-entry");
         zip_stat_t st;
         if (zip_stat_index(zip.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
             !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE)) {
@@ -269,7 +271,13 @@ std::string unpackArchive(const Bytes& archive, const std::string& dir, const Un
         }
         total += st.size;
         if (total > rules.maxTotalBytes) {
-            return "the package unpacks to more than allowed";
+            return "the package unpacks to more than allowed (" + std::to_string(rules.maxTotalBytes >> 20) +
+                   " MiB)";
+        }
+        if (st.size >= rules.ratioFloorBytes && (st.valid & ZIP_STAT_COMP_SIZE) &&
+            st.size / std::max<zip_uint64_t>(st.comp_size, 1) > rules.maxRatio) {
+            return "entry '" + name + "': unpacks to more than " + std::to_string(rules.maxRatio) +
+                   " times its packed size";
         }
     }
     for (zip_int64_t i = 0; i < count; ++i) {
@@ -296,14 +304,18 @@ std::string unpackArchive(const Bytes& archive, const std::string& dir, const Un
         }
         Bytes data(static_cast<std::size_t>(st.size));
         const zip_int64_t read = data.empty() ? 0 : zip_fread(file, data.data(), data.size());
+        // Nothing may follow the declared size.
+        char beyond = 0;
+        const zip_int64_t more = read >= 0 ? zip_fread(file, &beyond, 1) : 0;
         zip_fclose(file);
-        if (read < 0 || static_cast<std::uint64_t>(read) != st.size) {
+        if (read < 0 || static_cast<std::uint64_t>(read) != st.size || more != 0) {
             return "entry '" + name + "': truncated or damaged";
         }
         fs::remove(target, ec);
         if (!writeFileSynced(target.string(), data.data(), data.size())) {
             return "entry '" + name + "': cannot be written";
         }
+        step("write-entry");
     }
     return {};
 }
@@ -340,6 +352,7 @@ std::string InstalledContent::beginStaging(const std::string& version, std::stri
             return fail("the content in use cannot be copied: " + ec.message());
         }
     }
+    step("staged");
     return staging;
 }
 

@@ -42,11 +42,16 @@ struct UnpackRules {
     std::vector<std::string> allowedFiles{"UpdateConfig.json"};
     std::uint64_t maxTotalBytes = 256ull << 20;
     std::uint64_t maxEntries = 20000;
+    // An entry of at least ratioFloorBytes may unpack to at most maxRatio times its packed size: data
+    // files pack a few times smaller, a zip bomb thousands of times.
+    std::uint64_t maxRatio = 100;
+    std::uint64_t ratioFloorBytes = 1u << 20;
 };
 
 // Unpacks the zip in `archive` into the existing folder `dir`, replacing files of the same name. Every
 // entry is checked before anything is written: its name, that it is a plain file or folder (no link,
-// device or other kind) and the sizes. Returns "" on success, else the reason.
+// device or other kind) and the sizes (the total, and the ratio of each large entry to its packed size);
+// an entry that holds more than it declares stops the unpacking. Returns "" on success, else the reason.
 std::string unpackArchive(const Bytes& archive, const std::string& dir, const UnpackRules& rules = {});
 
 // The installed content under `root`: folders "v<version>", the pointer file "active" naming the one in
@@ -66,7 +71,8 @@ class InstalledContent {
     // Removes staging folders and versions that are not in use (left by a crash or an older run).
     void sweep();
 
-    // Called between the steps of commit(), for tests that stop a process there.
+    // Called between the steps of staging, unpacking ("check-entry" and "write-entry" for each entry)
+    // and commit(), for tests that stop a process there.
     static void (*stepHook)(const char* step);
 
   private:

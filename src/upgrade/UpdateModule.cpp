@@ -43,13 +43,21 @@ bool underUpdaterHandler(const std::function<void()>& fn) {
 }
 
 // Fetches `url` and then `url`.sig; `done` gets both bodies, or the reason of the first failure.
-void fetchSigned(const std::string& url, std::size_t limit, long connectTimeout,
+struct Timeouts {
+    long connect = 3;
+    long stall = 15;
+    long total = 600;
+};
+
+void fetchSigned(const std::string& url, std::size_t limit, Timeouts timeouts,
                  std::function<void(int percent)> progress,
                  std::function<void(const std::string& error, const Bytes&, const Bytes&)> done) {
     HttpClient::Request request;
     request.url = url;
     request.maxBytes = limit;
-    request.connectTimeoutSeconds = connectTimeout;
+    request.connectTimeoutSeconds = timeouts.connect;
+    request.stallSeconds = timeouts.stall;
+    request.totalTimeoutSeconds = timeouts.total;
     if (progress) {
         request.progress = [progress](std::size_t received, std::size_t total) {
             if (total > 0) {
@@ -57,7 +65,7 @@ void fetchSigned(const std::string& url, std::size_t limit, long connectTimeout,
             }
         };
     }
-    request.done = [url, connectTimeout, done](const HttpClient::Result& body) {
+    request.done = [url, timeouts, done](const HttpClient::Result& body) {
         if (!body.ok) {
             done(url + ": " + body.error, {}, {});
             return;
@@ -65,7 +73,9 @@ void fetchSigned(const std::string& url, std::size_t limit, long connectTimeout,
         HttpClient::Request sig;
         sig.url = url + ".sig";
         sig.maxBytes = 1024;
-        sig.connectTimeoutSeconds = connectTimeout;
+        sig.connectTimeoutSeconds = timeouts.connect;
+        sig.stallSeconds = timeouts.stall;
+        sig.totalTimeoutSeconds = timeouts.total;
         sig.done = [url, done, data = body.body](const HttpClient::Result& signature) {
             if (!signature.ok) {
                 done(url + ".sig: " + signature.error, {}, {});
@@ -178,8 +188,9 @@ void UpdateModule::pass() {
         enterGame();
         return;
     }
-    fetchSigned(config_.versionDataAddr, kIndexLimit, options_.connectTimeoutSeconds, nullptr,
-                [this](const std::string& error, const Bytes& text, const Bytes& signature) {
+    fetchSigned(config_.versionDataAddr, kIndexLimit,
+                Timeouts{options_.connectTimeoutSeconds, options_.stallSeconds, options_.totalTimeoutSeconds},
+                nullptr, [this](const std::string& error, const Bytes& text, const Bytes& signature) {
                     if (!error.empty()) {
                         fail("the version index cannot be fetched: " + error);
                         return;
@@ -255,7 +266,8 @@ void UpdateModule::onIndex(const Bytes& text, const Bytes& signature) {
         return;
     }
     fetchSigned(
-        url, static_cast<std::size_t>(size), options_.connectTimeoutSeconds,
+        url, static_cast<std::size_t>(size),
+        Timeouts{options_.connectTimeoutSeconds, options_.stallSeconds, options_.totalTimeoutSeconds},
         [this](int percent) {
             if (screen_) {
                 screen_->onProgress(percent);

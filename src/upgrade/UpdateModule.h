@@ -22,6 +22,10 @@ class UpdateModule {
         std::string publicKeyPem;  // the key that signs the index and the packages
         std::string root;          // the download directory (the installed content lives under it)
         long connectTimeoutSeconds = 3;
+        // A transfer that moves slower than a trickle for this long is given up, as one that takes
+        // longer than the total.
+        long stallSeconds = 15;
+        long totalTimeoutSeconds = 600;
         // Loads the game's entry; runs at most once.
         std::function<void()> startGame;
         // Whether the game object exists and has shown its own update alert; the phone's dialog then

@@ -1,5 +1,6 @@
 #include "world/utils/userDefaultData.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -221,6 +222,13 @@ bool userDefaultData::flush() {
 
 std::int64_t userDefaultData::readInteger(std::string_view key, std::int64_t fallback) const {
     return store_ ? store_->getInteger(key, fallback) : fallback;
+}
+
+std::int64_t userDefaultData::storedCount(std::int64_t count) const {
+    if (count <= 0 || !store_) {
+        return 0;
+    }
+    return std::min(count, static_cast<std::int64_t>(store_->keys().size()));
 }
 
 std::string userDefaultData::readString(std::string_view key) const {

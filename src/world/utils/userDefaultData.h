@@ -150,7 +150,7 @@ class userDefaultData {
     template <class Row>
     void loadList(ListRecord<Row>& list, std::int64_t count) const {
         list.value.clear();
-        for (std::int64_t i = 1; i <= count; ++i) {
+        for (std::int64_t i = 1, last = storedCount(count); i <= last; ++i) {
             list.value.push_back(readRow<Row>(list.name, i));
         }
     }
@@ -267,6 +267,9 @@ class userDefaultData {
     bool flush();
     void noteFailedWrite(std::string_view key);
     std::int64_t readInteger(std::string_view key, std::int64_t fallback) const;
+    // A count of entries read back from the save, cut to 0 .. the number of keys the save holds: every
+    // entry the game stores has keys of its own, so a damaged count cannot send a read on for ever.
+    std::int64_t storedCount(std::int64_t count) const;
     std::string readString(std::string_view key) const;
     // Reads the record's key into `value`, `fallback` when absent.
     void readInto(IntRecord& record, std::int64_t fallback);

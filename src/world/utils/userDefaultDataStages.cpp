@@ -23,6 +23,7 @@ void userDefaultData::readStageScoresInfo() {
     const std::string& pattern = d.stageScoresInfo_t.name;
     stages.clear();
     readInto(d.stageScoresInfo_t_S, 0);
+    d.stageScoresInfo_t_S.value = storedCount(d.stageScoresInfo_t_S.value);
 
     // Stages 1, 2, 3 ... as long as each is stored at its place; the first one missing ends the run.
     for (std::int64_t k = 1; k <= d.stageScoresInfo_t_S.value; ++k) {
@@ -140,7 +141,7 @@ void userDefaultData::setStageLogInfo(const StageLog& log) {
 
 std::vector<StageLog> userDefaultData::storedStageLogs() const {
     std::vector<StageLog> logs;
-    const std::int64_t count = readInteger(data_.stageLogInfo.nameN, 0);
+    const std::int64_t count = storedCount(readInteger(data_.stageLogInfo.nameN, 0));
     for (std::int64_t i = 1; i <= count; ++i) {
         logs.push_back(readStageLog(i));
     }

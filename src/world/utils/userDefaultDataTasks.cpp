@@ -51,7 +51,7 @@ void userDefaultData::getSaveTaskStageInfo() {
     GameDataInfo& d = data_;
     std::vector<SquirrelTaskEntry>& tasks = d.taskStatusList_t.value;
     tasks.clear();
-    const std::int64_t count = readInteger(d.taskStatusListSize_t.name, 0);
+    const std::int64_t count = storedCount(readInteger(d.taskStatusListSize_t.name, 0));
     for (std::int64_t i = 1; i <= count; ++i) {
         SquirrelTaskEntry task = readRow<SquirrelTaskEntry>(d.taskStatusList_t.name, i);
         const bool known = std::any_of(tasks.begin(), tasks.end(), [&task](const SquirrelTaskEntry& other) {

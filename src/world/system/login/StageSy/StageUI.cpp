@@ -753,7 +753,9 @@ void StageUI::updateCurStageTagAnimatePos(int chapter, platform::ui::Widget* but
         return;
     }
     tagLockPos_ = platform::Vec2{button->getPositionX(), button->getPositionY() + chapterOffset(chapter)};
-    if (csbaview_) {
+    // While a chapter waits the marker keeps to the figure by the gate, whichever chapter draws last.
+    const GameDataInfo& d = GAME_DATA_INFO;
+    if (csbaview_ && !(d.lockStatus.value == 1 && d.unLockChapter.value < max_chapter && roleUnLockPos_)) {
         csbaview_->setPosition(*tagLockPos_);
     }
 }
@@ -764,9 +766,11 @@ void StageUI::saveCurStageTagAnimatePos(int chapter, float x, float y, float w, 
     }
     roleUnLockPos_ = platform::Vec2{x - 0.3f * w, chapterOffset(chapter) + y + h * 0.6f};
     if (figure_) {
-        figure_->setPosition(*roleUnLockPos_);
         figure_->setVisible(true);
     }
+    // The chapters draw as they enter, after the map has placed the figure and the marker: both go to the
+    // gate now.
+    setCurStageTagAnimatePos();
 }
 
 void StageUI::updateCurStagePos() {

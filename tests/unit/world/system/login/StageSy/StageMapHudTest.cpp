@@ -433,6 +433,10 @@ TEST_F(StageMapHudTest, TheMarkerShinesOnTheHighestStageAndWaitsBesideTheFigureW
             EXPECT_FLOAT_EQ(marker->getPositionY(), chapter2->getPositionY() + button->getPositionY());
             continue;
         }
+        // The map's own gate put the marker beside the figure, whichever chapter drew last.
+        ASSERT_TRUE(map->roleUnLockPos().has_value()) << "the waiting gate placed the figure";
+        EXPECT_FLOAT_EQ(marker->getPositionX(), map->roleUnLockPos()->x + 55);
+        EXPECT_FLOAT_EQ(marker->getPositionY(), map->roleUnLockPos()->y - 85);
         // Beside the gate that ends chapter 2: the figure left of the gate's middle by 0.3 of its width,
         // the marker 55 right of and 85 below the figure.
         map->saveCurStageTagAnimatePos(2, 500, 300, 200, 100);

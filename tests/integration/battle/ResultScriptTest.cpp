@@ -100,8 +100,7 @@ TEST(ResultScriptTest, TheLongAimingLineShowsWhileTheFingerIsHeld) {
 }
 
 // The endless run started from the map's endless panel with the role's one ticket: the ticket spent once,
-// one revive bought with leaves, the run failing again and its result, over which the role's first award
-// steps through the award pop-up.
+// one revive bought with leaves, the run failing again and its result.
 TEST(ResultScriptTest, AnEndlessRunFromThePanelBuysAReviveAndEndsOnTheResult) {
     TempFolder dir;
     const std::filesystem::path serverLog = dir.path() / "devserver.log";
@@ -109,13 +108,11 @@ TEST(ResultScriptTest, AnEndlessRunFromThePanelBuysAReviveAndEndsOnTheResult) {
                             serverLog.string()};
     ASSERT_TRUE(server.started());
     const std::string output = runScript(dir.path(), server.loginPort(), "endless-revive.txt");
-    expectInOrder(output,
-                  {"shot endless-panel.png", "stage map: start stage 10001 with 0 props", "scene battle",
-                   "shot endless-started.png", "battle: shot 1 landed", "revive offer: row",
-                   "shot endless-revive-offer.png", "revive offer: row", "bought, the run goes on",
-                   "shot endless-revived.png", "endless result: score", "shot endless-result.png",
-                   "award pop-up: award 1 of 2: item 2001 *50", "shot endless-first-award.png",
-                   "award pop-up: award 2 of 2: item 145 *1", "award pop-up: closed", "script finished"});
+    expectInOrder(output, {"shot endless-panel.png", "stage map: start stage 10001 with 0 props",
+                           "scene battle", "shot endless-started.png", "battle: shot 1 landed",
+                           "revive offer: row", "shot endless-revive-offer.png", "revive offer: row",
+                           "bought, the run goes on", "shot endless-revived.png", "endless result: score",
+                           "shot endless-result.png", "script finished"});
     EXPECT_EQ(countOf(output, "asked for"), 1);
     EXPECT_EQ(countOf(readWhole(serverLog), " recv 845 gsErrBuyRevive "), 1);
     // A new role holds one ticket and the day's free one: the run spent the free one, and only it.

@@ -20,6 +20,7 @@
 #include "world/system/game/gameui/gmuiEndlessBanners.h"
 #include "world/system/game/gameui/gmuiEndlessFailBuyUI.h"
 #include "world/system/game/guide/GuideStep.h"
+#include "world/system/mail/MailSysUI.h"
 
 namespace {
 
@@ -166,6 +167,34 @@ TEST_F(WindowEndlessTest, ALossOffersTheReviveAndDecliningShowsTheResult) {
     ASSERT_EQ(panel->rankList().size(), 3u);
     EXPECT_EQ(panel->rankList()[1].score, 4200);
     screenshot("window-endless-result.png");
+
+    // The role's first endless score earns the first award: its items step through the award pop-up over
+    // the result.
+    g_connetNetStatus = true;  // the client without a socket took the last frame for a lost link
+    gserrproto::SetElmScoreRsp score;
+    score.set_maxelmscore(4200);
+    score.set_maxstageid(5);
+    score.set_firstawardflag(true);
+    g_gi->network->onData(platform::Value::record(
+        {{"data",
+          platform::Value::record({{"cmd", 848}, {"retcode", 0}, {"data", score.SerializeAsString()}})}}));
+    gserrproto::GetFirstAwardRsp award;
+    for (auto [id, num] : {std::pair{2001, 50}, std::pair{145, 1}}) {
+        auto* item = award.mutable_itemlist()->add_items();
+        item->set_id(id);
+        item->set_num(num);
+    }
+    g_gi->network->onData(platform::Value::record(
+        {{"data",
+          platform::Value::record({{"cmd", 1022}, {"retcode", 0}, {"data", award.SerializeAsString()}})}}));
+    seconds(0.8);
+    auto* popup = dynamic_cast<MailSysUI*>(director().getRunningScene()->getChildByTag(g_UI_tag_SYSMAILUI));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->awardCount(), 2);
+    screenshot("window-endless-first-award.png");
+    popup->claim();
+    seconds(0.3);
+    screenshot("window-endless-first-award-2.png");
 }
 
 // The endless tutorial's bonus-stage step over the HUD: the shade darkens the HUD, the text box stands a

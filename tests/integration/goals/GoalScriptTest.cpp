@@ -96,6 +96,15 @@ TEST_F(GoalScriptTest, LastWeeksEndlessAwardOpensTheRewardPagesAndIsClaimedOnce)
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "goal-endless-claimed.png"));
 }
 
+// With nothing to claim the map shows the plain endless gift, and it opens the reward window.
+TEST_F(GoalScriptTest, WithNoEndlessRewardDueThePlainGiftStillOpensTheRewardWindow) {
+    const GameRun second = preparedRun({"--reached", "17"}, "", "goal-endless-plain.txt");
+    EXPECT_TRUE(second.finished()) << second.output;
+    expectInOrder(second.output, {"shot goal-endless-plain-map.png", "shot goal-endless-plain-window.png",
+                                  "script finished"});
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "goal-endless-plain-window.png"));
+}
+
 // A squirrel task offered while away opens its window at the next login, which starts it; once the server
 // has its progress at the target, the login after opens the window on the reward, and the continue button,
 // pressed twice, claims it once: task 1 pays 30 leaves, and the game's leaves are the server's.

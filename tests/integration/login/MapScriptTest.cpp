@@ -42,8 +42,31 @@ TEST(MapScriptTest, ANameTheServerRefusesKeepsTheNameGiven) {
     EXPECT_EQ(countOf(readWhole(serverLog), " gsChangeName "), 1);
 }
 
+// The day's first start shows the new player's prompts; the day's second start, with no other prompt due,
+// opens the gift offer of the role's stage range once: a third start shows none.
+TEST(MapScriptTest, TheDaysGiftOfferOpensOnceWhenNoOtherPromptIsDue) {
+    TempFolder dir;
+    DevServerProcess server{{"--reached", "40", "--exit-after", "170"}};
+    ASSERT_TRUE(server.started());
+    writeServerSettings(dir.path() / "settings.json", server.loginPort());
+    const GameRun first = runGame(
+        {std::filesystem::current_path(), dir.path() / "data", dir.path() / "settings.json"},
+        scriptArguments(sourceScript("tests/integration/scripts/title-start.txt"), displayOrHeadless()));
+    ASSERT_TRUE(first.finished()) << first.output;
+    const GameRun offer = runScript(dir.path(), server.loginPort(), "map-gift-offer.txt");
+    EXPECT_EQ(offer.status, 0) << offer.output;
+    expectInOrder(offer.output,
+                  {"stage map: prompt showPropBuy", "shot map-gift-offer.png", "script finished"});
+    const GameRun again = runGame(
+        {std::filesystem::current_path(), dir.path() / "data", dir.path() / "settings.json"},
+        scriptArguments(sourceScript("tests/integration/scripts/title-start.txt"), displayOrHeadless()));
+    ASSERT_TRUE(again.finished()) << again.output;
+    EXPECT_EQ(countOf(again.output, "stage map: prompt showPropBuy"), 0) << "shown once a day";
+}
+
 // Gift codes typed into the exchange pop-up: unknown and used codes are refused with their texts and the
-// pop-up stays; a lower-case known code is sent in upper case, accepted, and closes the pop-up.
+// pop-up stays; a lower-case known code is sent in upper case, accepted, closes the pop-up and steps through
+// its award in the award pop-up.
 TEST(MapScriptTest, GiftCodesAreAcceptedOnceAndRefusedWithTheirReason) {
     TempFolder dir;
     const std::filesystem::path serverLog = dir.path() / "devserver.log";
@@ -54,7 +77,8 @@ TEST(MapScriptTest, GiftCodesAreAcceptedOnceAndRefusedWithTheirReason) {
     EXPECT_EQ(run.status, 0) << run.output;
     expectInOrder(run.output, {"gift code: sent", "shot map-gift-unknown.png", "gift code: sent",
                                "gift code: 1 awards (2001 x100)", "shot map-gift-accepted.png",
-                               "gift code: sent", "shot map-gift-used.png", "script finished"});
+                               "step 48: tap 05RWJL_LingQubutton", "gift code: sent",
+                               "shot map-gift-used.png", "script finished"});
     EXPECT_EQ(countOf(run.output, "gift code: 1 awards"), 1) << run.output;
     EXPECT_EQ(countOf(readWhole(serverLog), " gsGetCDKeyAwardReq "), 3);
 }

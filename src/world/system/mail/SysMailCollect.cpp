@@ -9,6 +9,7 @@
 #include "world/protocol/ProtocolMessage.h"
 #include "world/protocol/protoData/MailMessages.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
+#include "world/system/login/StageSy/StageUI.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
 
@@ -35,6 +36,8 @@ void SysMailCollect::start(platform::Node* map) {
     if (map == nullptr || map->getChildByTag(kTag) != nullptr || g_gi == nullptr || !g_gi->network) {
         return;
     }
+    // A waiting overlay that runs out on the map shows the connection-failed dialog.
+    GAME_DATA_INFO.showNotNetPrompet_t.value = true;
     platform::RefPtr<SysMailCollect> collect = platform::makeRef<SysMailCollect>();
     map->addChild(collect, 0, kTag);
     if (auto entry = g_gi->protocol.find("gsSysMailList_R"); entry != g_gi->protocol.end()) {
@@ -90,6 +93,11 @@ void SysMailCollect::onPage(const platform::Value& event) {
     removeListener();
     removeFromParent();
     if (map != nullptr && !awards_.empty() && map->getChildByTag(g_UI_tag_SYSMAILUI) == nullptr) {
+        // The mails are collected: the map's system-mail icon goes before the awards show, and stays
+        // away until the server announces new system mails.
+        if (auto* stageMap = dynamic_cast<StageUI*>(map)) {
+            stageMap->sysmailCallBack(platform::Value::record({{"value", 0}}));
+        }
         NodePtr<MailSysUI> popup = MailSysUI::create(map, std::move(awards_));
         map->addChild(popup, kAwardZ, g_UI_tag_SYSMAILUI);
     }

@@ -28,6 +28,7 @@ class ShopBuyPropMenuUI : public ShopPopup {
     // order id was refused): the result on the opener, then the offer closes.
     void rechargeQv_CallBack(int resultCode);
 
+    std::int64_t propType() const { return propType_; }
     int buyItemId() const { return _buyItemId; }
     int payId() const { return _payId; }
     bool realMoney() const { return _isShowFaildBuy; }

@@ -13,6 +13,7 @@
 #include "platform/input/InputDispatcher.h"
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Helper.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Timeline.h"
@@ -25,6 +26,7 @@
 #include "world/system/game/gameui/gmiRankList.h"
 #include "world/system/game/gameui/gmiResoutFrame.h"
 #include "world/system/login/StageSy/StageSelPropRules.h"
+#include "world/system/mail/MailSysUI.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
 #include "world/utils/userDefaultData.h"
@@ -36,6 +38,9 @@ using platform::ui::Widget;
 
 constexpr const char* kVideoEntry = "Failure";
 constexpr const char* kVideoButtons[] = {"02SB_QiangHuabutton", "02SB_QiangHua01button"};
+// The first-play award: captioned with the endless mode's first-play line, above everything of the battle.
+constexpr int kFirstAwardText = 1;
+constexpr int kAwardZ = 99999;
 
 void stopRunningSystem() {
     if (g_gi != nullptr && !g_gi->_last_run_system.empty()) {
@@ -267,11 +272,20 @@ void gmiEndlessFaildUI::awardReply(const Value& event) {
     }
     awardPending_ = false;
     GAME_DATA_INFO.firstawardflag_t.value = 0;
-    // The server grants the items (its item push follows); the panel only names them.
+    // The server grants the items (its item push follows); the panel only shows them, one after another
+    // over the running scene.
+    std::vector<AwardEntry> awards;
     for (const auto& item : reply->itemlist().items()) {
         platform::logf(platform::LogLevel::Info, "endless result: first award item {} x{}", item.id(),
                        item.num());
+        awards.push_back({static_cast<std::int64_t>(item.id()), static_cast<std::int64_t>(item.num())});
     }
+    platform::Scene* scene = platform::Director::instance().getRunningScene();
+    if (awards.empty() || scene == nullptr) {
+        return;
+    }
+    scene->addChild(MailSysUI::create(scene, std::move(awards), kFirstAwardText), kAwardZ,
+                    g_UI_tag_SYSMAILUI);
 }
 
 void gmiEndlessFaildUI::showRanking(const std::vector<RankRow>& rows) {

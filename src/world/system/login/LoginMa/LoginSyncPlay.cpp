@@ -26,6 +26,16 @@ using loginSync::pushOf;
 using loginSync::roleNumber;
 using loginSync::save;
 
+namespace {
+
+// The props the start panels offer before play: a new count makes the open panel re-read its slots.
+bool refreshesStartPanels(std::int64_t propType) {
+    constexpr std::int64_t kPanelProps[] = {148, 149, 150, 161, 164, 165, 166};
+    return std::find(std::begin(kPanelProps), std::end(kPanelProps), propType) != std::end(kPanelProps);
+}
+
+}  // namespace
+
 void LoginDataManager::notifyTasks_CallBack(const platform::Value& frame) {
     const auto* push = pushOf<rankproto::NTFTasksRsp>(frame);
     userDefaultData* ud = save();
@@ -172,6 +182,7 @@ void LoginDataManager::notifyItemList_CallBack(const platform::Value& frame) {
         return;
     }
     std::vector<PropInfoUpdate> changes;
+    bool panelPropNamed = false;
     for (PropInfo& prop : d.propInfos_t.value) {
         const std::int64_t oldSum = prop.propSum;
         const std::int64_t oldUse = prop.useCount;
@@ -189,6 +200,8 @@ void LoginDataManager::notifyItemList_CallBack(const platform::Value& frame) {
                 ud->setInteger_Value(d.curTicket_t, item.num());
                 dispatch(g_name_event_ticketStatus,
                          platform::Value::record({{"value", d.curTicket_t.value > 0}}));
+            } else if (refreshesStartPanels(prop.propType)) {
+                panelPropNamed = true;
             } else {
                 dispatch(g_name_event_ui_refreshPropUi,
                          platform::Value::record({{"id", prop.propType}, {"num", prop.propSum}}));
@@ -205,6 +218,11 @@ void LoginDataManager::notifyItemList_CallBack(const platform::Value& frame) {
         if (change.useCount || change.propSum) {
             changes.push_back(change);
         }
+    }
+    // Once every record holds its new count: an open start panel re-reads them and ticks its chosen props
+    // again (told halfway, the records after the prop would be unticked behind its back).
+    if (panelPropNamed) {
+        dispatch(g_name_event_data_prop);
     }
     if (!changes.empty()) {
         ud->setSavePropInfosTable(changes);

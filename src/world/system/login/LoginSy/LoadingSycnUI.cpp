@@ -13,6 +13,10 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Timeline.h"
 #include "resList.h"
+#include "world/system/achievement/AchievementUI.h"
+#include "world/system/game/gameui/gmiFail.h"
+#include "world/system/game/gameui/gmiWin.h"
+#include "world/system/game/gameui/gmuiStartUI.h"
 #include "world/system/login/LoginSy/LoadingBgUI.h"
 #include "world/system/login/LoginSy/LoginStartUI.h"
 #include "world/utils/UIUtil.h"
@@ -36,10 +40,14 @@ void preloadPool(const std::string& name, std::size_t count) {
 }  // namespace
 
 const std::array<LoadingSycnUI::AheadScreen, 4>& LoadingSycnUI::aheadScreens() {
-    // The achievements window, the battle's start banner and its win and fail screens come with their
-    // systems; until then their steps build nothing.
-    static const std::array<AheadScreen, 4> screens = {
-        {{"AchievementUI", {}}, {"gmuiStartUI", {}}, {"gmiWin", {}}, {"gmifail", {}}}};
+    // The achievements window and the battle's start banner, win panel and fail panel: built here once,
+    // so that neither the map nor the first battle loads their layouts.
+    static const std::array<AheadScreen, 4> screens = {{
+        {"AchievementUI", [] { return platform::RefPtr<platform::Node>(AchievementUI::create()); }},
+        {"gmuiStartUI", [] { return platform::RefPtr<platform::Node>(gmuiStartUI::create()); }},
+        {"gmiWin", [] { return platform::RefPtr<platform::Node>(WinUI::create()); }},
+        {"gmifail", [] { return platform::RefPtr<platform::Node>(FailUI::create()); }},
+    }};
     return screens;
 }
 
@@ -98,7 +106,7 @@ void LoadingSycnUI::loadStep(int pos) {
     } else if (pos <= b[4]) {
         const AheadScreen& screen = aheadScreens()[static_cast<std::size_t>(pos - b[3] - 1)];
         // Built once for the whole run: a return to the title finds them here.
-        if (screen.create && preload_list_ui.count(screen.key) == 0) {
+        if (preload_list_ui.count(screen.key) == 0) {
             preload_list_ui.emplace(std::string(screen.key), screen.create());
         }
     }

@@ -21,8 +21,7 @@ class LoadingSycnUI : public uiBase {
     // The armature steps: the first registers the files, each asks the plain-ball pool for 20 more.
     static constexpr int kArmatureSteps = 10;
 
-    // One screen built ahead: its key in preload_list_ui and how it is made (none while the screen does
-    // not exist yet; its step then loads nothing).
+    // One screen built ahead: its key in preload_list_ui and how it is made.
     struct AheadScreen {
         std::string_view key;
         std::function<platform::RefPtr<platform::Node>()> create;

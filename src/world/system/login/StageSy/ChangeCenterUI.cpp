@@ -12,18 +12,18 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/TextField.h"
 #include "resList.h"
-#include "world/mdata/mdataManager.h"
 #include "world/protocol/ProtocolMessage.h"
 #include "world/protocol/protoData/InviteMessages.h"
+#include "world/system/task/freshmanTask/FreshmanTaskChangeUI.h"
 #include "world/utils/UIUtil.h"
-#include "world/utils/errorParser.h"
 
 namespace {
 
 constexpr const char* kField = "06DH_ShuRuKuangtext";
 constexpr const char* kRedeem = "06DH_DuiHuanbutton";
 constexpr int kTextRedeem = 360;
-constexpr int kTextReceived = 361;
+// The award pop-up stands over the screen that offered the code.
+constexpr int kAwardZ = 150;
 
 }  // namespace
 
@@ -87,11 +87,11 @@ void ChangeCenterUI::awardCallBack(const platform::Value& frame) {
         list += fmt::format("{}{} x{}", list.empty() ? "" : ", ", award.awardId, award.num);
     }
     platform::logf(platform::LogLevel::Info, "gift code: {} awards ({})", awards.size(), list);
-    // The awards are shown one toast for all until the award pop-up exists.
-    if (g_gi != nullptr && g_gi->errorParser && g_mdata_c_uitext != nullptr) {
-        if (const auto row = g_mdata_c_uitext->getById(kTextReceived)) {
-            g_gi->errorParser->addAlertUi(errorParser::alert_Type.alertTypeErr, row->getText());
-        }
+    // The awards step one at a time over the screen that offered the code; a code that grants nothing
+    // has nothing to step through.
+    platform::Node* parent = parUI.get();
+    if (!awards.empty() && parent != nullptr) {
+        parent->addChild(FreshmanTaskChangeUI::create(std::move(awards)), kAwardZ);
     }
     stop();
 }

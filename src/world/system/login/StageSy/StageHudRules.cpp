@@ -69,6 +69,8 @@ std::vector<Placement> placements(float w, float h, float ratio, bool showEndles
     if (showEndless) {
         out.push_back({"01JM_WuJinbutton", w - 150 * ratio, 297 * ratio, 0.5f, 0.5f, ratio});
         out.push_back({"01JM_WuJinLiBaopanel", w - 150 * ratio, 75 * ratio, 0.5f, 0.5f, ratio});
+        // The plain gift stands where the animated one does; one of the two shows.
+        out.push_back({"01JM_WuJinLiBaobutton", w - 150 * ratio, 75 * ratio, 0.5f, 0.5f, ratio});
     }
     return out;
 }

@@ -10,6 +10,8 @@
 #include "framwork/mvc/viewBase/ccEvents.h"
 #include "game.h"
 #include "platform/anim/Armature.h"
+#include "platform/anim/ArmatureDataManager.h"
+#include "platform/anim/ParticleSystem.h"
 #include "platform/base/Log.h"
 #include "platform/input/InputDispatcher.h"
 #include "platform/render/TextureCache.h"
@@ -51,6 +53,12 @@ namespace {
 
 constexpr std::string_view kScroll = "01JM_GunDongChengscroll";
 constexpr int kFigureTag = 7401;
+// The marker on the highest stage reached: above the chapters, its shine and its sparks by tag.
+constexpr int kMarkerTag = 7777;
+constexpr int kMarkerZ = 10000;
+constexpr int kMarkerShineTag = 0;
+constexpr int kMarkerParticleTag = 1;
+constexpr const char* kMarkerParticles = "Battle/Particle/Stage.plist";
 // The map's texts of the text table c_uitext.
 constexpr int kTextEndless = 146;
 constexpr int kTextClosedChapter = 147;
@@ -258,6 +266,7 @@ void StageUI::initUI() {
     }
     setShown(this, "01JM_WuJinbutton", IsShowEndless);
     setShown(this, "01JM_WuJinLiBaopanel", IsShowEndless);
+    setShown(this, "01JM_WuJinLiBaobutton", IsShowEndless);
 }
 
 void StageUI::showUI() {
@@ -540,6 +549,7 @@ void StageUI::initMapUI() {
         figure_->setVisible(false);
         scrollView_->addChild(figure_, 60, kFigureTag);
     }
+    addCurStageTagAnimate();
 
     std::optional<int> current;
     if (g_mdata_c_stage != nullptr) {
@@ -613,6 +623,7 @@ void StageUI::initMapUI() {
                           [this](platform::ui::Widget*, WidgetEventKind) { updateChapterVisibility(); }));
     locateStages();
     updateCurStagePos();
+    setCurStageTagAnimatePos();
     updateChapterVisibility();
     platform::WeakRef<platform::ui::Widget> self(node());
     node()->scheduleOnce(
@@ -641,6 +652,10 @@ void StageUI::locateStages() {
     };
     if (auto [chapter, button] = buttonOf(d.curSelStage_t.value); button != nullptr) {
         saveCurStageScreenTagPos(chapter, button->getPositionY());
+    }
+    // Again now that every chapter's offset is known (a chapter draws before the map records it).
+    if (auto [chapter, button] = buttonOf(d.curMaxStage_t.value); button != nullptr) {
+        updateCurStageTagAnimatePos(chapter, button);
     }
     updateRolePos(static_cast<int>(d.curMaxStage_t.value));
 }
@@ -701,31 +716,61 @@ std::vector<uiBase*> StageUI::chapterItems() const {
 }
 
 void StageUI::saveCurStageScreenTagPos(int chapter, float y) {
+    screenY_ = chapterOffset(chapter) + y;
+}
+
+float StageUI::chapterOffset(int chapter) const {
     const auto c = static_cast<std::size_t>(chapter - 1);
     // An item draws on entering, before the map has recorded its bottom: its offset is then the map's
     // running height, which is the last bottom recorded.
-    const float bottom =
-        c < _chapterUIPos.size() ? _chapterUIPos[c] : (_chapterUIPos.empty() ? 0 : _chapterUIPos.back());
-    screenY_ = bottom + y;
+    return c < _chapterUIPos.size() ? _chapterUIPos[c] : (_chapterUIPos.empty() ? 0 : _chapterUIPos.back());
 }
 
-void StageUI::updateCurStageTagAnimatePos(int, platform::ui::Widget* button) {
-    // The highest stage's button wears the current look; the figure stands over the player's avatar.
-    if (auto* b = dynamic_cast<platform::ui::Button*>(button)) {
-        b->loadTextureNormal("Stage_Button_current.png");
-    }
-}
-
-void StageUI::saveCurStageTagAnimatePos(int chapter, float x, float y, float, float h) {
-    if (!figure_ || GAME_DATA_INFO.lockStatus.value != 1) {
+void StageUI::addCurStageTagAnimate() {
+    if (scrollView_ == nullptr) {
         return;
     }
-    const auto c = static_cast<std::size_t>(chapter - 1);
-    const float bottom =
-        c < _chapterUIPos.size() ? _chapterUIPos[c] : (_chapterUIPos.empty() ? 0 : _chapterUIPos.back());
-    roleUnLockPos_ = platform::Vec2{x, bottom + y + h * 0.6f};
-    figure_->setPosition(*roleUnLockPos_);
-    figure_->setVisible(true);
+    csbaview_ = platform::Node::create();
+    csbaview_->setPosition(0, 0);
+    scrollView_->addChild(csbaview_, kMarkerZ, kMarkerTag);
+    platform::ArmatureDataManager::instance().addArmatureFileInfo(
+        std::string(g_name_animation_Common_UI_Animation));
+    if (platform::RefPtr<platform::Armature> shine = platform::Armature::create("Common_UI_Animation")) {
+        shine->getAnimation()->play("UI_Stage_Shine_Animation");
+        csbaview_->addChild(shine, 0, kMarkerShineTag);
+    }
+    platform::RefPtr<platform::ParticleSystem> sparks = platform::ParticleSystem::create(kMarkerParticles);
+    sparks->setPositionType(platform::ParticlePositionType::Relative);
+    const platform::Size size = sparks->getContentSize();
+    sparks->setPosition(size.width / 2, size.height / 2);
+    sparks->setAnchorPoint({0.5f, 0.5f});
+    sparks->setScale(0.5f);
+    csbaview_->addChild(sparks, 0, kMarkerParticleTag);
+}
+
+void StageUI::updateCurStageTagAnimatePos(int chapter, platform::ui::Widget* button) {
+    if (button == nullptr) {
+        return;
+    }
+    tagLockPos_ = platform::Vec2{button->getPositionX(), button->getPositionY() + chapterOffset(chapter)};
+    // While a chapter waits the marker keeps to the figure by the gate, whichever chapter draws last.
+    const GameDataInfo& d = GAME_DATA_INFO;
+    if (csbaview_ && !(d.lockStatus.value == 1 && d.unLockChapter.value < max_chapter && roleUnLockPos_)) {
+        csbaview_->setPosition(*tagLockPos_);
+    }
+}
+
+void StageUI::saveCurStageTagAnimatePos(int chapter, float x, float y, float w, float h) {
+    if (GAME_DATA_INFO.lockStatus.value != 1) {
+        return;
+    }
+    roleUnLockPos_ = platform::Vec2{x - 0.3f * w, chapterOffset(chapter) + y + h * 0.6f};
+    if (figure_) {
+        figure_->setVisible(true);
+    }
+    // The chapters draw as they enter, after the map has placed the figure and the marker: both go to the
+    // gate now.
+    setCurStageTagAnimatePos();
 }
 
 void StageUI::updateCurStagePos() {

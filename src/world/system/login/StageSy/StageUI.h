@@ -30,15 +30,21 @@ class StageUI : public uiBase {
     void onEnter() override;
     void onExit() override;
 
+    // The marker of the highest stage reached (tag 7777 on the scroll view): its shine (tag 0) and its
+    // sparks (tag 1). Built once per map screen, before the chapters.
+    void addCurStageTagAnimate();
     // Reported by the chapter items while they draw (positions in the chapter's coordinates).
     void saveCurStageScreenTagPos(int chapter, float y);
     void updateCurStageTagAnimatePos(int chapter, platform::ui::Widget* button);
     void saveCurStageTagAnimatePos(int chapter, float x, float y, float w, float h);
     // Stands the player's figure at a point of the map; ignored while a chapter waits.
     void updateCurRolePos(platform::Vec2 point);
-    // Stands the player's figure by the chapter lock: beside the waiting gate while a chapter waits,
-    // else over the highest stage reached.
+    // Stands the player's figure and the marker by the chapter lock: while a chapter waits the figure
+    // beside the waiting gate and the marker, without its shine, below and right of it; else the figure
+    // over the highest stage reached and the shining marker on that stage.
     void setCurStageTagAnimatePos();
+    platform::Node* marker() const { return csbaview_.get(); }
+    std::optional<platform::Vec2> roleUnLockPos() const { return roleUnLockPos_; }
     // Asks the chapter item of `stage` to stand the figure over the player's stack.
     void updateRolePos(int stage);
     // Centres the view on the selected stage as far as the ends of the map allow.
@@ -148,6 +154,8 @@ class StageUI : public uiBase {
     static constexpr float kWheelStep = 120;
 
   private:
+    // Height of the chapter's bottom on the map.
+    float chapterOffset(int chapter) const;
     // Switches hint frame `number` on (pulsing beside its claimable panel) or off.
     void switchHintFrame(int number, bool on);
 
@@ -204,6 +212,8 @@ class StageUI : public uiBase {
     platform::RefPtr<platform::Node> armatureLayer_;
     platform::RefPtr<platform::Node> particleLayer_;
     platform::RefPtr<platform::Node> figure_;
+    platform::RefPtr<platform::Node> csbaview_;
+    std::optional<platform::Vec2> tagLockPos_;
     std::optional<platform::Vec2> roleLockPos_;
     std::optional<platform::Vec2> roleUnLockPos_;
     std::vector<std::shared_ptr<StageChapterList>> _chapterUIList;

@@ -67,15 +67,33 @@ void StageUI::releaseCallbacks() {
 }
 
 void StageUI::setCurStageTagAnimatePos() {
-    if (!figure_) {
+    const GameDataInfo& d = GAME_DATA_INFO;
+    platform::Node* shine = csbaview_ ? csbaview_->getChildByTag(0) : nullptr;
+    if (csbaview_) {
+        csbaview_->setVisible(true);
+    }
+    if (d.lockStatus.value == 1 && d.unLockChapter.value < max_chapter) {
+        // A chapter waits: the figure by its gate, the marker's sparks beside the figure, no shine.
+        if (shine != nullptr) {
+            shine->setVisible(false);
+        }
+        if (roleUnLockPos_) {
+            if (figure_) {
+                figure_->setPosition(*roleUnLockPos_);
+            }
+            if (csbaview_) {
+                csbaview_->setPosition(roleUnLockPos_->x + 55, roleUnLockPos_->y - 85);
+            }
+        }
         return;
     }
-    const GameDataInfo& d = GAME_DATA_INFO;
-    if (d.lockStatus.value == 1 && d.unLockChapter.value < max_chapter) {
-        if (roleUnLockPos_) {
-            figure_->setPosition(*roleUnLockPos_);
-        }
-    } else if (roleLockPos_) {
+    if (shine != nullptr) {
+        shine->setVisible(true);
+    }
+    if (csbaview_ && tagLockPos_) {
+        csbaview_->setPosition(*tagLockPos_);
+    }
+    if (figure_ && roleLockPos_) {
         figure_->setPosition(*roleLockPos_);
     }
 }
@@ -152,8 +170,9 @@ void StageUI::updateEndlessRewardS() {
         return;
     }
     const bool claimable = GAME_DATA_INFO.endlessRewardS_t.hasAvailable != 0;
+    // Nothing to claim: the plain gift button still opens the reward window.
     setShown(this, "01JM_WuJinLiBaopanel", claimable);
-    setShown(this, "01JM_WuJinLiBaobutton", claimable);
+    setShown(this, "01JM_WuJinLiBaobutton", !claimable);
     switchHintFrame(6, claimable);
 }
 

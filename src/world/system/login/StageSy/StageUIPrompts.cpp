@@ -27,6 +27,7 @@
 #include "world/system/login/StageSy/StageUI.h"
 #include "world/system/login/StageSy/loginPropmt.h"
 #include "world/system/login/StageSy/stageScrollFrame.h"
+#include "world/system/shoping/ShopBuyPropMenuUI.h"
 #include "world/system/task/SquirrelTask/SquirrelTaskUI.h"
 #include "world/system/task/freshManTaskLogic.h"
 #include "world/system/task/freshmanTask/FreshmanGuideUI.h"
@@ -48,12 +49,6 @@ constexpr int kCoveringTags[] = {
     g_UI_tag_SquirrelTaskUI,  g_UI_tag_ShopUnlockStageUI, g_UI_tag_StageSelPropUI,
     g_UI_tag_FreshManTaskUI,  g_UI_tag_InviteRewardUI,    g_UI_tag_GongGaoUI,
     g_UI_tag_endlessRewardUI, g_UI_tag_ActivityContentUI};
-
-// A prompt whose screen this game does not have yet shows nothing; the queue goes on to the next.
-bool promptNotBuilt(std::string_view screen) {
-    platform::logf(platform::LogLevel::Info, "stage map: {} is not built yet", screen);
-    return false;
-}
 
 void setShown(uiBase* ui, std::string_view widget, bool shown) {
     if (platform::ui::Widget* w = ui->seekWidgetByName(widget)) {
@@ -198,7 +193,18 @@ bool StageUI::openPrompt(const PromptEntry& entry) {
         if (!gift) {
             return false;
         }
-        return promptNotBuilt(fmt::format("gift offer {}", *gift));
+        NodePtr<ShopAdvertisementUI> offer = ShopAdvertisementUI::create(node(), *gift, false);
+        if (!offer) {
+            return false;
+        }
+        // Shown once: the next login of the day finds it stored as shown.
+        if (userDefaultData* ud = save()) {
+            ud->setInteger_Value(d.showPropBuyStatus_t, 2);
+        } else {
+            d.showPropBuyStatus_t.value = 2;
+        }
+        openPromptPopup(offer, g_UI_tag_ShowPropBuy, g_UI_tag_ShowPropBuy, true);
+        return true;
     }
     platform::logf(platform::LogLevel::Warning, "stage map: no prompt is called {}", key);
     return false;

@@ -10,6 +10,7 @@
 namespace {
 
 constexpr int kTextCongratulations = 13;
+constexpr int kTextClaim = 115;  // of c_uitext: the button's caption
 
 }  // namespace
 
@@ -22,6 +23,7 @@ NodePtr<FreshmanTaskChangeUI> FreshmanTaskChangeUI::create(std::vector<AwardEntr
                     ccClick::create([self](platform::ui::Widget*, WidgetEventKind) { self->next(); }));
     UIUtil::reSetTextUISize(popup->seekWidgetByName<platform::ui::TextBase>("05RWJL_WenZiTiShitext"),
                             descriptionText.getTextById(kTextCongratulations));
+    UIUtil::setUiText(popup->seekWidgetByName<platform::ui::TextBase>("05RWJL_LingQutext"), kTextClaim);
     popup->showAward();
     return popup;
 }

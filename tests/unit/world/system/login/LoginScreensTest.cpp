@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@
 #include "platform/ui/LoadingBar.h"
 #include "platform/ui/TextField.h"
 #include "resList.h"
+#include "world/system/achievement/AchievementUI.h"
+#include "world/system/game/gameui/gmiFail.h"
+#include "world/system/game/gameui/gmiWin.h"
+#include "world/system/game/gameui/gmuiStartUI.h"
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
 #include "world/system/login/LoginSy/CommandToolUI.h"
@@ -233,7 +238,20 @@ TEST(LoadingSycnUIBoundsTest, TheStepRangesFollowOneAnotherAndAnEmptySoundListSk
 
 TEST_F(LoginScreensTest, BackFromTheMapTheTitleShowsAtOnceAndNothingIsPreloadedAgain) {
     ASSERT_NE(title(), nullptr);
-    const std::size_t kept = preload_list_ui.size();
+    // The cold start built the four screens, each once; the battle and the map take these very ones.
+    std::map<std::string, platform::Node*> built;
+    for (const auto& [key, screen] : preload_list_ui) {
+        built[key] = screen.get();
+    }
+    // (The achievements window keeps its rows there too.)
+    const std::map<std::string, platform::Node*> screens = {
+        {"AchievementUI", AchievementUI::shared()->node()},
+        {"gmuiStartUI", gmuiStartUI::shared()->node()},
+        {"gmiWin", WinUI::shared()->node()},
+        {"gmifail", FailUI::shared()->node()}};
+    for (const auto& [key, screen] : screens) {
+        EXPECT_EQ(built[key], screen) << key << ": the screen uses the one the preloader kept";
+    }
     for (int round = 0; round < 2; ++round) {
         g_gi->getSystem("loginSystem")->stop();
         g_gi->runSystem("StageSystem", platform::Value::list({false, 1, 0}));
@@ -247,7 +265,11 @@ TEST_F(LoginScreensTest, BackFromTheMapTheTitleShowsAtOnceAndNothingIsPreloadedA
         auto* system = dynamic_cast<LoginSystem*>(g_gi->getSystem("loginSystem"));
         ASSERT_NE(system, nullptr);
         EXPECT_TRUE(system->getView()->builtTitle());
-        EXPECT_EQ(preload_list_ui.size(), kept);
+        std::map<std::string, platform::Node*> kept;
+        for (const auto& [key, screen] : preload_list_ui) {
+            kept[key] = screen.get();
+        }
+        EXPECT_EQ(kept, built) << "round " << round << ": nothing built again";
     }
 }
 

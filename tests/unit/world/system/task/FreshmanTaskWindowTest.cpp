@@ -19,6 +19,7 @@
 #include "platform/ui/Text.h"
 #include "rank.pb.h"
 #include "tests/unit/support/GameFixture.h"
+#include "world/mdata/mdataManager.h"
 #include "world/protocol/ProtocolMessage.h"
 #include "world/system/login/StageSy/StageUI.h"
 #include "world/system/task/freshManTaskLogic.h"
@@ -374,6 +375,8 @@ TEST_F(FreshmanTaskWindowTest, TheStepThroughShowsEachAwardThenCloses) {
         map_->node()->addChild(popup);
         frames(1);
         EXPECT_EQ(text(popup.get(), "05RWJL_WenZiTiShitext"), "Congratulations!");
+        EXPECT_EQ(text(popup.get(), "05RWJL_LingQutext"), g_mdata_c_uitext->getById(115)->getText())
+            << "the button says what it does";
         EXPECT_FLOAT_EQ(popup->seekWidgetByName("05RWJL_DaoJupanel")->getScaleX(), 2);
         for (int press = 1; press <= c.pressesToClose; ++press) {
             EXPECT_NE(popup->node()->getParent(), nullptr) << press;

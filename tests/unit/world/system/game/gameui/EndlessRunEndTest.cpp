@@ -20,6 +20,7 @@
 #include "world/system/game/gameui/gmiEndlessFaildUI.h"
 #include "world/system/game/gameui/gmiResoutFrame.h"
 #include "world/system/game/gameui/gmuiEndlessFailBuyUI.h"
+#include "world/system/mail/MailSysUI.h"
 #include "world/system/shoping/ShopBuyMoneyUI.h"
 #include "world/system/shoping/ShopBuyResultUI.h"
 
@@ -301,6 +302,40 @@ TEST_F(EndlessRunEndTest, OnlineTheResultReportsTheRunAndShowsTheWeeksRanking) {
     reply(1022, 0, award.SerializeAsString());
     EXPECT_EQ(d.firstawardflag_t.value, 0) << "an empty award still clears the flag";
     EXPECT_EQ(sent("gsErrGetFirstAward").size(), 1u);
+}
+
+// The first award's items step one after another in the award pop-up over the running scene.
+TEST_F(EndlessRunEndTest, TheFirstAwardShowsItsItemsOneAfterAnotherOverTheRunningScene) {
+    g_gi->gameData->setScore(3000);
+    g_gi->gameData->setFailCount(6);
+    hud_->resultCallBack(false);
+    frames(2);
+    ASSERT_NE(child<gmiResoutFrame>(), nullptr);
+    gserrproto::SetElmScoreRsp score;
+    score.set_maxelmscore(3000);
+    score.set_maxstageid(0);
+    score.set_firstawardflag(true);
+    reply(848, 0, score.SerializeAsString());
+    ASSERT_EQ(sent("gsErrGetFirstAward").size(), 1u);
+    gserrproto::GetFirstAwardRsp award;
+    for (auto [id, num] : {std::pair{2001, 50}, std::pair{146, 2}}) {
+        auto* item = award.mutable_itemlist()->add_items();
+        item->set_id(id);
+        item->set_num(num);
+    }
+    reply(1022, 0, award.SerializeAsString());
+    platform::Node* node = scene()->getChildByTag(g_UI_tag_SYSMAILUI);
+    auto* popup = dynamic_cast<MailSysUI*>(node);
+    ASSERT_NE(popup, nullptr) << "the award pop-up stands on the running scene";
+    EXPECT_EQ(node->getLocalZOrder(), 99999);
+    EXPECT_EQ(d.firstawardflag_t.value, 0);
+    EXPECT_EQ(popup->awardCount(), 2);
+    EXPECT_EQ(popup->awardIndex(), 1);
+    popup->claim();
+    EXPECT_EQ(popup->awardIndex(), 2);
+    popup->claim();
+    frames(60);
+    EXPECT_EQ(scene()->getChildByTag(g_UI_tag_SYSMAILUI), nullptr) << "closed after the second";
 }
 
 // Offline nothing is sent and the ranking stays empty; close goes to the plain map, play again to the

@@ -48,6 +48,8 @@ TEST(StageHudRulesTest, TheSideColumnsStandOnTheIconGridForTheScreensSize) {
         {"1080x1440: row 4", 1080, 1440, "01JM_YouJianbutton", 82.5f, 862.5f, 0.75f},
         {"1080x1440: row 5", 1080, 1440, "01JM_Hua01image", 82.5f, 697.5f, 0.75f},
         {"1080x1440: menu scaled", 1080, 1440, "01JM_CaiDanbutton", 0, 0, 0.75f},
+        {"1080x1440: the plain endless gift where the animated one is", 1080, 1440, "01JM_WuJinLiBaobutton",
+         967.5f, 56.25f, 0.75f},
     };
     for (const Case& c : cases) {
         const auto all = byName(c.w, c.h, true);

@@ -9,10 +9,13 @@
 #include "config/constName.h"
 #include "config/gameConfig.h"
 #include "game.h"
+#include "platform/anim/Armature.h"
+#include "platform/anim/ParticleSystem.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Text.h"
 #include "tests/unit/support/GameFixture.h"
+#include "world/mdata/mdataManager.h"
 #include "world/system/login/StageSy/StageMapItemUI.h"
 #include "world/system/login/StageSy/StageUI.h"
 #include "world/system/login/StageSy/loginPropmt.h"
@@ -352,3 +355,100 @@ TEST_F(StageMapHudTest, ALongToastTextIsFittedSmaller) {
 }
 
 }  // namespace
+
+TEST_F(StageMapHudTest, TheEndlessGiftShowsAnimatedWhileARewardWaitsAndPlainOtherwiseAndOpensTheRewards) {
+    data().curMaxStage_t.value = unLockEndlessMode;
+    StageUI* map = openBareMap();
+    ASSERT_NE(map, nullptr);
+    // Shown as a player sees it: the widget and every parent up to the scene visible.
+    auto seen = [map](std::string_view widget) {
+        for (platform::Node* n = map->seekWidgetByName(widget); n != nullptr; n = n->getParent()) {
+            if (!n->isVisible()) {
+                return false;
+            }
+        }
+        return true;
+    };
+    struct Case {
+        std::int64_t hasAvailable;
+        bool animated;
+        std::string_view tapped;
+    };
+    const Case cases[] = {{0, false, "01JM_WuJinLiBaobutton"}, {1, true, "01JM_WuJin01button"}};
+    for (const Case& c : cases) {
+        data().endlessRewardS_t.hasAvailable = c.hasAvailable;
+        map->updateEndlessRewardS();
+        EXPECT_EQ(seen("01JM_WuJinLiBaopanel"), c.animated) << "claimable " << c.hasAvailable;
+        EXPECT_EQ(seen("01JM_WuJinLiBaobutton"), !c.animated) << "claimable " << c.hasAvailable;
+        ASSERT_TRUE(seen(c.tapped));
+        tapWidget(map->seekWidgetByName(c.tapped));
+        frames(2);
+        platform::Node* rewards = map->node()->getChildByTag(g_UI_tag_endlessRewardUI);
+        ASSERT_NE(rewards, nullptr) << c.tapped << " opens the endless rewards";
+        rewards->removeFromParent(true);
+        frames(1);
+    }
+}
+
+TEST_F(StageMapHudTest, TheMarkerShinesOnTheHighestStageAndWaitsBesideTheFigureWithoutItsShine) {
+    struct Case {
+        const char* what;
+        std::int64_t lockStatus;
+        std::int64_t unLockChapter;
+        bool waiting;
+    };
+    const Case cases[] = {{"no chapter waits", 0, 3, false},
+                          {"chapter 3 waits", 1, 3, true},
+                          {"the last chapter reached", 1, max_chapter, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        data().curMaxStage_t.value = 30;
+        data().curSelStage_t.value = 30;
+        data().lockStatus.value = c.lockStatus;
+        data().unLockChapter.value = c.unLockChapter;
+        StageUI* map = openMap();
+        ASSERT_NE(map, nullptr);
+        platform::Node* marker = map->scrollView()->getChildByTag(7777);
+        ASSERT_NE(marker, nullptr);
+        EXPECT_EQ(marker, map->marker());
+        EXPECT_EQ(marker->getLocalZOrder(), 10000);
+        auto* shine = dynamic_cast<platform::Armature*>(marker->getChildByTag(0));
+        ASSERT_NE(shine, nullptr);
+        EXPECT_EQ(shine->getAnimation()->getCurrentMovementID(), "UI_Stage_Shine_Animation");
+        auto* sparks = dynamic_cast<platform::ParticleSystem*>(marker->getChildByTag(1));
+        ASSERT_NE(sparks, nullptr);
+        EXPECT_EQ(sparks->getPositionType(), platform::ParticlePositionType::Relative);
+        EXPECT_FLOAT_EQ(sparks->getScale(), 0.5f);
+        EXPECT_TRUE(marker->isVisible());
+        EXPECT_EQ(shine->isVisible(), !c.waiting);
+        platform::Node* chapter2 = map->scrollView()->getChildByTag(2);
+        ASSERT_NE(chapter2, nullptr);
+        if (!c.waiting) {
+            // On stage 30's button, in map coordinates.
+            auto* item = dynamic_cast<uiBase*>(chapter2);
+            ASSERT_NE(item, nullptr);
+            platform::ui::Widget* button =
+                item->seekWidgetByName(std::string(g_mdata_c_stage->getById(30)->getMapbtn()));
+            EXPECT_FLOAT_EQ(marker->getPositionX(), button->getPositionX());
+            EXPECT_FLOAT_EQ(marker->getPositionY(), chapter2->getPositionY() + button->getPositionY());
+            continue;
+        }
+        // The map's own gate put the marker beside the figure, whichever chapter drew last.
+        ASSERT_TRUE(map->roleUnLockPos().has_value()) << "the waiting gate placed the figure";
+        EXPECT_FLOAT_EQ(marker->getPositionX(), map->roleUnLockPos()->x + 55);
+        EXPECT_FLOAT_EQ(marker->getPositionY(), map->roleUnLockPos()->y - 85);
+        // Beside the gate that ends chapter 2: the figure left of the gate's middle by 0.3 of its width,
+        // the marker 55 right of and 85 below the figure.
+        map->saveCurStageTagAnimatePos(2, 500, 300, 200, 100);
+        ASSERT_TRUE(map->roleUnLockPos().has_value());
+        EXPECT_FLOAT_EQ(map->roleUnLockPos()->x, 440);
+        EXPECT_FLOAT_EQ(map->roleUnLockPos()->y, chapter2->getPositionY() + 360);
+        map->setCurStageTagAnimatePos();
+        platform::Node* figure = map->scrollView()->getChildByTag(7401);
+        ASSERT_NE(figure, nullptr);
+        EXPECT_FLOAT_EQ(figure->getPositionX(), 440);
+        EXPECT_FLOAT_EQ(marker->getPositionX(), 495);
+        EXPECT_FLOAT_EQ(marker->getPositionY(), chapter2->getPositionY() + 275);
+        EXPECT_FALSE(shine->isVisible());
+    }
+}

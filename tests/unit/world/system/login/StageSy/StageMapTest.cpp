@@ -15,6 +15,7 @@
 #include "config/constName.h"
 #include "framwork/utils/timer.h"
 #include "game.h"
+#include "gs.pb.h"
 #include "gs_err.pb.h"
 #include "platform/anim/Armature.h"
 #include "platform/input/InputDispatcher.h"
@@ -26,6 +27,7 @@
 #include "world/network/network.h"
 #include "world/protocol/loginProtocol.h"
 #include "world/system/game/logic/GameData.h"
+#include "world/system/login/LoginMa/LoginDataManager.h"
 #include "world/system/login/StageSy/StageAnimationParser.h"
 #include "world/system/login/StageSy/StageBattleReturn.h"
 #include "world/system/login/StageSy/StageEndlessSelPropUI.h"
@@ -733,3 +735,68 @@ TEST_F(StageMapTest, TheStartPanelShowsTheFriendsRankingOfItsReply) {
 }
 
 }  // namespace
+
+// A prop bought while the start panel is open: the item push recounts every prop, and the panel keeps the
+// props chosen ticked, the records and the marks alike, also a free one that the push does not name and
+// that comes after the bought ones in the records.
+TEST_F(StageMapTest, AnItemPushWhileTheStartPanelIsOpenKeepsTheChosenPropsTicked) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> items;
+        bool freeLongLine;
+    };
+    const Case cases[] = {
+        {"lava balls bought, the long line held", {{148, 3}, {161, 2}, {149, 1}}, false},
+        {"lava balls bought, the long line a free one", {{148, 4}, {149, 1}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Far enough for the four props to be open.
+        data().curMaxStage_t.value = 60;
+        data().unLockChapter.value = 5;
+        for (std::int64_t id : StageSelPropUI::kSlotRecords) {
+            PropInfo* p = StagePropPanel::propRecord(id);
+            ASSERT_NE(p, nullptr);
+            p->propSum = 1;
+            p->freeNum = 0;
+            p->SelStatus = 0;
+        }
+        if (c.freeLongLine) {
+            StagePropPanel::propRecord(16)->propSum = 0;
+            StagePropPanel::propRecord(16)->freeNum = 1;
+        }
+        StageUI* map = openBareMap();
+        auto frame = stageScrollFrame::create(map, 20, 0);
+        map->node()->addChild(frame, 999, g_UI_tag_StageSelPropUI);
+        frames(2);
+        auto* panel = dynamic_cast<StageSelPropUI*>(frame->panel());
+        ASSERT_NE(panel, nullptr);
+        // The ten-shots prop (slot 2) and the long line (slot 4) chosen; the lava ball (slot 1) not.
+        panel->btnProp(2);
+        panel->btnProp(4);
+        auto push = std::make_unique<gsproto::NotifyItemList>();
+        for (const auto& [id, num] : c.items) {
+            auto* item = push->mutable_itemlist()->add_items();
+            item->set_id(id);
+            item->set_num(num);
+        }
+        // The push as the sync's listeners get it: the received frame itself.
+        const platform::Value received = replyFrame(0, std::move(push));
+        g_gi->dataMana->notifyItemList_CallBack(received.get("data"));
+        frames(1);
+        const std::pair<std::int64_t, bool> slots[] = {{1, false}, {2, true}, {7, false}, {16, true}};
+        for (int slot = 1; slot <= 4; ++slot) {
+            const auto [record, chosen] = slots[slot - 1];
+            EXPECT_EQ(StagePropPanel::propRecord(record)->SelStatus, chosen ? 1 : 0) << "slot " << slot;
+            EXPECT_EQ(
+                panel->seekWidgetByName("02KSGK_DuiHao0" + std::to_string(slot - 1) + "image")->isVisible(),
+                chosen)
+                << "slot " << slot;
+        }
+        EXPECT_EQ(panel->seekWidgetByName<platform::ui::TextBase>("02KSGK_ShuZi00label")->getString(),
+                  std::to_string(c.items[0].second))
+            << "the bought count is drawn";
+        frame->stop();
+        frames(30);
+    }
+}

@@ -12,6 +12,7 @@
 #include "config/constName.h"
 #include "config/gameConfig.h"
 #include "game.h"
+#include "gs_err.pb.h"
 #include "platform/input/InputDispatcher.h"
 #include "platform/render/TextureCache.h"
 #include "platform/scene/Director.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/TextField.h"
 #include "tests/unit/support/GameFixture.h"
+#include "world/network/network.h"
 #include "world/system/login/LoginSy/SettingUI.h"
 #include "world/system/login/StageSy/ArrowEffect.h"
 #include "world/system/login/StageSy/ChangeCenterUI.h"
@@ -34,6 +36,7 @@
 #include "world/system/login/StageSy/StageUI.h"
 #include "world/system/login/StageSy/UserInfoUI.h"
 #include "world/system/login/StageSy/changeHeadIcon.h"
+#include "world/system/task/freshmanTask/FreshmanTaskChangeUI.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
 
@@ -396,6 +399,41 @@ TEST_F(StagePopupsTest, AGiftCodeIsSentAsTypedInUpperCase) {
         popup->dtor();
         frames(30);
     }
+}
+
+TEST_F(StagePopupsTest, AnAcceptedCodeStepsThroughItsAwardsOverTheMapAndCloses) {
+    StageUI* map = openBareMap();
+    g_connetNetStatus = true;
+    auto* popup = addOver(map, ChangeCenterUI::create(map));
+    popup->seekWidgetByName<platform::ui::TextField>("06DH_ShuRuKuangtext")->setString("hexpop");
+    tapWidget(popup->seekWidgetByName("06DH_DuiHuanbutton"));
+    gserrproto::GetCDKeyAwardRsq reply;
+    for (auto [id, num] : {std::pair{2001, 100}, std::pair{2000, 2}, std::pair{145, 3}}) {
+        auto* item = reply.add_award();
+        item->set_id(id);
+        item->set_num(num);
+    }
+    g_gi->network->onData(platform::Value::record(
+        {{"data", platform::Value::record(
+                      {{"cmd", 562}, {"retcode", 0}, {"data", reply.SerializePartialAsString()}})}}));
+    frames(1);
+    EXPECT_FALSE(inScene(popup->node())) << "the code's pop-up closes";
+    FreshmanTaskChangeUI* awards = nullptr;
+    int z = 0;
+    for (const auto& child : map->node()->getChildren()) {
+        if (auto* found = dynamic_cast<FreshmanTaskChangeUI*>(child.get())) {
+            awards = found;
+            z = child->getLocalZOrder();
+        }
+    }
+    ASSERT_NE(awards, nullptr) << "the awards show on the map";
+    EXPECT_EQ(z, 150);
+    for (std::size_t step = 0; step < 3; ++step) {
+        EXPECT_EQ(awards->index(), step);
+        EXPECT_TRUE(inScene(awards->node()));
+        awards->next();
+    }
+    EXPECT_FALSE(inScene(awards->node())) << "the press after the third award closes it";
 }
 
 TEST_F(StagePopupsTest, BattlePicturesNoNodeShowsLeaveTheCache) {

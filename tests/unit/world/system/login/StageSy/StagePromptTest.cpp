@@ -17,6 +17,7 @@
 #include "world/system/login/StageSy/PlotAnitmeUI.h"
 #include "world/system/login/StageSy/SpiritBottleGuide.h"
 #include "world/system/login/StageSy/StageUI.h"
+#include "world/system/shoping/ShopBuyPropMenuUI.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/userDefaultData.h"
 
@@ -312,6 +313,47 @@ TEST_F(StagePromptTest, APromptWaitsWhileAnotherPopUpCoversTheMap) {
     EXPECT_TRUE(map->isShowStageTaskUI(cover.get())) << "a pop-up on its way out does not cover";
     map->popupClosed(cover.get());
     EXPECT_TRUE(map->promptQueue().empty()) << "its close hands over to the queue";
+}
+
+TEST_F(StagePromptTest, TheGiftOfferOpensThePackOfTheStageRangeOnceAndStoresItShown) {
+    struct Case {
+        std::int64_t selected;
+        std::int64_t status;
+        bool endless;
+        std::int64_t gift;  // 0: no offer opens
+    };
+    const Case cases[] = {{22, 1, false, 2003},  {89, 1, false, 2003},  {90, 1, false, 2004},
+                          {179, 1, false, 2004}, {180, 1, false, 2005}, {21, 1, false, 0},
+                          {40, 0, false, 0},     {40, 1, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stage " << c.selected << ", status " << c.status
+                                        << (c.endless ? ", after an endless run" : ""));
+        StageUI* map = c.endless ? openMap(platform::Value::list({true, 10001, 3})) : openBareMap();
+        ASSERT_NE(map, nullptr);
+        // Back from an endless run the map opens the endless panel; it is closed here.
+        map->node()->removeChildByTag(g_UI_tag_StageSelPropUI);
+        frames(1);
+        g_gi->_ud->setInteger_Value(data().showPropBuyStatus_t, c.status);
+        data().curSelStage_t.value = c.selected;
+        map->promptQueue().clear();
+        map->promptQueue().add(stagePrompt::showPropBuy);
+        map->showPromptUI();
+        platform::Node* node = map->node()->getChildByTag(g_UI_tag_ShowPropBuy);
+        EXPECT_TRUE(map->promptQueue().empty());
+        if (c.gift == 0) {
+            EXPECT_EQ(node, nullptr);
+            EXPECT_EQ(g_gi->_ud->getInteger(data().showPropBuyStatus_t), c.status);
+            continue;
+        }
+        auto* offer = dynamic_cast<ShopAdvertisementUI*>(node);
+        ASSERT_NE(offer, nullptr);
+        EXPECT_EQ(offer->propType(), c.gift);
+        EXPECT_EQ(node->getLocalZOrder(), g_UI_tag_ShowPropBuy);
+        EXPECT_EQ(data().showPropBuyStatus_t.value, 2);
+        EXPECT_EQ(g_gi->_ud->getInteger(data().showPropBuyStatus_t), 2) << "stored as shown";
+        node->removeFromParent(true);
+        frames(1);
+    }
 }
 
 TEST_F(StagePromptTest, TheStoryStepsThroughItsPicturesAndHandsOverToTheName) {

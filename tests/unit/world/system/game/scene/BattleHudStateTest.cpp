@@ -92,12 +92,20 @@ TEST_F(BattleHudStateTest, AWinDisablesEveryButtonAndAnAimDoesNotGiveThemBack) {
     EXPECT_FALSE(hud.buttonsEnabled());
 }
 
-TEST_F(BattleHudStateTest, AFailDisablesThePauseButton) {
+// The fail disables the pause button at once, while a ball still falls and the fail result waits for it.
+TEST_F(BattleHudStateTest, AFailDisablesThePauseButtonWhileTheResultWaitsForTheFalls) {
     BattleScene& scene = run(kClassicStage);
+    Battle& battle = *system_.battle();
+    const platform::RefPtr<Bubble> ball = battle.driver().createBubbleAt(6, 6, 101);
+    ASSERT_TRUE(ball);
+    battle.board().setDataAt(6, 6, nullptr);
+    ball->drop();
+    ASSERT_GT(battle.fallingCount(), 0);
     GameMainUI& hud = hudOf(scene);
     hud.enableAllButton();
     ASSERT_TRUE(pauseEnabled(hud));
     scene.setIsFail();
+    EXPECT_FALSE(scene._showFail) << "the result waits for the falling ball";
     EXPECT_FALSE(pauseEnabled(hud));
 }
 

@@ -24,6 +24,7 @@
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/PropController.h"
 #include "world/system/game/logic/Ruler.h"
+#include "world/system/game/logic/SegmentHitLogic.h"
 #include "world/system/game/logic/Subline.h"
 #include "world/system/game/logic/Subline_Prop.h"
 #include "world/system/game/scene/BattleScene.h"
@@ -719,6 +720,10 @@ void Battle::collectFallen() {
 }
 
 void Battle::landPending(Bullet& bullet, Bubble& touched) {
+    // The bullet is shown at its touch point while its landing is worked out.
+    if (bullet._view) {
+        bullet._view->setPosition(bullet._pos);
+    }
     const std::optional<MapPos> cell = hitTest_._bulletPosLogic.getBulletPos(
         hitTest_.worldPositionAt(touched._row, touched._col), bullet._currentPos, touched._row, touched._col,
         scene_->getMapViewRotation(), touched._type);
@@ -821,6 +826,9 @@ void Battle::knockOutMeetingBullets() {
 
 void Battle::hitTest() {
     const platform::Node* layer = scene_->_bulletView.get();
+    // The board's move in this frame (the endless board scrolls down): each flying bullet's step starts
+    // that much further back along its path, so a shot fired while the board moves lands where it aimed.
+    float moveY = scene_->getMapMoveY();
     for (const platform::RefPtr<Bullet>& bullet : launcher_._runningBullet.snapshot()) {
         if (Bubble* touched = bullet->_bubble.get()) {
             if (board_.getDataAt(touched->_row, touched->_col).get() == touched) {
@@ -830,26 +838,38 @@ void Battle::hitTest() {
                 }
             } else {
                 bullet->_bubble.reset();
+                // The move it was last corrected by counts for the bullets after it too.
+                moveY += bullet->_lastMapMoveY;
             }
         }
         if (!bullet->isMoving()) {
             continue;
         }
+        if (moveY != 0) {
+            const auto [from, radian] =
+                SegmentHitLogic::backBulletPosByY(layer, bullet->_lastPos, bullet->_lastRadian, moveY);
+            bullet->_lastPos = from;
+            bullet->_lastRadian = radian;
+        }
+        bullet->_lastMapMoveY = moveY;
         const hitTestLogic::StepArgs args = hitTestLogic::StepArgs::of(*bullet);
         if (auto* fire = dynamic_cast<FireBullet*>(bullet.get())) {
-            // The fire ball burns every bubble its path touches and never lands.
+            // The fire ball burns every bubble its path touches and never lands; its sweep ends this
+            // frame's scan of the bullets.
             if (!fire->_isBombed) {
                 fire->eliminateBubble(hitTest_.collectHits(args, layer), driver_->ruleServices());
             }
-            continue;
+            break;
         }
         const hitTestLogic::HitResult hit = hitTest_.caculateHitPoint(args, layer);
         if (hit.bubble && hit.contact) {
             bullet->_bubble = hit.bubble;
             bullet->_currentPos = *hit.contact;
             bullet->_pos = layer->convertToNodeSpace(*hit.contact);
+            // Drawn where the pictures of the two balls touch, when the step started that close.
             if (bullet->_view) {
-                bullet->_view->setPosition(bullet->_pos);
+                bullet->_view->setPosition(hit.visualContact ? layer->convertToNodeSpace(*hit.visualContact)
+                                                             : bullet->_pos);
             }
             continue;
         }

@@ -5,6 +5,7 @@
 #include "config/constName.h"
 #include "framwork/components/EventProtocol.h"
 #include "game.h"
+#include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/base/Value.h"
 #include "resList.h"
@@ -32,8 +33,7 @@ void BatBubble::init() {
     _fly = false;
     _initAnim = kindart::armature(kArmature);
     _view->addChild(_initAnim);
-    kindart::play(_initAnim.get(),
-                  "02_BatNormal_" + std::string(kindart::colourWord(_color, _colorName)) + "_Animation");
+    kindart::play(_initAnim.get(), movement("Normal"));
     const auto delay = static_cast<float>(platform::Random::shared().nextInt(0, 2));
     runLater(*_view, delay, [](Bubble& bubble) {
         auto& self = static_cast<BatBubble&>(bubble);
@@ -65,6 +65,29 @@ void BatBubble::_eliminate() {
     if (!isiceeliminate) {
         kindart::book(*this, kAchievement);
     }
+}
+
+std::string BatBubble::movement(std::string_view kind) const {
+    return "02_Bat" + std::string(kind) + "_" + std::string(kindart::colourWord(_color, _colorName)) +
+           "_Animation";
+}
+
+void BatBubble::playHit() {
+    if (!_initAnim || _initAnim->isEmpty()) {
+        return;
+    }
+    const std::string hit = movement("Hit");
+    platform::logf(platform::LogLevel::Debug, "battle: the bat at ({}, {}) flinches beside a landing", _row,
+                   _col);
+    platform::WeakRef<BatBubble> self(this);
+    _initAnim->getAnimation()->setMovementEventCallFunc(
+        [self, hit](platform::Armature* armature, platform::MovementEventType type, const std::string& id) {
+            const BatBubble* bat = self.get();
+            if (type == platform::MovementEventType::Complete && id == hit && bat != nullptr) {
+                armature->getAnimation()->play(bat->movement("Normal"));
+            }
+        });
+    _initAnim->getAnimation()->play(hit, -1, 0);
 }
 
 void BatBubble::playAssitant() {

@@ -3,6 +3,7 @@
 // bursts. While `_fly` is set it already holds its new cell but the rest of the battle passes over it.
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/anim/Armature.h"
@@ -25,6 +26,11 @@ class BatBubble : public Bubble {
     void resetAssistant() override;
     void pauseAni() override;
     void resumeAni() override;
+    // A shot landed beside it: its idle armature plays the hit movement of its colour, then its idle
+    // movement again. Nothing without art.
+    void playHit();
+    // The movement "02_Bat<kind>_<colour word>_Animation" of this bat's colour.
+    std::string movement(std::string_view kind) const;
 
     // The colour words of the bat's movements, colours 1 to 5.
     static constexpr std::string_view _colorName[5] = {"Hong", "Yellow", "Blue", "Green", "Zi"};

@@ -14,6 +14,7 @@
 #include "resList.h"
 #include "world/system/game/bubble/Gift.h"
 
+#include "world/system/game/bubble/BatBubble.h"
 #include "world/system/game/bubble/BubbleFactory.h"
 #include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/bullet/BulletController.h"
@@ -535,6 +536,12 @@ void GameController::stepBeforeEliminate(const platform::RefPtr<Bubble>& target)
     if (target->_type != kFireType) {
         for (const MapPos& cell : neighbourCells(*target)) {
             platform::RefPtr<Bubble> near = mapData_->getDataAt(cell.row, cell.col);
+            // A bat beside the landing flinches, unless frozen or still flying to its cell.
+            if (near && near->_type == kBatType && !near->_isfreeze && !near->_fly) {
+                if (auto* bat = dynamic_cast<BatBubble*>(near.get())) {
+                    bat->playHit();
+                }
+            }
             if (near && near->_trigger == kBeforeEliminate) {
                 results.insert(triggerBubble(near, target.get()));
             }

@@ -5,23 +5,28 @@
 
 #include "config/config.h"
 #include "config/constName.h"
+#include "config/desText.h"
 #include "framwork/components/EventProtocol.h"
 #include "game.h"
 #include "platform/anim/Armature.h"
 #include "platform/anim/ArmatureDataManager.h"
+#include "platform/anim/ArmaturePool.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Actions.h"
+#include "platform/scene/Director.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Sprite.h"
 #include "resList.h"
 #include "world/protocol/protoData/StageLogMessages.h"
+#include "world/system/game/bubble/KindArt.h"
 #include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/effect/CharacterAnimate.h"
 #include "world/system/game/effect/ComboHitPotAnimate.h"
 #include "world/system/game/effect/ComboTextAnimate.h"
 #include "world/system/game/effect/ComboWordAnimate.h"
 #include "world/system/game/effect/PetAnimate.h"
+#include "world/system/game/gameui/GameMainUI.h"
 #include "world/system/game/guide/Guide.h"
 #include "world/system/game/guide/GuideStep.h"
 #include "world/system/game/judge/PotScoreLogic.h"
@@ -197,6 +202,8 @@ void BattleScene::onEnter() {
            [](BattleScene& scene, const platform::Value&) { scene.initBullet(); });
     listen(g_name_event_ui_addSceneEffect,
            [](BattleScene& scene, const platform::Value& event) { scene.addEffect(event); });
+    listen(g_name_event_scene_batfly,
+           [](BattleScene& scene, const platform::Value& event) { scene.BatFly(event); });
     listen(g_name_event_controller_bullet_init,
            [](BattleScene& scene, const platform::Value&) { scene.bulletInitOver(); });
     listen(g_name_event_scene_updateLogsvrStageLogInfo, [](BattleScene& scene, const platform::Value& event) {
@@ -311,6 +318,46 @@ void BattleScene::addEffect(const platform::Value& event) {
     layer->addChild(node, static_cast<int>(event.get("zOrder").asInt()));
 }
 
+void BattleScene::BatFly(const platform::Value& event) {
+    const platform::Value& from = event.get("srcPos");
+    const platform::Value& to = event.get("dstPos");
+    if (!from.isRecord() || !to.isRecord()) {
+        return;
+    }
+    const auto point = [](const platform::Value& p) {
+        return platform::Vec2{static_cast<float>(p.get("x").asNumber()),
+                              static_cast<float>(p.get("y").asNumber())};
+    };
+    const platform::Vec2 src = point(from);
+    const platform::Vec2 dst = point(to);
+    auto node = platform::Node::create();
+    node->setName(kBatFlyName);
+    node->setPosition(src);
+    platform::RefPtr<platform::Armature> bat = kindart::armature(kBatArmature);
+    bat->setVisible(true);
+    node->addChild(bat);
+    kindart::play(bat.get(), kBatFlyMovement);
+    _mapView->addChild(node, kBatFlyZ);
+    // A quarter of the way across, a dip of 350 to 650 below the start, and 2 to 3 s.
+    const float d = (dst.x - src.x) / 4;
+    const auto s = static_cast<float>(10 * flightRandom_.nextInt(35, 65));
+    const float duration = 0.1f * static_cast<float>(flightRandom_.nextInt(20, 30));
+    const platform::BezierConfig curve{{src.x + d, src.y - s}, {src.x + 2 * d, dst.y - s / 2}, dst};
+    platform::WeakRef<platform::Armature> flying(bat.get());
+    node->runAction(platform::Sequence::create(platform::BezierTo::create(duration, curve),
+                                               platform::CallFunc::create([flying] {
+                                                   // Stopped and back to the pool it came from.
+                                                   if (platform::Armature* armature = flying.get()) {
+                                                       platform::ArmaturePool::instance().put(armature);
+                                                   }
+                                               }),
+                                               platform::RemoveSelf::create()));
+    ++batFlights;
+    platform::logf(platform::LogLevel::Debug,
+                   "battle: an empty bat flies off from ({:.0f},{:.0f}) to ({:.0f},{:.0f}) in {:.1f} s",
+                   src.x, src.y, dst.x, dst.y, duration);
+}
+
 void BattleScene::initPosLogic() {
     if (cs_type == kReleaseType && mapData_ != nullptr) {
         releasePosLogic_.init((mapData_->_total_row + 1) / 2, (mapData_->_total_col + 1) / 2,
@@ -404,11 +451,52 @@ void BattleScene::initBullet() {
         return;
     }
     launcherStarted_ = true;
+    // The settings button stays off on a guide level whose lesson is still to come.
+    if (Guide::isDue(cs_level)) {
+        if (GameMainUI* shown = hud()) {
+            shown->disablePauseButton();
+        }
+    }
     platform::logf(platform::LogLevel::Debug, "battle: stage {} start: the launcher starts", cs_level);
     owner->startLauncher();
     if (const MapData* board = getMapData()) {
         _initBubbleCount += board->_bullet_count;
     }
+    if (g_show_debug_text) {
+        initDebugText();
+    }
+}
+
+void BattleScene::initDebugText() {
+    const float x = platform::Director::instance().getVisibleSize().width - 20;
+    const GameData* figures = g_gi != nullptr && g_gi->gameData ? g_gi->gameData.get() : nullptr;
+    const auto label = [&](const char* name, int textId, float y, std::int64_t value) {
+        auto text = platform::Label::createWithSystemFont("", "Arial", 32);
+        text->setName(name);
+        text->setAnchorPoint({1, 0.5f});
+        text->setAlignment(platform::TextHAlignment::Right);
+        text->setTextColor({0, 0, 255, 255});
+        text->setPosition(x, y);
+        text->setString(std::string(descriptionText.getTextById(textId)) + std::to_string(value));
+        addChild(text, kDebugTextZ);
+    };
+    label(kDebugClearName, 6, 80, figures != nullptr ? figures->getTotalEliminateCount() : 0);
+    label(kDebugDropName, 7, 40, figures != nullptr ? figures->getTotalDropCount() : 0);
+    label(kDebugSumName, 8, 120, _initBubbleCount);
+    const auto follow = [](const char* name, int textId) {
+        return [name, textId](BattleScene& scene, const platform::Value& event) {
+            if (auto* text = dynamic_cast<platform::Label*>(scene.getChildByName(name))) {
+                text->setString(std::string(descriptionText.getTextById(textId)) +
+                                std::to_string(event.get("value").asInt()));
+            }
+        };
+    };
+    listen(g_name_event_data_totalElimateCount, follow(kDebugClearName, 6));
+    listen(g_name_event_data_totalDropCount, follow(kDebugDropName, 7));
+}
+
+GameMainUI* BattleScene::hud() const {
+    return GuideStep::hudOf(*this);
 }
 
 void BattleScene::bulletInitOver() {
@@ -466,6 +554,9 @@ void BattleScene::setIsWin(bool win, bool allFallen) {
     }
     _isWin = true;
     _passBallFall = allFallen;
+    if (GameMainUI* shown = hud()) {
+        shown->disableAllButton();
+    }
     removeSubline();
     platform::audio::AudioEngine::instance().playEffect(std::string(g_name_music_mode_common_pass));
     CharacterAnimate.winAni(true);
@@ -499,6 +590,9 @@ void BattleScene::setIsFail() {
     }
     _isFail = true;
     platform::audio::AudioEngine::instance().stopMusic();
+    if (GameMainUI* shown = hud()) {
+        shown->disablePauseButton();
+    }
     logOutcome("fail");
     // What still falls: the battle's falling balls, or without a battle the last frame's count.
     const Battle* owner = battle();

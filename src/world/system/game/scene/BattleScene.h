@@ -14,6 +14,7 @@
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/base/Geometry.h"
+#include "platform/base/Random.h"
 #include "platform/base/Ref.h"
 #include "platform/base/Value.h"
 #include "platform/scene/Node.h"
@@ -29,6 +30,7 @@
 #include "world/utils/GameDataRows.h"
 
 class Bullet;
+class GameMainUI;
 class Guide;
 
 class ComboHitPotAnimate;
@@ -115,6 +117,17 @@ class BattleScene : public BattleView, public AtomDisplay {
     void addEffect(const platform::Value& event);
     // The node of a SceneLayerID, null for an unknown id.
     platform::Node* getLayer(int layerId) const;
+    // Handler of g_name_event_scene_batfly {srcPos, dstPos} (board-layer points), sent when a bat leaves the
+    // board empty-handed (at a won stage, or when it finds no cell): a node named kBatFlyName at srcPos on
+    // the board layer (depth 10000) carries the bat's armature playing its empty flight, follows a cubic
+    // Bezier curve to dstPos over 2 to 3 s, then goes with its armature. Without srcPos nothing flies.
+    void BatFly(const platform::Value& event);
+    static constexpr const char* kBatFlyName = "batFly";
+    static constexpr int kBatFlyZ = 10000;
+    static constexpr const char* kBatArmature = "02_bat_Animation";
+    static constexpr const char* kBatFlyMovement = "02_BatFly_Empty_Animation";
+    // The empty bats that flew off in this scene.
+    int batFlights = 0;
 
     // ---- Board ----
 
@@ -167,10 +180,14 @@ class BattleScene : public BattleView, public AtomDisplay {
     // ---- Outcome, props and pause ----
 
     // Win state; the first argument true declares the win, the second says whether every bubble has
-    // fallen already. Later calls change nothing more.
+    // fallen already: every HUD button is disabled (strongly, so the HUD's own enables around an aim do not
+    // give them back). Later calls change nothing more.
     void setIsWin(bool win, bool allFallen) override;
-    // Fail state, once per battle.
+    // Fail state, once per battle: the HUD's pause button is disabled.
     void setIsFail() override;
+    // The board's downward move since the last frame (0 or less) for which the hit test corrects the
+    // flying bullets: 0 here, the scrolling board's move in endless mode.
+    virtual float getMapMoveY() { return 0; }
     // Sends the stage log record of the finished battle: over the game-server link when it is up, else
     // kept in the save to go after the next login. `isClosed` (the player left) first takes the moves
     // left. Returns the log as sent or kept. Also the handler of g_name_event_scene_sendLogsvrStageLogInfo
@@ -234,9 +251,18 @@ class BattleScene : public BattleView, public AtomDisplay {
     // End of the opening scroll (or 0.6 s after entry when the board does not scroll): the walls catch
     // falling balls, and the HUD starts (without the HUD, its start is announced at once).
     virtual void firstMoveDone();
-    // Handler of g_name_event_ui_startUIFinish, once per battle: the launcher starts and the moves are
-    // set.
+    // Handler of g_name_event_ui_startUIFinish, once per battle: on an in-battle guide level whose guide
+    // has not run the HUD's settings button is disabled; the launcher starts and the moves are set; the
+    // debug counters show when g_show_debug_text is set.
     virtual void initBullet();
+    // The debug counters on the scene, right-aligned at the scene's right edge less 20: the running totals
+    // of eliminated (y 80) and dropped (y 40) bubbles, which follow the figures' total events, and the
+    // bubbles placed plus the shots (y 120). Named kDebugClearName, kDebugDropName and kDebugSumName.
+    void initDebugText();
+    static constexpr const char* kDebugClearName = "debugClearNum";
+    static constexpr const char* kDebugDropName = "debugDropNum";
+    static constexpr const char* kDebugSumName = "debugSum";
+    static constexpr int kDebugTextZ = 100000;
     // Handler of g_name_event_controller_bullet_init: the first bullets are loaded; on the teaching
     // stages the teaching hand is due.
     virtual void bulletInitOver();
@@ -337,6 +363,8 @@ class BattleScene : public BattleView, public AtomDisplay {
 
     // Adds the step to the outcome's timeline and logs it.
     void logOutcome(const std::string& step);
+    // The stage HUD over this scene (the endless HUD too), null headless.
+    GameMainUI* hud() const;
     // Stops the board scroll of the row check, if one runs.
     void stopBoardScroll();
 
@@ -362,6 +390,9 @@ class BattleScene : public BattleView, public AtomDisplay {
     BubblePosLogic _bubbleposlogic;
     ReleaseBubblePosLogic releasePosLogic_;
     std::vector<platform::RefPtr<platform::Node>> potLabels_;
+    // The empty bats' curves and times: drawn from a generator of the scene's own, so that they shift no
+    // draw of the battle's rules.
+    platform::Random flightRandom_{0xba7f17};
     platform::RefPtr<platform::Node> resultLabel_;
     bool potTextShown_ = false;
     int potMultiplier_ = 0;

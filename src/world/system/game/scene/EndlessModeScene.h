@@ -147,7 +147,7 @@ class EndlessModeScene : public BattleScene {
     // The rows shown d.
     double getDiffRow() const;
     // The board's downward move since the last call, when it is more than 4 pixels (else 0).
-    float getMapMoveY();
+    float getMapMoveY() override;
     // Trims the board; a call with 10 also moves the rows-shown measure; the goal test. In a bonus stage:
     // the base row check while it runs, and its end when the board is empty.
     void checkTotalRow(int code) override;

@@ -13,6 +13,7 @@
 #include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/effect/CharacterAnimate.h"
 #include "world/system/game/effect/HitAnimate.h"
+#include "world/system/game/gameui/GameMainUI.h"
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/trigger/RuleServices.h"
 #include "world/system/game/trigger/TriggerManager.h"
@@ -154,6 +155,10 @@ void ReleaseModeScene::hitTestBubble(float) {
             if (at.x >= kLeftBound && at.x <= kRightBound && at.y >= kBottomBound && at.y <= kTopBound) {
                 continue;
             }
+            // A gift chest opens and pays its prop before it leaves, as an eliminated one does.
+            if (bubble->_type == kGiftType) {
+                owner->driver().triggerManager().eliminate(bubble);
+            }
             board->setDataAt(row, col, nullptr);
             if (bubble->_type == kFireDragonType) {
                 owner->driver().triggerManager().eliminate(bubble);
@@ -199,6 +204,10 @@ void ReleaseModeScene::setIsWin(bool win, bool allFallen) {
     }
     _isWin = true;
     _passBallFall = allFallen;
+    // Only the pause button goes here (the base disables every button).
+    if (GameMainUI* shown = hud()) {
+        shown->disablePauseButton();
+    }
     removeSubline();
     platform::audio::AudioEngine::instance().playEffect(std::string(g_name_music_mode_common_pass));
     CharacterAnimate.winAni(true);

@@ -31,6 +31,7 @@ class ReleaseModeScene : public BattleScene {
     static constexpr int kRevolveRightType = 12;
     static constexpr int kRevolveLeftType = 13;
     static constexpr int kFireDragonType = 38;
+    static constexpr int kGiftType = 35;
 
     static platform::RefPtr<ReleaseModeScene> create(int stageId, MapData* mapData = nullptr);
     explicit ReleaseModeScene(int stageId, MapData* mapData = nullptr);
@@ -41,14 +42,14 @@ class ReleaseModeScene : public BattleScene {
     // touched bubble, which turns the pinned box; the board counts as moving until it settles.
     void bulletHitBubble(Bullet& bullet, Bubble& touched) override;
     // Keeps the ghost and the kinds that must stay upright upright, and takes off the board every bubble
-    // the turning has carried past a bound.
+    // the turning has carried past a bound (a gift chest first opens and pays its prop).
     void hitTestBubble(float dt) override;
     // The settling check: once the box turns slower than 0.01 radians per second the board is still.
     void afterBattleUpdate(float dt) override;
     bool boardTurning() const override { return _view_moving; }
 
-    // The release win: the ghost's last-hit mark and its fly-off run beside the falls; the success
-    // follows whichever ends last, once.
+    // The release win: the HUD's pause button is disabled; the ghost's last-hit mark and its fly-off run
+    // beside the falls; the success follows whichever ends last, once.
     void setIsWin(bool win, bool allFallen) override;
     void passEffect() override;
 

@@ -10,6 +10,7 @@
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
 #include "world/system/game/bubble/ColorChangeBubble.h"
+#include "world/system/game/bubble/Morgana.h"
 #include "world/system/game/bubble/NormalBubble.h"
 #include "world/system/game/bubble/ThreeEyesBubble.h"
 #include "world/system/game/logic/MapData.h"
@@ -17,6 +18,7 @@
 namespace {
 
 constexpr int kPlainType = 1;
+constexpr int kBossType = 19;
 constexpr int kVineFillType = 39;
 
 bool effectInVine(platform::Ref* effectBubble) {
@@ -210,8 +212,11 @@ TriggerType MagicTrigger::trigger(MapData* mapData, const BubbleList& targetBubb
             }
             continue;
         }
-        if (bubble->_type == 19) {
-            // A boss moves along its own colour cycle, which its own kind keeps.
+        if (bubble->_type == kBossType && !allVine) {
+            // A boss takes one step along its own colour cycle, whatever colour was drawn.
+            if (auto* boss = dynamic_cast<Morgana*>(bubble.get())) {
+                boss->changeColor(mapData);
+            }
             continue;
         }
         if (id == 0) {

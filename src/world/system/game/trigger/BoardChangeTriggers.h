@@ -51,8 +51,8 @@ class ColorChangeTrigger : public BaseTrigger {
                         platform::Ref* effectBubble) override;
 };
 
-// Magic wand (type 23): recolours the wand's selection into one new colour. Called directly with the
-// selection, not through the type table.
+// Magic wand (type 23): recolours the wand's selection into one new colour; a boss in it takes one step
+// along its own colour cycle instead. Called directly with the selection, not through the type table.
 class MagicTrigger : public BaseTrigger {
   public:
     using BaseTrigger::BaseTrigger;

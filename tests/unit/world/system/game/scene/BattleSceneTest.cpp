@@ -5,9 +5,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,8 @@
 #include "config/constName.h"
 #include "framwork/components/EventProtocol.h"
 #include "game.h"
+#include "platform/anim/Armature.h"
+#include "platform/anim/ArmatureDataManager.h"
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Label.h"
@@ -282,6 +287,61 @@ TEST_F(BattleSceneTest, EffectsAreAddedToTheLayerOfTheirIdAtTheirZOrder) {
                                                 {"zOrder", 0},
                                                 {"layerId", SceneLayerIdTable::SCENE}}));
     EXPECT_EQ(afterExit->getParent(), nullptr) << "the scene's listener goes when it exits";
+}
+
+// An empty bat that leaves the board (g_name_event_scene_batfly, board-layer points): a node with the bat's
+// armature playing its empty flight starts at srcPos on the board layer, dips below both ends on its curve,
+// reaches dstPos after 2 to 3 s, and is gone then with its armature.
+TEST_F(BattleSceneTest, AnEmptyBatFliesOffAlongItsCurveAndIsGoneAtItsEnd) {
+    {
+        std::ifstream in(boardSourceRoot() / "res/Battle/Animation/02_bat_Animation.ExportJson");
+        std::stringstream text;
+        text << in.rdbuf();
+        platform::ArmatureDataManager::instance().addArmatureFileText(
+            "Battle/Animation/02_bat_Animation.ExportJson", text.str());
+    }
+    for (const bool release : {false, true}) {
+        SCOPED_TRACE(release ? "release" : "classic");
+        RefPtr<BattleScene> scene = run(release ? BattleScene::kReleaseType : 1);
+        const platform::Vec2 src{300, -250};
+        const platform::Vec2 dst{1300, -150};
+        const auto point = [](platform::Vec2 p) { return Value::record({{"x", p.x}, {"y", p.y}}); };
+        g.eventCenter->dispatchEvent(Value::record({{"name", std::string(g_name_event_scene_batfly)},
+                                                    {"srcPos", point(src)},
+                                                    {"dstPos", point(dst)}}));
+        Node* flying = scene->_mapView->getChildByName(BattleScene::kBatFlyName);
+        ASSERT_NE(flying, nullptr);
+        EXPECT_EQ(flying->getLocalZOrder(), BattleScene::kBatFlyZ);
+        expectNear(flying->getPosition(), src);
+        ASSERT_EQ(flying->getChildren().size(), 1u);
+        const auto* bat = dynamic_cast<const platform::Armature*>(flying->getChildren().front().get());
+        ASSERT_NE(bat, nullptr);
+        EXPECT_FALSE(bat->isEmpty());
+        EXPECT_TRUE(bat->isVisible());
+        EXPECT_EQ(bat->getAnimation()->getCurrentMovementID(), "02_BatFly_Empty_Animation");
+        EXPECT_EQ(scene->batFlights, 1);
+
+        const platform::WeakRef<Node> node(flying);
+        float lowest = src.y;
+        platform::Vec2 last = src;
+        int f = 0;
+        for (; f < 200 && !node.expired(); ++f) {
+            last = node.get()->getPosition();
+            lowest = std::min(lowest, last.y);
+            frames(1);
+        }
+        EXPECT_TRUE(node.expired()) << "removed at the end of its flight";
+        EXPECT_GE(f, 119) << "at least 2 s";
+        EXPECT_LE(f, 182) << "at most 3 s";
+        EXPECT_NEAR(last.x, dst.x, 30) << "it reached dstPos";
+        EXPECT_NEAR(last.y, dst.y, 30);
+        // The control points lie 350 to 650 below the start and half that below the end.
+        EXPECT_LT(lowest, dst.y - 100) << "the curve dips on its way";
+    }
+    // An event without points shows nothing.
+    RefPtr<BattleScene> scene = run(1);
+    g.eventCenter->dispatchEvent(Value::record({{"name", std::string(g_name_event_scene_batfly)}}));
+    EXPECT_EQ(scene->_mapView->getChildByName(BattleScene::kBatFlyName), nullptr);
 }
 
 TEST_F(BattleSceneTest, CellsOfTheHangingBoardAndTheirWorldPointsConvertBothWays) {

@@ -20,6 +20,7 @@
 #include "tests/unit/world/system/game/ShippedBattleFixture.h"
 #include "world/system/game/Battle.h"
 #include "world/system/game/bubble/Ghost.h"
+#include "world/system/game/bubble/Gift.h"
 #include "world/system/game/bubble/Morgana.h"
 #include "world/system/game/judge/JudgeManager.h"
 #include "world/system/game/logic/GameData.h"
@@ -307,6 +308,40 @@ TEST_F(ModeScenesTest, BubblesTheWheelCarriesOutOfThePlayfieldLeave) {
     EXPECT_NE(board.getDataAt(15, 9).get(), low.get());
     EXPECT_EQ(board.getDataAt(9, 9).get(), ghost.get());
     EXPECT_NEAR(ghost->_view->getRotation(), -scene->getMapViewRotation(), 1e-3) << "the ghost stays upright";
+}
+
+// A gift chest that the turning wheel carries out of the playfield opens and pays its prop (one given prop
+// of its id) as it leaves, as an eliminated chest does, once.
+TEST_F(ModeScenesTest, AGiftChestTheWheelCarriesOutOpensAndPaysItsProp) {
+    std::unique_ptr<Battle> battle = open(5);
+    ASSERT_TRUE(battle);
+    auto* scene = dynamic_cast<ReleaseModeScene*>(&battle->scene());
+    ASSERT_NE(scene, nullptr);
+    waitToFire(*battle);
+    MapData& board = battle->board();
+    constexpr int kPrize = 146;
+    std::vector<PropInfo>& stock = GAME_DATA_INFO.propInfos_t.value;
+    const auto record = std::find_if(stock.begin(), stock.end(),
+                                     [](const PropInfo& info) { return info.propType == kPrize; });
+    ASSERT_NE(record, stock.end());
+    const std::int64_t given = record->localGivNum;
+    // Six rows below the centre: out past the left bound once the box has turned by 90 degrees.
+    const platform::RefPtr<Bubble> chest = battle->driver().createBubbleAt(15, 9, 159);
+    ASSERT_TRUE(chest);
+    ASSERT_EQ(chest->_type, ReleaseModeScene::kGiftType);
+    auto* gift = dynamic_cast<Gift*>(chest.get());
+    ASSERT_NE(gift, nullptr);
+    gift->_giftid = kPrize;
+    frame(*battle);
+    ASSERT_EQ(board.getDataAt(15, 9).get(), chest.get()) << "within the bounds";
+    EXPECT_EQ(record->localGivNum, given);
+
+    scene->wheelBody()->setRotation(90);
+    frame(*battle);
+    EXPECT_NE(board.getDataAt(15, 9).get(), chest.get()) << "carried out";
+    EXPECT_EQ(record->localGivNum, given + 1) << "the chest paid its prop";
+    frame(*battle);
+    EXPECT_EQ(record->localGivNum, given + 1) << "once";
 }
 
 // While the board turns, the ghost, bats, revolvers and fire dragons stay upright; other bubbles turn with

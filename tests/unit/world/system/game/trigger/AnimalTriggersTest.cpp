@@ -18,6 +18,7 @@
 #include "world/system/game/bubble/Ghost.h"
 #include "world/system/game/bubble/Morgana.h"
 #include "world/system/game/judge/JudgeManager.h"
+#include "world/system/game/trigger/BoardChangeTriggers.h"
 
 using namespace special;
 
@@ -447,6 +448,27 @@ TEST_F(BossTest, TheColourCycleWrapsAndTheRealClearReachesTheFillers) {
         for (const auto& son : boss._sons) {
             EXPECT_EQ(son->_clear, clear ? 7 : 0);
         }
+    }
+}
+
+// The magic wand's selection of a colour takes the awake boss of that colour too: the boss stays in its cell
+// and takes one step along its own colour cycle, whatever colour the wand draws for the plain bubbles.
+TEST_F(BossTest, TheWandMovesABossInItsSelectionOneStepAlongItsOwnCycle) {
+    start(bossBoard(), 4, kDefeatStage);
+    Morgana& boss = setUpBoss();
+    boss.wake();
+    const std::vector<int>& cycle = *boss._colorCycle;
+    for (int step = 0; step < 4; ++step) {
+        SCOPED_TRACE(step);
+        const int from = boss._colorPos;
+        const int next = from % static_cast<int>(cycle.size()) + 1;
+        const BubbleList selection{at(3, 6), at(5, 5)};
+        driver_->triggerManager().get<MagicTrigger>().trigger(&map_, selection, nullptr);
+        EXPECT_EQ(at(3, 6).get(), &boss) << "the boss is not replaced";
+        EXPECT_EQ(boss._colorPos, next);
+        EXPECT_EQ(boss._color, cycle[static_cast<std::size_t>(next - 1)]);
+        EXPECT_EQ(boss._id, 138 + boss._color) << "the row of its new colour";
+        EXPECT_EQ(at(5, 5)->_type, 1) << "the plain bubble stays plain";
     }
 }
 

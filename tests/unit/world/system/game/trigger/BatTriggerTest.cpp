@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "config/constName.h"
+#include "platform/anim/ArmatureDataManager.h"
 #include "resList.h"
 #include "tests/unit/world/system/game/trigger/ShotBoardFixture.h"
 #include "world/system/game/bubble/BatBubble.h"
@@ -40,6 +43,43 @@ class BatTriggerTest : public ShotBoardFixture {
     }
     bool standsInItsCell(const platform::RefPtr<Bubble>& bubble) const {
         return at(bubble->_row, bubble->_col) == bubble;
+    }
+    // The bat's shipped armature, so its movements play.
+    static void loadBatArt() {
+        std::ifstream in(boardSourceRoot() / "res/Battle/Animation/02_bat_Animation.ExportJson");
+        std::stringstream text;
+        text << in.rdbuf();
+        platform::ArmatureDataManager::instance().addArmatureFileText(
+            "Battle/Animation/02_bat_Animation.ExportJson", text.str());
+    }
+    // A yellow shot landing at (1, 5) beside the red at (1, 4), which matches nothing: the movements the
+    // bat at (2, 4) plays over the next second, each change once.
+    std::vector<std::string> movementsAfterAShotBeside(const std::string& bat) {
+        start({kRow1, ". . . " + bat + " . " + kRow2Stones});
+        auto* kind = dynamic_cast<BatBubble*>(at(2, 4).get());
+        EXPECT_NE(kind, nullptr);
+        if (kind == nullptr || !kind->_initAnim || kind->_initAnim->isEmpty()) {
+            ADD_FAILURE() << "the bat has no art";
+            return {};
+        }
+        const platform::RefPtr<Bullet> bullet = BulletFactory::createById(kYellow);
+        bullet->_newRow = 1;
+        bullet->_newCol = 5;
+        bullet->_currentRadian = std::numbers::pi / 2;
+        events_->dispatchEvent(
+            platform::Value::record({{"name", g_name_event_controller_bulletContact},
+                                     {"bullet", platform::RefPtr<platform::Ref>(bullet)},
+                                     {"bubble", platform::RefPtr<platform::Ref>(at(1, 4))}}));
+        std::vector<std::string> seen{kind->_initAnim->getAnimation()->getCurrentMovementID()};
+        for (int f = 0; f < 60; ++f) {
+            frames(1);
+            const std::string& now = kind->_initAnim->getAnimation()->getCurrentMovementID();
+            if (now != seen.back()) {
+                seen.push_back(now);
+            }
+        }
+        EXPECT_EQ(at(2, 4).get(), kind) << "the bat stays in its cell";
+        return seen;
     }
 };
 
@@ -87,6 +127,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, BatRehangTest,
                                            RehangCase{
                                                "threeBats", "120 121 122 . . " + kRow2Stones, {1, 2, 3}}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(BatTriggerTest, AShotLandingBesideABatMakesItFlinchThenIdleAgain) {
+    loadBatArt();
+    const std::vector<std::string> seen = movementsAfterAShotBeside("120");
+    ASSERT_FALSE(seen.empty());
+    const auto& bat = static_cast<const BatBubble&>(*at(2, 4));
+    EXPECT_EQ(seen, (std::vector<std::string>{bat.movement("Normal"), bat.movement("Hit"),
+                                              bat.movement("Normal")}));
+    EXPECT_EQ(bat.movement("Hit"),
+              "02_BatHit_" + std::string(BatBubble::_colorName[bat._color - 1]) + "_Animation");
+}
+
+TEST_F(BatTriggerTest, AFrozenBatBesideTheLandingDoesNotFlinch) {
+    loadBatArt();
+    const std::vector<std::string> seen = movementsAfterAShotBeside("120f");
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen, (std::vector<std::string>{static_cast<const BatBubble&>(*at(2, 4)).movement("Normal")}));
+}
+
+TEST_F(BatTriggerTest, ABatStillFlyingToItsCellDoesNotFlinch) {
+    loadBatArt();
+    const std::vector<std::string> seen = movementsAfterAShotBeside("120y");
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen, (std::vector<std::string>{static_cast<const BatBubble&>(*at(2, 4)).movement("Normal")}));
+}
 
 TEST_F(BatTriggerTest, AFrozenBatThatLosesItsHoldPopsInsteadOfFlying) {
     start({kRow1, "120f . . . . " + kRow2Stones});
@@ -154,6 +219,20 @@ TEST_F(BatTriggerTest, TheShotThatWinsSendsOffTheBatItLeavesWithoutHold) {
     EXPECT_TRUE(bat->_physicsBody) << "its empty bubble falls";
     EXPECT_EQ(flights, 1);
     EXPECT_EQ(count(g_name_music_element_batflapping_fly), 0);
+}
+
+// The scene shows the sent-off bat: an empty bat flying off the board layer from the bat's cell, gone
+// once its flight of 2 to 3 s is over.
+TEST_F(BatTriggerTest, TheBatTheWinSendsOffFliesOffTheBoardAsAnEmptyBat) {
+    start({"r r . . . . . . . . .", "120 . . . . . . . . ."});
+    shoot(kRed, 1, 3, 1, 2);
+    ASSERT_TRUE(scene_->isWon());
+    EXPECT_EQ(scene_->batFlights, 1);
+    const platform::Node* flying = scene_->_mapView->getChildByName(BattleScene::kBatFlyName);
+    ASSERT_NE(flying, nullptr) << "the empty bat flies on the board layer";
+    EXPECT_EQ(flying->getLocalZOrder(), BattleScene::kBatFlyZ);
+    frames(200);
+    EXPECT_EQ(scene_->_mapView->getChildByName(BattleScene::kBatFlyName), nullptr) << "gone after its flight";
 }
 
 }  // namespace

@@ -313,29 +313,71 @@ TEST(ModelClassesTest, ASetterAnnouncesTheChangeUnderTheFieldsNameAndValueKeepsT
     EXPECT_FALSE(elem->call(*elem->create(), "getNothing", unused));
 }
 
-TEST(ModelClassesTest, TheGameServerClassesWithoutAWireMessageStandWithTheirFields) {
+// The classes that the schemas give without a wire message: the game server's three, the account
+// server's two and the rank server's six.
+TEST(ModelClassesTest, TheClassesWithoutAWireMessageStandWithTheirFields) {
     using Fields = std::map<std::string, std::string>;
     struct Case {
+        std::string_view module;
+        std::string_view package;
         std::string_view name;
         Fields fields;
     };
+    const Fields playerOtherInfo = {{"roleid", "required string"},
+                                    {"gs_id", "optional uint64"},
+                                    {"account", "optional string"},
+                                    {"name", "optional string"}};
+    const auto with = [](Fields fields, std::string name, std::string field) {
+        fields.emplace(std::move(name), std::move(field));
+        return fields;
+    };
     const Case cases[] = {
-        {"BindLoginRsp",
+        {"gs_pb",
+         "gsproto",
+         "BindLoginRsp",
          {{"info", "optional Player"}, {"first_login", "optional bool"}, {"server_time", "optional uint64"}}},
-        {"LoginAndBindReq",
+        {"gs_pb",
+         "gsproto",
+         "LoginAndBindReq",
          {{"account", "required string"},
           {"token", "required uint32"},
           {"account2bind", "required string"},
           {"token4sec", "required uint32"}}},
-        {"LoginAndBindRsp", {{"info", "optional Player"}, {"mail_count", "optional uint32"}}},
+        {"gs_pb",
+         "gsproto",
+         "LoginAndBindRsp",
+         {{"info", "optional Player"}, {"mail_count", "optional uint32"}}},
+        {"online_pb", "onlineproto", "JudgeUuidReq", {{"uuid", "required string"}}},
+        {"online_pb", "onlineproto", "JudgeUuidRsp", {{"isnil", "required bool"}}},
+        {"rank_pb", "rankproto", "PlayerOtherInfoBindReq",
+         with(playerOtherInfo, "thirdaccount", "optional string")},
+        {"rank_pb",
+         "rankproto",
+         "PlayerOtherInfoBindRsp",
+         {{"roleid", "required string"},
+          {"friendlist", "repeated FriendCliInfo"},
+          {"mail_count", "optional uint32"},
+          {"lock_state", "optional SChapterLockState"}}},
+        {"rank_pb", "rankproto", "PlayerOtherInfoReq", with(playerOtherInfo, "iconid", "optional uint32")},
+        {"rank_pb", "rankproto", "RankSetOffline", {{"roleid", "required string"}}},
+        {"rank_pb", "rankproto", "GetLoopReq", {}},
+        {"rank_pb",
+         "rankproto",
+         "GetLoopRsp",
+         {{"loop", "required uint32"}, {"timestamp", "optional uint64"}}},
     };
+    std::size_t withoutWire = 0;
+    for (const modelClassInfo& info : allModelClasses()) {
+        withoutWire += info.hasDescriptor ? 0 : 1;
+    }
+    EXPECT_EQ(withoutWire, std::size(cases));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const modelClassInfo* info = findClass("gsproto", c.name);
+        const modelClassInfo* info = findClass(c.package, c.name);
         ASSERT_NE(info, nullptr);
-        EXPECT_EQ(info->module, "gs_pb");
+        EXPECT_EQ(info->module, c.module);
         EXPECT_FALSE(info->hasDescriptor);
-        EXPECT_EQ(findMessageDescriptor("gs_pb", c.name), nullptr) << "they can be neither sent nor read";
+        EXPECT_EQ(findMessageDescriptor(c.module, c.name), nullptr) << "they can be neither sent nor read";
         Fields fields;
         for (const auto& [name, field] : info->valueKey()) {
             fields[std::string(name)] = std::string(field.key) + " " + std::string(field.type);

@@ -30,11 +30,12 @@ void sceneManager::display(const platform::RefPtr<platform::Scene>& scene) {
 }
 
 void sceneManager::show(const platform::RefPtr<platform::Scene>& scene) {
-    _scene = scene;
+    _scene = platform::WeakRef<platform::Scene>(scene.get());
     platform::Director::instance().replaceScene(scene);
 }
 
 void sceneManager::displayLayer(const platform::RefPtr<platform::Node>& layer) {
-    fwAssert(_scene != nullptr, "you must run a scene first");
-    _scene->addChild(layer);
+    platform::Scene* scene = _scene.get();
+    fwAssert(scene != nullptr, "you must run a scene first");
+    scene->addChild(layer);
 }

@@ -21,13 +21,15 @@ class sceneManager {
     // Adds a layer or screen to the scene last handed to the engine, which is the running scene from the
     // next frame on. Before any display it stops on "you must run a scene first".
     void displayLayer(const platform::RefPtr<platform::Node>& layer);
-    // The scene last handed to the engine; the preload scene while a preload runs.
+    // The scene last handed to the engine; the preload scene while a preload runs. Null before the first
+    // display, and once that scene is gone: the manager does not keep a scene alive after the engine has
+    // let it go (a scene the engine was given directly replaced it).
     platform::Scene* getCurrentScene() const { return _scene.get(); }
 
   private:
     void show(const platform::RefPtr<platform::Scene>& scene);
 
-    platform::RefPtr<platform::Scene> _scene;
+    platform::WeakRef<platform::Scene> _scene;
     // Preload completions that arrive after this manager is gone do nothing.
     std::shared_ptr<char> alive_ = std::make_shared<char>();
 };

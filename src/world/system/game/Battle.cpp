@@ -172,8 +172,9 @@ bool Battle::start(bool enterAtOnce, std::string& error) {
     scene_->checkTotalRow(0);
     scene_->onBoardPlaced();
 
-    world_ = std::make_unique<platform::PhysicsWorld>(platform::Vec2{0, kGravityY});
-    world_->bindNode(scene_);
+    // The battle plays in its scene's physics world, which is bound to the scene.
+    world_ = &scene_->getPhysicsWorld();
+    world_->setGravity({0, kGravityY});
     scene_->initPhysicsWorld(*world_);
     potScore_ = std::make_unique<PotScoreLogic>(figures_);
     frame_ = walls::create(*scene_, *world_, *potScore_, figures_);
@@ -315,7 +316,7 @@ void Battle::initSpider() {
     std::weak_ptr<Battle> self = self_;
     SpiderController::Context context;
     context.display = scene_;
-    context.world = world_.get();
+    context.world = world_;
     context.findFaller = [self](platform::Node* view) -> std::optional<SpiderController::Faller> {
         const std::shared_ptr<Battle> battle = self.lock();
         if (!battle) {

@@ -167,7 +167,8 @@ class Battle {
     // The scene the battle is shown in. It owns the battle, or (a battle standing alone) is held here.
     BattleScene* scene_;
     platform::RefPtr<BattleScene> heldScene_;
-    std::unique_ptr<platform::PhysicsWorld> world_;
+    // The physics world of the battle's scene, set when the battle opens.
+    platform::PhysicsWorld* world_ = nullptr;
     std::unique_ptr<PotScoreLogic> potScore_;
     std::unique_ptr<walls> frame_;
     // The score numbers of this battle's bursts and pots.

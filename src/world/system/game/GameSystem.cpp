@@ -41,7 +41,7 @@ void GameSystem::run(const platform::Value& args) {
     // The restart road: the transit scene runs this system again with no arguments.
     if (args.at(0).asBool()) {
         scene_ = middleScene::create(static_cast<int>(args.at(1).asInt()), args.at(2));
-        director.replaceScene(scene_);
+        fw.sceneManager->display(scene_);
         return;
     }
     // The level guides' flags as saved: the launcher and the scene read them as the battle starts.

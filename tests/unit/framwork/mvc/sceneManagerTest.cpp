@@ -13,6 +13,8 @@
 #include "framwork/mvc/psceneBase.h"
 #include "framwork/mvc/sceneBase.h"
 #include "framwork/mvc/systemBase.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "tests/unit/framwork/engine/ManualLoads.h"
 #include "tests/unit/framwork/mvc/ScreenFixture.h"
 
@@ -36,15 +38,22 @@ class plainScene : public sceneBase {
     void onEnter() { note("plain:onEnter"); }
 };
 
-// A physics scene with a constructor argument, recording its hooks.
+// A physics scene with a constructor argument, recording its hooks. Its onEnter and onExit are the engine
+// scene's own, which an override calls first.
 class battleScene : public psceneBase {
   public:
     explicit battleScene(int level) : level_(level) {}
     void init() override { note("battle:init " + std::to_string(level_)); }
-    void onEnter() override { note("battle:onEnter"); }
+    void onEnter() override {
+        psceneBase::onEnter();
+        note("battle:onEnter");
+    }
     void onEnterTransitionFinish() override { note("battle:onEnterTransitionFinish"); }
     void onExitTransitionStart() override { note("battle:onExitTransitionStart"); }
-    void onExit() override { note("battle:onExit"); }
+    void onExit() override {
+        note("battle:onExit");
+        psceneBase::onExit();
+    }
     void onCleanup() override { note("battle:onCleanup"); }
 
   private:
@@ -93,7 +102,7 @@ TEST_F(sceneManagerTest, APlainSceneRelaysNoNodeEventsAndAPhysicsSceneDoes) {
     EXPECT_EQ(director().getRunningScene(), plain.get());
 
     log.clear();
-    NodePtr<battleScene> battle = psceneBase::create<battleScene>(7);
+    platform::RefPtr<battleScene> battle = psceneBase::create<battleScene>(7);
     EXPECT_THAT(log, ElementsAre("battle:init 7"));
     EXPECT_EQ(battle->run(), static_cast<psceneBase*>(battle.get()));
     frames(1);
@@ -103,6 +112,50 @@ TEST_F(sceneManagerTest, APlainSceneRelaysNoNodeEventsAndAPhysicsSceneDoes) {
     sceneBase::create()->run();
     frames(1);
     EXPECT_THAT(log, ElementsAre("battle:onExitTransitionStart", "battle:onExit", "battle:onCleanup"));
+}
+
+// A physics scene owns its physics world from its creation on: nodes in the scene find it, bodies step
+// in it, and it goes with the scene.
+TEST_F(sceneManagerTest, APhysicsSceneOwnsThePhysicsWorldItsNodesFind) {
+    platform::RefPtr<battleScene> battle = psceneBase::create<battleScene>(1);
+    platform::PhysicsWorld& world = battle->getPhysicsWorld();
+    auto ball = platform::Node::create();
+    auto holder = platform::Node::create();
+    holder->addChild(ball);
+    battle->addChild(holder);
+    EXPECT_EQ(platform::PhysicsWorld::findFor(ball.get()), &world);
+    EXPECT_EQ(world.getBoundNode(), battle.get());
+    EXPECT_NE(&psceneBase::create<battleScene>(2)->getPhysicsWorld(), &world) << "one world per scene";
+    // A plain scene has none.
+    NodePtr<sceneBase> plain = sceneBase::create();
+    EXPECT_EQ(platform::PhysicsWorld::findFor(plain.get()), nullptr);
+
+    auto body = platform::PhysicsBody::createCircle(10);
+    world.addBody(body);
+    battle->run();
+    frames(1);
+    battle = nullptr;
+    sceneBase::create()->run();
+    frames(1);
+    EXPECT_EQ(body->getWorld(), nullptr) << "the world went with its scene";
+}
+
+// The manager names the scene it handed to the engine while the engine shows it, and keeps no scene alive
+// that the engine has let go (one the engine was given directly replaced it).
+TEST_F(sceneManagerTest, TheCurrentSceneIsTheOneLastShownWhileItLives) {
+    EXPECT_EQ(manager().getCurrentScene(), nullptr);
+    platform::RefPtr<battleScene> battle = psceneBase::create<battleScene>(4);
+    battle->run();
+    frames(1);
+    EXPECT_EQ(manager().getCurrentScene(), battle.get());
+    platform::WeakRef<platform::Scene> weak(battle.get());
+    battle = nullptr;
+    EXPECT_NE(manager().getCurrentScene(), nullptr) << "the engine still shows it";
+    director().replaceScene(platform::Scene::create());
+    frames(1);
+    EXPECT_TRUE(weak.expired());
+    EXPECT_EQ(manager().getCurrentScene(), nullptr);
+    EXPECT_DEATH(manager().displayLayer(platform::Node::create()), "you must run a scene first");
 }
 
 TEST_F(sceneManagerTest, AShownSceneStaysUntilTheNextDisplay) {
@@ -135,7 +188,7 @@ TEST_F(sceneManagerTest, AnEmptyPreloadListStillShowsThePreloadSceneAndReplacesI
 
 TEST_F(sceneManagerTest, APreloadShowsThePreloadSceneUntilTheLastTextureLoaded) {
     ManualLoads loads;
-    NodePtr<battleScene> target = psceneBase::create<battleScene>(3);
+    platform::RefPtr<battleScene> target = psceneBase::create<battleScene>(3);
     target->setPreloadRes({"Battle/a.png", "Battle/b.png"})->setPreloadScene(sceneClassOf<waitScene>());
     platform::WeakRef<platform::Scene> weak(target.get());
     target->run();

@@ -2,9 +2,11 @@
 // What the battle's rules ask of the scene that shows the battle: the stage, the win, fail and pause
 // state, cell positions, the layers to show a view on, the row check, the stage log record and the
 // bubble hooks. The battle scene implements it; the rules, the bubbles, the physics frame, the hit test
-// and the aiming line hold it weakly (it is a scene node) and never see the scene class itself.
+// and the aiming line hold it weakly (it is a scene node) and never see the scene class itself. It is a
+// physics scene, whose world the battle plays in.
 #include <memory>
 
+#include "framwork/mvc/psceneBase.h"
 #include "platform/base/Geometry.h"
 #include "platform/base/Value.h"
 #include "platform/scene/Node.h"
@@ -15,7 +17,7 @@
 
 class MapData;
 
-class BattleView : public platform::Scene {
+class BattleView : public psceneBase {
   public:
     // Stage types that the rules tell apart.
     static constexpr int kClassicType = 1;

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "framwork/fw.h"
+#include "framwork/mvc/sceneManager.h"
 #include "framwork/utils/assert.h"
 #include "game.h"
 #include "platform/anim/ArmatureDataManager.h"
@@ -9,7 +11,6 @@
 #include "platform/base/BlockPool.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
-#include "platform/scene/Director.h"
 #include "platform/scene/SpriteFrameCache.h"
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
@@ -104,7 +105,7 @@ platform::RefPtr<BattleScene> SceneManager::runGameScene(int type, std::string* 
         }
         return nullptr;
     }
-    platform::Director::instance().replaceScene(scene);
+    fw.sceneManager->display(scene);
     _currentScene = scene;
     return scene;
 }

@@ -13,9 +13,7 @@
 #include "world/utils/userDefaultData.h"
 
 platform::RefPtr<middleScene> middleScene::create(int type, platform::Value order) {
-    auto scene = platform::makeRef<middleScene>(type, std::move(order));
-    scene->init();
-    return scene;
+    return psceneBase::create<middleScene>(type, std::move(order));
 }
 
 middleScene::middleScene(int type, platform::Value order) : _type(type), _paraT(std::move(order)) {}

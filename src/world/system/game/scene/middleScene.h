@@ -1,14 +1,14 @@
 #pragma once
 // The transit scene of a restart after a rewarded video: it stands under a still curtain for 0.1 s,
 // marks the coming battle as a free play with the video's props, stores the stage row and runs the
-// battle system again on its normal road.
+// battle system again on its normal road. A physics scene, shown through the framework's scene manager.
 #include <set>
 
+#include "framwork/mvc/psceneBase.h"
 #include "platform/base/Ref.h"
 #include "platform/base/Value.h"
-#include "platform/scene/Scene.h"
 
-class middleScene : public platform::Scene {
+class middleScene : public psceneBase {
   public:
     // The props the transit applies before play (besides marking them free); 148, the lava ball, is only
     // marked free.
@@ -20,7 +20,8 @@ class middleScene : public platform::Scene {
     static platform::RefPtr<middleScene> create(int type, platform::Value order);
     middleScene(int type, platform::Value order);
 
-    void init();
+    // Puts up the still curtain and starts the delay.
+    void init() override;
     void beforeAction() {}
     void toAction();
     // Sets the chosen stage, the free play and its props, saves, stores the stage row and runs "game".

@@ -442,6 +442,41 @@ TEST_F(BattleTest, TheRestartTransitRunsTheStageAgainAsAFreePlayWithItsProps) {
     g_.system.clear();
 }
 
+// The battle and the transit are shown through the framework's scene manager, which then names the scene
+// that runs: the battle's scene during a battle, the transit during the restart's delay and the battle's
+// again after it. The battle plays in its scene's physics world.
+TEST_F(BattleTest, TheFrameworkSceneManagerNamesTheBattleOrTheTransitThatRuns) {
+    platform::Director& director = platform::Director::instance();
+    g_.system.emplace(std::string(g_name_system_game), std::make_unique<GameSystem>());
+    auto& system = static_cast<GameSystem&>(*g_.getSystem(g_name_system_game));
+    const auto current = [] { return fw.sceneManager->getCurrentScene(); };
+
+    g_.gameData->setSceneInfo(g_mdata_c_stage->getById(1));
+    system.run({});
+    ASSERT_NE(system.battle(), nullptr);
+    BattleScene& first = system.battle()->scene();
+    EXPECT_EQ(current(), &first);
+    EXPECT_EQ(&system.battle()->world(), &first.getPhysicsWorld());
+    director.stepFrame(kDt);
+    EXPECT_EQ(director.getRunningScene(), current());
+
+    const platform::Value order =
+        platform::Value::record({{"stageid", 5}, {"propList", platform::Value::list()}});
+    system.run(platform::Value::list({true, 0, order}));
+    EXPECT_NE(dynamic_cast<middleScene*>(current()), nullptr) << "the transit, from the frame it is shown";
+    director.stepFrame(kDt);
+    EXPECT_EQ(director.getRunningScene(), current());
+    for (int f = 0; f < 8 && system.battle() == nullptr; ++f) {
+        director.stepFrame(kDt);
+    }
+    ASSERT_NE(system.battle(), nullptr);
+    EXPECT_EQ(current(), &system.battle()->scene());
+    EXPECT_EQ(system.battle()->scene().stageId(), 5);
+    EXPECT_EQ(&system.battle()->world(), &system.battle()->scene().getPhysicsWorld());
+    system.stop();
+    g_.system.clear();
+}
+
 }  // namespace
 
 namespace {

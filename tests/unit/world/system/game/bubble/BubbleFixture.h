@@ -93,6 +93,8 @@ class BubbleFixture : public ::testing::Test {
         scene->setBubbleHooks(bubbleHooks);
         platform::Director::instance().runWithScene(scene);
         platform::Director::instance().stepFrame(0);
+        // The fixture's world stands in for the battle's, in place of the one the scene owns.
+        scene->getPhysicsWorld().bindNode(nullptr);
         world.bindNode(scene.get());
     }
     void TearDown() override {

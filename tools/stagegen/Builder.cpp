@@ -52,6 +52,12 @@ class Builder {
     }
 
     std::optional<StageLayout> build(std::string* why) {
+        if (lesson()) {
+            if (!buildLesson()) {
+                return fail(why, "the lesson board does not take the planned cells and colours");
+            }
+            return layout();
+        }
         if (!placePieces()) {
             return fail(why, "no room for the pieces");
         }
@@ -64,6 +70,11 @@ class Builder {
         if (!assignIds()) {
             return fail(why, "the cells do not take the planned kinds");
         }
+        return layout();
+    }
+
+  private:
+    StageLayout layout() const {
         StageLayout layout;
         layout.name = plan_.name;
         layout.width = width_;
@@ -78,7 +89,6 @@ class Builder {
         return layout;
     }
 
-  private:
     std::optional<StageLayout> fail(std::string* why, const char* text) {
         if (why != nullptr) {
             *why = text;
@@ -111,6 +121,103 @@ class Builder {
             return false;
         }
         return true;
+    }
+
+    // ---------------------------------------------------------------- the lesson
+
+    // The group's first classic layout is the first stage anyone plays: a board that teaches the
+    // goal and rewards it. Row 1 stands in three runs of one layout colour each (colour 1 at the
+    // sides, colour 2 in the middle); under each border between two runs a corridor of free cells
+    // lets a straight shot reach row 1, and the rest hangs in pillars under the runs, their rows
+    // alternating colours from the other colour than the run's. A shot of a run's colour up a
+    // corridor takes that run off and what hangs under it falls into the pots; the win, once the
+    // last run goes, drops the rest. Cells beyond the pillars stand at a corridor's third row on the
+    // middle run's side; fewer leave the ends of the bottom row. Colour counts left unmatched turn
+    // bottom-row cells, from the ends inwards.
+    bool lesson() const {
+        return plan_.set == LayoutSet::Stage && plan_.group == Group::Classic && plan_.place <= 0.0;
+    }
+
+    bool buildLesson() {
+        const int cols = rowCells(1, width_);
+        const int middle = 3 + 2 * (attempt_ % 2);
+        const int side = (cols - middle) / 2;
+        if (side < 2 || side * 2 + middle != cols || plan_.rowOneCells < cols || rowHi_ < 3) {
+            return false;
+        }
+        for (const auto& [kind, cells] : plan_.ids) {
+            if (cells > 0 && kind != plainId(1) && kind != plainId(2)) {
+                return false;
+            }
+        }
+        // Across the board in half cells: row 1's columns stand at even places, the short rows' at odd.
+        const auto across = [](CellPos c) { return 2 * c.col + (lineFlag(c.row) == 0 ? 1 : 0); };
+        const int leftBorder = 2 * side + 1;
+        const int rightBorder = 2 * (side + middle) + 1;
+        const auto inCorridor = [&](CellPos c) {
+            const int x = across(c);
+            return c.row >= 2 && (std::abs(x - leftBorder) <= 1 || std::abs(x - rightBorder) <= 1);
+        };
+        const auto runColour = [&](CellPos c) {
+            const int x = across(c);
+            return x >= leftBorder && x < rightBorder ? 2 : 1;
+        };
+        for (int row = 1; row <= rowHi_; ++row) {
+            for (int col = 1; col <= rowCells(row, width_); ++col) {
+                if (!inCorridor({row, col})) {
+                    fill({row, col});
+                }
+            }
+        }
+        // The corridor cells that may take a bubble, the left corridor first on even attempt pairs.
+        std::vector<CellPos> extra;
+        for (int border : {leftBorder, rightBorder}) {
+            const int x = border == leftBorder ? border + 1 : border - 1;
+            extra.push_back({3, x / 2});
+        }
+        if ((attempt_ / 2) % 2 == 1) {
+            std::swap(extra[0], extra[1]);
+        }
+        for (std::size_t i = 0; count_ < plan_.cells && i < extra.size(); ++i) {
+            fill(extra[i]);
+        }
+        for (int k = 1; count_ > plan_.cells && k <= rowCells(rowHi_, width_); ++k) {
+            const int col = k % 2 == 1 ? (k + 1) / 2 : rowCells(rowHi_, width_) + 1 - k / 2;
+            if (filled({rowHi_, col})) {
+                grid_[index({rowHi_, col})] = 0;
+                --count_;
+            }
+        }
+        if (count_ != plan_.cells) {
+            return false;
+        }
+        int counts[3] = {0, 0, 0};
+        for (int row = 1; row <= rowHi_; ++row) {
+            for (int col = 1; col <= rowCells(row, width_); ++col) {
+                const CellPos c{row, col};
+                if (filled(c)) {
+                    const int run = runColour(c);
+                    const int colour = row % 2 == 1 ? run : 3 - run;
+                    id(c) = plainId(colour);
+                    ++counts[colour];
+                }
+            }
+        }
+        const auto wanted = [&](int colour) {
+            const auto it = plan_.ids.find(plainId(colour));
+            return it == plan_.ids.end() ? 0 : it->second;
+        };
+        for (int k = 1; k <= rowCells(rowHi_, width_) && counts[1] != wanted(1); ++k) {
+            const int col = k % 2 == 1 ? (k + 1) / 2 : rowCells(rowHi_, width_) + 1 - k / 2;
+            const CellPos c{rowHi_, col};
+            const int from = counts[1] > wanted(1) ? 1 : 2;
+            if (filled(c) && id(c) == plainId(from)) {
+                id(c) = plainId(3 - from);
+                --counts[from];
+                ++counts[3 - from];
+            }
+        }
+        return counts[1] == wanted(1) && counts[2] == wanted(2);
     }
 
     // ---------------------------------------------------------------- pieces

@@ -70,6 +70,9 @@ Tables Tables::load(const std::string& dataDir, std::vector<std::string>& proble
             stage.type = integerColumn(row, "type", where, problems);
             stage.mark = integerColumn(row, "mark", where, problems);
             stage.chapter = integerColumn(row, "chapter", where, problems);
+            stage.score1 = integerColumn(row, "score1", where, problems);
+            stage.score2 = integerColumn(row, "score2", where, problems);
+            stage.score3 = integerColumn(row, "score3", where, problems);
             if (row.contains("map") && row["map"].is_string()) {
                 stage.map = row["map"].get<std::string>();
             } else {

@@ -27,6 +27,13 @@ struct StageRow {
     int mark = 0;
     int chapter = 0;
     std::string map;
+    // The scores of one, two and three stars.
+    int score1 = 0;
+    int score2 = 0;
+    int score3 = 0;
+
+    // The stars a score earns: how many of the three thresholds it reaches.
+    int stars(int score) const { return (score >= score1) + (score >= score2) + (score >= score3); }
 };
 
 // An endless or bonus band: its range of layout numbers.

@@ -729,6 +729,7 @@ class Checker {
     void checkPlay() {
         ruleChecked("playable");
         ruleChecked("harder-along");
+        ruleChecked("stars");
         std::vector<const Loaded*> stages;
         std::vector<const Loaded*> unplayed;
         for (const auto& loaded : layouts_) {
@@ -756,8 +757,8 @@ class Checker {
             fault("playable", "the game's tables do not load: no stage played");
         }
         std::string& out = playTable_;
-        out += format("%-9s %-7s %-7s %-5s %-6s %-7s %-5s %s\n", "stage", "group", "chapter", "shots",
-                      "median", "wins", "tight", "");
+        out += format("%-9s %-7s %-7s %-5s %-6s %-7s %-5s %-7s %-5s %s\n", "stage", "group", "chapter",
+                      "shots", "median", "wins", "tight", "score", "stars", "");
         std::map<int, std::pair<double, int>> chapters;
         for (std::size_t i = 0; i < stages.size(); ++i) {
             const Loaded& loaded = *stages[i];
@@ -777,12 +778,28 @@ class Checker {
             chapters[chapter].first += tight;
             ++chapters[chapter].second;
             const bool ok = 2 * wins >= options_.playRuns;
-            out += format("%-9s %-7s %-7d %-5d %-6d %-7s %-5.2f %s\n", loaded.layout.name.c_str(),
+            // The median win must earn a star: a stage won without one tells the player stars are out
+            // of reach.
+            const int score = stats.medianScoreWithin(shots);
+            const int stars = row ? row->stars(score) : 0;
+            const bool starred = wins == 0 || stars > 0;
+            const std::string scoreText = wins > 0 ? std::to_string(score) : "-";
+            const std::string starsText = wins > 0 ? std::to_string(stars) : "-";
+            out += format("%-9s %-7s %-7d %-5d %-6d %-7s %-5.2f %-7s %-5s %s\n", loaded.layout.name.c_str(),
                           std::string(groupName(loaded.group)).c_str(), chapter, shots, median,
-                          format("%d/%d", wins, options_.playRuns).c_str(), tight, ok ? "" : "TOO HARD");
+                          format("%d/%d", wins, options_.playRuns).c_str(), tight, scoreText.c_str(),
+                          starsText.c_str(),
+                          !ok       ? "TOO HARD"
+                          : starred ? ""
+                                    : "NO STAR");
             if (!ok) {
                 fault("playable", loaded.file + format(": the model player wins %d of %d runs with %d shots",
                                                        wins, options_.playRuns, shots));
+            }
+            if (!starred) {
+                fault("stars", loaded.file + format(": the model player's median win scores %d, below the "
+                                                    "first star's %d",
+                                                    score, row ? row->score1 : 0));
             }
         }
         for (const Loaded* loaded : unplayed) {
@@ -810,7 +827,8 @@ class Checker {
     // ------------------------------------------------------------------ battle report
 
     // The battle player on every stage without faults of its own: per stage the runs won with the
-    // stage's shots, the median shots needed (a lost run counts as the cap) and the shots given; per
+    // stage's shots, the median shots needed (a lost run counts as the cap), the shots given and the
+    // median score of the wins with the stars it earns; per
     // group the same summed, with its own number of runs. It reports only; the play check decides.
     void reportBattle() {
         std::string& out = battleTable_;
@@ -842,8 +860,8 @@ class Checker {
             double tightness = 0;
         };
         std::map<Group, Sum> groups;
-        out += format("%-9s %-7s %-7s %-9s %-6s %-5s %-7s %s\n", "stage", "group", "won", "won(cap)",
-                      "median", "shots", "score", "");
+        out += format("%-9s %-7s %-7s %-9s %-6s %-5s %-7s %-5s %s\n", "stage", "group", "won", "won(cap)",
+                      "median", "shots", "score", "stars", "");
         for (std::size_t i = 0; i < stages.size(); ++i) {
             const Loaded& loaded = *stages[i];
             const std::string name = loaded.layout.name;
@@ -865,11 +883,14 @@ class Checker {
             sum.wonAtAll += wonAtAll;
             sum.stagesHalfWon += 2 * won >= played ? 1 : 0;
             sum.tightness += static_cast<double>(median) / std::max(1, shots);
-            const std::string score = won > 0 ? std::to_string(stats.medianScoreWithin(shots)) : "-";
-            out += format("%-9s %-7s %-7s %-9s %-6d %-5d %-7s %s\n", name.c_str(),
+            const int medianScore = stats.medianScoreWithin(shots);
+            const StageRow* row = tables_.stage(loaded.stage);
+            const std::string score = won > 0 ? std::to_string(medianScore) : "-";
+            const std::string stars = won > 0 && row ? std::to_string(row->stars(medianScore)) : "-";
+            out += format("%-9s %-7s %-7s %-9s %-6d %-5d %-7s %-5s %s\n", name.c_str(),
                           std::string(groupName(loaded.group)).c_str(), format("%d/%d", won, played).c_str(),
                           format("%d/%d", wonAtAll, played).c_str(), median, shots, score.c_str(),
-                          2 * won >= played ? "" : "too hard for it");
+                          stars.c_str(), 2 * won >= played ? "" : "too hard for it");
         }
         out += format("\n%-7s %-7s %-9s %-9s %-11s %s\n", "group", "stages", "won", "won(cap)", "half won",
                       "mean tightness");

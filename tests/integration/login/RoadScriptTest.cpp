@@ -83,7 +83,7 @@ TEST(RoadScriptWindowTest, ANewPlayerLogsInAndPlaysTheFirstStagesRoad) {
     EXPECT_EQ(run.status, 0) << run.output;
     expectInOrder(run.output, road({"shot road-1-title.png", "title: start pressed", "login: creating a role",
                                     "login: sync gate complete"},
-                                   {"stage map: prompt newName", "stage map: prompt signin"}, 52));
+                                   {"stage map: prompt newName", "stage map: prompt signin"}, 48));
 }
 
 TEST(RoadScriptWindowTest, WithoutAServerTheSameRoadPlaysOffline) {
@@ -101,7 +101,7 @@ TEST(RoadScriptWindowTest, WithoutAServerTheSameRoadPlaysOffline) {
     EXPECT_EQ(run.status, 0) << run.output;
     expectInOrder(
         run.output,
-        road({"shot road-1-title.png", "title: start pressed", "link down", "login: offline play"}, {}, 46));
+        road({"shot road-1-title.png", "title: start pressed", "link down", "login: offline play"}, {}, 42));
     // Without a server there is no name to give and no day to claim.
     EXPECT_EQ(run.output.find("stage map: prompt newName"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("stage map: prompt signin"), std::string::npos) << run.output;

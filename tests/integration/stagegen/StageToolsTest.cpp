@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include "tests/support/DeepJson.h"
@@ -507,6 +508,53 @@ TEST_F(ValidatorFaults, TooFewShotsToWinIsReported) {
     for (const auto& fault : result.faults) {
         EXPECT_NE(fault.text.rfind("Stage_015", 0), 0u) << fault.text;
     }
+}
+
+// The play check fails a stage whose median win earns no star, and passes every shipped stage; the
+// stars of each median win stand beside its score in the play table and the battle report.
+TEST_F(ValidatorFaults, AMedianWinWithoutAStarIsReported) {
+    Tables tables = sourceTables();
+    StageRow raised = *tables.stage(2);
+    raised.score1 = 9'000'000;
+    raised.score2 = 9'500'000;
+    raised.score3 = 9'900'000;
+    tables.addStage(raised);
+    ValidateOptions options;
+    options.playRuns = 1;
+    options.threads = 4;
+    options.battleReport = true;
+    options.battleRuns = 1;
+    const auto result = validateSet(shipped(), tables, options);
+    std::vector<std::string> starless;
+    for (const auto& fault : result.faults) {
+        if (fault.rule == "stars") {
+            starless.push_back(fault.text);
+        }
+    }
+    ASSERT_EQ(starless.size(), 1u) << result.report;
+    EXPECT_EQ(starless[0].rfind("Stage_002.json: the model player's median win scores ", 0), 0u)
+        << starless[0];
+    EXPECT_NE(starless[0].find("below the first star's 9000000"), std::string::npos) << starless[0];
+    const std::size_t play = result.report.find("\nStage_002 ");
+    ASSERT_NE(play, std::string::npos) << result.report;
+    EXPECT_NE(result.report.substr(play, result.report.find('\n', play + 1) - play).find("NO STAR"),
+              std::string::npos)
+        << result.report;
+    const std::size_t section = result.report.find("== Battle report");
+    ASSERT_NE(section, std::string::npos) << result.report;
+    const std::string table =
+        result.report.substr(section, result.report.find("== Rules", section) - section);
+    EXPECT_NE(table.find("score   stars"), std::string::npos) << table;
+    // Stage 1's median win earns at least one star of its own thresholds, here as in the shipped table.
+    const std::size_t first = table.find("\nStage_001 ");
+    ASSERT_NE(first, std::string::npos) << table;
+    std::istringstream line(table.substr(first + 1, table.find('\n', first + 1) - first - 1));
+    std::string name, group, won, wonCap;
+    int median = 0, shots = 0, score = 0, stars = 0;
+    ASSERT_TRUE(line >> name >> group >> won >> wonCap >> median >> shots >> score >> stars) << table;
+    EXPECT_GE(score, tables.stage(1)->score1) << table;
+    EXPECT_EQ(stars, tables.stage(1)->stars(score)) << table;
+    EXPECT_GE(stars, 1) << table;
 }
 
 // The battle report plays the stages the battle judges and reports them without changing the verdict.

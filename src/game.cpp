@@ -22,6 +22,7 @@
 #include "world/network/network.h"
 #include "world/system/alertPrompt/AlertPromptPresenter.h"
 #include "world/system/game/GameSystem.h"
+#include "world/system/game/gameui/GameMainUI.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/game/scene/SceneManager.h"
@@ -218,10 +219,8 @@ void game::fillNativeServices() {
     s.userDefault = [this] { return _ud.get(); };
     s.errorText = [this](int row) { return errorParser->idToStr(row); };
 
-    // The stage HUD's energy give-back is built with the stage screens; until then the reward only logs.
-    s.addWinSpirit = [] {
-        platform::logLine(platform::LogLevel::Warning, "ad reward: no energy give-back yet; nothing added");
-    };
+    // The energy video's reward: one energy more up to the cap, saved, announced and reported.
+    s.addWinSpirit = [] { GameMainUI::addWinSpirit(); };
     s.isFreeBattle = [this] { return gameData->_isFree; };
     s.statStageFailed = [this](int stage) { uiUtil->stat_gameEnd(stage, true); };
     // The transit restart: the curtain closes, the last system stops with the music, and the game

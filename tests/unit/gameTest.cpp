@@ -263,6 +263,28 @@ TEST_F(GameTest, ThePhoneServicesReachTheGameObjectsOwnParts) {
     g_gi->requestSink = nullptr;
 
     EXPECT_EQ(s.userDefault(), g_gi->_ud.get());
+
+    // The energy video's reward is one energy more, saved and announced, never past the cap.
+    GameDataInfo& d = GAME_DATA_INFO;
+    const std::int64_t savedEnergy = d.curEnergy_t.value;
+    const std::int64_t savedUnlimited = d.infiniteSpriteStatus.value;
+    d.infiniteSpriteStatus.value = 0;
+    std::vector<std::int64_t> announced;
+    const std::string energyHandle = g_gi->eventCenter->addEventListener(
+        g_name_event_data_energyc,
+        [&](const Value& event) { announced.push_back(event.get("value").asInt()); });
+    d.curEnergy_t.value = max_spirit - 2;
+    s.addWinSpirit();
+    EXPECT_EQ(d.curEnergy_t.value, max_spirit - 1);
+    EXPECT_EQ(g_gi->_ud->getInteger(d.curEnergy_t), max_spirit - 1) << "the energy is saved at once";
+    s.addWinSpirit();
+    s.addWinSpirit();
+    EXPECT_EQ(d.curEnergy_t.value, max_spirit) << "never past the cap";
+    EXPECT_EQ(announced, (std::vector<std::int64_t>{max_spirit - 1, max_spirit, max_spirit}));
+    g_gi->eventCenter->removeEventListener(energyHandle);
+    d.curEnergy_t.value = savedEnergy;
+    d.infiniteSpriteStatus.value = savedUnlimited;
+
     g_gi->gameData->setFree(true);
     EXPECT_TRUE(s.isFreeBattle());
     g_gi->gameData->setFree(false);

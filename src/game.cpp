@@ -21,6 +21,7 @@
 #include "world/native/native.h"
 #include "world/network/network.h"
 #include "world/system/alertPrompt/AlertPromptPresenter.h"
+#include "world/system/alertPrompt/transitingUI.h"
 #include "world/system/game/GameSystem.h"
 #include "world/system/game/gameui/GameMainUI.h"
 #include "world/system/game/logic/GameData.h"
@@ -60,6 +61,7 @@ game::game() = default;
 
 game::~game() {
     native.services = {};
+    transitingUI::adEntry = {};
     native.stopGameClock();
     if (timer) {
         timer->stop();
@@ -244,9 +246,14 @@ void game::fillNativeServices() {
             args);
     };
 
-    // The shop screen, which reports a completed charge, comes with the shop; until then it only logs.
+    // A completed charge is only logged until the recharge screen opens: it hands in its rows' report,
+    // which names the order.
     s.logChargeSuccess = [] { platform::logLine(platform::LogLevel::Info, "store: charge completed"); };
     s.afterShopLogin = [this](std::function<void()> credit) {
         dataMana->gamingloginShopCB = std::move(credit);
     };
+
+    // The stage map's opening curtain asks the phone's "Stage" entry for its interstitial.
+    transitingUI::adEntry.isShowAdEntry = [](const char* key) { return native.ad.isShowAdEntry(key).first; };
+    transitingUI::adEntry.getQvAdUI = [](const char* key, int subId) { native.ad.getQvAdUI(key, subId); };
 }

@@ -23,6 +23,7 @@
 #include "world/protocol/loginProtocol.h"
 #include "world/system/alertPrompt/ErrorAlertTextUI.h"
 #include "world/system/alertPrompt/LoadingPropUI.h"
+#include "world/system/alertPrompt/transitingUI.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
 #include "world/utils/ERROE_SERVER_CODE.h"
@@ -309,6 +310,41 @@ TEST_F(GameTest, ThePhoneServicesReachTheGameObjectsOwnParts) {
     g_gi->dataMana->gamingloginShopCB();
     EXPECT_TRUE(credited);
     g_gi->dataMana->gamingloginShopCB = nullptr;
+}
+
+// The stage map's opening curtain asks the phone's "Stage" entry, and the interstitial it allows starts 0.2 s
+// after the curtain has gone; when the game goes, the curtain asks nothing any more.
+TEST_F(GameTest, TheMapsOpeningCurtainAsksThePhonesStageEntry) {
+    const bool savedShow = IsShowAdSDK;
+    const bool savedLink = g_connetNetStatus;
+    const bool savedAndroid = PLATFORM_ANDROID;
+    IsShowAdSDK = true;
+    g_connetNetStatus = true;
+    PLATFORM_ANDROID = true;
+    native.ad.stageFromLogin = true;  // the title screen's login entered the map
+    native.ad.curAdId.reset();
+    g_gi->_last_run_system = std::string(g_name_system_stageSystem);
+    platform::Director::instance().stepFrame(1.0f / 60);
+    platform::Scene* scene = platform::Director::instance().getRunningScene();
+    ASSERT_NE(scene, nullptr);
+    NodePtr<transitingUI> curtain = transitingUI::create();
+    curtain->preinit(1);
+    scene->addChild(curtain);
+    curtain->removeFromParent();
+    EXPECT_FALSE(native.ad.stageFromLogin) << "the entry was asked, and passed";
+    for (int i = 0; i < 15 && !native.ad.curAdId; ++i) {
+        platform::Director::instance().stepFrame(1.0f / 60);
+    }
+    EXPECT_EQ(native.ad.curAdId, std::optional<int>(401)) << "the interstitial is asked for";
+
+    shutdownGame();
+    EXPECT_FALSE(transitingUI::adEntry.isShowAdEntry);
+    EXPECT_FALSE(transitingUI::adEntry.getQvAdUI);
+    native.ad.curAdId.reset();
+    IsShowAdSDK = savedShow;
+    g_connetNetStatus = savedLink;
+    PLATFORM_ANDROID = savedAndroid;
+    runEntry();
 }
 
 // The entry behind the hot updater: without an index and a key the game starts at once, on the shipped

@@ -21,7 +21,9 @@
 #include "world/native/native.h"
 #include "world/network/network.h"
 #include "world/system/alertPrompt/AlertPromptPresenter.h"
+#include "world/system/alertPrompt/transitingUI.h"
 #include "world/system/game/GameSystem.h"
+#include "world/system/game/gameui/GameMainUI.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/game/scene/SceneManager.h"
@@ -59,6 +61,7 @@ game::game() = default;
 
 game::~game() {
     native.services = {};
+    transitingUI::adEntry = {};
     native.stopGameClock();
     if (timer) {
         timer->stop();
@@ -218,10 +221,8 @@ void game::fillNativeServices() {
     s.userDefault = [this] { return _ud.get(); };
     s.errorText = [this](int row) { return errorParser->idToStr(row); };
 
-    // The stage HUD's energy give-back is built with the stage screens; until then the reward only logs.
-    s.addWinSpirit = [] {
-        platform::logLine(platform::LogLevel::Warning, "ad reward: no energy give-back yet; nothing added");
-    };
+    // The energy video's reward: one energy more up to the cap, saved, announced and reported.
+    s.addWinSpirit = [] { GameMainUI::addWinSpirit(); };
     s.isFreeBattle = [this] { return gameData->_isFree; };
     s.statStageFailed = [this](int stage) { uiUtil->stat_gameEnd(stage, true); };
     // The transit restart: the curtain closes, the last system stops with the music, and the game
@@ -245,9 +246,14 @@ void game::fillNativeServices() {
             args);
     };
 
-    // The shop screen, which reports a completed charge, comes with the shop; until then it only logs.
+    // A completed charge is only logged until the recharge screen opens: it hands in its rows' report,
+    // which names the order.
     s.logChargeSuccess = [] { platform::logLine(platform::LogLevel::Info, "store: charge completed"); };
     s.afterShopLogin = [this](std::function<void()> credit) {
         dataMana->gamingloginShopCB = std::move(credit);
     };
+
+    // The stage map's opening curtain asks the phone's "Stage" entry for its interstitial.
+    transitingUI::adEntry.isShowAdEntry = [](const char* key) { return native.ad.isShowAdEntry(key).first; };
+    transitingUI::adEntry.getQvAdUI = [](const char* key, int subId) { native.ad.getQvAdUI(key, subId); };
 }

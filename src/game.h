@@ -105,7 +105,8 @@ class game {
     bool _hasShowUpdate = false;
 
   private:
-    // Hands the phone bridge what it needs of this object (native.services); the destructor takes it back.
+    // Hands the phone bridge what it needs of this object (native.services), and the curtain its ad entry
+    // (transitingUI::adEntry); the destructor takes both back.
     void fillNativeServices();
 
     std::uint64_t clockSchedule_ = 0;

@@ -23,6 +23,7 @@
 #include "world/protocol/loginProtocol.h"
 #include "world/system/alertPrompt/ErrorAlertTextUI.h"
 #include "world/system/alertPrompt/LoadingPropUI.h"
+#include "world/system/alertPrompt/transitingUI.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
 #include "world/utils/ERROE_SERVER_CODE.h"
@@ -263,6 +264,28 @@ TEST_F(GameTest, ThePhoneServicesReachTheGameObjectsOwnParts) {
     g_gi->requestSink = nullptr;
 
     EXPECT_EQ(s.userDefault(), g_gi->_ud.get());
+
+    // The energy video's reward is one energy more, saved and announced, never past the cap.
+    GameDataInfo& d = GAME_DATA_INFO;
+    const std::int64_t savedEnergy = d.curEnergy_t.value;
+    const std::int64_t savedUnlimited = d.infiniteSpriteStatus.value;
+    d.infiniteSpriteStatus.value = 0;
+    std::vector<std::int64_t> announced;
+    const std::string energyHandle = g_gi->eventCenter->addEventListener(
+        g_name_event_data_energyc,
+        [&](const Value& event) { announced.push_back(event.get("value").asInt()); });
+    d.curEnergy_t.value = max_spirit - 2;
+    s.addWinSpirit();
+    EXPECT_EQ(d.curEnergy_t.value, max_spirit - 1);
+    EXPECT_EQ(g_gi->_ud->getInteger(d.curEnergy_t), max_spirit - 1) << "the energy is saved at once";
+    s.addWinSpirit();
+    s.addWinSpirit();
+    EXPECT_EQ(d.curEnergy_t.value, max_spirit) << "never past the cap";
+    EXPECT_EQ(announced, (std::vector<std::int64_t>{max_spirit - 1, max_spirit, max_spirit}));
+    g_gi->eventCenter->removeEventListener(energyHandle);
+    d.curEnergy_t.value = savedEnergy;
+    d.infiniteSpriteStatus.value = savedUnlimited;
+
     g_gi->gameData->setFree(true);
     EXPECT_TRUE(s.isFreeBattle());
     g_gi->gameData->setFree(false);
@@ -287,6 +310,41 @@ TEST_F(GameTest, ThePhoneServicesReachTheGameObjectsOwnParts) {
     g_gi->dataMana->gamingloginShopCB();
     EXPECT_TRUE(credited);
     g_gi->dataMana->gamingloginShopCB = nullptr;
+}
+
+// The stage map's opening curtain asks the phone's "Stage" entry, and the interstitial it allows starts 0.2 s
+// after the curtain has gone; when the game goes, the curtain asks nothing any more.
+TEST_F(GameTest, TheMapsOpeningCurtainAsksThePhonesStageEntry) {
+    const bool savedShow = IsShowAdSDK;
+    const bool savedLink = g_connetNetStatus;
+    const bool savedAndroid = PLATFORM_ANDROID;
+    IsShowAdSDK = true;
+    g_connetNetStatus = true;
+    PLATFORM_ANDROID = true;
+    native.ad.stageFromLogin = true;  // the title screen's login entered the map
+    native.ad.curAdId.reset();
+    g_gi->_last_run_system = std::string(g_name_system_stageSystem);
+    platform::Director::instance().stepFrame(1.0f / 60);
+    platform::Scene* scene = platform::Director::instance().getRunningScene();
+    ASSERT_NE(scene, nullptr);
+    NodePtr<transitingUI> curtain = transitingUI::create();
+    curtain->preinit(1);
+    scene->addChild(curtain);
+    curtain->removeFromParent();
+    EXPECT_FALSE(native.ad.stageFromLogin) << "the entry was asked, and passed";
+    for (int i = 0; i < 15 && !native.ad.curAdId; ++i) {
+        platform::Director::instance().stepFrame(1.0f / 60);
+    }
+    EXPECT_EQ(native.ad.curAdId, std::optional<int>(401)) << "the interstitial is asked for";
+
+    shutdownGame();
+    EXPECT_FALSE(transitingUI::adEntry.isShowAdEntry);
+    EXPECT_FALSE(transitingUI::adEntry.getQvAdUI);
+    native.ad.curAdId.reset();
+    IsShowAdSDK = savedShow;
+    g_connetNetStatus = savedLink;
+    PLATFORM_ANDROID = savedAndroid;
+    runEntry();
 }
 
 // The entry behind the hot updater: without an index and a key the game starts at once, on the shipped

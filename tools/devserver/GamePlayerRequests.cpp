@@ -214,6 +214,21 @@ bool GameService::newcomerCommand(std::istringstream& words, std::string& reply)
     return true;
 }
 
+bool GameService::adsCommand(std::istringstream& words, Answer& out, std::string& reply) {
+    std::string state;
+    std::string rest;
+    if (!(words >> state) || (state != "on" && state != "off") || static_cast<bool>(words >> rest)) {
+        reply = "error ads on|off";
+        return true;
+    }
+    config_.showAds = state == "on";
+    for (const auto& [role, conn] : online_) {
+        pushAdFlag(role, out);
+    }
+    reply = "ok ads " + state + " to " + std::to_string(online_.size()) + " roles";
+    return true;
+}
+
 bool GameService::prepareCommand(const std::string& line, Answer& out, std::string& reply) {
     std::istringstream words(line);
     std::string verb;
@@ -229,6 +244,9 @@ bool GameService::prepareCommand(const std::string& line, Answer& out, std::stri
     }
     if (verb == "newcomer") {
         return newcomerCommand(words, reply);
+    }
+    if (verb == "ads") {
+        return adsCommand(words, out, reply);
     }
     if (verb != "friend" && verb != "lock") {
         return false;

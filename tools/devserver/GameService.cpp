@@ -205,6 +205,15 @@ void GameService::pushLockState(RoleId role, std::uint32_t behavior, Answer& out
     pushTo(role, NTF_CHAPTER_LOCK_STATE, m, out);
 }
 
+void GameService::pushAdFlag(RoleId role, Answer& out) {
+    gserrproto::NotifyAdFlag ads;
+    ads.set_chargeadcount(static_cast<std::uint32_t>(store_.dailyCount(role, day(), "ad501")));
+    ads.set_minadcount(kAdIntervalMin);
+    ads.set_maxadcount(kAdIntervalMax);
+    ads.set_adisshow(config_.showAds ? 1 : 0);
+    pushTo(role, NOTIFY_ADFLAG, ads, out);
+}
+
 void GameService::grant(RoleId role, const std::vector<Goods>& goods, Changes& changes) {
     for (const Goods& g : goods) {
         if (g.count == 0) {
@@ -504,12 +513,7 @@ void GameService::sendSync(Request& r, bool firstLoginOfDay) {
 
     pushMailCounts(role, r.out);
 
-    gserrproto::NotifyAdFlag ads;
-    ads.set_chargeadcount(static_cast<std::uint32_t>(store_.dailyCount(role, day(), "ad501")));
-    ads.set_minadcount(kAdIntervalMin);
-    ads.set_maxadcount(kAdIntervalMax);
-    ads.set_adisshow(0);
-    reply(r, NOTIFY_ADFLAG, ads);
+    pushAdFlag(role, r.out);
 
     gserrproto::EndlessLwAwardTagNotify lastWeek;
     lastWeek.set_lastweekrank(static_cast<std::uint32_t>(store_.value(role, "lastweekrank", 0)));

@@ -39,6 +39,9 @@ class GameService : public Service {
         // A new role has reached this stage: at its first game-server login it gets a one-star best on
         // every stage before it; 0 or 1 gives none.
         int reachedStage = 0;
+        // The ad flag pushed at every game-server login: videos and interstitials on (adisshow 1) or
+        // off (0). The control line `ads on|off` changes it while the server runs.
+        bool showAds = false;
     };
 
     GameService(Store& store, const ServerTables& tables, Config config, std::function<std::int64_t()> now);
@@ -90,6 +93,8 @@ class GameService : public Service {
     void pushSpirit(RoleId role, Answer& out);
     void pushMailCounts(RoleId role, Answer& out);
     void pushLockState(RoleId role, std::uint32_t behavior, Answer& out);
+    // The ad settings (1030): the day's counted leaves videos, the interstitial's range, Config::showAds.
+    void pushAdFlag(RoleId role, Answer& out);
     void grant(RoleId role, const std::vector<Goods>& goods, Changes& changes);
     bool spend(RoleId role, std::uint32_t price, Changes& changes);
     // Spends the offer's price and grants its goods; refuses the request (false) for an unknown offer or too
@@ -153,6 +158,9 @@ class GameService : public Service {
     // than it did, its days' rows with it, so that the days it did not claim have run out; its game learns
     // it at its next login.
     bool newcomerCommand(std::istringstream& words, std::string& reply);
+    // The control line `ads on|off`: ads shown from now on or not, pushed to every role online and at
+    // every later login.
+    bool adsCommand(std::istringstream& words, Answer& out, std::string& reply);
     // Friends (GameFriendRequests.cpp).
     void getUserInfo(Request& r);
     void deleteFriend(Request& r);

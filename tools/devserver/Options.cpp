@@ -122,6 +122,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.startMoney = *n;
+        } else if (arg == "--ads") {
+            o.ads = true;
         } else if (arg == "--quiet") {
             o.quiet = true;
         } else if (arg == "--no-gm") {
@@ -158,6 +160,7 @@ The game's login and game servers for development and tests, on 127.0.0.1 only.
   --reached N         a new role has reached stage N (one-star bests on the stages before it)
   --start-money N     the leaves of a new role (default 50)
   --notice TEXT       the notice-board text pushed at every game-server login
+  --ads               push ads on (the ad flag's adisshow 1) at every game-server login
   --no-gm             refuse the GM console
   --no-control        do not read fault rules from standard input
   --quiet             log errors only

@@ -26,6 +26,7 @@ struct Options {
                       // role, each with a best score on every stage
     double loginTimeout = 10;  // seconds a connection may stay without a login
     std::string notice;
+    bool ads = false;  // ads shown (the ad flag's adisshow 1) from the start
     bool quiet = false;
     bool noGm = false;
     bool noControl = false;

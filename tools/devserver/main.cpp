@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
         gameConfig.seededFriends = options->friends;
         gameConfig.startMoney = options->startMoney;
         gameConfig.reachedStage = options->reached;
+        gameConfig.showAds = options->ads;
         gameConfig.everyoneIsGm = !options->noGm;
         GameService game(store, tables, gameConfig, now);
 

@@ -165,8 +165,19 @@ void NativeAd::getQvAdUI(const std::string& key, std::optional<int> subid) {
 
 void NativeAd::initAdSDK() {
     if (IsShowAdSDK && PLATFORM_ANDROID) {
+        videoInitialised_ = true;
         bridge_->callAndroid(kClass, "AdVungleVideo_Init", {}, "()V");
     }
+}
+
+void NativeAd::adsSwitchedOn() {
+    if (!IsShowAdSDK) {
+        return;
+    }
+    if (!videoInitialised_) {
+        initAdSDK();
+    }
+    triAdPlayStatus();
 }
 
 void NativeAd::triAdPlayStatus() {
@@ -232,6 +243,7 @@ void NativeAd::rewardCallBack() {
     }
     NativeGameServices& s = bridge_->services;
     GameDataInfo& d = GAME_DATA_INFO;
+    platform::logf(platform::LogLevel::Info, "ad reward: \"{}\" (id {})", e->key, e->id);
     if (e->id == 501 || e->id == 502) {
         if (s.isLinkUp()) {
             if (s.send) {

@@ -36,6 +36,10 @@ class NativeAd {
     void setInterval_N(int id, std::optional<int> min, std::optional<int> max);
     void initAdSDK();
     void triAdPlayStatus();
+    // The server's ad flag has switched ads on: the phone's video network is initialised now when the start
+    // skipped it (ads were off then), and the video's readiness is read again, since the phone's reports
+    // were ignored while ads were off.
+    void adsSwitchedOn();
     bool isAdPlayableVungle();
     std::string playAdType(int type);
 
@@ -61,4 +65,5 @@ class NativeAd {
 
   private:
     NativeBridge* bridge_;
+    bool videoInitialised_ = false;
 };

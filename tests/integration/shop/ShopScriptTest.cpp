@@ -17,8 +17,9 @@
 namespace {
 
 // Runs the game on `script` from the folder of the pictures, with its save in `dir`.
-GameRun runScript(const std::filesystem::path& dir, int loginPort, const std::string& script) {
-    writeServerSettings(dir / "settings.json", loginPort);
+GameRun runScript(const std::filesystem::path& dir, int loginPort, const std::string& script,
+                  const std::string& settings = {}) {
+    writeServerSettings(dir / "settings.json", loginPort, settings);
     return runGame(
         {HEXPOP_SHOTS_DIR, dir, dir / "settings.json"},
         scriptArguments(sourceScript("tests/integration/shop/scripts/" + script), displayOrHeadless()));
@@ -29,6 +30,7 @@ struct ScriptCase {
     std::vector<std::string> serverArgs;
     std::vector<std::string> steps;
     std::vector<std::pair<std::string, int>> counts;
+    std::string settings{};  // more fields of the game's settings file
 };
 
 class ShopScriptTest : public ::testing::TestWithParam<ScriptCase> {};
@@ -39,7 +41,7 @@ TEST_P(ShopScriptTest, ThePopUpSellsOnTheGamesOwnRoad) {
     const std::filesystem::path log = dir.path() / "devserver.log";
     DevServerProcess server(c.serverArgs, log.string());
     ASSERT_TRUE(server.started());
-    const GameRun run = runScript(dir.path() / "game", server.loginPort(), c.script);
+    const GameRun run = runScript(dir.path() / "game", server.loginPort(), c.script, c.settings);
     EXPECT_EQ(run.status, 0) << run.output;
     expectInOrder(run.output, c.steps);
     for (const auto& [text, n] : c.counts) {
@@ -64,7 +66,15 @@ INSTANTIATE_TEST_SUITE_P(
              "shop: buying energy row 101", "shop: purchase succeeded (result text 101)",
              "purchase result: success (leaves)", "shot shop-energy-some-bought.png",
              "shot shop-energy-some-closed.png", "script finished"},
-            {{"shop: buying energy row", 1}, {"analytics: purchase 体力－id:101 x1 for 10 leaves", 1}}}),
+            {{"shop: buying energy row", 1}, {"analytics: purchase 体力－id:101 x1 for 10 leaves", 1}}},
+        // With the server's ads on, the pop-up offers the energy video: watched to the end, it adds the unit.
+        ScriptCase{"energy-video.txt",
+                   {"--ads"},
+                   {"scene stagemap", "energy pop-up: energy 4, offer row 101", "shot shop-energy-video.png",
+                    "shot shop-energy-video-playing.png", "ad reward: \"Energy\" (id 503)",
+                    "shot shop-energy-video-watched.png", "script finished"},
+                   {{"ad reward:", 1}, {"shop: buying energy row", 0}},
+                   "\"phone\": {\"adSeconds\": 1.5}"}),
     [](const ::testing::TestParamInfo<ScriptCase>& param) {
         std::string name = param.param.script;
         name = name.substr(0, name.find('.'));

@@ -13,7 +13,7 @@ class transitingUI : public uiBase {
     using Step = std::function<void(const platform::Value& args)>;
 
     // The phone's ad entry as the curtain asks it (the bridge's isShowAdEntry and getQvAdUI with the key
-    // "Stage"). On the desktop no interstitial is shown unless a stand-in is set here.
+    // "Stage"), set by the game at start; empty, no interstitial is asked for.
     struct AdEntry {
         std::function<bool(const char* key)> isShowAdEntry;
         std::function<void(const char* key, int subId)> getQvAdUI;

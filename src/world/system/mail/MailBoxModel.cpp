@@ -149,7 +149,9 @@ bool MailBoxModel::allowed(const MailRow& row, SendSMStatus state, MailBoxPort& 
     }
     switch (row.subject) {
         case protoData::mailSubjectAddFriend:
-            return port.friendEntries() + friendsAgreed_ <= static_cast<std::size_t>(max_friends_count);
+            // The list grows only with the server's friend pushes, after the press: every request agreed in
+            // one press is tested against the same list.
+            return port.friendEntries() <= static_cast<std::size_t>(max_friends_count);
         case protoData::mailSubjectGiveSpirit:
             return port.giftsAccepted() < mail_checkedSprite_size;
         case protoData::mailSubjectRequestSpirit:
@@ -175,7 +177,6 @@ void MailBoxModel::conclude(MailRow& row, SendSMStatus state, MailBoxPort& port)
 std::vector<int> MailBoxModel::press(SendSMStatus state, MailBoxPort& port) {
     std::vector<int> concluded;
     bool limitShown = false;
-    friendsAgreed_ = 0;
     const bool agree = state == SendSMStatus::SSMS_AGREE;
     for (MailRow& row : tabRows(tab_)) {
         if (!row.pending() ||
@@ -208,7 +209,6 @@ std::vector<int> MailBoxModel::press(SendSMStatus state, MailBoxPort& port) {
             switch (row.subject) {
                 case protoData::mailSubjectAddFriend:
                     conclude(row, state, port);
-                    ++friendsAgreed_;
                     break;
                 case protoData::mailSubjectGiveSpirit:
                     port.setGiftsAccepted(port.giftsAccepted() + 1);
@@ -233,7 +233,6 @@ std::vector<int> MailBoxModel::press(SendSMStatus state, MailBoxPort& port) {
         }
         concluded.push_back(row.litemid);
     }
-    friendsAgreed_ = 0;
     return concluded;
 }
 

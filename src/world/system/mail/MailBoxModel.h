@@ -133,9 +133,6 @@ class MailBoxModel {
     std::array<std::vector<MailRow>, 3> lists_{};
     std::array<int, 3> pending_{};
     std::vector<int> selection_;
-    // Friend requests agreed during the press under way: they count against the friend limit at once,
-    // before the server's friend pushes grow the list.
-    std::size_t friendsAgreed_ = 0;
     int tab_ = SEL_BTN_SPIRIT;
     bool listComplete_ = true;
 };

@@ -135,7 +135,8 @@ void ShopBuyMoneyUI::onExit() {
     if (isStageSence_) {
         isStageSence_ = false;
         if (auto* map = dynamic_cast<StageUI*>(parUI_.get())) {
-            map->showPromptUI();
+            // The squirrel task is looked at again before the map's next prompt.
+            map->popupClosed(node());
         }
     }
 }

@@ -413,6 +413,7 @@ void ShopUI::runFollowUp(int followUp) {
 void ShopUI::leave() {
     order_.cancel();
     if (auto* map = dynamic_cast<StageUI*>(parUI_.get())) {
-        map->showPromptUI();
+        // The squirrel task is looked at again before the map's next prompt.
+        map->popupClosed(node());
     }
 }

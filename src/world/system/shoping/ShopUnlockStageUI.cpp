@@ -209,7 +209,8 @@ void ShopUnlockStageUI::leave() {
     if (auto* map = dynamic_cast<StageUI*>(parent())) {
         // A countdown that ended while the pop-up was open opens the chapter on the map.
         map->updateUnLockStageStatus();
-        map->showPromptUI();
+        // The squirrel task is looked at again before the map's next prompt.
+        map->popupClosed(node());
     }
 }
 

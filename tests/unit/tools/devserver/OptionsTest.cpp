@@ -11,7 +11,7 @@ TEST(DevServerOptions, ReadsPortsStateFaultsAndTheGuard) {
         {"--login-port",  "0",        "--login-port",    "21412",      "--game-port", "0",
          "--db",          "s.sqlite", "--fault",         "split game", "--fault",     "cut login after 1",
          "--exit-after",  "2.5",      "--login-timeout", "0.5",        "--friends",   "3",
-         "--start-money", "500",      "--reached",       "17"},
+         "--start-money", "500",      "--reached",       "17",         "--ads"},
         error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->loginPorts, (std::vector<int>{0, 21412}));
@@ -23,6 +23,7 @@ TEST(DevServerOptions, ReadsPortsStateFaultsAndTheGuard) {
     EXPECT_EQ(o->friends, 3);
     EXPECT_EQ(o->startMoney, 500);
     EXPECT_EQ(o->reached, 17);
+    EXPECT_TRUE(o->ads);
     const auto defaults = parseOptions({}, error);
     ASSERT_TRUE(defaults);
     EXPECT_TRUE(defaults->loginPorts.empty()) << "the configured server groups decide";
@@ -31,6 +32,7 @@ TEST(DevServerOptions, ReadsPortsStateFaultsAndTheGuard) {
     EXPECT_EQ(defaults->friends, 0);
     EXPECT_EQ(defaults->startMoney, -1) << "the game server's own default";
     EXPECT_EQ(defaults->reached, 0);
+    EXPECT_FALSE(defaults->ads) << "ads are off unless asked for";
 }
 
 TEST(DevServerOptions, RejectsWhatItCannotUse) {

@@ -359,6 +359,72 @@ TEST_F(DevServerServices, TheNoticeControlLinePushesTheTextToEveryRoleOnline) {
     }
 }
 
+// The ad flag of a login's sync, and of the control line's pushes: what each frame's adisshow says.
+std::vector<std::uint32_t> adFlags(const Answer& a) {
+    std::vector<std::uint32_t> shown;
+    for (const Outgoing& o : a.frames) {
+        if (o.cmd == gamecmd::NOTIFY_ADFLAG) {
+            gserrproto::NotifyAdFlag flag;
+            EXPECT_TRUE(flag.ParseFromString(o.payload));
+            shown.push_back(flag.adisshow());
+        }
+    }
+    return shown;
+}
+
+// Ads are off until the setting or the control line turns them on: then every role online hears it at once,
+// and every later login's sync says so, until `ads off`.
+TEST_F(DevServerServices, TheAdsSettingAndControlLineTurnVideosOnForTheSync) {
+    auto syncFlags = [this](const std::string& account) {
+        const RoleRecord role = store.createRole(account, 1, 1, account, now);
+        store.setToken(role.roleid, "t-" + account, now);
+        gsproto::LoginReq req;
+        req.set_account(account);
+        req.set_token("t-" + account);
+        req.set_roleid(role.roleid);
+        Answer a;
+        game.handle(static_cast<ConnId>(10 + role.roleid % 100), frame(501, req), a);
+        return adFlags(a);
+    };
+    EXPECT_EQ(syncFlags("before"), std::vector<std::uint32_t>{0}) << "ads are off by default";
+    loggedIn(1, "first");
+    struct Case {
+        std::string line;
+        std::string reply;
+        std::vector<std::uint32_t> pushed;
+        std::uint32_t atLogin;
+    };
+    for (const Case& c : std::vector<Case>{{"ads on", "ok ads on to 2 roles", {1, 1}, 1},
+                                           {"ads maybe", "error ads on|off", {}, 1},
+                                           {"ads on now", "error ads on|off", {}, 1},
+                                           {"ads off", "ok ads off to 3 roles", {0, 0, 0}, 0}}) {
+        SCOPED_TRACE(c.line);
+        Answer a;
+        std::string reply;
+        EXPECT_TRUE(game.command(c.line, a, reply));
+        EXPECT_EQ(reply, c.reply);
+        EXPECT_EQ(adFlags(a), c.pushed);
+        if (c.line == "ads on") {
+            EXPECT_EQ(syncFlags("after-on"), std::vector<std::uint32_t>{1});
+        } else if (c.line == "ads off") {
+            EXPECT_EQ(syncFlags("after-off"), std::vector<std::uint32_t>{0});
+        }
+    }
+
+    GameService::Config on{2, "", true, 100};
+    on.showAds = true;
+    GameService shown{store, tables, on, [this] { return now; }};
+    const RoleRecord role = store.createRole("set", 1, 1, "set", now);
+    store.setToken(role.roleid, "t-set", now);
+    gsproto::LoginReq req;
+    req.set_account("set");
+    req.set_token("t-set");
+    req.set_roleid(role.roleid);
+    Answer a;
+    shown.handle(7, frame(501, req), a);
+    EXPECT_EQ(adFlags(a), std::vector<std::uint32_t>{1}) << "the setting turns ads on from the start";
+}
+
 TEST(DevServerLogText, SecretsAreHiddenWhereverTheyAre) {
     gsproto::LoginReq login;
     login.set_account("acc");

@@ -196,6 +196,34 @@ TEST_F(NativeAdTest, ReadinessFollowsThePhoneWhileAdsAreOn) {
     EXPECT_TRUE(bridge.ad.videoReady());
 }
 
+// Ads off at the start skip the phone's video network; the server's flag switching them on initialises it
+// then, once, and reads the video's readiness again.
+TEST_F(NativeAdTest, AdsSwitchedOnAfterTheStartInitialiseTheVideoOnce) {
+    IsShowAdSDK = false;
+    bridge.ad.available[NativeAd::AdType::GameVideoAd] = false;
+    bridge.ad.initAdSDK();
+    bridge.ad.triAdPlayStatus();
+    EXPECT_TRUE(phone->callsOf("AdVungleVideo_Init").empty());
+    phone->answer("nativeutils/PersonalData", "isAdPlayableVungle", PhoneAnswer::success(1));
+    bridge.ad.adsSwitchedOn();
+    EXPECT_FALSE(bridge.ad.videoReady()) << "still off: nothing is asked";
+    EXPECT_TRUE(phone->callsOf("AdVungleVideo_Init").empty());
+
+    IsShowAdSDK = true;
+    bridge.ad.adsSwitchedOn();
+    EXPECT_EQ(phone->callsOf("AdVungleVideo_Init").size(), 1u);
+    EXPECT_TRUE(bridge.ad.videoReady());
+    EXPECT_TRUE(shows("Energy"));
+
+    IsShowAdSDK = false;
+    bridge.callGlobal("notifyisAdPlayableVungle", "false");  // ignored while off
+    phone->answer("nativeutils/PersonalData", "isAdPlayableVungle", PhoneAnswer::success(0));
+    IsShowAdSDK = true;
+    bridge.ad.adsSwitchedOn();
+    EXPECT_EQ(phone->callsOf("AdVungleVideo_Init").size(), 1u) << "initialised once";
+    EXPECT_FALSE(bridge.ad.videoReady()) << "the readiness is read again";
+}
+
 TEST_F(NativeAdTest, TheTestSwitchGrantsAtOnceWithoutThePhone) {
     loadOn(PhoneOs::None);
     bridge.services.addWinSpirit = [this] { ++energyGiven; };

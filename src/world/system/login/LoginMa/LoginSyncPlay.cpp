@@ -390,7 +390,11 @@ void LoginDataManager::eventLisNet_NotifyAdFlag_R(const platform::Value& frame) 
         return;
     }
     if (push->adisshow() == 0 || push->adisshow() == 1) {
+        const bool wasOn = IsShowAdSDK;
         IsShowAdSDK = push->adisshow() == 1;
+        if (IsShowAdSDK && !wasOn) {
+            native.ad.adsSwitchedOn();
+        }
     }
     // The interstitial on entering the map takes its interval range from the server.
     native.ad.setInterval_N(

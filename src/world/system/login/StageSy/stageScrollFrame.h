@@ -37,7 +37,7 @@ class stageScrollFrame : public uiBase {
     bool built_ = false;
 };
 
-// The offers that the shop will make when a start finds no energy or no ticket; until the shop exists
-// they tell the player why nothing started.
+// What a start that finds no energy or no ticket opens: the energy pop-up or the endless ticket pop-up over
+// the map (`parent`), with the drop-in; without a map only a toast says why nothing started.
 void openEnergyOffer(uiBase* parent);
 void openTicketOffer(uiBase* parent);

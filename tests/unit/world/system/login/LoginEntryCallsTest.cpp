@@ -86,6 +86,28 @@ TEST_F(LoginEntryCallsTest, TheAdFlagPushSetsTheInterstitialRangeOnlyWhenItIsARa
     }
 }
 
+// Ads off at the game's start left the phone's video alone: the push that switches them on initialises it,
+// once, whatever pushes follow.
+TEST_F(LoginEntryCallsTest, TheAdFlagPushThatSwitchesAdsOnInitialisesThePhonesVideoOnce) {
+    const bool saved = IsShowAdSDK;
+    IsShowAdSDK = false;
+    struct Case {
+        unsigned show;
+        bool on;
+        std::size_t inits;
+    };
+    for (const Case& c :
+         {Case{0, false, 0}, Case{1, true, 1}, Case{1, true, 1}, Case{0, false, 1}, Case{1, true, 1}}) {
+        gserrproto::NotifyAdFlag push;
+        push.set_adisshow(c.show);
+        road().eventLisNet_NotifyAdFlag_R(frame(push));
+        EXPECT_EQ(IsShowAdSDK, c.on);
+        EXPECT_EQ(phone->callsOf("AdVungleVideo_Init").size(), c.inits) << "after adisshow " << c.show;
+    }
+    EXPECT_EQ(phone->callsOf("isAdPlayableVungle").size(), 2u) << "the readiness is read at each switch on";
+    IsShowAdSDK = saved;
+}
+
 TEST_F(LoginEntryCallsTest, APendingTestLevelGoesUpWithTheNextStageScoresAndIsTaken) {
     std::vector<platform::Value> sent;
     g.requestSink = [&](std::string_view key, const platform::Value& fields) {

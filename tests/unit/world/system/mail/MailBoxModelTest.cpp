@@ -275,14 +275,16 @@ TEST(MailBoxModelTest, OnePressMeetingBothEnergyLimitsShowsTheFirstMessageOnly) 
               std::vector<std::string>{"limit " + std::to_string(ERROE_SERVER_CODE.ERR_CHECKEDSPRITEFULL)});
 }
 
-TEST(MailBoxModelTest, FriendRequestsAgreedInOnePressCountAgainstTheFullFriendList) {
+// The friend list grows only with the server's pushes after the press, so every friend request agreed in one
+// press is tested against the list as it was.
+TEST(MailBoxModelTest, FriendRequestsAgreedInOnePressAreTestedAgainstTheSameList) {
     const struct {
         std::size_t entries;  // the player's own entry included
         std::vector<int> concluded;
         bool limitShown;
     } cases[] = {
-        {101, {}, true},   // 100 friends: full
-        {100, {0}, true},  // 99 friends: the first request fills the list
+        {101, {}, true},          // 100 friends: full
+        {100, {0, 1, 2}, false},  // 99 friends: all three conclude
         {98, {0, 1, 2}, false},
     };
     for (const auto& c : cases) {

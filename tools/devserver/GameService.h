@@ -153,6 +153,11 @@ class GameService : public Service {
     // than it did, its days' rows with it, so that the days it did not claim have run out; its game learns
     // it at its next login.
     bool newcomerCommand(std::istringstream& words, std::string& reply);
+    // `state ROLE`: one line of what the server holds of the role's synced things (tests compare it).
+    bool stateCommand(std::istringstream& words, std::string& reply);
+    // `set ROLE money|spirit|tickets N` and `set ROLE item ID N`: the server changes the role's figure, as
+    // a purchase elsewhere or a GM would; an online role gets the push of it.
+    bool setCommand(std::istringstream& words, Answer& out, std::string& reply);
     // Friends (GameFriendRequests.cpp).
     void getUserInfo(Request& r);
     void deleteFriend(Request& r);

@@ -339,9 +339,11 @@ TEST_F(SyncFaultTest, NothingIsLostDoubledOrUndoneWhereverTheLoginIsCut) {
             }
         }
     }
+    int kills = 0;
     for (const Cut& cut : cuts) {
         runTrial(cut);
         ++killPoints;
+        kills += cut.kill ? 1 : 0;
     }
     for (const std::string& f : faults) {
         ADD_FAILURE() << f;
@@ -351,8 +353,10 @@ TEST_F(SyncFaultTest, NothingIsLostDoubledOrUndoneWhereverTheLoginIsCut) {
         "stages (store purchase %ld leaves a trial)\n",
         start.money, start.items.at(kUsedProp), kUsedProp, start.stages, before->money,
         before->items[kUsedProp], before->stages, quantity);
-    std::printf("sync faults: %d trials, %d cut points (road of %d frames), %d lost, %d doubled, %d undone\n",
-                trials, killPoints, road, lost, doubled, undone);
+    std::printf(
+        "sync faults: %d trials, %d cut points (%d kill -9, %d dropped links; road of %d frames), %d lost, "
+        "%d doubled, %d undone\n",
+        trials, killPoints, kills, killPoints - kills, road, lost, doubled, undone);
     RecordProperty("trials", trials);
     RecordProperty("cut_points", killPoints);
     EXPECT_EQ(lost, 0);

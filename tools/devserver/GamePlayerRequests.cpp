@@ -229,6 +229,65 @@ bool GameService::adsCommand(std::istringstream& words, Answer& out, std::string
     return true;
 }
 
+bool GameService::stateCommand(std::istringstream& words, std::string& reply) {
+    RoleId role = 0;
+    std::string rest;
+    if (!(words >> role) || (words >> rest) || !store_.role(role)) {
+        reply = "error state ROLE: a known role";
+        return true;
+    }
+    std::ostringstream line;
+    line << "ok state " << role << " money " << store_.value(role, "money", startMoney()) << " spirit "
+         << store_.value(role, "spirit", kStartSpirit) << " tickets "
+         << store_.value(role, "ticketnum", kStartTickets) << " lock "
+         << store_.value(role, "lock_chapter", 1) << ":" << store_.value(role, "lock_locked", 0) << " items";
+    for (const auto& [id, num] : store_.items(role)) {
+        line << " " << id << "=" << num;
+    }
+    const auto scores = store_.stageScores(role);
+    std::uint32_t stars = 0;
+    std::uint32_t highest = 0;
+    for (const auto& [stage, score] : scores) {
+        stars += score.star;
+        highest = std::max<std::uint32_t>(highest, stage);
+    }
+    line << " stages " << scores.size() << " highest " << highest << " stars " << stars;
+    reply = line.str();
+    return true;
+}
+
+bool GameService::setCommand(std::istringstream& words, Answer& out, std::string& reply) {
+    RoleId role = 0;
+    std::string what;
+    long long id = 0;
+    long long value = 0;
+    std::string rest;
+    bool read = static_cast<bool>(words >> role >> what);
+    if (read && what == "item") {
+        read = static_cast<bool>(words >> id);
+    }
+    read = read && static_cast<bool>(words >> value) && !(words >> rest);
+    const bool known = what == "money" || what == "spirit" || what == "tickets" || (what == "item" && id > 0);
+    if (!read || !known || !store_.role(role) || value < 0 || value > 1'000'000'000) {
+        reply = "error set ROLE money|spirit|tickets N or set ROLE item ID N: a known role, N 0 to 10^9";
+        return true;
+    }
+    if (what == "money") {
+        store_.setValue(role, "money", value);
+        pushMoney(role, out);
+    } else if (what == "spirit") {
+        store_.setValue(role, "spirit", std::min<long long>(value, kMaxStoredSpirit));
+        pushSpirit(role, out);
+    } else if (what == "tickets") {
+        store_.setValue(role, "ticketnum", value);
+    } else {
+        store_.setItem(role, static_cast<std::uint32_t>(id), static_cast<std::uint32_t>(value));
+        pushItems(role, out);
+    }
+    reply = "ok set " + std::to_string(role) + " " + what + " " + std::to_string(value);
+    return true;
+}
+
 bool GameService::prepareCommand(const std::string& line, Answer& out, std::string& reply) {
     std::istringstream words(line);
     std::string verb;
@@ -247,6 +306,12 @@ bool GameService::prepareCommand(const std::string& line, Answer& out, std::stri
     }
     if (verb == "ads") {
         return adsCommand(words, out, reply);
+    }
+    if (verb == "state") {
+        return stateCommand(words, reply);
+    }
+    if (verb == "set") {
+        return setCommand(words, out, reply);
     }
     if (verb != "friend" && verb != "lock") {
         return false;

@@ -161,6 +161,11 @@ class GameService : public Service {
     // The control line `ads on|off`: ads shown from now on or not, pushed to every role online and at
     // every later login.
     bool adsCommand(std::istringstream& words, Answer& out, std::string& reply);
+    // `state ROLE`: one line of what the server holds of the role's synced things (tests compare it).
+    bool stateCommand(std::istringstream& words, std::string& reply);
+    // `set ROLE money|spirit|tickets N` and `set ROLE item ID N`: the server changes the role's figure, as
+    // a purchase elsewhere or a GM would; an online role gets the push of it.
+    bool setCommand(std::istringstream& words, Answer& out, std::string& reply);
     // Friends (GameFriendRequests.cpp).
     void getUserInfo(Request& r);
     void deleteFriend(Request& r);

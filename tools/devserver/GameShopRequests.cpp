@@ -125,9 +125,14 @@ void GameService::chargeNotice(Request& r) {
         r.out.note("order of an unknown product: nothing credited");
         return;
     }
-    if (req.orderid().empty() ||
-        !store_.creditOrder(req.orderid().substr(0, 128), r.role, req.productid(), now_())) {
-        r.out.note("order already credited or without an id");
+    if (req.orderid().empty()) {
+        r.out.note("order without an id");
+        return;
+    }
+    if (!store_.creditOrder(req.orderid().substr(0, 128), r.role, req.productid(), now_())) {
+        // A notice sent again: the balance is pushed once more, so the game learns the order is settled.
+        r.out.note("order already credited");
+        pushMoney(r.role, r.out);
         return;
     }
     Changes changes;

@@ -338,24 +338,41 @@ void PersonalData::payCallback(int type, int state) {
     }
 }
 
+namespace {
+
+constexpr const char* kStoreOrdersKey = "storeOrders";
+
+struct TextKey {
+    std::string name;
+    std::string value;
+};
+
+userDefaultData* saveOf(const NativeGameServices& s) {
+    return s.userDefault ? s.userDefault() : nullptr;
+}
+
+}  // namespace
+
+platform::Value PersonalData::storeOrders() const {
+    const userDefaultData* ud = saveOf(bridge_->services);
+    const std::optional<Value> book =
+        Value::parseJson(ud != nullptr ? ud->getString(TextKey{kStoreOrdersKey, {}}) : unsavedBook_);
+    return book && book->isRecord() ? *book : Value::record();
+}
+
+void PersonalData::keepStoreOrders(const platform::Value& book) {
+    if (userDefaultData* ud = saveOf(bridge_->services)) {
+        TextKey key{kStoreOrdersKey, {}};
+        ud->setString_Value(key, book.dump());
+    } else {
+        unsavedBook_ = book.dump();
+    }
+}
+
 void PersonalData::notifyGooglePlayPayResult(const std::string& json) {
     if (!PLATFORM_ANDROID) {
         return;
     }
-    NativeGameServices& s = bridge_->services;
-    if (s.isLinkUp()) {
-        credit(json);
-        return;
-    }
-    if (s.showLoading) {
-        s.showLoading(kCreditWaitUnits * g_LoadingOutTime, false);
-    }
-    if (s.afterShopLogin) {
-        s.afterShopLogin([this, json] { credit(json); });
-    }
-}
-
-void PersonalData::credit(const std::string& json) {
     NativeGameServices& s = bridge_->services;
     const std::optional<Value> record = Value::parseJson(json);
     if (!record || !record->isRecord()) {
@@ -373,39 +390,118 @@ void PersonalData::credit(const std::string& json) {
                        productId);
         return;
     }
-    std::set<std::string> credited = creditedOrders();
-    if (!credited.insert(orderId).second) {
+    Value book = storeOrders();
+    std::set<std::string> known = creditedOrders();
+    const bool waitingCredit = book.has(orderId) && !book.get(orderId).get("credited").asBool();
+    if (!waitingCredit && (book.has(orderId) || known.count(orderId) != 0)) {
         platform::logf(platform::LogLevel::Info, "store: order {} was credited before", orderId);
         return;
     }
-    // The order id is kept before the leaves: a crash in between loses a credit, never doubles one.
-    if (!keepCreditedOrders(credited)) {
-        platform::logf(platform::LogLevel::Error, "store: order {} not credited (its record cannot be kept)",
-                       orderId);
+    if (!waitingCredit) {
+        // The order is kept before anything else: from here a kill at any moment leaves it to be credited
+        // (at most once) and its notice to be sent at the next login.
+        const Value time = record->get("purchaseTime");
+        const std::string purchaseTime = time.isInteger()
+                                             ? std::to_string(time.asInt())
+                                             : fmt::format("{:.0f}", std::floor(time.asNumber()));
+        book.set(orderId,
+                 Value::record({{"productId", productId},
+                                {"purchaseTime", purchaseTime},
+                                {"quantity", static_cast<std::int64_t>(row->getQuantity())},
+                                {"price", static_cast<std::int64_t>(std::lround(row->getUsd() * 100))},
+                                {"credited", false}}));
+        keepStoreOrders(book);
+        known.insert(orderId);
+        if (!keepCreditedOrders(known)) {
+            platform::logf(platform::LogLevel::Warning, "store: order {} not listed in {}", orderId,
+                           kCreditedOrders);
+        }
+    }
+    if (s.isLinkUp()) {
+        credit(orderId);
+        return;
+    }
+    if (s.showLoading) {
+        s.showLoading(kCreditWaitUnits * g_LoadingOutTime, false);
+    }
+    if (s.afterShopLogin) {
+        s.afterShopLogin([this, orderId] { credit(orderId); });
+    }
+}
+
+void PersonalData::credit(const std::string& orderId) {
+    NativeGameServices& s = bridge_->services;
+    Value book = storeOrders();
+    if (!book.has(orderId)) {
+        return;  // settled already
+    }
+    Value order = book.get(orderId);
+    if (order.get("credited").asBool()) {
+        platform::logf(platform::LogLevel::Info, "store: order {} was credited before", orderId);
         return;
     }
     s.call(s.logChargeSuccess);
     GameDataInfo& d = GAME_DATA_INFO;
-    const std::int64_t balance = d.money_t.value + static_cast<std::int64_t>(row->getQuantity());
-    if (userDefaultData* ud = s.userDefault ? s.userDefault() : nullptr) {
-        ud->setInteger_Value(d.money_t, balance);
+    const std::int64_t balance = d.money_t.value + order.get("quantity").asInt();
+    order.set("credited", true);
+    book.set(orderId, order);
+    if (userDefaultData* ud = saveOf(s)) {
+        // The leaves and the order's credited mark land together or not at all.
+        ud->writeBatch([&] {
+            ud->setInteger_Value(d.money_t, balance);
+            TextKey key{kStoreOrdersKey, {}};
+            ud->setString_Value(key, book.dump());
+        });
     } else {
         d.money_t.value = balance;
+        unsavedBook_ = book.dump();
     }
+    platform::logf(platform::LogLevel::Info, "store: order {} credited, balance {}", orderId, balance);
     if (s.dispatch) {
         s.dispatch(std::string(g_name_event_data_money), Value::record({{"value", balance}}));
     }
-    const Value time = record->get("purchaseTime");
-    const std::string purchaseTime =
-        time.isInteger() ? std::to_string(time.asInt()) : fmt::format("{:.0f}", std::floor(time.asNumber()));
-    if (s.send) {
-        s.send("gsErrChargeNTF",
-               Value::record({{"orderid", orderId},
-                              {"productid", productId},
-                              {"purchasetime", purchaseTime},
-                              {"chargedprice", static_cast<std::int64_t>(std::lround(row->getUsd() * 100))},
-                              {"goldamount", static_cast<std::int64_t>(row->getQuantity())}}));
+    sendNotice(orderId, order);
+}
+
+void PersonalData::sendNotice(const std::string& orderId, const platform::Value& order) {
+    NativeGameServices& s = bridge_->services;
+    if (!s.send || !s.isLinkUp()) {
+        return;
     }
+    s.send("gsErrChargeNTF", Value::record({{"orderid", orderId},
+                                            {"productid", order.get("productId").asText()},
+                                            {"purchasetime", order.get("purchaseTime").asText()},
+                                            {"chargedprice", order.get("price").asInt()},
+                                            {"goldamount", order.get("quantity").asInt()}}));
+    noticesSent_.insert(orderId);
+}
+
+void PersonalData::sendPendingStoreOrders() {
+    const Value book = storeOrders();
+    for (const auto& [orderId, order] : book.fields()) {
+        if (!order.get("credited").asBool()) {
+            credit(orderId);
+        } else {
+            sendNotice(orderId, order);
+        }
+    }
+}
+
+void PersonalData::storeBalanceArrived() {
+    if (noticesSent_.empty()) {
+        return;
+    }
+    Value book = storeOrders();
+    Value kept = Value::record();
+    for (const auto& [orderId, order] : book.fields()) {
+        if (noticesSent_.count(orderId) != 0 && order.get("credited").asBool()) {
+            platform::logf(platform::LogLevel::Info, "store: order {} settled with the game server", orderId);
+            continue;
+        }
+        kept.set(orderId, order);
+    }
+    noticesSent_.clear();
+    keepStoreOrders(kept);
 }
 
 void PersonalData::notifyGooglePlayPayResultFaild(const std::string&) {

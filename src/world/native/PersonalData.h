@@ -87,12 +87,30 @@ class PersonalData {
     // iOS: the device time in seconds noted when the game last went to the background.
     std::optional<double> backgroundSince;
 
+    // ---- The store's orders until the game server has them ----
+    // A Google Play purchase is kept in the save's order book from the moment its result arrives until
+    // the game server's leaves push answers its purchase notice: credited here once (the first of the
+    // result's own credit and the login upload), its notice sent again at every login until answered.
+    // The order book as kept: {orderId: {productId, purchaseTime, quantity, credited}}.
+    platform::Value storeOrders() const;
+    // The login upload: credits a kept order not yet credited and sends the notice of every kept order.
+    void sendPendingStoreOrders();
+    // A new link to the game server: notices sent on the old one are no longer answered there.
+    void storeLinkRenewed() { noticesSent_.clear(); }
+    // The game server's leaves push: the orders whose notice went out on this link are settled.
+    void storeBalanceArrived();
+
   private:
     std::optional<std::string> androidText(const char* method) const;
     std::optional<bool> androidFlag(const char* method) const;
-    // Credits one Google Play purchase record: at most once per order id.
-    void credit(const std::string& json);
+    // Credits a kept order once (leaves and its credited mark saved together) and sends its notice.
+    void credit(const std::string& orderId);
+    void sendNotice(const std::string& orderId, const platform::Value& order);
+    void keepStoreOrders(const platform::Value& book);
 
     NativeBridge* bridge_;
     int payHandle_ = -1;
+    std::set<std::string> noticesSent_;
+    // The order book of a bridge without a save (tests of the bridge alone).
+    std::string unsavedBook_;
 };

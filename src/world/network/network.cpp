@@ -132,6 +132,9 @@ void network::sendNow(const ProtocolEntry& entry, const std::string& payload, in
     }
     const auto [request, reply] = parseKey(entry);
     socket_->send(request, reply, payload);
+    if (frameTap) {
+        frameTap(entry.key, true);
+    }
 }
 
 void network::send(const ProtocolEntryPtr& entry, const platform::Value& fields, int waitCount) {
@@ -246,5 +249,8 @@ void network::onData(const platform::Value& eventRecord) {
         if (alive.expired()) {
             return;
         }
+    }
+    if (frameTap) {
+        frameTap(protocolType, false);
     }
 }

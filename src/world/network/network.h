@@ -41,6 +41,10 @@ struct NetworkEvents {
 
 class network {
   public:
+    // Fault tests only: told of every frame after it was written to the link (`sent`) or after its
+    // listeners handled it, with its registry key or command; the tap may end the process there.
+    inline static std::function<void(const std::string& what, bool sent)> frameTap;
+
     static constexpr NetworkEvents event{};
     static constexpr int defaultWaitCount = 5;
     // Requests kept for a connect beyond the one ordinary request (purchase notices, stage logs).

@@ -99,6 +99,24 @@ class DevServerProcess {
     }
 
     // True while the child has not exited.
+    // Sends one control line and gives the server's answer to it after "control: ok "; none when the
+    // server refused it or did not answer.
+    std::optional<std::string> controlReply(const std::string& line) {
+        const std::string text = line + "\n";
+        if (::write(in_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+            return std::nullopt;
+        }
+        while (auto answer = readLine(10.0)) {
+            if (answer->rfind("control: ok ", 0) == 0) {
+                return answer->substr(12);
+            }
+            if (answer->rfind("control: error", 0) == 0) {
+                return std::nullopt;
+            }
+        }
+        return std::nullopt;
+    }
+
     bool running() {
         if (pid_ <= 0) {
             return false;

@@ -225,6 +225,11 @@ TEST_F(LoginRoadTest, OfflineProgressIsUploadedInOrderAndOnlyOnce) {
         save.setInteger_Value(d.curMaxStage_t, 3);
         d.propInfos_t.value[0].useCount = 1;
         save.setSavePropInfosTable(d.propInfos_t.value);
+        // A chapter wait that ran out offline: the lock changed here, so it goes up too.
+        save.setInteger_Value(d.unLockChapter, 2);
+        save.setInteger_Value(d.lockStatus, 1);
+        save.setInteger_Value(d.unLockSaveServerTime, 1);
+        save.setInteger_Value(d.unLockSaveTime, 60);
     }
     auto game = std::make_unique<LoginGame>(saveDir.path(), loginPort, gamePort, "device-road");
     game->road().loginHandler(kChannel.LOGINC_START);

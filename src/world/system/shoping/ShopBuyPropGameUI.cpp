@@ -16,6 +16,7 @@
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
 #include "world/system/achievement/AchieveLogic.h"
+#include "world/system/login/LoginMa/PropLedger.h"
 #include "world/system/shoping/ShopFollowUps.h"
 #include "world/system/shoping/ShopRules.h"
 #include "world/utils/GAME_DATA_INFO.h"
@@ -120,12 +121,8 @@ void ShopBuyPropGameUI::sendServer(int index) {
         return;
     }
     order_.begin("prop row " + std::to_string(row), "gsBuyItem", platform::Value::record({{"id", row}}), [] {
-        platform::Value items = platform::Value::list();
-        for (const PropInfo& info : GAME_DATA_INFO.propInfos_t.value) {
-            if (info.useCount != 0) {
-                items.push(platform::Value::record({{"id", info.propType}, {"num", info.useCount}}));
-            }
-        }
+        // The uses no report has carried yet; they stay counted until the item list answers.
+        const platform::Value items = propLedger::takeUnreported();
         if (items.size() != 0 && g_gi != nullptr) {
             g_gi->sendRequest(
                 "gsDeleteItem",

@@ -19,6 +19,7 @@
 #include "world/mdata/mdataManager.h"
 #include "world/native/native.h"
 #include "world/system/achievement/AchieveLogic.h"
+#include "world/system/login/LoginMa/PropLedger.h"
 #include "world/system/login/StageSy/StageUI.h"
 #include "world/system/shoping/ShopFollowUps.h"
 #include "world/system/shoping/ShopRules.h"
@@ -390,14 +391,14 @@ void ShopUI::endFly() {
     _isPlayingAddAni = false;
     const PropInfo* bottle = bottleEntry();
     if (g_connetNetStatus && bottle != nullptr && bottle->useCount != 0 && g_gi != nullptr) {
-        g_gi->sendRequest(
-            "gsDeleteItem",
-            platform::Value::record(
-                {{"roleid", roleText()},
-                 {"itemlist",
-                  platform::Value::record(
-                      {{"items", platform::Value::list({platform::Value::record(
-                                     {{"id", spirit_bottle_item_id}, {"num", bottle->useCount}})})}})}}));
+        // The bottle's uses no report has carried yet.
+        const platform::Value items = propLedger::takeUnreported(spirit_bottle_item_id);
+        if (items.size() != 0) {
+            g_gi->sendRequest(
+                "gsDeleteItem",
+                platform::Value::record(
+                    {{"roleid", roleText()}, {"itemlist", platform::Value::record({{"items", items}})}}));
+        }
     }
 }
 

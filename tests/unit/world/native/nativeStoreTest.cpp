@@ -14,6 +14,7 @@
 #include "world/mdata/mdataTables.h"
 #include "world/utils/ERROE_SERVER_CODE.h"
 #include "world/utils/GAME_DATA_INFO.h"
+#include "world/utils/userDefaultData.h"
 
 namespace {
 
@@ -120,6 +121,44 @@ TEST_F(NativeStoreTest, AResultWhileOfflineIsCreditedWhenTheLoginCompletes) {
     waiting();
     EXPECT_EQ(notices.size(), 1u);
     EXPECT_EQ(GAME_DATA_INFO.money_t.value, 100 + static_cast<std::int64_t>(row_.getQuantity()));
+}
+
+TEST_F(NativeStoreTest, AKeptOrderIsCreditedOnceWhicheverComesFirstAndSurvivesAKill) {
+    const auto quantity = static_cast<std::int64_t>(row_.getQuantity());
+    const std::string file = (dir_ / "userDefault.sqlite").string();
+    auto ud = std::make_unique<userDefaultData>();
+    ASSERT_TRUE(ud->open(file));
+    bridge.services.userDefault = [&ud] { return ud.get(); };
+    online = false;
+    paid("GPA.5");  // offline: the credit waits for the shop's login
+    ASSERT_TRUE(waiting);
+    EXPECT_EQ(GAME_DATA_INFO.money_t.value, 100);
+
+    // Killed here; the next run logs in on the same save (the login reply gave the server's 100).
+    ud = std::make_unique<userDefaultData>();
+    ASSERT_TRUE(ud->open(file));
+    bridge.personalData.storeLinkRenewed();
+    online = true;
+    bridge.personalData.sendPendingStoreOrders();  // the login's upload
+    EXPECT_EQ(GAME_DATA_INFO.money_t.value, 100 + quantity);
+    EXPECT_EQ(ud->getInteger(GAME_DATA_INFO.money_t), 100 + quantity) << "saved with its credited mark";
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].fields.get("orderid"), "GPA.5");
+    waiting();  // the shop callback, had the first run lived to its login, comes after the upload
+    EXPECT_EQ(GAME_DATA_INFO.money_t.value, 100 + quantity) << "credited once";
+
+    // The notice's answer was lost with the link: the next login sends it again, and credits nothing.
+    bridge.personalData.storeLinkRenewed();
+    bridge.personalData.sendPendingStoreOrders();
+    EXPECT_EQ(notices.size(), 2u);
+    EXPECT_EQ(GAME_DATA_INFO.money_t.value, 100 + quantity);
+    bridge.personalData.storeBalanceArrived();  // the server's leaves push answers it
+    EXPECT_EQ(bridge.personalData.storeOrders(), Value::record());
+    bridge.personalData.sendPendingStoreOrders();
+    paid("GPA.5");  // the store delivers it once more
+    EXPECT_EQ(notices.size(), 2u);
+    EXPECT_EQ(GAME_DATA_INFO.money_t.value, 100 + quantity);
+    bridge.services.userDefault = {};
 }
 
 TEST_F(NativeStoreTest, RefusedCancelledAndForeignResultsCreditNothing) {

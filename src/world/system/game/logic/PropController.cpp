@@ -8,6 +8,7 @@
 #include "config/constName.h"
 #include "game.h"
 #include "world/network/network.h"
+#include "world/system/login/LoginMa/PropLedger.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/userDefaultData.h"
 
@@ -86,7 +87,7 @@ void PropController::giveBackAprop(int propId) {
     if (record == nullptr) {
         return;
     }
-    if (record->useCount > 0) {
+    if (record->useCount > propLedger::reported(*record)) {
         --record->useCount;
         ++record->propSum;
     } else {
@@ -96,29 +97,14 @@ void PropController::giveBackAprop(int propId) {
 }
 
 void PropController::submitUsedProp() {
-    if (!g_connetNetStatus) {
+    if (!g_connetNetStatus || !sender_) {
         return;
     }
-    platform::Value items = platform::Value::list();
-    for (const PropInfo& info : GAME_DATA_INFO.propInfos_t.value) {
-        if (info.useCount != 0) {
-            items.push(platform::Value::record({{"id", info.propType}, {"num", info.useCount}}));
-        }
-    }
-    if (items.size() == 0 || !sender_) {
+    // Only the uses no earlier report carried; they stay counted until the item list answers.
+    const platform::Value items = propLedger::takeUnreported();
+    if (items.size() == 0) {
         return;
     }
     sender_(platform::Value::record({{"roleid", std::to_string(GAME_DATA_INFO.roleid_t.value)},
                                      {"itemlist", platform::Value::record({{"items", items}})}}));
-    // The server takes every report it gets: uses once reported are not reported again.
-    std::vector<PropInfo> reported;
-    for (PropInfo& info : GAME_DATA_INFO.propInfos_t.value) {
-        if (info.useCount != 0) {
-            info.useCount = 0;
-            reported.push_back(info);
-        }
-    }
-    if (g_gi != nullptr && g_gi->_ud) {
-        g_gi->_ud->setSavePropInfosTable(reported);
-    }
 }

@@ -23,12 +23,13 @@ class PropController {
     // an id without a stock record.
     bool creditGivenProp(int propId);
     // Gives back one prop spent for a battle that was left before the prop acted: an owned one whose use
-    // is not reported yet goes back to the owned count, any other comes back as a given prop. Saved and
+    // no report has carried yet goes back to the owned count, any other comes back as a given prop. Saved and
     // refreshed as a use is. A prop without a stock record changes nothing.
     void giveBackAprop(int propId);
     // While the game is connected, reports every record's used owned props (useCount not 0) in record
-    // order; nothing when there are none. The reported uses leave useCount at once (and the save), so a
-    // second report before the server's item list arrives does not name them again.
+    // order; nothing when there are none. Only the uses no earlier report carried are named, so a second
+    // report before the server's item list arrives does not name them again; they stay in useCount until
+    // the item list answers (src/world/system/login/LoginMa/PropLedger.h).
     void submitUsedProp();
 
   private:

@@ -423,6 +423,9 @@ void LoginDataManager::g_LoginChannel() {
     }
     g_connetNet_logining = false;
     loginCount = 0;
+    // The login is over: a later push of energy or of the lock is the server's word again.
+    energyUploaded_ = false;
+    lockUploaded_ = false;
     const int channel = ::g_LoginChannel.LOGINC_STATUS;
     if (channel == C.LOGINC_START) {
         startEnterGame();

@@ -153,11 +153,19 @@ class LoginDataManager {
     // The player alone as the friend list: the entry of the offline data and of the player-data push.
     void resetFriendListToPlayer(std::int64_t roleid);
     bool stageDataBroken() const;
+    // The GM console's test stages in place of the stage-score upload, with the chapter lock after them.
+    void sendTestStages();
     // The analytics account, its type and, for a brand-new player, the new-player gift.
     void reportLoginAnalytics() const;
 
     int stageScorePages_ = 0;
     int friendPages_ = 0;
+    // This login uploaded the energy or the chapter lock: the server's push of the same login was sent
+    // before the server took the upload, so it does not replace what was uploaded.
+    bool energyUploaded_ = false;
+    bool lockUploaded_ = false;
+    // The stage changes the last upload carried; the reply clears only those.
+    std::size_t stageChangesSent_ = 0;
 };
 
 // The avatar picture of icon number `iconid` (below 1 counts as 1).

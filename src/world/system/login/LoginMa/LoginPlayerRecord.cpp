@@ -2,6 +2,7 @@
 // resets, and the player record (name, role, leaves, items, limited purchases, gift boxes, free items).
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "world/network/network.h"
 #include "world/protocol/ProtocolMessage.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
+#include "world/system/login/LoginMa/PropLedger.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/userDefaultData.h"
 
@@ -110,6 +112,8 @@ void LoginDataManager::notifyLoginData(const platform::Value& frame) {
     ud->setString_Value(d.account_t, info.account());
     ud->setString_Value(d.otherName_t, info.name());
     ud->setInteger_Value(d.roleid_t, static_cast<std::int64_t>(info.roleid()));
+    // A new link: store notices sent on an earlier one are answered at this login's upload, not there.
+    native.personalData.storeLinkRenewed();
     ud->setInteger_Value(d.money_t, info.money());
     dispatch(g_name_event_data_money, platform::Value::record({{"value", d.money_t.value}}));
     d.exp_t.value = info.exp();
@@ -127,12 +131,14 @@ void LoginDataManager::notifyLoginData(const platform::Value& frame) {
         unLockPropStage.fill(1);
     } else {
         for (PropInfo& prop : d.propInfos_t.value) {
-            for (const auto& item : info.itemlist().items()) {
-                if (item.id() == prop.propType && item.num() != prop.propSum) {
-                    prop.propSum = item.num();
-                    changes[prop.id].id = prop.id;
-                    changes[prop.id].propSum = prop.propSum;
-                }
+            const auto item = std::find_if(info.itemlist().items().begin(), info.itemlist().items().end(),
+                                           [&](const auto& i) { return i.id() == prop.propType; });
+            // A new link: a report of an earlier one is answered by these counts or was lost with it; the
+            // owned count is the server's less the uses still pending, which the upload sends.
+            if (item != info.itemlist().items().end()) {
+                propLedger::takeServerCount(prop, item->num(), false);
+            } else {
+                propLedger::endReportWithoutCount(prop);
             }
         }
         if (info.itemlist().items_size() > 0) {

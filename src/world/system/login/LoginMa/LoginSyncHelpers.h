@@ -16,6 +16,52 @@
 
 namespace loginSync {
 
+// A save key that is no record of the player table (the sync's own marks).
+struct KeyRecord {
+    std::string name;
+    std::int64_t value = 0;
+};
+
+inline std::int64_t mark(std::string_view key) {
+    const userDefaultData* ud = g_gi != nullptr ? g_gi->_ud.get() : nullptr;
+    return ud != nullptr ? ud->getInteger(KeyRecord{std::string(key)}) : 0;
+}
+
+inline void setMark(std::string_view key, std::int64_t value) {
+    if (userDefaultData* ud = g_gi != nullptr ? g_gi->_ud.get() : nullptr) {
+        KeyRecord record{std::string(key)};
+        ud->setInteger_Value(record, value);
+    }
+}
+
+// The chapter lock as the server last gave it (or as this game last uploaded it): chapter, locked, end.
+inline constexpr std::string_view kLockSynced = "lockSynced";
+inline constexpr std::string_view kLockSyncedChapter = "lockSynced_chapter";
+inline constexpr std::string_view kLockSyncedStatus = "lockSynced_status";
+inline constexpr std::string_view kLockSyncedEnd = "lockSynced_end";
+
+inline void markLockSynced(const GameDataInfo& d) {
+    if (userDefaultData* ud = g_gi != nullptr ? g_gi->_ud.get() : nullptr) {
+        ud->writeBatch([&] {
+            setMark(kLockSyncedChapter, d.unLockChapter.value);
+            setMark(kLockSyncedStatus, d.lockStatus.value);
+            setMark(kLockSyncedEnd, d.unLockSaveServerTime.value + d.unLockSaveTime.value);
+            setMark(kLockSynced, 1);
+        });
+    }
+}
+
+// Whether the lock records differ from the server's last word; a save that never had it compares with a
+// new save's lock (chapter 1, open, no countdown).
+inline bool lockChangedSinceSync(const GameDataInfo& d) {
+    const bool synced = mark(kLockSynced) == 1;
+    const std::int64_t chapter = synced ? mark(kLockSyncedChapter) : 1;
+    const std::int64_t status = synced ? mark(kLockSyncedStatus) : 0;
+    const std::int64_t end = synced ? mark(kLockSyncedEnd) : 0;
+    return chapter != d.unLockChapter.value || status != d.lockStatus.value ||
+           end != d.unLockSaveServerTime.value + d.unLockSaveTime.value;
+}
+
 template <typename T>
 inline const T* pushOf(const platform::Value& frame) {
     return dynamic_cast<const T*>(messageOf(frame.get("data")));

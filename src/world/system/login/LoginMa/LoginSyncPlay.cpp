@@ -15,6 +15,7 @@
 #include "world/system/endlessReward/endRewLogic.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
 #include "world/system/login/LoginMa/LoginSyncHelpers.h"
+#include "world/system/login/LoginMa/PropLedger.h"
 #include "world/system/task/freshManTaskLogic.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
@@ -181,42 +182,34 @@ void LoginDataManager::notifyItemList_CallBack(const platform::Value& frame) {
         unLockPropStage.fill(1);
         return;
     }
-    std::vector<PropInfoUpdate> changes;
     bool panelPropNamed = false;
     for (PropInfo& prop : d.propInfos_t.value) {
-        const std::int64_t oldSum = prop.propSum;
-        const std::int64_t oldUse = prop.useCount;
         prop.SelStatus = 0;
-        prop.useCount = 0;
-        prop.propSum = 0;
+        std::int64_t count = 0;
+        bool named = false;
         for (const auto& item : push->itemlist().items()) {
-            if (item.id() != prop.propType) {
-                continue;
-            }
-            prop.propSum = item.num();
-            if (prop.propType == spirit_bottle_item_id) {
-                dispatch(g_name_event_data_spirit_bottle, platform::Value::record({{"value", prop.propSum}}));
-            } else if (prop.propType == ticket_item_id) {
-                ud->setInteger_Value(d.curTicket_t, item.num());
-                dispatch(g_name_event_ticketStatus,
-                         platform::Value::record({{"value", d.curTicket_t.value > 0}}));
-            } else if (refreshesStartPanels(prop.propType)) {
-                panelPropNamed = true;
-            } else {
-                dispatch(g_name_event_ui_refreshPropUi,
-                         platform::Value::record({{"id", prop.propType}, {"num", prop.propSum}}));
+            if (item.id() == prop.propType) {
+                count = item.num();
+                named = true;
             }
         }
-        PropInfoUpdate change;
-        change.id = prop.id;
-        if (prop.useCount != oldUse) {
-            change.useCount = prop.useCount;
+        // The list answers the report of used props: the uses it shows taken are confirmed, uses made
+        // since stay pending and the owned count is the server's less them.
+        propLedger::takeServerCount(prop, count, true);
+        if (!named) {
+            continue;
         }
-        if (prop.propSum != oldSum) {
-            change.propSum = prop.propSum;
-        }
-        if (change.useCount || change.propSum) {
-            changes.push_back(change);
+        if (prop.propType == spirit_bottle_item_id) {
+            dispatch(g_name_event_data_spirit_bottle, platform::Value::record({{"value", prop.propSum}}));
+        } else if (prop.propType == ticket_item_id) {
+            ud->setInteger_Value(d.curTicket_t, count);
+            dispatch(g_name_event_ticketStatus,
+                     platform::Value::record({{"value", d.curTicket_t.value > 0}}));
+        } else if (refreshesStartPanels(prop.propType)) {
+            panelPropNamed = true;
+        } else {
+            dispatch(g_name_event_ui_refreshPropUi,
+                     platform::Value::record({{"id", prop.propType}, {"num", prop.propSum}}));
         }
     }
     // Once every record holds its new count: an open start panel re-reads them and ticks its chosen props
@@ -224,14 +217,13 @@ void LoginDataManager::notifyItemList_CallBack(const platform::Value& frame) {
     if (panelPropNamed) {
         dispatch(g_name_event_data_prop);
     }
-    if (!changes.empty()) {
-        ud->setSavePropInfosTable(changes);
-    }
 }
 
 void LoginDataManager::notifyMoney_CallBack(const platform::Value& frame) {
     if (const auto* push = pushOf<gsproto::NotifyMoney>(frame); push != nullptr && save() != nullptr) {
         save()->setInteger_Value(GAME_DATA_INFO.money_t, push->money());
+        // The balance answers the store notices sent on this link: their orders are the server's now.
+        native.personalData.storeBalanceArrived();
         dispatch(g_name_event_data_money, platform::Value::record({{"value", GAME_DATA_INFO.money_t.value}}));
     }
 }

@@ -115,7 +115,15 @@ void LoginDataManager::notifySpirit_CallBack(const platform::Value& frame) {
     }
     GameDataInfo& d = GAME_DATA_INFO;
     const std::int64_t old = d.curEnergy_t.value;
-    d.curEnergy_t.value = push->spirit();
+    if (energyUploaded_ && d.gsLoginStatus_t.value) {
+        // The login's push left the server before this game's upload reached it: the server now holds
+        // the uploaded energy, which stays.
+        platform::logf(platform::LogLevel::Info, "login: energy push {} predates the upload of {}; kept {}",
+                       push->spirit(), old, old);
+    } else {
+        d.curEnergy_t.value = push->spirit();
+    }
+    energyUploaded_ = false;
     dispatch(g_name_event_data_energyc,
              platform::Value::record({{"old", old}, {"value", d.curEnergy_t.value}}));
     ud->setInteger_Value(d.curEnergy_t, d.curEnergy_t.value);
@@ -128,11 +136,32 @@ void LoginDataManager::notifyRankSChapterLockState_CallBack(const platform::Valu
         return;
     }
     GameDataInfo& d = GAME_DATA_INFO;
+    if (lockUploaded_ && d.gsLoginStatus_t.value && push->behavior() == 0) {
+        // The login's lock state left the server before this game's upload of an offline change reached
+        // it: the uploaded lock stands; only the helpers of that chapter are taken.
+        lockUploaded_ = false;
+        if (push->chapter_id() == d.unLockChapter.value) {
+            d.unLockRole_t.value.clear();
+            for (const auto& f : push->rolelist()) {
+                d.unLockRole_t.value.push_back(helperOf(f));
+            }
+        }
+        platform::logf(platform::LogLevel::Info, "login: lock push predates the upload; chapter {} kept",
+                       d.unLockChapter.value);
+        setGateFlag(4);
+        return;
+    }
+    lockUploaded_ = false;
     std::int64_t chapter = push->chapter_id();
     bool locked = push->lock();
     if (chapter >= max_chapter) {
         chapter = max_chapter - 1;
         locked = false;
+    }
+    if (push->behavior() == 1) {
+        // Friends' help has just unlocked the chapter: the analytics event of the unlock.
+        platform::logf(platform::LogLevel::Info, "analytics: event {} 章节{}解锁方式=好友帮助解锁",
+                       g_name_analytics_unlock_chapter, chapter);
     }
     if (locked) {
         d.lockStatus.value = 1;
@@ -159,5 +188,6 @@ void LoginDataManager::notifyRankSChapterLockState_CallBack(const platform::Valu
         d.unLockRole_t.value.push_back(helperOf(f));
     }
     saveUnLockStage();
+    loginSync::markLockSynced(d);
     setGateFlag(4);
 }

@@ -46,24 +46,27 @@ void LoginDataManager::notifyRankStageScore_CallBack(const platform::Value& fram
         }
     }
     auto& changes = d.stageScoresInfo_t_Change.value;
-    changes.clear();
-    d.stageScoresInfo_t_Change_S.value = 0;
+    // The reply answers the changes the upload carried; a stage won since (its reply still to come) is
+    // not yet the server's and stays queued.
+    const std::size_t sent = std::min(stageChangesSent_, changes.size());
+    changes.erase(changes.begin(), changes.begin() + static_cast<std::ptrdiff_t>(sent));
+    stageChangesSent_ = 0;
     StageScoreList& local = d.stageScoresInfo_t.value;
-    // What the player reached offline stays reached when the server says less.
-    d.curMaxStage_t.value = std::max<std::int64_t>({1, d.curMaxStage_t.value, packet->currentstage()});
-    d.curMaxStage_t.value = std::min<std::int64_t>(d.curMaxStage_t.value, max_level);
+    // The server's figures: highest stage and star total.
+    d.curMaxStage_t.value = static_cast<std::int64_t>(packet->currentstage());
+    for (const StageScoreEntry& kept : changes) {
+        d.curMaxStage_t.value = std::max(d.curMaxStage_t.value, kept.stageid + 1);
+    }
+    d.curMaxStage_t.value = std::clamp<std::int64_t>(d.curMaxStage_t.value, 1, max_level);
     bool filled = false;
     for (std::int64_t s = 1; s < d.curMaxStage_t.value; ++s) {
         if (local.find(s) != nullptr) {
             continue;
         }
-        // A stage below the highest one without a local record: the server's own result when it has one,
-        // else the stage's first threshold.
+        // A stage below the highest one without a local record: the stage's first threshold (the merge
+        // below raises it to the server's score when that is higher).
         StageScoreEntry entry{s, 0, 0};
-        if (auto it = server.find(s); it != server.end()) {
-            entry = it->second;
-            entry.star = ud->getstarNum(s, entry.score, entry.star);
-        } else if (g_mdata_c_stage != nullptr) {
+        if (g_mdata_c_stage != nullptr) {
             if (auto row = g_mdata_c_stage->getById(s)) {
                 entry.score = static_cast<std::int64_t>(row->getScore1());
                 entry.star = ud->getstarNum(s, entry.score, 0);
@@ -76,15 +79,17 @@ void LoginDataManager::notifyRankStageScore_CallBack(const platform::Value& fram
     for (const auto& [stage, mine] : local.entries()) {
         const auto it = server.find(stage);
         if (it == server.end()) {
-            if (d.gVersion.value == 0) {
+            const bool queued = std::any_of(changes.begin(), changes.end(),
+                                            [&](const StageScoreEntry& c) { return c.stageid == stage; });
+            if (d.gVersion.value == 0 && !queued) {
                 changes.push_back(mine);
             }
             continue;
         }
         if (it->second.score > mine.score) {
+            // The server's better result, with its own stars.
             StageScoreEntry better = it->second;
-            // The better score keeps at least the stars already earned.
-            better.star = std::max(better.star, mine.star);
+            better.star = ud->getstarNum(stage, better.score, better.star);
             local.put(better);
             ud->writeStageScoresInfoItem(stage, better);
         }
@@ -95,7 +100,7 @@ void LoginDataManager::notifyRankStageScore_CallBack(const platform::Value& fram
         ud->saveChangeStageDataInfo();
     }
     d.gVersion.value = static_cast<std::int64_t>(packet->curversion());
-    d.starSum_t.value = std::max<std::int64_t>(packet->totalstarcount(), local.starSum());
+    d.starSum_t.value = static_cast<std::int64_t>(packet->totalstarcount());
     ud->setIntegerValues({{&d.stageScoresInfo_t_S, static_cast<std::int64_t>(local.size())},
                           {&d.starSum_t, d.starSum_t.value},
                           {&d.curMaxStage_t, d.curMaxStage_t.value},

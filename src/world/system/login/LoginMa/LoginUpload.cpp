@@ -8,9 +8,13 @@
 #include "game.h"
 #include "platform/base/Log.h"
 #include "rank.pb.h"
+#include "world/mdata/mdataManager.h"
+#include "world/native/native.h"
 #include "world/network/network.h"
 #include "world/protocol/ProtocolMessage.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
+#include "world/system/login/LoginMa/LoginSyncHelpers.h"
+#include "world/system/login/LoginMa/PropLedger.h"
 #include "world/system/task/SquirrelTask/SquirrelTaskManager.h"
 #include "world/system/task/freshmanTask/FreshmanTaskData.h"
 #include "world/utils/GAME_DATA_INFO.h"
@@ -69,22 +73,21 @@ void LoginDataManager::commitServerLocalDataInfo() {
         platform::logf(platform::LogLevel::Info, "login: {} stage log(s) uploaded", sent);
     }
     send("gsGetInviteInfo");
+    // The store's orders the game server has not answered yet: credited once, their notices sent again.
+    native.personalData.sendPendingStoreOrders();
 }
 
 void LoginDataManager::sendServerCurSpirit() {
     GameDataInfo& d = GAME_DATA_INFO;
     d.curEnergy_t.value = std::max<std::int64_t>(0, d.curEnergy_t.value);
+    energyUploaded_ = d.gsLoginStatus_t.value;
     send("gsCommitSprite",
          platform::Value::record({{"roleid", roleText()}, {"spirit", d.curEnergy_t.value}}));
 }
 
 void LoginDataManager::sendServerPropItem() {
-    platform::Value items = platform::Value::list();
-    for (const PropInfo& prop : GAME_DATA_INFO.propInfos_t.value) {
-        if (prop.useCount != 0) {
-            items.push(platform::Value::record({{"id", prop.propType}, {"num", prop.useCount}}));
-        }
-    }
+    // The uses not carried by a report yet; the login reply has ended any report of an earlier link.
+    const platform::Value items = propLedger::takeUnreported();
     if (items.size() == 0) {
         return;
     }
@@ -103,6 +106,16 @@ void LoginDataManager::sendServerUnlockStageStatus() {
         d.unLockTime.value = d.unLockSaveTime.value - elapsed;
         d.lockStatus.value = 1;
     }
+    if (!loginSync::lockChangedSinceSync(d)) {
+        // Nothing changed here since the server's last word: an upload would undo what the server changed
+        // since (friends' help), so the server's push of this login stands.
+        platform::logLine(platform::LogLevel::Info,
+                          "login: chapter lock unchanged here; the server's stands");
+        lockUploaded_ = false;
+        return;
+    }
+    lockUploaded_ = d.gsLoginStatus_t.value;
+    loginSync::markLockSynced(d);
     send("gsUpdateChapterLockState", platform::Value::record({{"lock_chapter_id", d.unLockChapter.value},
                                                               {"timestamp", d.unLockTime.value},
                                                               {"lock", d.lockStatus.value == 1},
@@ -137,12 +150,8 @@ void LoginDataManager::sendServerStageScore() {
         ud->saveChangeStageDataInfo();
     }
     if (IsTestStageLevel) {
-        // A tester's pending level: stages 1 to it count as cleared with full stars.
-        IsTestStageLevel = false;
-        for (std::int64_t stage = 1; stage <= TestInputStageLevel; ++stage) {
-            changes.push_back({stage, 500000, 3});
-        }
-        platform::logf(platform::LogLevel::Info, "login: test stage level {} committed", TestInputStageLevel);
+        sendTestStages();
+        return;
     }
     if (changes.empty()) {
         changes.push_back({0, 0, 0});
@@ -178,10 +187,60 @@ void LoginDataManager::sendServerStageScore() {
     for (const StageScoreEntry& e : changes) {
         scores.push(scoreRecord(e));
     }
+    stageChangesSent_ = changes.size();
     send("gsErrNTFStageScore",
          platform::Value::record({{"roleid", roleText()},
                                   {"curversion", d.gVersion.value},
                                   {"stagescorelist", platform::Value::record({{"scores", scores}})}}));
+}
+
+void LoginDataManager::sendTestStages() {
+    GameDataInfo& d = GAME_DATA_INFO;
+    userDefaultData* ud = g_gi->_ud.get();
+    // A tester's pending level, once: stages 1 to n as played with 500000 points, the lists replaced.
+    IsTestStageLevel = false;
+    const std::int64_t n = std::max<std::int64_t>(1, TestInputStageLevel);
+    auto& changes = d.stageScoresInfo_t_Change.value;
+    d.stageScoresInfo_t.value.clear();
+    changes.clear();
+    platform::Value scores = platform::Value::list();
+    for (std::int64_t stage = 1; stage <= n; ++stage) {
+        const StageScoreEntry e{stage, 500000, ud->getstarNum(stage, 500000, 0)};
+        d.stageScoresInfo_t.value.put(e);
+        changes.push_back(e);
+        ud->writeStageScoresInfoItem(stage, e);
+        scores.push(scoreRecord(e));
+    }
+    ud->setInteger_Value(d.stageScoresInfo_t_S, n);
+    ud->saveChangeStageDataInfo();
+    ud->readStageScoresInfo();
+    stageChangesSent_ = changes.size();
+    send("gsErrNTFStageScore",
+         platform::Value::record({{"roleid", roleText()},
+                                  {"curversion", 0},
+                                  {"stagescorelist", platform::Value::record({{"scores", scores}})}}));
+    platform::logf(platform::LogLevel::Info, "login: test stage level {} committed", n);
+    // The chapter lock of the stage after them.
+    const auto next = g_mdata_c_stage != nullptr ? g_mdata_c_stage->getById(n + 1) : std::nullopt;
+    if (!next) {
+        return;
+    }
+    d.unLockChapter.value = static_cast<std::int64_t>(next->getChapter());
+    d.lockStatus.value = static_cast<std::int64_t>(next->getNeedlock());
+    d.unLockMoney_t.value = static_cast<std::int64_t>(next->getUnlock_money());
+    d.unLockRole_t.value.clear();
+    d.unLockTime.value = static_cast<std::int64_t>(next->getUnlock_time() * 3600);
+    d.unLockSaveServerTime.value = serverTimeCount;
+    d.unLockSaveTime.value = d.unLockTime.value;
+    saveUnLockStage();
+    if (g_connetNetStatus) {
+        lockUploaded_ = d.gsLoginStatus_t.value;
+        loginSync::markLockSynced(d);
+        send("gsUpdateChapterLockState", platform::Value::record({{"lock_chapter_id", d.unLockChapter.value},
+                                                                  {"timestamp", d.unLockTime.value},
+                                                                  {"lock", d.lockStatus.value == 1},
+                                                                  {"roleid", roleText()}}));
+    }
 }
 
 void LoginDataManager::sendServerTask() {
@@ -191,7 +250,8 @@ void LoginDataManager::sendServerTask() {
     for (const SquirrelTaskEntry& t : d.taskStatusList_t.value) {
         tasks.push(SquirrelTaskManager::taskMessage(t));
     }
-    if (tasks.size() == 0) {
+    // Without a squirrel entry the list ends with one all-zero task, newcomer days before it or not.
+    if (d.taskStatusList_t.value.empty()) {
         platform::Value zero = platform::Value::record();
         for (const char* f :
              {"taskid", "activetime", "durationtime", "tasktype", "collecttype", "curschedule",

@@ -210,8 +210,8 @@ void StageUI::updateEneryCValue(std::int64_t value) {
     for (std::string_view part : kRefill) {
         setShown(this, part, value < max_spirit);
     }
-    // Energy above the maximum (bought or given) is kept, as the game clock keeps it.
-    d.curEnergy_t.value = value;
+    // The map holds at most the maximum: energy announced above it is shown and stored as the maximum.
+    d.curEnergy_t.value = std::min<std::int64_t>(value, max_spirit);
     if (value >= max_spirit) {
         d.restoreER_Time_t.value = 0;
         d.curEnergyTime_t.value = 0;

@@ -1,7 +1,7 @@
 // The merges of the login sync: the server's stage scores with the local records, the upload of what was
 // played offline, the endless ticket state, the achievements with their pending increments, the item
-// counts of the game-server login, and the offline read-back of a save with missing values. Whatever the
-// server says, what the player reached is kept.
+// counts of the game-server login, and the offline read-back of a save with missing values. The server's
+// figures replace the local ones, except what the server has not seen yet.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -100,13 +100,13 @@ TEST_F(SyncMergeTest, ServerStageScoresMergeWithTheLocalRecordsKeepingTheBest) {
          {{1, 9000, 3}},
          {},
          2},
-        {"a higher server score with fewer stars keeps the stars earned",
+        {"a higher server score brings its own stars",
          {{1, 13600, 3}},
          2,
          3,
          {{1, 14000, 1}},
          2,
-         {{1, 14000, 3}},
+         {{1, 14000, 1}},
          {},
          2},
         {"without a server version the stages the server lacks are queued",
@@ -145,22 +145,24 @@ TEST_F(SyncMergeTest, ServerStageScoresMergeWithTheLocalRecordsKeepingTheBest) {
          {{1, 5000, 1}, {2, 4500, 1}},
          {},
          3},
-        {"a lower server stage never lowers the highest stage reached",
+        {"the server's highest stage replaces the local one",
          {{1, 5000, 1}, {2, 4600, 1}},
          6,
          3,
          {},
          2,
-         {{1, 5000, 1}, {2, 4600, 1}, {3, 5500, 1}, {4, 6000, 1}, {5, 3500, 1}},
+         {{1, 5000, 1}, {2, 4600, 1}},
          {},
-         6},
+         2},
         {"the highest stage stops at the last stage", {}, 1, 3, {}, 80, {}, {}, 75},
     };
     for (const Case& c : cases) {
         setLocal(c.local);
         GAME_DATA_INFO.curMaxStage_t.value = c.localMax;
         GAME_DATA_INFO.gVersion.value = c.version;
-        GAME_DATA_INFO.stageScoresInfo_t_Change.value = {{9, 1, 1}};
+        // The upload the reply answers: a change it carried is cleared by the reply.
+        GAME_DATA_INFO.stageScoresInfo_t_Change.value = {};
+        road().sendServerStageScore();
         road().notifyRankStageScore_CallBack(frame(packet(c.server, c.currentstage, 1)));
         if (c.expectedMax == 75) {
             EXPECT_EQ(GAME_DATA_INFO.curMaxStage_t.value, 75) << c.what;
@@ -458,6 +460,7 @@ TEST_F(SyncMergeTest, TheItemListSetsEveryCountToWhatTheServerNames) {
     d.propInfos_t.value[0].useCount = 2;
     d.propInfos_t.value[1].propSum = 3;
     save().setSavePropInfosTable(d.propInfos_t.value);
+    road().sendServerPropItem();  // the report the list answers
     gsproto::NotifyItemList push;
     auto* item = push.mutable_itemlist()->add_items();
     item->set_id(static_cast<std::uint32_t>(d.propInfos_t.value[1].propType));

@@ -194,7 +194,9 @@ TEST_F(FreshmanTaskDataTest, OfflineGainsSurviveARestartAndAreClearedOnceAcknowl
     const auto upload = sentAs("gsNtfTasks");
     ASSERT_EQ(upload.size(), 1u);
     const auto tasks = upload[0].fields.get("tasklist").get("tasks");
-    EXPECT_EQ(tasks.size(), pending.size());
+    // The pending days, then the all-zero task that ends a list without squirrel tasks.
+    ASSERT_EQ(tasks.size(), pending.size() + 1);
+    EXPECT_EQ(tasks.at(tasks.size() - 1).get("taskid").asInt(), 0);
 
     for (std::size_t i = 0; i < pending.size(); ++i) {
         rankproto::UpdateTaskRsp ack;

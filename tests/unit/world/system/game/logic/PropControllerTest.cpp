@@ -125,8 +125,9 @@ TEST_F(PropControllerTest, AnOnlineExitReportsTheUsedOwnedPropsInRecordOrder) {
                                                                  Value::record({{"id", 145}, {"num", 2}}),
                                                                  Value::record({{"id", 146}, {"num", 1}}),
                                                              })}})}}));
-    EXPECT_EQ(record(145).useCount, 0) << "reported uses are not reported again";
-    EXPECT_EQ(stored(record(145), "useCount"), 0) << "and the save agrees";
+    EXPECT_EQ(record(145).useCount, 2) << "reported uses stay pending until the item list answers";
+    props.submitUsedProp();
+    EXPECT_EQ(sent.size(), 1u) << "reported uses are not reported again";
 }
 
 TEST_F(PropControllerTest, ASecondReportBeforeTheItemListNamesOnlyTheUsesMadeSince) {

@@ -58,7 +58,7 @@ TEST_F(StageMapHudTest, AnnouncedEnergyIsShownStoredAndStopsTheRefillAtTheCap) {
     };
     const Case cases[] = {
         {"full", 5, "5/5", false, true},
-        {"above the cap (a bought bottle) is kept", 7, "7/5", false, true},
+        {"above the cap is shown and stored as the cap", 7, "5/5", false, true},
         {"short of the cap", 3, "3/5", true, false},
         {"empty", 0, "0/5", true, false},
     };
@@ -71,7 +71,7 @@ TEST_F(StageMapHudTest, AnnouncedEnergyIsShownStoredAndStopsTheRefillAtTheCap) {
         EXPECT_EQ(text(map, "01JM_TiLiShulabel"), c.label) << c.what;
         EXPECT_EQ(shown(map, "01JM_DaoJiShi01text"), c.countdown) << c.what;
         EXPECT_EQ(shown(map, "01JM_DaoJiShi03text"), c.countdown) << c.what;
-        EXPECT_EQ(g_gi->_ud->getInteger(data().curEnergy_t), c.energy) << c.what;
+        EXPECT_EQ(g_gi->_ud->getInteger(data().curEnergy_t), std::min<std::int64_t>(c.energy, 5)) << c.what;
         EXPECT_EQ(g_gi->_ud->getInteger(data().restoreEnergy_Time_t), c.refillStopped ? 0 : 1234) << c.what;
         EXPECT_EQ(data().isRestoreEnergy_t.value, c.refillStopped ? 0 : 1) << c.what;
         if (c.refillStopped) {

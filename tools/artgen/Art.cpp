@@ -1717,6 +1717,47 @@ void drawMovementFrame(cairo_t* cr, double w, double h, const std::string& movem
             setColor(cr, kWhite, 0.95 * k);
             cairo_fill(cr);
         }
+    } else if (movement == "give") {
+        // The glow behind an item handed over: a warm disc and twelve rays that open out and turn a little,
+        // brightest halfway, so the item shows against light.
+        const double open = std::sin(std::min(t, 1.0) * kPi * 0.5), fade = t < 0.7 ? 1.0 : (1 - t) / 0.3;
+        const double turn = t * kPi / 6, inner = s * 0.1, outer = s * (0.22 + 0.26 * open);
+        for (int i = 0; i < 12; ++i) {
+            const double a = turn + i * kTau / 12, half = kTau / 48;
+            cairo_move_to(cr, cx + inner * std::cos(a - half), cy + inner * std::sin(a - half));
+            cairo_line_to(cr, cx + outer * std::cos(a), cy + outer * std::sin(a));
+            cairo_line_to(cr, cx + inner * std::cos(a + half), cy + inner * std::sin(a + half));
+            cairo_close_path(cr);
+            setColor(cr, i % 2 == 0 ? Rgb::hex(0xffe27a) : Rgb::hex(0xfff4d8), 0.75 * fade);
+            cairo_fill(cr);
+        }
+        cairo_pattern_t* glow = cairo_pattern_create_radial(cx, cy, 0, cx, cy, s * 0.3);
+        cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.97, 0.8, 0.9 * fade);
+        cairo_pattern_add_color_stop_rgba(glow, 0.6, 1, 0.85, 0.35, 0.45 * fade * open);
+        cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.8, 0.2, 0);
+        circle(cr, cx, cy, s * 0.3);
+        cairo_set_source(cr, glow);
+        cairo_fill(cr);
+        cairo_pattern_destroy(glow);
+    } else if (movement == "gift") {
+        // Confetti thrown up from an opened gift: paper bits of the five ball colours fly out on arcs,
+        // tumble and fade, with a white flash at the start.
+        static const std::array<unsigned, 5> paper = {0xe8403a, 0xf6c12e, 0x3a8ee8, 0x47bd55, 0x9d5bd8};
+        if (t < 0.3) {
+            fillCircle(cr, cx, cy, s * (0.08 + 0.2 * t / 0.3), kWhite, 0.8 * (1 - t / 0.3));
+        }
+        for (int i = 0; i < 14; ++i) {
+            const double a = -kPi / 2 + (i - 6.5) * 0.2, speed = 0.3 + 0.12 * ((i * 7) % 5) / 4.0;
+            const double x = cx + s * speed * std::cos(a) * t,
+                         y = cy + s * (speed * std::sin(a) * t + 0.35 * t * t);
+            cairo_save(cr);
+            cairo_translate(cr, x, y);
+            cairo_rotate(cr, i * 1.3 + t * kTau * (i % 2 == 0 ? 1 : -1));
+            cairo_rectangle(cr, -s * 0.035, -s * 0.018, s * 0.07, s * 0.036);
+            setColor(cr, Rgb::hex(paper[static_cast<std::size_t>(i) % paper.size()]), 1 - 0.8 * t);
+            cairo_fill(cr);
+            cairo_restore(cr);
+        }
     } else if (movement == "leaf") {
         // A leaf tumbling down and fading.
         const double y = cy - s * 0.3 + s * 0.55 * t, x = cx + s * 0.18 * std::sin(t * kTau);

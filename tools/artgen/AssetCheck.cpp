@@ -96,6 +96,23 @@ void sheetNames(const nlohmann::json& doc, const fs::path& file, const fs::path&
     }
 }
 
+// An armature manifest: the movements of each armature.
+void armatureMovements(const nlohmann::json& armatures, AssetNames& out) {
+    for (const auto& armature : armatures) {
+        if (!armature.is_object() || !armature.contains("name") || !armature["name"].is_string()) {
+            continue;
+        }
+        std::set<std::string>& movements = out.movements[armature["name"].get<std::string>()];
+        if (auto list = armature.find("movements"); list != armature.end() && list->is_array()) {
+            for (const auto& movement : *list) {
+                if (movement.is_object() && movement.contains("name") && movement["name"].is_string()) {
+                    movements.insert(movement["name"].get<std::string>());
+                }
+            }
+        }
+    }
+}
+
 void readResFolder(const fs::path& base, const fs::path& resDir, AssetNames& out) {
     for (const auto& file : filesUnder(resDir, {".json", ".ExportJson", ".plist"})) {
         if (file.string().find("/iphone5/Stage/Data/") != std::string::npos) {
@@ -110,6 +127,9 @@ void readResFolder(const fs::path& base, const fs::path& resDir, AssetNames& out
             sheetNames(doc, file, resDir, where, out);
         } else {
             jsonNames(doc, where, out.names);
+        }
+        if (doc.is_object() && doc.contains("armatures") && doc["armatures"].is_array()) {
+            armatureMovements(doc["armatures"], out);
         }
     }
 }
@@ -191,8 +211,51 @@ const std::vector<BuiltName>& builtNames() {
         {"launch_background_{}.png",
          {"white", "red", "yellow", "blue", "green", "purple"},
          "src/world/system/game/bullet/BulletController.cpp"},
+        // The nine avatars, by avatar number - 1, on the rankings, cards and the player's info.
+        {"CommonRes/Image/Common_pic_touxiang_0{}.png",
+         {"0", "1", "2", "3", "4", "5", "6", "7", "8"},
+         "src/world/system/login/StageSy/StagePropPanel.cpp"},
     };
     return table;
+}
+
+const std::vector<PlayedMovement>& playedMovements() {
+    static const std::vector<PlayedMovement> table = {
+        // The tutorial's reward fly-in: the glow behind the prop and the confetti over a gift chest's.
+        {"Common_UI2_Animation", {"UI_ItemGive_Back_Ani"}, "src/world/system/game/guide/GuideStepReward.cpp"},
+        {"Common_UI_Animation", {"UI_Gift_Fore_Ani"}, "src/world/system/game/guide/GuideStepReward.cpp"},
+        {"Item_ExtraLine_Ani",
+         {"ExtraLife_New01_Ani", "ExtraLife_New02_Ani"},
+         "src/world/system/game/guide/GuideStepReward.cpp"},
+        // The gift chest bubble on the board.
+        {"Common_UI_Animation",
+         {"UI_Gift_Normal_Ani", "UI_Gift_Back_Ani"},
+         "src/world/system/game/bubble/Gift.cpp"},
+        // The stage start panel's start-button shine and prop hint.
+        {"Common_UI_Animation",
+         {"UI_Button_Shine1_Animation"},
+         "src/world/system/login/StageSy/StageSelPropUI.cpp"},
+        {"Common_UI2_Animation", {"UI_Item_Prompt_Ani"}, "src/world/system/login/StageSy/StageSelPropUI.cpp"},
+        // The squirrel task window's shining star.
+        {"Common_UI2_Animation",
+         {"UI_ShineStar_Animation"},
+         "src/world/system/task/SquirrelTask/SquirrelTaskUI.cpp"},
+    };
+    return table;
+}
+
+std::vector<NamedAsset> findMissingMovements(const AssetNames& names,
+                                             const std::vector<PlayedMovement>& played) {
+    std::vector<NamedAsset> missing;
+    for (const PlayedMovement& p : played) {
+        const auto armature = names.movements.find(p.armature);
+        for (const std::string& movement : p.movements) {
+            if (armature == names.movements.end() || armature->second.count(movement) == 0) {
+                missing.push_back({p.armature + ": " + movement, p.where});
+            }
+        }
+    }
+    return missing;
 }
 
 AssetNames collectAssetNames(const fs::path& repo, const fs::path& assets) {

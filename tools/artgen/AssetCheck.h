@@ -5,6 +5,7 @@
 // reach then falls back to the placeholder art.
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@ struct NamedAsset {
 struct AssetNames {
     std::vector<NamedAsset> names;
     std::set<std::string> frames;  // frame names of every sprite sheet found
+    // The movements of every armature of the manifests found, by armature name.
+    std::map<std::string, std::set<std::string>> movements;
 };
 
 // Names the code builds at run time, which no literal spells out whole: the pattern with "{}" where the
@@ -30,6 +33,15 @@ struct BuiltName {
 };
 const std::vector<BuiltName>& builtNames();
 
+// Movements the code plays on an armature it takes by name, and the file that plays them. A movement that
+// the armature's manifest lacks would be skipped, and whatever waits for its end goes on at once.
+struct PlayedMovement {
+    std::string armature;
+    std::vector<std::string> movements;
+    std::string where;
+};
+const std::vector<PlayedMovement>& playedMovements();
+
 // Reads res/ and data/ and src/ of `repo`, and the sprite sheets and manifests under `assets`/res.
 AssetNames collectAssetNames(const std::filesystem::path& repo, const std::filesystem::path& assets);
 
@@ -39,5 +51,10 @@ AssetNames collectAssetNames(const std::filesystem::path& repo, const std::files
 using ExistsFn = std::function<bool(const std::filesystem::path& candidate)>;
 std::vector<NamedAsset> findMissing(const AssetNames& names, const std::filesystem::path& repo,
                                     const std::filesystem::path& assets, const ExistsFn& exists = {});
+
+// The played movements that no armature of that name holds, each named "armature: movement" with the file
+// that plays it.
+std::vector<NamedAsset> findMissingMovements(const AssetNames& names,
+                                             const std::vector<PlayedMovement>& played = playedMovements());
 
 }  // namespace artgen

@@ -560,7 +560,7 @@ void addSheets(Catalogue& cat) {
     Sheet movements{"Common/Animation/Movement_Frames.plist", "Movement_Frames.png", {}};
     const std::array<const char*, 5> colours = {"red", "yellow", "blue", "green", "purple"};
     for (const auto& [family, count, w, h] :
-         std::array<std::tuple<const char*, int, int, int>, 12>{{{"burst", 8, 128, 128},
+         std::array<std::tuple<const char*, int, int, int>, 14>{{{"burst", 8, 128, 128},
                                                                  {"fall", 6, 128, 128},
                                                                  {"shimmer", 8, 128, 128},
                                                                  {"banner", 6, 400, 100},
@@ -571,7 +571,9 @@ void addSheets(Catalogue& cat) {
                                                                  {"leaf", 8, 128, 128},
                                                                  {"arrow", 6, 128, 128},
                                                                  {"check", 6, 128, 128},
-                                                                 {"flame", 6, 128, 128}}}) {
+                                                                 {"flame", 6, 128, 128},
+                                                                 {"give", 8, 128, 128},
+                                                                 {"gift", 8, 128, 128}}}) {
         const bool coloured = std::string(family) == "fall";
         for (int c = coloured ? 1 : 0; c <= (coloured ? 5 : 0); ++c) {
             const std::string stem =

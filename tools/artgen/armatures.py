@@ -26,7 +26,7 @@ LEAF_WORDS = ["Yellow", "Red", "Green"]
 
 # Pictures per family, as artgen draws them (tools/artgen/Catalogue.cpp).
 FAMILIES = {"burst": 8, "shimmer": 8, "banner": 6, "star": 8, "ring": 8, "spinner": 8, "sparkle": 8,
-            "leaf": 8, "arrow": 6, "check": 6, "flame": 6}
+            "leaf": 8, "arrow": 6, "check": 6, "flame": 6, "give": 8, "gift": 8}
 FAMILIES.update({f"fall_{c}": 6 for c in COLOURS})
 
 # Sprite scales that fit a family's picture (128 pixels) to a 90-pixel board ball.
@@ -248,7 +248,9 @@ ARMATURES = {
         mv("UI_Button_Shine2_Animation", "shimmer", scale=1.5),
         mv("UI_Gift_Normal_Ani", "sparkle", 60, True),
         mv("UI_Gift_Back_Ani", "ring", scale=1.5),
-        mv("UI_ItemGive_Back_Ani", "ring", scale=1.5),
+        mv("UI_ItemGive_Back_Ani", "give", 40, scale=1.5),
+        # The confetti over an opened gift: the gift chest's reward and the endless boxes.
+        mv("UI_Gift_Fore_Ani", "gift", 40, scale=1.5),
         mv("UI_RightMark_Animation", "check"),
         mv("UI_Stage_Shine_Animation", "sparkle"),
         mv("UI_Item_Get_Animation", "burst", scale=1.5),
@@ -259,7 +261,9 @@ ARMATURES = {
         mv("UI_ShineStar_Animation", "star"),
         mv("UI_Item_Prompt_Ani", "banner"),
         mv("UI_Gift_Back_Ani", "ring", scale=1.5),
-        mv("UI_Gift_Fore_Ani", "sparkle", scale=1.5),
+        mv("UI_Gift_Fore_Ani", "gift", 40, scale=1.5),
+        # The glow behind a prop the tutorial hands over, before it flies to its slot.
+        mv("UI_ItemGive_Back_Ani", "give", 40, scale=1.5),
         mv("UI_Item_Get_Animation", "burst", scale=1.5),
         mv("UI_Love_Shine_Ani", "sparkle"),
         mv("UI_Share_Star_Animation", "star"),

@@ -1,4 +1,5 @@
-// assetcheck: fails when a picture, sprite sheet or sound that the game names is missing after the build.
+// assetcheck: fails when a picture, sprite sheet or sound that the game names is missing after the build,
+// or an armature lacks a movement the code plays on it.
 //
 //   assetcheck --repo DIR --assets DIR
 #include <iostream>
@@ -25,6 +26,11 @@ int main(int argc, char** argv) {
     for (const auto& m : missing) {
         std::cout << "missing: " << m.name << " (named in " << m.where << ")\n";
     }
-    std::cout << "assetcheck: " << names.names.size() << " names, " << missing.size() << " missing\n";
-    return missing.empty() ? 0 : 1;
+    const auto movements = artgen::findMissingMovements(names);
+    for (const auto& m : movements) {
+        std::cout << "missing movement: " << m.name << " (played in " << m.where << ")\n";
+    }
+    std::cout << "assetcheck: " << names.names.size() << " names, " << missing.size() << " missing, "
+              << movements.size() << " movements missing\n";
+    return missing.empty() && movements.empty() ? 0 : 1;
 }

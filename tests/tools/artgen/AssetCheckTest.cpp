@@ -133,6 +133,33 @@ TEST(AssetCheckTest, EveryVariantOfABuiltNameMustExist) {
     EXPECT_EQ(tree.missing(), expected);
 }
 
+// The movements the code plays on an armature are looked up in the manifests' armatures of that name.
+TEST(AssetCheckTest, APlayedMovementTheArmatureLacksIsMissing) {
+    MiniTree tree;
+    tree.put("repo/res/Anim/b.ExportJson",
+             R"({"armatures": [{"name": "b", "movements": [{"name": "Go", "frames": 2}]}]})");
+    const AssetNames names = collectAssetNames(tree.repo(), tree.assets());
+    struct Case {
+        const char* what;
+        PlayedMovement played;
+        std::vector<std::string> missing;
+    };
+    const Case cases[] = {
+        {"held", {"b", {"Go"}, "src/code.cpp"}, {}},
+        {"held by another armature only", {"a", {"Go"}, "src/code.cpp"}, {"a: Go"}},
+        {"no such armature", {"c", {"Go", "Stop"}, "src/code.cpp"}, {"c: Go", "c: Stop"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> missing;
+        for (const auto& m : findMissingMovements(names, {c.played})) {
+            EXPECT_EQ(m.where, "src/code.cpp");
+            missing.push_back(m.name);
+        }
+        EXPECT_EQ(missing, c.missing);
+    }
+}
+
 std::string readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
@@ -181,11 +208,28 @@ TEST(AssetCheckTest, TheBuiltNamesFollowTheBattleCode) {
     }
 }
 
+// The table of played movements follows the code: each entry's file still names the armature and every
+// movement of the entry.
+TEST(AssetCheckTest, ThePlayedMovementsFollowTheCode) {
+    const fs::path repo = ARTGEN_REPO_DIR;
+    for (const PlayedMovement& p : playedMovements()) {
+        SCOPED_TRACE(p.armature + " in " + p.where);
+        const std::string code = readFile(repo / p.where);
+        EXPECT_NE(code.find('"' + p.armature + '"'), std::string::npos) << "no longer takes the armature";
+        for (const std::string& movement : p.movements) {
+            EXPECT_NE(code.find('"' + movement + '"'), std::string::npos) << "no longer plays " << movement;
+        }
+    }
+}
+
 TEST(AssetCheckTest, TheShippedTreeMissesNothingAndNoticesATakenFile) {
     const fs::path repo = ARTGEN_REPO_DIR, assets = ARTGEN_ASSET_DIR;
     const AssetNames names = collectAssetNames(repo, assets);
     for (const auto& m : findMissing(names, repo, assets)) {
         ADD_FAILURE() << "missing " << m.name << " (named in " << m.where << ")";
+    }
+    for (const auto& m : findMissingMovements(names)) {
+        ADD_FAILURE() << "missing movement " << m.name << " (played in " << m.where << ")";
     }
     struct Case {
         std::string hidden;
@@ -201,6 +245,8 @@ TEST(AssetCheckTest, TheShippedTreeMissesNothingAndNoticesATakenFile) {
         {"Battle/Image/Battle_spot_06.png", "src/world/system/game/logic/Subline.cpp"},
         {"Battle/Image/item_extraline_white.png", "src/world/system/game/logic/Subline_Prop.cpp"},
         {"CommonRes/Image/Common_pic_shuzi_04.png", "src/world/system/game/effect/AddScoreEffect.h"},
+        // The ninth avatar, which only the code names (avatar numbers 1 to 9).
+        {"CommonRes/Image/Common_pic_touxiang_08.png", "src/world/system/login/StageSy/StagePropPanel.cpp"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hidden);

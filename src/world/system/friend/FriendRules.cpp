@@ -165,14 +165,26 @@ std::optional<int> addRefusal(const std::vector<FriendEntry>& friends, std::int6
     if (static_cast<int>(friends.size()) >= maxFriends) {
         return 404;
     }
+    // The player's own row is always in the list, so the own id is told apart before the friends are.
+    if (target == ownRoleid) {
+        return 405;
+    }
     if (std::any_of(friends.begin(), friends.end(),
                     [target](const FriendEntry& f) { return f.roleid == target; })) {
         return 408;
     }
-    if (target == ownRoleid) {
-        return 405;
-    }
     return std::nullopt;
+}
+
+StampKinds forgetStamps(GameDataInfo& d, const std::vector<std::int64_t>& roleids) {
+    auto removed = [&roleids](const auto& row) {
+        return std::find(roleids.begin(), roleids.end(), row.roleid) != roleids.end();
+    };
+    StampKinds changed;
+    changed.energy = std::erase_if(d.friendList_rS_t.value, removed) > 0;
+    changed.chapterHelp = std::erase_if(d.friendList_rCS_t.value, removed) > 0;
+    changed.ticket = std::erase_if(d.friendList_rT_t.value, removed) > 0;
+    return changed;
 }
 
 int searchRefusalText(int code) {

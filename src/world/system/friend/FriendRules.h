@@ -60,9 +60,19 @@ std::vector<Candidate> allowList(const std::vector<FriendEntry>& friends, std::i
 // role, or a new row). Nothing is written to the save.
 void stampAsked(GameDataInfo& d, std::int64_t roleid, AskKind kind, std::int64_t now);
 
+// The saved stamp lists of the three kinds that changed.
+struct StampKinds {
+    bool energy = false;
+    bool chapterHelp = false;
+    bool ticket = false;
+};
+// Drops the stamp rows of friends no longer in the list from the three saved lists, and says which lists
+// changed (to be written to the save).
+StampKinds forgetStamps(GameDataInfo& d, const std::vector<std::int64_t>& roleids);
+
 // Why an add button sends nothing: the language text to show, or nothing when the request may go.
-// A full list (`maxFriends` rows, the player's own included) gives 404, a friend already listed 408, the
-// player's own role 405.
+// A full list (`maxFriends` rows, the player's own included) gives 404, the player's own role 405, a friend
+// already listed 408.
 std::optional<int> addRefusal(const std::vector<FriendEntry>& friends, std::int64_t ownRoleid,
                               std::int64_t target, int maxFriends);
 

@@ -21,6 +21,7 @@
 #include "world/system/login/StageSy/changeHeadIcon.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
+#include "world/utils/userDefaultData.h"
 
 namespace {
 
@@ -294,13 +295,28 @@ void FriendUI::select(std::int64_t roleid, bool on) {
 void FriendUI::sendServerMsg() {
     GameDataInfo& d = GAME_DATA_INFO;
     std::vector<std::uint64_t> ids;
+    std::vector<std::int64_t> removed;
     auto& friends = d.friendList_t.value;
     for (std::int64_t roleid : SEL_LIST) {
         const auto found = std::find_if(friends.begin(), friends.end(),
                                         [roleid](const FriendEntry& f) { return f.roleid == roleid; });
         if (found != friends.end()) {
             ids.push_back(static_cast<std::uint64_t>(found->roleid));
+            removed.push_back(found->roleid);
             friends.erase(found);
+        }
+    }
+    // A removed friend's request stamps leave the save too, or the next start would load them again.
+    const friendRules::StampKinds stamps = friendRules::forgetStamps(d, removed);
+    if (g_gi != nullptr && g_gi->_ud != nullptr) {
+        if (stamps.energy) {
+            g_gi->_ud->setSaveFriendList_rS_tTable();
+        }
+        if (stamps.chapterHelp) {
+            g_gi->_ud->setSaveFriendList_rCS_tTable();
+        }
+        if (stamps.ticket) {
+            g_gi->_ud->setSaveFriendList_rT_tTable();
         }
     }
     showWaiting();

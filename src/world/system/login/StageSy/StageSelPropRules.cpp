@@ -97,6 +97,11 @@ std::vector<RankRow> rankRows(const std::vector<ReplyScore>& reply, std::vector<
                               const RankRow& own, bool alwaysOwn) {
     std::vector<RankRow> rows;
     for (const ReplyScore& entry : reply) {
+        // The player stands in the friend list and the server ranks the player too; the player's row is
+        // `own` alone, so it is never counted twice.
+        if (entry.roleid == own.id) {
+            continue;
+        }
         for (FriendEntry& f : friends) {
             if (f.roleid != entry.roleid) {
                 continue;

@@ -64,9 +64,9 @@ struct ReplyScore {
     std::int64_t rank = 0;
 };
 // The rows a start panel shows for a friends' ranking reply: one per reply entry and friend of that role
-// (a friend's icon below 1 becomes 1 in the list), then the player's `own` row (only with a score above 0
-// unless `alwaysOwn`), sorted by score and ranked by place; when the player ranks 31st the rows at places
-// 30 and 31 change places and keep their ranks.
+// (a friend's icon below 1 becomes 1 in the list; the reply's entry for the player gives no row), then the
+// player's `own` row (only with a score above 0 unless `alwaysOwn`), sorted by score and ranked by place;
+// when the player ranks 31st the rows at places 30 and 31 change places and keep their ranks.
 std::vector<RankRow> rankRows(const std::vector<ReplyScore>& reply, std::vector<FriendEntry>& friends,
                               const RankRow& own, bool alwaysOwn);
 

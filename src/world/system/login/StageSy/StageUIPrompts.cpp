@@ -291,8 +291,9 @@ void StageUI::isHasStageTask() {
     if (pick.queue) {
         showPromptUIList_.add(stagePrompt::stageTask);
     }
-    for (std::string_view label :
-         {"01JM_DaoJiShi07text", "01JM_DaoJiShi08text", "01JM_DaoJiShi09text", "01JM_SongShuShiJianpanel"}) {
+    // The acorn picture under the button goes with the task too: a claimed task leaves no icon behind.
+    for (std::string_view label : {"01JM_DaoJiShi07text", "01JM_DaoJiShi08text", "01JM_DaoJiShi09text",
+                                   "01JM_SongShuShiJianpanel", "01JM_SongSu01image"}) {
         setShown(this, label, pick.unfinished);
     }
     auto* button = seekWidgetByName<platform::ui::Button>("01JM_SongSuRenWubutton");

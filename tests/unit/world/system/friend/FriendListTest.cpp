@@ -100,6 +100,41 @@ TEST_F(FriendListTest, DeleteModeRemovesTheTickedFriendsWithOneRequest) {
     EXPECT_FALSE(window->deleteMode());
 }
 
+// A removed friend's request stamps go from the save with the friend: after a restart only the stamps of
+// the friends kept come back.
+TEST_F(FriendListTest, RemovedFriendsLeaveTheirRequestStampsOutOfTheSave) {
+    StageUI* map = openMap();
+    friends(4);
+    data().friendList_rS_t.value = {{1002, 50}, {1003, 60}};
+    data().friendList_rCS_t.value = {{1004, 70}};
+    data().friendList_rT_t.value = {{1002, 80}, {1001, 90}};
+    g_gi->_ud->setSaveFriendList_rS_tTable();
+    g_gi->_ud->setSaveFriendList_rCS_tTable();
+    g_gi->_ud->setSaveFriendList_rT_tTable();
+    FriendUI* window = openFriends(map);
+    ASSERT_NE(window, nullptr);
+    tapWidget(window->seekWidgetByName("03HY_ShanChubutton"));
+    auto box = [window](std::size_t i) {
+        return rows(window)[i]->seekWidgetByName<platform::ui::CheckBox>("03HYXX_XuanZeKuangbox");
+    };
+    tapWidget(box(1));
+    tapWidget(box(3));
+    tapWidget(window->seekWidgetByName("03HY_QueDingbutton"));
+    ASSERT_EQ(sentOf("gsDeleteFriend").size(), 1u);
+    g_gi->uiUtil->removeLoadingUI();
+
+    stopGame();
+    start();
+    g_gi->_ud->readUserDefault();
+    EXPECT_EQ(data().friendList_rS_t.value, (std::vector<FriendEnergyTimer>{{1003, 60}}));
+    EXPECT_TRUE(data().friendList_rCS_t.value.empty());
+    EXPECT_EQ(data().friendList_rT_t.value, (std::vector<FriendTicketTimer>{{1001, 90}}));
+    data().friendList_rS_t.value.clear();
+    data().friendList_rT_t.value.clear();
+    g_gi->_ud->setSaveFriendList_rS_tTable();
+    g_gi->_ud->setSaveFriendList_rT_tTable();
+}
+
 TEST_F(FriendListTest, ALongListFillsAPagePerFrameAndARedrawKeepsItsRows) {
     StageUI* map = openMap();
     friends(119);

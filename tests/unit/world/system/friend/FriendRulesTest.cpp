@@ -128,7 +128,7 @@ TEST(FriendRulesTest, AnAddButtonRefusesAFullListAFriendAndThePlayer) {
         {"100 rows, the player's own included", 100, 5000, 404},
         {"99 rows", 99, 5000, std::nullopt},
         {"a friend already", 10, 4, 408},
-        {"the player", 10, 1, 408},
+        {"the player, whose own row is listed", 10, 1, 405},
         {"the player, listed nowhere", 0, 1, 405},
     };
     for (const Case& c : cases) {

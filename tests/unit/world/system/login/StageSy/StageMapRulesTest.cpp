@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "world/system/login/StageSy/StageSelPropRules.h"
@@ -273,6 +274,42 @@ TEST(StageMapRulesTest, RankingRowsComeFromFriendsAndThePlayerByScore) {
     ASSERT_EQ(some.size(), 30u);
     EXPECT_EQ(some[0].id, 7);
     EXPECT_EQ(some[29].rank, 30);
+}
+
+// The friend list holds the player's own entry and the server ranks the player among the friends: the
+// player still has one row, the own one, on both panels.
+TEST(StageMapRulesTest, ThePlayerRankedByTheServerIsOneRow) {
+    std::vector<FriendEntry> friends(2);
+    friends[0].roleid = 7;  // the player's own entry
+    friends[0].name = "own entry";
+    friends[1].roleid = 101;
+    friends[1].name = "f1";
+    friends[1].iconid = 1;
+    const RankRow own{7, 1, "Me", 400, "own.png"};
+    struct Case {
+        const char* what;
+        std::int64_t ownScore;
+        bool alwaysOwn;
+        std::size_t rows;
+    };
+    const Case cases[] = {
+        {"stage panel, a best score", 400, false, 2},
+        {"stage panel, no best score here", 0, false, 1},
+        {"endless panel", 400, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RankRow mine = own;
+        mine.score = c.ownScore;
+        const auto rows = stageProps::rankRows({{7, 450, 1}, {101, 500, 2}}, friends, mine, c.alwaysOwn);
+        ASSERT_EQ(rows.size(), c.rows);
+        const auto ownRows =
+            std::count_if(rows.begin(), rows.end(), [](const RankRow& r) { return r.id == 7; });
+        EXPECT_EQ(static_cast<std::size_t>(ownRows), c.rows - 1);
+        for (const RankRow& r : rows) {
+            EXPECT_NE(r.name, "own entry") << "the player's row is the own row, named by the language text";
+        }
+    }
 }
 
 }  // namespace

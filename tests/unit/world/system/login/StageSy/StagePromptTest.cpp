@@ -284,6 +284,33 @@ TEST_F(StagePromptTest, TheSquirrelTaskIconFollowsTheCurrentTask) {
     EXPECT_FALSE(map->seekWidgetByName("01JM_SongSuRenWubutton")->isVisible());
 }
 
+// The acorn picture under the squirrel button stands while a task is open and goes with the last one:
+// a claimed task (closed as paid) leaves no acorn on the map, and a map without tasks shows none.
+TEST_F(StagePromptTest, TheAcornPictureGoesOnceTheSquirrelTaskIsClaimed) {
+    StageUI* map = openMap();
+    ASSERT_NE(map, nullptr);
+    platform::ui::Widget* acorn = map->seekWidgetByName("01JM_SongSu01image");
+    ASSERT_NE(acorn, nullptr);
+    EXPECT_FALSE(acorn->isVisible()) << "no task at all";
+    SquirrelTaskEntry task;
+    task.taskid = 4;
+    task.activestatus = 1;
+    task.activetime = serverTimeCount;
+    task.durationtime = 600;
+    task.succstatus = 1;
+    data().taskStatusList_t.value = {task};
+    map->isHasStageTask();
+    EXPECT_TRUE(acorn->isVisible()) << "a succeeded task waits for its claim";
+    data().taskStatusList_t.value[0].activestatus = 0;
+    data().taskStatusList_t.value[0].finishstatus = 1;
+    data().taskStatusList_t.value[0].isawarded = 1;
+    map->isHasStageTask();
+    EXPECT_FALSE(acorn->isVisible()) << "claimed";
+    EXPECT_FALSE(map->seekWidgetByName("01JM_SongSupanel")->isVisible());
+    EXPECT_FALSE(map->seekWidgetByName("01JM_SongSuRenWubutton")->isVisible());
+    data().taskStatusList_t.value.clear();
+}
+
 TEST_F(StagePromptTest, TheBattlesFollowUpOpensAfterThePromptsBeforeIt) {
     // A squirrel task is offered: its window first, the start panel once it has closed.
     SquirrelTaskEntry offered;

@@ -13,6 +13,7 @@
 #include "rank.pb.h"
 #include "world/native/native.h"
 #include "world/system/endlessReward/endRewLogic.h"
+#include "world/system/friend/FriendRules.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
 #include "world/system/login/LoginMa/LoginSyncHelpers.h"
 #include "world/system/login/LoginMa/PropLedger.h"
@@ -283,9 +284,19 @@ void LoginDataManager::NotifyFriendModify_CallBack(const platform::Value& frame)
         return;
     }
     std::erase_if(friends, same);
-    std::erase_if(d.friendList_rS_t.value, same);
-    std::erase_if(d.friendList_rCS_t.value, same);
-    std::erase_if(d.friendList_rT_t.value, same);
+    // The removed friend's request stamps leave the save too, or the next start would load them again.
+    const friendRules::StampKinds stamps = friendRules::forgetStamps(d, {roleid});
+    if (userDefaultData* ud = save(); ud != nullptr) {
+        if (stamps.energy) {
+            ud->setSaveFriendList_rS_tTable();
+        }
+        if (stamps.chapterHelp) {
+            ud->setSaveFriendList_rCS_tTable();
+        }
+        if (stamps.ticket) {
+            ud->setSaveFriendList_rT_tTable();
+        }
+    }
 }
 
 void LoginDataManager::gsRfriend_SendSpriteAddFriendRsp_CallBack(const platform::Value& frame) {

@@ -429,6 +429,7 @@ TEST_F(SyncMergeTest, FriendChangesAddOnceAndRemoveWithTheirRequestTimes) {
     GameDataInfo& d = GAME_DATA_INFO;
     d.friendList_t.value = {FriendEntry{.roleid = 10001, .name = "me"}};
     d.friendList_rS_t.value = {{20002, 50}};
+    save().setSaveFriendList_rS_tTable();
     struct Case {
         const char* what;
         std::string roleid;
@@ -452,6 +453,10 @@ TEST_F(SyncMergeTest, FriendChangesAddOnceAndRemoveWithTheirRequestTimes) {
         EXPECT_EQ(d.friendList_t.value.size(), c.friends) << c.what;
         EXPECT_EQ(d.friendList_rS_t.value.size(), c.energyTimers) << c.what;
     }
+    // What the save holds comes back at the next start: the removed friend's stamp is gone there too.
+    d.friendList_rS_t.value.clear();
+    save().readUserDefault();
+    EXPECT_TRUE(d.friendList_rS_t.value.empty());
 }
 
 TEST_F(SyncMergeTest, TheItemListSetsEveryCountToWhatTheServerNames) {

@@ -30,6 +30,9 @@ LAYERS = [
     # header) may use the systems; the rest of the tools reach it only through its header.
     ("battle player", ["tools/stagegen/BattlePlayer.cpp"],
      ["engine", "config", "framework", "proto", "world", "systems", "tools"]),
+    # The battle soak plays whole battles through the game's battle and scene manager, as the player does.
+    ("battle soak", ["tools/soak/battlesoak.cpp"],
+     ["engine", "config", "framework", "proto", "world", "systems", "tools"]),
     ("tools", ["tools/"], ["engine", "config", "framework", "proto", "world"]),
 ]
 SCANNED = ("platform", "src", "tools")

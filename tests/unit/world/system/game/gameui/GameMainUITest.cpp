@@ -12,6 +12,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "tests/unit/world/system/game/gameui/HudFixture.h"
+#include "world/system/game/gameui/endlessModeUI.h"
 #include "world/system/game/gameui/gmuiStarUI.h"
 
 namespace {
@@ -233,6 +234,36 @@ TEST_F(GameMainUITest, PotLabelsRewriteOnlyForANewMultiple) {
     EXPECT_EQ(text(*hud, "02JM_FenShu05label"), "200");
     hud->hidePotText();
     EXPECT_FALSE(hud->seekWidgetByName("02JM_FenShu05label")->isVisible());
+}
+
+// The hero and the pet stand beside the board over the fifth pot: on both HUDs every pot label, with the
+// widest score it shows, stays clear of their panels.
+TEST_F(GameMainUITest, TheHeroAndThePetLeaveEveryPotLabelInSight) {
+    const auto worldBox = [](const platform::Node* node) {
+        const platform::Size size = node->getContentSize();
+        const platform::Vec2 low = node->convertToWorldSpace({0, 0});
+        const platform::Vec2 high = node->convertToWorldSpace({size.width, size.height});
+        return platform::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+    };
+    NodePtr<GameMainUI> stageHud = openHud(2);
+    NodePtr<endlessModeUI> endlessHud = endlessModeUI::create();
+    scene()->addChild(endlessHud);
+    frames(1);
+    GameMainUI* stage = stageHud.get();
+    GameMainUI* endless = endlessHud.get();
+    for (GameMainUI* hud : {stage, endless}) {
+        const std::string prefix = hud == stage ? "02JM_" : "02QSJM_";
+        hud->initPotText();
+        hud->showPotText({2500, 2500, 2500, 2500, 2500}, 2);
+        for (int pot = 1; pot <= 5; ++pot) {
+            const std::string name = prefix + "FenShu0" + std::to_string(pot) + "label";
+            const platform::Rect label = worldBox(hud->seekWidgetByName(name));
+            EXPECT_FALSE(label.intersects(worldBox(hud->getCharacterPanel()))) << name << " under the hero";
+            EXPECT_FALSE(label.intersects(worldBox(hud->seekWidgetByName(prefix + "ChongWupanel"))))
+                << name << " under the pet";
+        }
+    }
+    endlessHud->removeFromParent();
 }
 
 // Energy on entry and on a win: {old, value} in the event, the saved value, the message while online.

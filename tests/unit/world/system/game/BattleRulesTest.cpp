@@ -1,6 +1,6 @@
 // Rules on shipped stages, through the game's own battle: what the fire ball does to a ghost, to animals
-// and to bosses asleep and awake, the top-clear flash of a win drawn at the middle of the top row, and the
-// special kinds counted for their achievements in the stage's figures.
+// and to bosses asleep and awake, the wand on an awake boss, the top-clear flash of a win drawn at the
+// middle of the top row, and the special kinds counted for their achievements in the stage's figures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +23,7 @@
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/scene/DefeatModeScene.h"
 #include "world/system/game/scene/SceneManager.h"
+#include "world/system/game/trigger/BoardChangeTriggers.h"
 #include "world/system/game/trigger/RuleServices.h"
 #include "world/system/game/trigger/TriggerManager.h"
 
@@ -168,6 +169,27 @@ TEST_F(BattleRulesTest, TheFireBallStopsAtASleepingBossAndBurnsAnAwakeOne) {
     EXPECT_FALSE(fire->_isBombed) << "an awake boss does not stop the ball";
     EXPECT_NE(battle_->board().getDataAt(awake->_row, awake->_col), awake) << "the boss is burnt";
     EXPECT_EQ(g_.gameData->getProgress(), beaten + 1);
+}
+
+// An awake boss in the wand's selection moves one step along its own colour cycle, whatever colour the
+// wand draws for the rest of the selection.
+TEST_F(BattleRulesTest, TheWandMovesAnAwakeBossOneStepAlongItsColourCycle) {
+    openReady(kBossStage);
+    Morgana* boss = awakeBoss();
+    ASSERT_NE(boss, nullptr);
+    ASSERT_TRUE(boss->_colorCycle);
+    const std::vector<int>& cycle = *boss->_colorCycle;
+    ASSERT_GE(cycle.size(), 2u);
+    for (int step = 0; step < static_cast<int>(cycle.size()) + 1; ++step) {
+        const int before = boss->_colorPos;
+        ASSERT_GE(before, 1);
+        battle_->driver().triggerManager().get<MagicTrigger>().trigger(
+            &battle_->board(), BubbleList{platform::RefPtr<Bubble>(boss)}, nullptr);
+        const int expected = before % static_cast<int>(cycle.size()) + 1;
+        EXPECT_EQ(boss->_colorPos, expected) << "step " << step;
+        EXPECT_EQ(boss->_color, cycle[static_cast<std::size_t>(expected - 1)]) << "step " << step;
+        EXPECT_EQ(battle_->board().getDataAt(boss->_row, boss->_col).get(), boss) << "the boss stays a boss";
+    }
 }
 
 // The win draws the top-clear flash once: a point and a line at the middle cell of row 1, over the board,

@@ -11,6 +11,7 @@
 
 #include "config/constName.h"
 #include "platform/anim/Armature.h"
+#include "platform/anim/ArmatureDataManager.h"
 #include "platform/base/Random.h"
 #include "tests/unit/world/system/game/ShippedBattleFixture.h"
 #include "world/system/achievement/AchieveLogic.h"
@@ -192,10 +193,15 @@ TEST_F(BattleRulesTest, TheWandMovesAnAwakeBossOneStepAlongItsColourCycle) {
     }
 }
 
-// The win draws the top-clear flash once: a point and a line at the middle cell of row 1, over the board,
-// each gone when its movement ends.
+// The win draws the top-clear flash once, also after a teaching panel came and went with its own art of
+// the same name: a point and a line at the middle cell of row 1, over the board, each gone when its
+// movement ends.
 TEST_F(BattleRulesTest, AWinDrawsTheTopClearFlashAtTheMiddleOfTheTopRow) {
     openReady(1);
+    // Stage 1's teaching panel reads its own file of the same armature name and drops it when it leaves.
+    platform::ArmatureDataManager& armatures = platform::ArmatureDataManager::instance();
+    armatures.addArmatureFileInfo("CommonRes/Animation/Mode_Common_Animation.ExportJson");
+    armatures.removeArmatureFileInfo("CommonRes/Animation/Mode_Common_Animation.ExportJson");
     BattleScene& scene = battle_->scene();
     const auto flashes = [&scene] {
         std::vector<platform::Armature*> found;

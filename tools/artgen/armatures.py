@@ -82,8 +82,10 @@ ARMATURES = {
         ball("02_XiaoYouLingJuSang02_Animation", "ring", 90, True, over=30),
         mv("02_XiaoYouLingFeiZou_Animation", "arrow", 30, scale=1.5),
     ]),
+    # The win's top-clear flash: a ring at the middle of the top row and a light along the whole row.
     "Battle/Animation/Mode_Common_Animation.ExportJson": ("Mode_Common_Animation", GOLD, [
         mv("Mode_TopClear_Point_Animation", "ring", 24, scale=1.5),
+        mv("Mode_TopClear_Line_Animation", "banner", 30, scale=[8.0, 1.2]),
     ]),
     # The boss: its show and idle in each colour, the glass shield, whose opening frame shows the
     # coloured picture, and the passages between bosses.

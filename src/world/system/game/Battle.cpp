@@ -271,13 +271,13 @@ bool Battle::start(bool enterAtOnce, std::string& error) {
             battle->driver_->fairyLogic().changeCount(amount);
         }
     }});
-    // A guide's ten shots join the opening sequence when one is under way, else they play at once.
+    // A guide's ten shots join the opening sequence while an opening runs or waits, else they play at once.
     launcher_.setPropHooks({[self] {
                                 const std::shared_ptr<Battle> battle = self.lock();
                                 if (!battle) {
                                     return;
                                 }
-                                if (!battle->propSeq_.queue().empty()) {
+                                if (battle->propSeq_.underWay()) {
                                     battle->propSeq_.addProp(kTenMovesProp);
                                 } else if (BaseTrigger* tenMoves =
                                                battle->driver_->triggerManager().classOf(kTenMovesType)) {

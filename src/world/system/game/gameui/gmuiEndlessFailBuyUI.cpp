@@ -195,6 +195,12 @@ void gmuiEndlessFailBuyUI::ErrBuyRevive_CallBack(const Value& event) {
         return;
     }
     auto success = ShopBuyResultUI::create(true);
+    // The pop-up holds the battle while it is up: shown first, the revived board waits under it and moves
+    // once Continue (or Close) has let the battle go.
+    if (hud != nullptr) {
+        hud->addChild(success, kResultPopupZOrder);
+        UIUtil::runScaleInAction(success.get());
+    }
     if (g_gi != nullptr && g_gi->sceneManager) {
         g_gi->sceneManager->continueGame(0);
     }
@@ -206,10 +212,6 @@ void gmuiEndlessFailBuyUI::ErrBuyRevive_CallBack(const Value& event) {
     platform::logf(platform::LogLevel::Info, "analytics: purchase 道具－id:{} x1 for {} leaves",
                    randomPropId_, row ? static_cast<long long>(row->getGold()) : 0LL);
     platform::logf(platform::LogLevel::Info, "revive offer: row {} bought, the run goes on", randomPropId_);
-    if (hud != nullptr) {
-        hud->addChild(success, kResultPopupZOrder);
-        UIUtil::runScaleInAction(success.get());
-    }
     closed_ = true;
     stop();
 }

@@ -13,6 +13,7 @@
 #include "world/mdata/mdataManager.h"
 #include "world/system/achievement/AchieveLogic.h"
 #include "world/system/game/gameui/endlessModeUI.h"
+#include "world/system/game/gameui/propUI.h"
 #include "world/system/game/guide/GuideStep.h"
 #include "world/system/game/scene/EndlessModeScene.h"
 #include "world/system/game/trigger/EndlessPropTriggers.h"
@@ -264,7 +265,16 @@ void GuideStep::endlessGuideIn_prop(EndlessModeScene& scene) {
     }
     _scene = &scene;
     const platform::ui::Widget* slot = hud->seekWidgetByName(kReboundSlot);
-    loadUI2(scene._view.get(), centreInWorld(*slot), slot->getContentSize(),
+    // The slot's button sits moved left and down inside its panel: the rectangle and the finger go on the
+    // button the player sees, which is where the tap answers.
+    const platform::Node* button = slot;
+    for (const auto& child : slot->getChildren()) {
+        if (dynamic_cast<const propUI*>(child.get()) != nullptr) {
+            button = child.get();
+            break;
+        }
+    }
+    loadUI2(scene._view.get(), centreInWorld(*button), slot->getContentSize(),
             EndlessGuideNames::onButton(kInProp), tutorialText(kTextInBattleProp));
     addFinger();
     platform::logLine(platform::LogLevel::Info, "endless guide: the rebound slot at the stop warning");

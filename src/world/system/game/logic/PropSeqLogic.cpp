@@ -39,6 +39,7 @@ std::optional<int> PropSeqLogic::orderOf(int propId) {
 
 void PropSeqLogic::init(Effects effects) {
     _showProplist.clear();
+    _running = false;
     _paraList = std::move(effects);
 }
 
@@ -55,6 +56,7 @@ void PropSeqLogic::sortSeq() {
 
 void PropSeqLogic::showPropEffect() {
     sortSeq();
+    _running = false;
     if (_showProplist.empty()) {
         return;
     }
@@ -64,6 +66,7 @@ void PropSeqLogic::showPropEffect() {
         return;
     }
     if (_paraList.start) {
+        _running = true;
         // A copy: the effect may end the battle and clear this sequence while it runs.
         const auto start = _paraList.start;
         start(propId);
@@ -72,6 +75,7 @@ void PropSeqLogic::showPropEffect() {
 
 void PropSeqLogic::clear() {
     _showProplist.clear();
+    _running = false;
     _paraList = {};
 }
 

@@ -40,10 +40,13 @@ class PropSeqLogic : public PropSequence {
     void clear() override;
 
     const std::vector<Entry>& queue() const { return _showProplist; }
+    // An opening is running or waiting: from the start of the first until the last one asks for its next.
+    bool underWay() const { return _running || !_showProplist.empty(); }
     // The stock props still waiting for their turn (the free-prop reward is none of them).
     std::vector<int> waitingProps() const;
 
   private:
     std::vector<Entry> _showProplist;
     Effects _paraList;
+    bool _running = false;
 };

@@ -565,7 +565,12 @@ void BattleScene::setIsWin(bool win, bool allFallen) {
         // The top-clear flash at the middle cell of row 1, when its armature has been shipped.
         const MapData* board = getMapData();
         const int middle = board != nullptr ? (board->getTotalCol() + 1) / 2 : 1;
-        if (platform::ArmatureDataManager::instance().findDefinition(kTopClearArmature)) {
+        // A teaching panel's file of the same armature name replaces (and on leaving removes) the
+        // battle's: the battle's own file is read again so the flash is its ring and line.
+        platform::ArmatureDataManager& armatures = platform::ArmatureDataManager::instance();
+        armatures.removeArmatureFileInfo(kTopClearFile);
+        armatures.addArmatureFileInfo(kTopClearFile);
+        if (armatures.findDefinition(kTopClearArmature)) {
             for (const char* movement : {"Mode_TopClear_Point_Animation", "Mode_TopClear_Line_Animation"}) {
                 auto flash = platform::Armature::create(kTopClearArmature);
                 flash->setPosition(getBubblePositionAt(1, middle));

@@ -80,6 +80,7 @@ class BattleScene : public BattleView, public AtomDisplay {
     static constexpr float kSuccessWait = 0.8f;
     static constexpr int kTopClearZ = 100000;
     static constexpr const char* kTopClearArmature = "Mode_Common_Animation";
+    static constexpr const char* kTopClearFile = "Battle/Animation/Mode_Common_Animation.ExportJson";
 
     // A scene of the stage type (1 to 5) and stage id (0 in endless mode) over a board store; the scene
     // keeps a weak handle to the board and does without it once it is gone. The layers exist at once; the

@@ -898,6 +898,9 @@ void EndlessModeScene::resumeBattle() {
     }
     props_->pause.resumeAni();
     BattleScene::resumeBattle();
+    if (_pauseCount == 0 && reviveMoveDue_ && battle() != nullptr && !_isFail) {
+        startReviveMove();
+    }
 }
 
 // ---- Goal pieces ----
@@ -1070,6 +1073,15 @@ void EndlessModeScene::continueGame(int) {
     if (hud.continueMode) {
         hud.continueMode();
     }
+    if (_pauseCount > 0) {
+        reviveMoveDue_ = true;
+        return;
+    }
+    startReviveMove();
+}
+
+void EndlessModeScene::startReviveMove() {
+    reviveMoveDue_ = false;
     platform::WeakRef<EndlessModeScene> self(this);
     const auto y = static_cast<float>(pitch() * (_total_row - kReviveRows) + kTopLimit);
     _mapView->runAction(platform::Sequence::create(

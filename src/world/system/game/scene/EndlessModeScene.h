@@ -182,7 +182,8 @@ class EndlessModeScene : public BattleScene {
     // GO_DIE: the shield saves the run once; else the fail, shown when nothing falls any more.
     void setIsFail() override;
     void failEffect() override;
-    // The revive bought after a fail: the board back to 4 rows shown, play again 2.5 s later.
+    // The revive bought after a fail: the board back to 4 rows shown, play again 2.5 s later. Bought
+    // while a screen holds the battle (the purchase result), the board waits for the last one to close.
     void continueGame(int moves) override;
     // The records of a cleared stage s: the run's score and stage, the bests and today's bests.
     static void saveStageRecords(std::int64_t score, int stage);
@@ -258,12 +259,15 @@ class EndlessModeScene : public BattleScene {
     void removeBoardViews();
     void deadline(int effect);
     void startNextStageNow();
+    void startReviveMove();
     platform::Vec2 designCentre() const;
 
     std::unique_ptr<EndlessProps> props_;
     bool started_ = false;
     bool firstMoveDone_ = false;
     bool betweenPieces_ = false;
+    // A revive whose board move waits for the battle's pause to end.
+    bool reviveMoveDue_ = false;
     // The stage change waits for both its animation and the HUD's banner.
     int nextStageWaits_ = 0;
 };

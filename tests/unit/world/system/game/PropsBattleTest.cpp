@@ -109,6 +109,24 @@ TEST_F(PropsBattleTest, TenMoreMovesArriveOneByOneOverTheirTimeAfterTheLongLines
     }
 }
 
+// A guide hands over its ten shots while the last opening of the sequence (the long line's introduction)
+// still plays: they wait for its end as a chosen prop would, rather than flying at once over it.
+TEST_F(PropsBattleTest, AGuidesTenShotsWaitForTheOpeningThatIsPlaying) {
+    std::unique_ptr<Battle> battle = open(1, {161});
+    runToLauncher(*battle);
+    run(*battle, 0.2f);
+    g_.eventCenter->dispatchEvent(
+        platform::Value::record({{"name", std::string(g_name_event_bulletController_changeCurrentBullet)},
+                                 {"id", 149},
+                                 {"isFirst", true},
+                                 {"isPropTech", true}}));
+    run(*battle, 8);
+    ASSERT_EQ(moreMoves.size(), 10u);
+    EXPECT_NEAR(moreMoves.front(), 1.6f + 1.5f, 2.5f * kDt)
+        << "the first ball leaves when the line's intro ends";
+    battle.reset();
+}
+
 TEST_F(PropsBattleTest, TheLongLineAndTheMultiplierAreInForceFromTheFirstShot) {
     std::unique_ptr<Battle> battle = open(1, {161, 164});
     runToLauncher(*battle);

@@ -5,6 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,9 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "tests/unit/world/system/game/gameui/HudFixture.h"
+#include "world/system/game/effect/CharacterAnimate.h"
+#include "world/system/game/effect/PetAnimate.h"
+#include "world/system/game/gameui/endlessModeUI.h"
 #include "world/system/game/gameui/gmuiStarUI.h"
 
 namespace {
@@ -233,6 +239,64 @@ TEST_F(GameMainUITest, PotLabelsRewriteOnlyForANewMultiple) {
     EXPECT_EQ(text(*hud, "02JM_FenShu05label"), "200");
     hud->hidePotText();
     EXPECT_FALSE(hud->seekWidgetByName("02JM_FenShu05label")->isVisible());
+}
+
+// The hero and the pet stand beside the board over the fifth pot: on both HUDs every pot label, with the
+// widest score it shows, stays clear of what their panels draw (the armatures reach below their panels).
+TEST_F(GameMainUITest, TheHeroAndThePetLeaveEveryPotLabelInSight) {
+    const auto worldBox = [](const platform::Node* node) {
+        const platform::Size size = node->getContentSize();
+        const platform::Vec2 low = node->convertToWorldSpace({0, 0});
+        const platform::Vec2 high = node->convertToWorldSpace({size.width, size.height});
+        return platform::Rect(std::min(low.x, high.x), std::min(low.y, high.y), std::abs(high.x - low.x),
+                              std::abs(high.y - low.y));
+    };
+    // What a panel's subtree draws: the boxes of its visible nodes that have a size.
+    std::function<std::vector<platform::Rect>(const platform::Node*)> drawn =
+        [&](const platform::Node* node) {
+            std::vector<platform::Rect> boxes;
+            for (const auto& child : node->getChildren()) {
+                if (!child->isVisible()) {
+                    continue;
+                }
+                if (child->getContentSize().width > 0 && child->getContentSize().height > 0) {
+                    boxes.push_back(worldBox(child.get()));
+                }
+                const std::vector<platform::Rect> inner = drawn(child.get());
+                boxes.insert(boxes.end(), inner.begin(), inner.end());
+            }
+            return boxes;
+        };
+    NodePtr<GameMainUI> stageHud = openHud(2);
+    NodePtr<endlessModeUI> endlessHud = endlessModeUI::create();
+    scene()->addChild(endlessHud);
+    frames(1);
+    GameMainUI* stage = stageHud.get();
+    GameMainUI* endless = endlessHud.get();
+    for (GameMainUI* hud : {stage, endless}) {
+        const std::string prefix = hud == stage ? "02JM_" : "02QSJM_";
+        // The hero and the pet are bound to the HUD built last: each HUD in turn.
+        CharacterAnimate.init(*hud);
+        PetAnimate.init(hud->seekWidgetByName(prefix + "ChongWupanel"));
+        frames(1);
+        std::vector<platform::Rect> figures = drawn(hud->getCharacterPanel());
+        const std::vector<platform::Rect> pet = drawn(hud->seekWidgetByName(prefix + "ChongWupanel"));
+        figures.insert(figures.end(), pet.begin(), pet.end());
+        ASSERT_FALSE(figures.empty()) << prefix << ": the hero and the pet are drawn";
+        hud->initPotText();
+        hud->showPotText({2500, 2500, 2500, 2500, 2500}, 2);
+        for (int pot = 1; pot <= 5; ++pot) {
+            const std::string name = prefix + "FenShu0" + std::to_string(pot) + "label";
+            const platform::Rect label = worldBox(hud->seekWidgetByName(name));
+            for (const platform::Rect& figure : figures) {
+                EXPECT_FALSE(label.intersects(figure))
+                    << name << " at (" << label.minX() << ", " << label.minY() << ")-(" << label.maxX()
+                    << ", " << label.maxY() << ") under a drawing at (" << figure.minX() << ", "
+                    << figure.minY() << ")-(" << figure.maxX() << ", " << figure.maxY() << ")";
+            }
+        }
+    }
+    endlessHud->removeFromParent();
 }
 
 // Energy on entry and on a win: {old, value} in the event, the saved value, the message while online.

@@ -12,6 +12,8 @@
 #include "platform/scene/Director.h"
 #include "tests/unit/support/GameFixture.h"
 #include "world/mdata/mdataManager.h"
+#include "world/system/game/gameui/endlessModeUI.h"
+#include "world/system/game/gameui/propUI.h"
 #include "world/system/game/guide/GuideStep.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/Ruler.h"
@@ -267,6 +269,24 @@ TEST_F(GuideStepEndlessTest, AtTheStopWarningTheReboundSlotStepHoldsTheRunAndReb
     ASSERT_NE(shown, nullptr) << "shown at the stop warning";
     EXPECT_EQ(scene->_rowState, EndlessModeScene::RowState::STOP);
     EXPECT_EQ(shown->node()->getParent(), scene->_view.get());
+    // The rectangle and the finger lie on the rebound button the slot shows, not on the slot's panel.
+    const platform::Node* slot = nullptr;
+    for (const auto& child : scene->_view->getChildren()) {
+        if (auto* hud = dynamic_cast<endlessModeUI*>(child.get())) {
+            slot = hud->seekWidgetByName("02QSJM_DaoJu00panel");
+        }
+    }
+    ASSERT_NE(slot, nullptr);
+    const platform::Node* button = nullptr;
+    for (const auto& child : slot->getChildren()) {
+        button = dynamic_cast<propUI*>(child.get()) != nullptr ? child.get() : button;
+    }
+    ASSERT_NE(button, nullptr);
+    const Vec2 seen = centreOf(button);
+    const Vec2 rect = centreOf(shown->rectangle());
+    EXPECT_NEAR(rect.x, seen.x, 1) << "the tap rectangle on the button";
+    EXPECT_NEAR(rect.y, seen.y, 1);
+    EXPECT_NEAR(centreOf(GuideStep::instance().guideView()).x, seen.x, 1) << "the finger on the button";
     const float held = scene->_mapView->getPositionY();
     seconds(1);
     EXPECT_FLOAT_EQ(scene->_mapView->getPositionY(), held) << "the run is held";

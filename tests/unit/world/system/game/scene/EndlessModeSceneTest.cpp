@@ -31,6 +31,7 @@
 #include "world/system/game/trigger/EndlessPropTriggers.h"
 #include "world/system/game/trigger/RuleServices.h"
 #include "world/system/game/trigger/TriggerManager.h"
+#include "world/system/shoping/ShopBuyResultUI.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/userDefaultData.h"
 
@@ -507,6 +508,30 @@ TEST_F(EndlessModeSceneTest, FailsOfferARevivePastTheFifthOnlyTheFinalResult) {
         EXPECT_EQ(g_.gameData->getFailCount(), c.failsBefore + 1);
         battle_.reset();
     }
+}
+
+// A revive bought online: the purchase result pop-up comes up over the board and holds the battle, so the
+// revived board waits under it; Continue lets it go, and the board moves to 4 rows shown and play resumes.
+TEST_F(EndlessModeSceneTest, ARevivedBoardWaitsUnderThePurchaseResultUntilContinue) {
+    ASSERT_TRUE(open());
+    ASSERT_TRUE(runUntil([&] { return scene_->_gameRunning; }, 5));
+    scene_->resultCallBack = [](bool) {};
+    scene_->setIsFail();
+    ASSERT_TRUE(runUntil([&] { return scene_->_showFail; }, 3));
+    const float failedAt = scene_->_mapView->getPositionY();
+    // As the revive offer does on the server's yes: the pop-up first, then the revive.
+    NodePtr<ShopBuyResultUI> result = ShopBuyResultUI::create(true);
+    scene_->_view->addChild(result, 200);
+    g_.sceneManager->continueGame(0);
+    runFor(3);
+    EXPECT_FLOAT_EQ(scene_->_mapView->getPositionY(), failedAt) << "the board waits under the pop-up";
+    EXPECT_FALSE(scene_->_gameRunning);
+    result->btnContinue();
+    runFor(2.45);
+    EXPECT_NEAR(scene_->getDiffRow(), 4, 1e-3);
+    EXPECT_FALSE(scene_->_gameRunning);
+    runFor(0.1);
+    EXPECT_TRUE(scene_->_gameRunning) << "play again once the board has come back";
 }
 
 TEST_F(EndlessModeSceneTest, AFailWhileBubblesFallShowsWhenTheLastLands) {

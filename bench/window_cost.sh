@@ -3,25 +3,32 @@
 # bubble game, used only as a peer): each program runs under its own Xvfb, is left to settle, then its
 # processor time (percent of one core) and peak resident memory are read over the measured window.
 #
-#   bench/window_cost.sh [--seconds N] [--settle N] [--hexpop PATH]
+#   bench/window_cost.sh [--seconds N] [--settle N] [--rounds N] [--hexpop PATH]
 #
-# Cases: "title" is the game left alone from its start: the loading scene, then (well within the settle
-# time) the title, which keeps animating (wandering glows, the logo and start button); "still" is a screen a
-# player waits on where nothing moves: a new player's first story picture, reached offline by tapping Start
-# (a script that checks the picture is up, then waits out the measured time); "battle" is the game in a
-# battle on the largest classic stage (74) with the aim swept left and right and a shot fired at each
-# sweep's end (bench/battle-aim.txt); "peer" is Frozen Bubble on its animated menu.
+# Cases, each measured once a round, in rounds: "title" is the game left alone from its start: the loading
+# scene, then (well within the settle time) the title, which keeps animating (wandering glows, the logo and
+# start button); "still" is a screen a player waits on where nothing moves: a new player's first story
+# picture, reached offline by tapping Start (a script that checks the picture is up, then waits out the
+# measured time); "battle 1" and "battle 74" are the game in a battle on the first stage (small) and on the
+# largest classic stage with the aim swept left and right and a shot fired at each sweep's end (the first
+# stage's eight shots are spread over slower sweeps, so it is still in play when measured); "peer menu" is
+# Frozen Bubble on its animated menu, "peer game" Frozen Bubble in a solo game on its first level (started
+# with --solo --level 1; its launcher fires by itself when its time limit runs out).
+# The title and still screens are set against the peer's menu, the battles against the peer's game; each
+# ratio is taken within a round and printed with its min and median over the rounds.
 set -euo pipefail
 
-seconds=30
+seconds=20
 settle=5
+rounds=3
 hexpop=""
 while [[ $# -gt 0 ]]; do
     case "$1" in
         --seconds) seconds="$2"; shift 2 ;;
         --settle) settle="$2"; shift 2 ;;
+        --rounds) rounds="$2"; shift 2 ;;
         --hexpop) hexpop="$2"; shift 2 ;;
-        *) echo "usage: $0 [--seconds N] [--settle N] [--hexpop PATH]" >&2; exit 2 ;;
+        *) echo "usage: $0 [--seconds N] [--settle N] [--rounds N] [--hexpop PATH]" >&2; exit 2 ;;
     esac
 done
 
@@ -79,6 +86,19 @@ start_display() {
     return 1
 }
 
+# Stops the measured program: asked first, then killed after 3 s (Frozen Bubble in a game does not quit on
+# SIGTERM).
+stop_app() {
+    local i
+    kill "$app_pid" 2>/dev/null || true
+    for i in 1 2 3 4 5 6; do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.5
+    done
+    kill -KILL "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
+}
+
 # Runs the command in a fresh Xvfb, waits `settle_for` seconds (the settle time unless the case sets it) and
 # writes "cpu_percent peak_kib" over the measured time to the file named first.
 measure() {
@@ -91,19 +111,27 @@ measure() {
     if ! kill -0 "$app_pid" 2>/dev/null; then
         echo "the program stopped before it was measured: $*" >&2
         tail -n 20 "$work/app.log" >&2
+        app_pid=""
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+        xvfb_pid=""
         return 1
     fi
     local before after peak
     before="$(ticks_of "$app_pid")"
     sleep "$seconds"
     after="$(ticks_of "$app_pid")"
-    peak="$(awk '/^VmHWM:/ {print $2}' "/proc/$app_pid/status")"
-    kill "$app_pid" 2>/dev/null || true
-    wait "$app_pid" 2>/dev/null || true
+    peak="$(awk '/^VmHWM:/ {print $2}' "/proc/$app_pid/status" 2>/dev/null || true)"
+    stop_app
     app_pid=""
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
     xvfb_pid=""
+    if [[ -z "$peak" ]]; then
+        echo "the program stopped while it was measured: $*" >&2
+        tail -n 20 "$work/app.log" >&2
+        return 1
+    fi
     awk -v t=$((after - before)) -v hz="$clock_ticks" -v s="$seconds" -v p="$peak" \
         'BEGIN {printf "%.1f %d\n", 100 * t / hz / s, p}' >"$out"
 }
@@ -130,50 +158,95 @@ EOF
 
 # The battle in play: the script outlasts the settle and measured time, so the battle is still running
 # when it is measured.
-run_battle() {
-    HEXPOP_WRITABLE_DIR="$work/battle.data" measure "$1" "$hexpop" --battle 74 --script "$root/bench/battle-aim.txt"
+run_battle74() {
+    HEXPOP_WRITABLE_DIR="$work/battle74.data" measure "$1" "$hexpop" --battle 74 --script "$root/bench/battle-aim.txt"
 }
 
-run_peer() {
+# The first stage has eight shots: sweeps long enough that they last past the measured time.
+run_battle1() {
+    local sweep=$(((settle + seconds + 8) / 8 + 1)) i
+    {
+        echo "expect scene battle"
+        echo "wait 1"
+        for i in 1 2 3 4 5 6 7 8; do
+            if ((i % 2)); then
+                echo "drag 400 1000 1040 1000 $sweep"
+            else
+                echo "drag 1040 1000 400 1000 $sweep"
+            fi
+        done
+        echo "wait $((seconds + settle + 10))"
+    } >"$work/battle1.txt"
+    HEXPOP_WRITABLE_DIR="$work/battle1.data" measure "$1" "$hexpop" --battle 1 --script "$work/battle1.txt"
+}
+
+run_peer_menu() {
     # Windowed, silent, on its menu.
     HOME="$work/peer-home" measure "$1" /usr/games/frozen-bubble --no-sound --no-fullscreen
+}
+
+run_peer_game() {
+    # Windowed, silent, straight into a solo game on the first level.
+    HOME="$work/peer-home" measure "$1" /usr/games/frozen-bubble --no-sound --no-fullscreen --solo --level 1
 }
 
 mib() {
     awk -v k="$1" 'BEGIN {printf "%.1f", k / 1024}'
 }
-ratio() {
-    awk -v a="$1" -v b="$2" 'BEGIN {printf "%.3f", (b > 0 ? a / b : 0)}'
+
+# Prints "min median" of the numbers given.
+min_median() {
+    printf '%s\n' "$@" | sort -g | awk '{v[NR] = $1} END {
+        if (NR == 0) { print "- -"; exit }
+        m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+        printf "%.3f %.3f\n", v[1], m }'
 }
 
 mkdir -p "$work/peer-home"
 install_peer
-run_title "$work/title"
-read -r title_cpu title_mem <"$work/title"
-run_still "$work/still"
-read -r still_cpu still_mem <"$work/still"
-battle_cpu=""
-if run_battle "$work/battle"; then
-    read -r battle_cpu battle_mem <"$work/battle"
-fi
-run_peer "$work/peer"
-read -r peer_cpu peer_mem <"$work/peer"
+cases=(title still battle1 battle74 peer_menu peer_game)
+declare -A label=(
+    [title]="hexpop title (animated)" [still]="hexpop still (story picture)" [battle1]="hexpop battle, stage 1"
+    [battle74]="hexpop battle, stage 74" [peer_menu]="frozen-bubble menu (peer)"
+    [peer_game]="frozen-bubble game (peer)")
+# "cpu mem" per case and round, in the file $work/result.<case>.<round>; "-" when not measured.
+for round in $(seq 1 "$rounds"); do
+    for c in "${cases[@]}"; do
+        if ! "run_$c" "$work/result.$c.$round"; then
+            echo "- -" >"$work/result.$c.$round"
+        fi
+    done
+    echo "round $round of $rounds measured (load average $(cut -d ' ' -f 1 /proc/loadavg))" >&2
+done
 
-printf '%-28s %10s %10s\n' "case" "cpu %core" "peak MiB"
-printf '%-28s %10s %10s\n' "hexpop title (animated)" "$title_cpu" "$(mib "$title_mem")"
-printf '%-28s %10s %10s\n' "hexpop still (story picture)" "$still_cpu" "$(mib "$still_mem")"
-if [[ -n "$battle_cpu" ]]; then
-    printf '%-28s %10s %10s\n' "hexpop battle" "$battle_cpu" "$(mib "$battle_mem")"
-else
-    printf '%-28s %10s %10s\n' "hexpop battle" "-" "not measured"
-fi
-printf '%-28s %10s %10s\n' "frozen-bubble menu (peer)" "$peer_cpu" "$(mib "$peer_mem")"
+printf '%-28s %-6s %10s %10s\n' "case" "round" "cpu %core" "peak MiB"
+for c in "${cases[@]}"; do
+    for round in $(seq 1 "$rounds"); do
+        read -r cpu mem <"$work/result.$c.$round"
+        [[ "$mem" != "-" ]] && mem="$(mib "$mem")"
+        printf '%-28s %-6s %10s %10s\n' "${label[$c]}" "$round" "$cpu" "$mem"
+    done
+done
 echo
 echo "load average at the end: $(cut -d ' ' -f 1-3 /proc/loadavg)"
-echo "title cpu / peer cpu     $(ratio "$title_cpu" "$peer_cpu")"
-echo "still cpu / peer cpu     $(ratio "$still_cpu" "$peer_cpu") (target <= 0.2)"
-if [[ -n "$battle_cpu" ]]; then
-    echo "battle cpu / peer cpu    $(ratio "$battle_cpu" "$peer_cpu") (target <= 0.7)"
-fi
-echo "title peak / peer peak   $(ratio "$title_mem" "$peer_mem") (target <= 1.2)"
-echo "still peak / peer peak   $(ratio "$still_mem" "$peer_mem") (target <= 1.2)"
+
+# One ratio a round of case a's figure (field 1: cpu, 2: peak) to case b's, then its min and median.
+ratio_line() {
+    local name="$1" a="$2" b="$3" field="$4" target="$5" round values=() x y
+    for round in $(seq 1 "$rounds"); do
+        x="$(cut -d ' ' -f "$field" "$work/result.$a.$round")"
+        y="$(cut -d ' ' -f "$field" "$work/result.$b.$round")"
+        [[ "$x" == "-" || "$y" == "-" ]] && continue
+        values+=("$(awk -v a="$x" -v b="$y" 'BEGIN {printf "%.3f", (b > 0 ? a / b : 0)}')")
+    done
+    read -r lo mid <<<"$(min_median "${values[@]}")"
+    printf '%-32s %-24s min %-6s median %-6s (target <= %s)\n' "$name" "${values[*]:--}" "$lo" "$mid" "$target"
+}
+printf '%-32s %-24s\n' "ratio" "per round"
+ratio_line "title cpu / peer menu cpu" title peer_menu 1 0.3
+ratio_line "still cpu / peer menu cpu" still peer_menu 1 0.2
+ratio_line "battle 1 cpu / peer game cpu" battle1 peer_game 1 0.5
+ratio_line "battle 74 cpu / peer game cpu" battle74 peer_game 1 0.5
+ratio_line "title peak / peer menu peak" title peer_menu 2 1.2
+ratio_line "still peak / peer menu peak" still peer_menu 2 1.2
+ratio_line "battle 74 peak / peer game peak" battle74 peer_game 2 1.2

@@ -5,6 +5,9 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/check-format.sh
 bash scripts/build.sh
+# The game's libraries and executable also compile in the Release build type, warnings as errors (its
+# optimiser finds warnings the default build does not); the tests run on the default build only.
+HEXPOP_PRESET=release bash scripts/build.sh hexpop
 preset="${HEXPOP_PRESET:-default}"
 jobs="$(nproc)"
 # Window tests need a display: without one, the whole run goes under a virtual X server.

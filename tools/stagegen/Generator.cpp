@@ -137,7 +137,7 @@ battle::PlaySetup stagePlaySetup(const Tables& tables, int stage) {
     return setup;
 }
 
-GeneratedSet generateSet(const Tables& tables, int threads) {
+GeneratedSet generateSet(const Tables& tables, int threads, Shard shard) {
     GeneratedSet set;
     std::vector<LayoutPlan> plans = planStages(tables, set.problems);
     for (auto& plan : planEndless(tables, set.problems)) {
@@ -151,8 +151,14 @@ GeneratedSet generateSet(const Tables& tables, int threads) {
     // Stages are played in worker processes (a battle runs on process-wide objects); each task's result
     // depends on its plan alone, and the parent rebuilds the chosen arrangement from its number.
     std::vector<std::size_t> played;
+    std::size_t stageIndex = 0;
     for (std::size_t i = 0; i < plans.size(); ++i) {
-        if (plans[i].set == LayoutSet::Stage) {
+        const bool isStage = plans[i].set == LayoutSet::Stage;
+        const bool inShard =
+            isStage ? static_cast<int>(stageIndex++ % shard.count) == shard.index : shard.index == 0;
+        if (!inShard) {
+            set.layouts[i].skipped = true;
+        } else if (isStage) {
             played.push_back(i);
         }
     }
@@ -174,6 +180,9 @@ GeneratedSet generateSet(const Tables& tables, int threads) {
     }
     for (std::size_t i = 0; i < plans.size(); ++i) {
         GeneratedLayout& out = set.layouts[i];
+        if (out.skipped) {
+            continue;
+        }
         if (plans[i].set != LayoutSet::Stage) {
             generateOther(out, problems[i]);
             continue;

@@ -19,7 +19,8 @@ struct GeneratedLayout {
     LayoutPlan plan;
     StageLayout layout;
     int attempt = 0;
-    int need = 0;  // shots the model player needs in three runs of four
+    int need = 0;          // shots the model player needs in three runs of four
+    bool skipped = false;  // outside the shard asked for: neither played nor built
 };
 
 // The whole generated set and what went wrong while making it.
@@ -28,8 +29,16 @@ struct GeneratedSet {
     std::vector<std::string> problems;
 };
 
-// `threads`: how many worker processes play stages at once.
-GeneratedSet generateSet(const Tables& tables, int threads);
+// One share of the set: the played stages whose index among them leaves `index` divided by `count`, and
+// with index 0 the endless and bonus layouts. Each stage depends on its own plan alone, so the shares
+// together make exactly the whole set.
+struct Shard {
+    int index = 0;
+    int count = 1;
+};
+
+// `threads`: how many worker processes play stages at once. Layouts outside `shard` come back skipped.
+GeneratedSet generateSet(const Tables& tables, int threads, Shard shard = {});
 
 // The stage row a battle plays a stage on, with its type and goal from the stage's table row.
 battle::PlaySetup stagePlaySetup(const Tables& tables, int stage);

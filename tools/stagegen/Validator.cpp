@@ -727,26 +727,44 @@ class Checker {
     // ------------------------------------------------------------------ play
 
     void checkPlay() {
+        const bool wholeSet = options_.shardCount <= 1;
         ruleChecked("playable");
-        ruleChecked("harder-along");
+        if (wholeSet) {
+            ruleChecked("harder-along");
+        }
         ruleChecked("stars");
         std::vector<const Loaded*> stages;
         std::vector<const Loaded*> unplayed;
+        std::vector<const Loaded*> all;
         for (const auto& loaded : layouts_) {
             if (loaded.stage >= 1 && loaded.stage <= 75) {
-                if (loaded.faulty) {
-                    unplayed.push_back(&loaded);
-                } else {
-                    stages.push_back(&loaded);
-                }
+                all.push_back(&loaded);
             }
         }
         const auto byStage = [](const Loaded* a, const Loaded* b) { return a->stage < b->stage; };
-        std::sort(stages.begin(), stages.end(), byStage);
-        std::sort(unplayed.begin(), unplayed.end(), byStage);
-        // Every stage through the game's battle, one worker process per stage at a time.
+        std::sort(all.begin(), all.end(), byStage);
+        for (std::size_t k = 0; k < all.size(); ++k) {
+            const Loaded& loaded = *all[k];
+            if (!wholeSet && static_cast<int>(k % options_.shardCount) != options_.shardIndex) {
+                continue;
+            }
+            (loaded.faulty ? unplayed : stages).push_back(&loaded);
+        }
+        // Every stage through the game's battle, one worker process per stage at a time, or the
+        // results a sharded run wrote.
         std::vector<std::optional<std::string>> texts(stages.size());
-        if (battle::prepareProcess()) {
+        if (!options_.playFrom.empty()) {
+            for (std::size_t i = 0; i < stages.size(); ++i) {
+                std::ifstream in(
+                    std::filesystem::path(options_.playFrom) / (stages[i]->layout.name + ".play"),
+                    std::ios::binary);
+                std::stringstream text;
+                text << in.rdbuf();
+                if (in) {
+                    texts[i] = text.str();
+                }
+            }
+        } else if (battle::prepareProcess()) {
             texts = runInWorkers(stages.size(), options_.threads, [&](std::size_t i) {
                 return battle::playOutMany(stages[i]->layout, battleSetup(*stages[i]),
                                            hashName(stages[i]->layout.name, kValidationSeed),
@@ -756,6 +774,18 @@ class Checker {
         } else {
             fault("playable", "the game's tables do not load: no stage played");
         }
+        if (!options_.playOut.empty()) {
+            std::error_code error;  // shards create it side by side
+            std::filesystem::create_directories(options_.playOut, error);
+            for (std::size_t i = 0; i < stages.size(); ++i) {
+                if (texts[i]) {
+                    std::ofstream(
+                        std::filesystem::path(options_.playOut) / (stages[i]->layout.name + ".play"),
+                        std::ios::binary | std::ios::trunc)
+                        << *texts[i];
+                }
+            }
+        }
         std::string& out = playTable_;
         out += format("%-9s %-7s %-7s %-5s %-6s %-7s %-5s %-7s %-5s %s\n", "stage", "group", "chapter",
                       "shots", "median", "wins", "tight", "score", "stars", "");
@@ -763,9 +793,11 @@ class Checker {
         for (std::size_t i = 0; i < stages.size(); ++i) {
             const Loaded& loaded = *stages[i];
             if (!texts[i]) {
-                out += format("%-9s %-7s the battle player's worker failed\n", loaded.layout.name.c_str(),
-                              std::string(groupName(loaded.group)).c_str());
-                fault("playable", loaded.file + ": the battle player's worker failed");
+                const char* why = options_.playFrom.empty() ? "the battle player's worker failed"
+                                                            : "no play-out result to read";
+                out += format("%-9s %-7s %s\n", loaded.layout.name.c_str(),
+                              std::string(groupName(loaded.group)).c_str(), why);
+                fault("playable", loaded.file + ": " + why);
                 continue;
             }
             const PlayStats stats = PlayStats::fromText(*texts[i]);
@@ -804,6 +836,11 @@ class Checker {
         }
         for (const Loaded* loaded : unplayed) {
             out += loaded->file + ": not played, its layout has faults (above)\n";
+        }
+        if (!wholeSet) {
+            out += format("\nshard %d/%d: the chapters are compared by a run over the whole set\n",
+                          options_.shardIndex, options_.shardCount);
+            return;
         }
         out += "\nchapter  stages  mean tightness (median shots needed / shots given)\n";
         double previous = 0;

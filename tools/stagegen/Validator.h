@@ -22,6 +22,14 @@ struct ValidateOptions {
     // fault.
     bool battleReport = false;
     int battleRuns = 2;
+    // Plays only every shardCount-th stage from the shardIndex-th and checks each of them wins; the
+    // check across chapters then waits for a run over the whole set (playFrom).
+    int shardIndex = 0;
+    int shardCount = 1;
+    // A folder the play-outs are written to, one "<layout name>.play" file a stage (playOut), or read
+    // from instead of playing (playFrom): the shards' results checked together.
+    std::string playOut;
+    std::string playFrom;
 };
 
 // One broken rule.

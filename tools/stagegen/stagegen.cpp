@@ -15,10 +15,13 @@ namespace {
 
 void usage() {
     std::puts(
-        "usage: stagegen [--data DIR] [--out DIR | --check DIR] [--threads N]\n"
+        "usage: stagegen [--data DIR] [--out DIR | --check DIR [--shard K/N]] [--threads N]\n"
         "  --data DIR   config tables (default: the source tree's data/)\n"
         "  --out DIR    write the layouts there (default: res/iphone5/Stage/Data of the source tree)\n"
         "  --check DIR  write nothing; report every file of DIR that differs from the generated set\n"
+        "  --shard K/N  with --check: generate and compare only share K of N (0 <= K < N): every N-th\n"
+        "               stage from the K-th, and with K = 0 the endless and bonus layouts and the\n"
+        "               files the set does not hold; the N shares together check the whole folder\n"
         "  --threads N  worker processes (default: all cores)");
 }
 
@@ -33,6 +36,7 @@ int main(int argc, char** argv) {
     std::string dataDir = STAGEGEN_REPO_DIR "/data";
     std::string outDir = STAGEGEN_REPO_DIR "/res/iphone5/Stage/Data";
     bool check = false;
+    stagegen::Shard shard;
     int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
@@ -43,12 +47,24 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--check") == 0 && hasValue) {
             outDir = argv[++i];
             check = true;
+        } else if (std::strcmp(argv[i], "--shard") == 0 && hasValue) {
+            char tail = 0;
+            if (std::sscanf(argv[++i], "%d/%d%c", &shard.index, &shard.count, &tail) != 2 ||
+                shard.count < 1 || shard.index < 0 || shard.index >= shard.count) {
+                usage();
+                return 2;
+            }
         } else if (std::strcmp(argv[i], "--threads") == 0 && hasValue) {
             threads = std::max(1, std::atoi(argv[++i]));
         } else {
             usage();
             return 2;
         }
+    }
+    if (shard.count > 1 && !check) {
+        // A partial set written out would stand for the whole one.
+        usage();
+        return 2;
     }
     std::vector<std::string> problems;
     const stagegen::Tables tables = stagegen::Tables::load(dataDir, problems);
@@ -58,7 +74,7 @@ int main(int argc, char** argv) {
         }
         return 1;
     }
-    const stagegen::GeneratedSet set = stagegen::generateSet(tables, threads);
+    const stagegen::GeneratedSet set = stagegen::generateSet(tables, threads, shard);
     for (const auto& problem : set.problems) {
         std::fprintf(stderr, "stagegen: %s\n", problem.c_str());
     }
@@ -67,14 +83,21 @@ int main(int argc, char** argv) {
     }
     std::set<std::string> written;
     int differing = 0;
+    std::size_t compared = 0;
     if (!check) {
         std::filesystem::create_directories(outDir);
     }
     for (const auto& generated : set.layouts) {
-        const std::string file = stagegen::layoutFileName(generated.layout.name);
+        // A skipped layout was not built: its plan holds the name.
+        const std::string file =
+            stagegen::layoutFileName(generated.skipped ? generated.plan.name : generated.layout.name);
+        written.insert(file);
+        if (generated.skipped) {
+            continue;
+        }
         const std::string text = stagegen::layoutFileText(generated.layout);
         const std::filesystem::path path = std::filesystem::path(outDir) / file;
-        written.insert(file);
+        ++compared;
         if (check) {
             std::ifstream in(path, std::ios::binary);
             std::stringstream current;
@@ -100,6 +123,9 @@ int main(int argc, char** argv) {
     }
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(outDir, error)) {
+        if (shard.index != 0) {
+            break;
+        }
         const std::string name = entry.path().filename().string();
         if (entry.is_regular_file() && isLayoutFile(name) && written.count(name) == 0) {
             if (check) {
@@ -112,12 +138,15 @@ int main(int argc, char** argv) {
         }
     }
     if (check) {
+        const std::string share = shard.count > 1 ? " (shard " + std::to_string(shard.index) + "/" +
+                                                        std::to_string(shard.count) + ")"
+                                                  : std::string();
         if (differing == 0) {
-            std::printf("all %zu layouts match the generator\n", written.size());
+            std::printf("all %zu layouts%s match the generator\n", compared, share.c_str());
             return 0;
         }
-        std::printf("%d files differ from the generated set of %zu layouts; run stagegen to rewrite them\n",
-                    differing, written.size());
+        std::printf("%d files differ from the generated set of %zu layouts%s; run stagegen to rewrite them\n",
+                    differing, compared, share.c_str());
         return 1;
     }
     std::printf("wrote %zu layouts to %s\n", written.size(), outDir.c_str());

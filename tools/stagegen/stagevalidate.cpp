@@ -12,7 +12,8 @@ namespace {
 void usage() {
     std::puts(
         "usage: stagevalidate [--data DIR] [--layouts DIR] [--runs N] [--no-play] [--threads N]\n"
-        "                     [--battle-report [--battle-runs N]]\n"
+        "                     [--battle-report [--battle-runs N]] [--shard K/N] [--play-out DIR | "
+        "--play-from DIR]\n"
         "  --data DIR     config tables (default: the source tree's data/)\n"
         "  --layouts DIR  the layout folder (default: res/iphone5/Stage/Data of the source tree)\n"
         "  --runs N       battle-player runs per stage (default 12)\n"
@@ -20,7 +21,11 @@ void usage() {
         "  --threads N    worker processes (default: all cores)\n"
         "  --battle-report  also print a table of the battle player's results per stage and group\n"
         "                   and print its results (they do not change the exit code)\n"
-        "  --battle-runs N  battle-player runs per stage (default 2)");
+        "  --battle-runs N  battle-player runs per stage (default 2)\n"
+        "  --shard K/N      play only every N-th stage from the K-th (0 <= K < N) and check each wins;\n"
+        "                   the chapters are compared only in a run over the whole set\n"
+        "  --play-out DIR   write each played stage's results to DIR/<layout name>.play\n"
+        "  --play-from DIR  read every stage's results from DIR instead of playing (the shards' --play-out)");
 }
 
 }  // namespace
@@ -44,6 +49,18 @@ int main(int argc, char** argv) {
             options.battleReport = true;
         } else if (std::strcmp(argv[i], "--battle-runs") == 0 && hasValue) {
             options.battleRuns = std::max(1, std::atoi(argv[++i]));
+        } else if (std::strcmp(argv[i], "--shard") == 0 && hasValue) {
+            char tail = 0;
+            if (std::sscanf(argv[++i], "%d/%d%c", &options.shardIndex, &options.shardCount, &tail) != 2 ||
+                options.shardCount < 1 || options.shardIndex < 0 ||
+                options.shardIndex >= options.shardCount) {
+                usage();
+                return 2;
+            }
+        } else if (std::strcmp(argv[i], "--play-out") == 0 && hasValue) {
+            options.playOut = argv[++i];
+        } else if (std::strcmp(argv[i], "--play-from") == 0 && hasValue) {
+            options.playFrom = argv[++i];
         } else if (std::strcmp(argv[i], "--threads") == 0 && hasValue) {
             options.threads = std::max(1, std::atoi(argv[++i]));
         } else {

@@ -4,13 +4,17 @@
 #include <fmt/ranges.h>
 
 #include <array>
+#include <utility>
 
 #include "framwork/utils/assert.h"
 
 GameDataInfo GAME_DATA_INFO;
 
 void initGameDataInfo() {
-    GAME_DATA_INFO = GameDataInfo{};
+    // A named fresh table, not a temporary: GCC 12 at -O3 takes the moved-from temporary's vectors for
+    // uninitialised when it destroys it (-Wmaybe-uninitialized).
+    GameDataInfo fresh;
+    GAME_DATA_INFO = std::move(fresh);
 }
 
 std::string formatKey(std::string_view pattern, std::initializer_list<KeyPart> parts) {

@@ -192,12 +192,19 @@ bool ShotSimBattle::shoot(int number, double degrees) {
     std::string pots;
     int potTotal = 0;
     for (int score : record.pots) {
-        pots += (pots.empty() ? "" : "+") + std::to_string(score);
+        // Appended piecewise: GCC 12 at -O3 warns (-Wrestrict) on a literal + temporary string.
+        if (!pots.empty()) {
+            pots += '+';
+        }
+        pots += std::to_string(score);
         potTotal += score;
     }
     std::string census;
     for (int count : battle_->driver()._colorTable) {
-        census += (census.empty() ? "" : " ") + std::to_string(count);
+        if (!census.empty()) {
+            census += ' ';
+        }
+        census += std::to_string(count);
     }
     out_ << fmt::format(
         "shot {} angle {:.2f} bullet {}: contact {} landing {} eliminated {} dropped {} pots {} ({}) score "

@@ -61,8 +61,9 @@ void ShopBuyMoneyItemUI::onEnter() {
     auto* amount = seekWidgetByName<platform::ui::TextBase>("04CZLX_JinBiShulabel");
     auto* price = seekWidgetByName<platform::ui::TextBase>("04CZLX_JiaGetext");
     amount->setAnchorPoint({0, 0.5f});
-    UIUtil::reSetTextUISize(amount,
-                            row ? "*" + std::to_string(static_cast<std::int64_t>(row->getQuantity())) : "");
+    UIUtil::reSetTextUISize(
+        amount,
+        row ? std::string("*").append(std::to_string(static_cast<std::int64_t>(row->getQuantity()))) : "");
     UIUtil::reSetTextUISize(price, row ? shopList::priceLabel(row->getUsd()) : "");
     seekWidgetByName("04CZLX_XianGouimage")->setVisible(false);
     const shopList::Badge badge = shopList::badgeOf(rechargeId_);

@@ -81,7 +81,7 @@ void ShopBuyPropGameUI::onEnter() {
             continue;
         }
         label(fmt::format("02DJGM_ShuLiang0{}label", k))
-            ->setString("*" + shopRules::shortNumber(row->getCount1()));
+            ->setString(std::string("*").append(shopRules::shortNumber(row->getCount1())));
         label(fmt::format("02DJGM_YuanJiaShu0{}text", n))->setString(shopRules::shortNumber(row->getGold()));
         UIUtil::reSetTextUISize(label(fmt::format("02DJGM_Zhe0{}text", n)),
                                 shopRules::shortNumber(row->getDiscount() * 100) + uiText(kTextDiscount));

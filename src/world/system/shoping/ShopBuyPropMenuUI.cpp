@@ -123,7 +123,8 @@ void ShopBuyPropMenuUI::buildView() {
             UIUtil::reSetTextUISize(
                 label(w("Zhetext")),
                 std::to_string(shopRules::discountPercent(row->getDiscount())) + uiText(kTextDiscount));
-            label(w("ShuLianglabel"))->setString("*" + shopRules::shortNumber(row->getCount1()));
+            label(w("ShuLianglabel"))
+                ->setString(std::string("*").append(shopRules::shortNumber(row->getCount1())));
         }
     } else {
         platform::logf(platform::LogLevel::Error, "prop offer: no pack for item {}", propType_);
@@ -168,7 +169,7 @@ void ShopBuyPropMenuUI::buildRealMoneyView() {
     }
     label(w("JiaGe01text"))
         ->setString(std::string(descriptionText.getTextById(15)) + shopRules::shortNumber(row->getUsd()));
-    label(w("ShuLianglabel"))->setString("*" + shopRules::shortNumber(row->getQuantity()));
+    label(w("ShuLianglabel"))->setString(std::string("*").append(shopRules::shortNumber(row->getQuantity())));
 }
 
 void ShopBuyPropMenuUI::buy() {

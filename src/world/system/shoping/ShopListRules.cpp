@@ -49,7 +49,9 @@ Badge badgeOf(int rechargeId) {
 }
 
 std::string priceLabel(double usd) {
-    return std::string(descriptionText.getTextById(15)) + shortestPriceText(usd);
+    std::string label(descriptionText.getTextById(15));
+    label += shortestPriceText(usd);
+    return label;
 }
 
 std::int64_t giftPrice(double gold, double discount) {

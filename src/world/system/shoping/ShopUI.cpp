@@ -136,7 +136,8 @@ void ShopUI::updateUI() {
     const std::int64_t energy = GAME_DATA_INFO.curEnergy_t.value;
     if (energy < max_spirit) {
         _buyItemId = shopRules::energyOfferRow(energy);
-        label(w("ShuLianglabel"))->setString("*" + std::to_string(shopRules::energyOfferUnits(energy)));
+        label(w("ShuLianglabel"))
+            ->setString(std::string("*").append(std::to_string(shopRules::energyOfferUnits(energy))));
         const auto price = shopRules::rowPrice(_buyItemId);
         UIUtil::reSetTextUISize(label(w("JiaGelabel")), price ? std::to_string(*price) : std::string("-"));
         label(w("DaoJiShitext"))->setString(languageText(kTextNextUnit));
@@ -325,7 +326,8 @@ void ShopUI::useBottle() {
     } else {
         _buyItemId = shopRules::energyOfferRow(d.curEnergy_t.value);
         label(w("ShuLianglabel"))
-            ->setString("*" + std::to_string(shopRules::energyOfferUnits(d.curEnergy_t.value)));
+            ->setString(
+                std::string("*").append(std::to_string(shopRules::energyOfferUnits(d.curEnergy_t.value))));
         const auto price = shopRules::rowPrice(_buyItemId);
         UIUtil::reSetTextUISize(label(w("JiaGelabel")), price ? std::to_string(*price) : std::string("-"));
     }

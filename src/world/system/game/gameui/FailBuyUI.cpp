@@ -149,7 +149,7 @@ void FailBuyUI::showUI() {
             }
         }
         UIUtil::reSetTextUISize(seekWidgetByName<platform::ui::TextBase>("02JXYX_JiaBulabel"),
-                                "+" + std::to_string(whole(row->getCount2())));
+                                std::string("+").append(std::to_string(whole(row->getCount2()))));
     }
     Widget* background = seekWidgetByName("02JXYX_BeiJingpanel");
     auto holder = Widget::create();

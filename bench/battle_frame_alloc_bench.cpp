@@ -8,7 +8,7 @@
 // Skips when the layouts are not there.
 // With HEXPOP_ALLOC_TRACE set, every allocation of a counted steady frame prints its call stack to
 // stderr (a line "allocation in <phase> frame" and the frames, symbolised as backtrace_symbols does):
-// the way to find what still allocates.
+// the way to find what still allocates. HEXPOP_ALLOC_TRACE=all prints the event and settling frames' too.
 #include <benchmark/benchmark.h>
 #include <execinfo.h>
 #include <unistd.h>
@@ -51,6 +51,7 @@ std::uint64_t g_allocations = 0;
 constexpr int kStacks = 256;
 constexpr int kDepth = 32;
 bool g_tracing = false;
+bool g_tracingAll = false;  // the event and settling frames too
 bool g_inTrace = false;
 void* g_stacks[kStacks][kDepth];
 int g_stackDepth[kStacks];
@@ -67,8 +68,8 @@ void trace() {
 }
 
 // Prints the stacks of the frame just stepped when it belongs to a steady phase.
-void flushTraces(const char* phase, bool steady) {
-    if (steady) {
+void flushTraces(const char* phase, bool steady, bool counted = false) {
+    if (steady || (g_tracingAll && counted)) {
         for (int i = 0; i < g_stackCount; ++i) {
             char head[96];
             const int len = std::snprintf(head, sizeof head, "allocation in %s frame\n", phase);
@@ -260,6 +261,7 @@ class BattleInPlay {
         if (into != nullptr) {
             into->events.add(count);
         }
+        flushTraces("events", false, into != nullptr);
         for (int f = 0; f < 600 && battle() != nullptr; ++f) {
             const Battle& b = *battle();
             const bool flying = !b.launcher()._runningBullet.empty() && !b.shotRecord().landing;
@@ -280,8 +282,11 @@ class BattleInPlay {
                                : falling > 0           ? into->falling
                                                        : into->settling;
                 phase.add(count);
-                flushTraces(&phase == &into->flight ? "flight" : "falling",
-                            &phase == &into->flight || &phase == &into->falling);
+                const char* name = &phase == &into->flight    ? "flight"
+                                   : &phase == &into->falling ? "falling"
+                                   : &phase == &into->events  ? "events"
+                                                              : "settling";
+                flushTraces(name, &phase == &into->flight || &phase == &into->falling, true);
             }
             if (after.isSettled() && after.canFire()) {
                 break;
@@ -320,6 +325,7 @@ void BM_BattleFrameAllocations(benchmark::State& state) {
         void* first[1];
         backtrace(first, 1);  // loads the unwinder now, not inside a counted frame
         g_tracing = true;
+        g_tracingAll = std::string(std::getenv("HEXPOP_ALLOC_TRACE")) == "all";
     }
     for (auto _ : state) {
         for (int n = 0; n < kWarmUpRounds + kRounds; ++n) {

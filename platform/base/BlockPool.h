@@ -1,8 +1,10 @@
 #pragma once
 // Memory for small objects made and let go again and again while the game runs (actions and their
 // lists): blocks of a few sizes, kept in free lists once let go and handed out again, so that making
-// one after the first of its kind allocates nothing. The lists only grow to the most blocks of a size
-// alive at once; larger requests go to the heap. Safe to use from any thread.
+// one after the first of its kind allocates nothing. Each size's blocks are cut from slabs of 256, which
+// only grow to hold the most blocks of the size alive at once; larger requests go to the heap. Blocks
+// let go are handed out again in the order they were let go, and once all of a size are let go, in
+// address order from the first slab. Safe to use from any thread.
 #include <cstddef>
 #include <new>
 

@@ -18,7 +18,7 @@ struct OffscreenRenderer::Target {
     }
 };
 
-OffscreenRenderer::OffscreenRenderer(Size size)
+OffscreenRenderer::OffscreenRenderer(Size size, bool withAlpha)
     : target_(std::make_unique<Target>()),
       width_(static_cast<int>(std::lround(size.width))),
       height_(static_cast<int>(std::lround(size.height))) {
@@ -26,7 +26,9 @@ OffscreenRenderer::OffscreenRenderer(Size size)
         logf(LogLevel::Warning, "offscreen target of {}x{} pixels is empty", width_, height_);
         return;
     }
-    target_->surface.reset(SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, sdl::kPixelFormat));
+    target_->surface.reset(SDL_CreateRGBSurfaceWithFormat(
+        0, width_, height_, 32,
+        withAlpha ? static_cast<Uint32>(sdl::kPixelFormat) : static_cast<Uint32>(SDL_PIXELFORMAT_RGB888)));
     if (target_->surface) {
         target_->renderer = SDL_CreateSoftwareRenderer(target_->surface.get());
     }

@@ -14,8 +14,9 @@ namespace platform::render {
 
 class OffscreenRenderer : public Renderer {
   public:
-    // A target of width x height pixels; isValid() tells whether SDL could make it.
-    explicit OffscreenRenderer(Size size);
+    // A target of width x height pixels; isValid() tells whether SDL could make it. Without alpha it is
+    // in the format of a window's framebuffer (XRGB8888), which some pictures are drawn into otherwise.
+    explicit OffscreenRenderer(Size size, bool withAlpha = true);
     ~OffscreenRenderer() override;
     OffscreenRenderer(const OffscreenRenderer&) = delete;
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;

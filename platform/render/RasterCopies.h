@@ -57,6 +57,11 @@ class RasterCopies {
     bool draw(const Shape& shape, std::uintptr_t textureId, SDL_Texture* texture, SDL_BlendMode blend,
               const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);
 
+    // Fills untextured triangles of one colour straight into the target's surface, as the software
+    // renderer would (see fillTriangles), into the current clip; false when they must be drawn by SDL.
+    bool fill(SDL_BlendMode blend, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+              int indexCount);
+
     // Whether drawing the triangles (as draw would, with the blend given) replaces every pixel of `area`:
     // they have a copy whose pixels are all opaque, drawn at full opacity, covering the area.
     bool replacesAll(const Shape& shape, std::uintptr_t textureId, SDL_BlendMode blend,

@@ -1099,6 +1099,13 @@ struct SdlRenderer::Impl {
                              static_cast<int>(piece.indexCount))) {
                 continue;
             }
+            // A shape of one colour is filled straight into the surface: SDL's fill makes and blits an
+            // intermediate surface for every triangle.
+            if (copies && piece.texture == nullptr &&
+                copies->fill(piece.blend, vertices, static_cast<int>(piece.vertexCount), pieceIndexes,
+                             static_cast<int>(piece.indexCount))) {
+                continue;
+            }
             if (piece.texture != nullptr) {
                 SDL_SetTextureBlendMode(piece.texture, piece.blend);
             } else {

@@ -435,7 +435,94 @@ bool withBlend(const Layout& src, const Layout& dst, const SDL_Color& colour, SD
     return true;
 }
 
+// A colour blended as the software renderer's fill blends it: through an intermediate surface with
+// alpha, blitted onto a target without alpha (the unused byte blended as if the colour's were 255).
+struct SolidFill {
+    std::uint32_t sr = 0, sg = 0, sb = 0, a = 0;
+    Layout dst;
+
+    static bool clear(std::uint32_t) { return false; }
+    std::uint32_t operator()(std::uint32_t, std::uint32_t under) const {
+        const unsigned keep = 255 - a;
+        auto mix = [&](unsigned s, unsigned d) { return ((d * keep) >> 8) + ((s * a) >> 8); };
+        const unsigned top = 24;
+        const unsigned used = (0xffu << dst.r) | (0xffu << dst.g) | (0xffu << dst.b);
+        // The byte no channel uses is the top one or the bottom one.
+        const unsigned spare = (used & 0xff000000u) == 0 ? top : 0;
+        std::uint32_t out = mix(sr, (under >> dst.r) & 0xff) << dst.r |
+                            mix(sg, (under >> dst.g) & 0xff) << dst.g |
+                            mix(sb, (under >> dst.b) & 0xff) << dst.b;
+        return out | mix(255, (under >> spare) & 0xff) << spare;
+    }
+};
+
 }  // namespace
+
+bool fillTriangles(SDL_Surface* target, const SDL_Rect& clip, SDL_BlendMode blend, const SDL_Vertex* vertices,
+                   int vertexCount, const int* indices, int indexCount) {
+    Layout dst;
+    if (blend != SDL_BLENDMODE_BLEND || target == nullptr || target->pixels == nullptr ||
+        !layoutOf(*target->format, dst) || dst.alpha || dst.r != 16 || dst.g != 8 || dst.b != 0 ||
+        vertexCount <= 0 || indexCount <= 0 || indexCount % 3 != 0) {
+        return false;
+    }
+    const SDL_Color colour = vertices[0].color;
+    for (int i = 0; i < vertexCount; ++i) {
+        const SDL_Vertex& v = vertices[i];
+        const SDL_Color& c = v.color;
+        if (c.r != colour.r || c.g != colour.g || c.b != colour.b || c.a != colour.a) {
+            return false;
+        }
+        // Written so that a corner that is not a number fails too.
+        if (!(v.position.x > -kFar && v.position.x < kFar && v.position.y > -kFar && v.position.y < kFar)) {
+            return false;
+        }
+    }
+    for (int i = 0; i < indexCount; i += 3) {
+        bool alongX = false, alongY = false;
+        for (int k = 0; k < 3; ++k) {
+            const int index = indices[i + k], next = indices[i + (k + 1) % 3];
+            if (index < 0 || index >= vertexCount || next < 0 || next >= vertexCount) {
+                return false;
+            }
+            const SDL_FPoint a = vertices[index].position, b = vertices[next].position;
+            alongX = alongX || a.y == b.y;
+            alongY = alongY || a.x == b.x;
+        }
+        // An edge along each axis may make the triangle half of a rectangle SDL fills instead.
+        if (alongX && alongY) {
+            return false;
+        }
+    }
+    if (colour.a == 0) {
+        return true;
+    }
+    if (clip.w <= 0 || clip.h <= 0) {
+        return true;
+    }
+    const std::uint32_t white = 0xffffffffu;
+    const TexelSource one{&white, 1, 1, 1, SDL_PIXELFORMAT_ARGB8888};
+    auto fill = [&](const auto& op) {
+        for (int i = 0; i < indexCount; i += 3) {
+            drawTriangle(target, clip, one, op, triangleAt(vertices, indices, i, one));
+        }
+    };
+    if (colour.a == 255) {
+        // Opaque: the colour replaces what is under it (the unused byte too).
+        struct Opaque {
+            std::uint32_t value;
+            static bool clear(std::uint32_t) { return false; }
+            std::uint32_t operator()(std::uint32_t, std::uint32_t) const { return value; }
+        };
+        const unsigned used = (0xffu << dst.r) | (0xffu << dst.g) | (0xffu << dst.b);
+        const std::uint32_t spare = ~used;
+        fill(Opaque{std::uint32_t{colour.r} << dst.r | std::uint32_t{colour.g} << dst.g |
+                    std::uint32_t{colour.b} << dst.b | spare});
+        return true;
+    }
+    fill(SolidFill{colour.r, colour.g, colour.b, colour.a, dst});
+    return true;
+}
 
 bool canWriteTriangles(const TexelSource& source, const SDL_Surface* target, SDL_BlendMode blend) {
     Layout src, dst;

@@ -38,6 +38,15 @@ bool canWriteTriangles(const TexelSource& source, const SDL_Surface* target, SDL
 bool drawTriangles(SDL_Surface* target, const SDL_Rect& clip, const TexelSource& source, SDL_BlendMode blend,
                    const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);
 
+// Writes untextured triangles of one colour, blended (BLEND), into an XRGB8888 target (RGB888, a window's
+// framebuffer; other formats are blitted by other routines of SDL's) inside `clip`, as
+// the software renderer fills them: the same pixels inside, each blended as its intermediate surface is
+// blitted (d * (255 - a) / 256 + s * a / 256, both cut toward zero; a clear colour leaves the pixel, an
+// opaque one replaces it). False, with nothing written, for triangles SDL would fill another way (half of a
+// rectangle along the axes) or that lie too far out, another blend, or a target with alpha.
+bool fillTriangles(SDL_Surface* target, const SDL_Rect& clip, SDL_BlendMode blend, const SDL_Vertex* vertices,
+                   int vertexCount, const int* indices, int indexCount);
+
 // Writes the picture unscaled with its top-left pixel at `at`, inside `clip`, with the colour and blend,
 // pixel for pixel as drawTriangles would write those texels.
 bool blendPicture(SDL_Surface* target, const SDL_Rect& clip, const TexelSource& source, SDL_Point at,

@@ -9,7 +9,9 @@
 
 #include <SDL2/SDL_rect.h>
 
+#include "platform/render/OffscreenRenderer.h"
 #include "platform/render/TextureCache.h"
+#include "platform/scene/DrawNode.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/LayerColor.h"
 #include "platform/scene/Sprite.h"
@@ -111,6 +113,55 @@ TEST_F(PartialRedrawTest, EveryChangeShowsAsAWholeRedrawWouldDrawIt) {
 // A subtree nothing in changed is taken from the last frame as it was; changes deep in the tree, above
 // it or around it must still show. The tree is drawn twice before each change, so the second frame takes
 // everything from the first and the change meets nodes noted only as taken with their parents.
+// On a target in a window's format, translucent shapes (dots of particles, a figure's circles) in a redrawn
+// region are filled by the renderer itself; the picture must be the one SDL's whole redraw fills.
+TEST_F(PartialRedrawTest, MovingTranslucentShapesOnAWindowsFormatShowAsAWholeRedrawFillsThem) {
+    OffscreenRenderer whole({kSize, kSize}, false), partial({kSize, kSize}, false);
+    ASSERT_TRUE(whole.isValid() && partial.isValid());
+    for (OffscreenRenderer* target : {&whole, &partial}) {
+        target->setViewMapping(ViewMapping::pixels(kSize));
+        target->setClearColor(kBackground);
+    }
+    partial.renderer()->setRetainsFrame(true);
+    scene->removeAllChildren();
+    auto backdrop = LayerColor::create({60, 140, 70, 255}, kSize, kSize);
+    scene->addChild(backdrop);
+    auto dots = DrawNode::create();
+    scene->addChild(dots);
+    auto figure = DrawNode::create();
+    figure->drawSolidCircle({}, 14, 0, 24, {0.9f, 0.7f, 0.2f, 1});
+    figure->drawSolidCircle({3, 4}, 6, 0, 12, {1, 1, 1, 0.5f});
+    scene->addChild(figure);
+    for (int frame = 0; frame < 12; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        dots->clear();
+        for (int i = 0; i < 30; ++i) {
+            const float x =
+                static_cast<float>((i * 37 + frame * 11) % (kSize / 2)) + 0.3f * static_cast<float>(i);
+            const float y = static_cast<float>((i * 53 + frame * 7) % (kSize / 2)) + 0.25f;
+            dots->drawDot({x, y}, 2.0f + static_cast<float>(i % 5),
+                          {static_cast<float>(i % 3) / 2, 0.5f, 1, static_cast<float>(1 + i * 8) / 255});
+        }
+        figure->setPosition(40.0f + 9.5f * static_cast<float>(frame),
+                            60.0f + 4.25f * static_cast<float>(frame));
+        figure->setOpacity(static_cast<std::uint8_t>(150 + frame * 8));
+        whole.render(scene.get());
+        partial.render(scene.get());
+        const Image a = whole.image(), b = partial.image();
+        int differing = 0;
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                differing += a.at(x, y) != b.at(x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+        if (frame > 0) {
+            EXPECT_LT(partial.renderer()->drawnArea(), kSize * kSize) << "only the changed part is drawn";
+        }
+    }
+    EXPECT_GT(partial.renderer()->directWriteCount(), 0u) << "the shapes were filled by the renderer";
+}
+
 TEST_F(PartialRedrawTest, ChangesInsideAndAboveUnchangedSubtreesShowAsAWholeRedrawWouldDrawThem) {
     struct Tree {
         RefPtr<Node> outer, inner, fading, faded, hidden;

@@ -250,5 +250,123 @@ TEST_F(TriangleSpansTest, WhatSdlDrawsAnotherWayIsRefusedAndLeftAlone) {
     }
 }
 
+// Shapes of one colour filled by fillTriangles must show what SDL's software renderer fills for them on a
+// window's framebuffer (XRGB8888): the same pixels, the same blended colours.
+TEST_F(TriangleSpansTest, ShapesOfOneColourMatchSdlsFills) {
+    // A fan about the centre, as a dot is drawn: its first spoke lies along the x axis.
+    auto fan = [](float cx, float cy, float radius, int segments, SDL_Color colour) {
+        Pose pose;
+        pose.vertices.push_back({{cx, cy}, colour, {}});
+        for (int i = 0; i < segments; ++i) {
+            const float angle = 2 * 3.14159265f * static_cast<float>(i) / static_cast<float>(segments);
+            pose.vertices.push_back(
+                {{cx + radius * std::cos(angle), cy + radius * std::sin(angle)}, colour, {}});
+        }
+        for (int i = 0; i < segments; ++i) {
+            pose.indices.insert(pose.indices.end(), {0, 1 + i, 1 + (i + 1) % segments});
+        }
+        return pose;
+    };
+    std::mt19937 random(46);
+    std::uniform_real_distribution<float> place(-5, 66);
+    std::vector<Pose> poses = {fan(30.3f, 20.7f, 12.4f, 10, {}), fan(5.5f, 44, 9, 10, {}),
+                               fan(30, 20, 3.2f, 10, {}), quad(30, 20, 14, 9, 33, {})};
+    for (int i = 0; i < 40; ++i) {
+        Pose loose;
+        for (int k = 0; k < 6; ++k) {
+            loose.vertices.push_back({{place(random), place(random) * 0.7f}, {}, {}});
+        }
+        loose.indices = {0, 1, 2, 3, 4, 5, 0, 2, 4};
+        poses.push_back(loose);
+    }
+    const SDL_Color colours[] = {{200, 90, 30, 1},   {10, 250, 128, 77}, {255, 255, 255, 128}, {0, 0, 0, 200},
+                                 {90, 180, 45, 254}, {12, 34, 56, 255},  {70, 70, 70, 0}};
+    const SDL_Rect clip{7, 5, 40, 33};
+    for (Uint32 format : {SDL_PIXELFORMAT_RGB888}) {
+        for (std::size_t p = 0; p < poses.size(); ++p) {
+            for (const SDL_Color& colour : colours) {
+                for (const SDL_Rect* cut : {static_cast<const SDL_Rect*>(nullptr), &clip}) {
+                    SCOPED_TRACE(std::string(SDL_GetPixelFormatName(format)) + " pose " + std::to_string(p) +
+                                 " alpha " + std::to_string(colour.a) + (cut ? " clipped" : ""));
+                    Pose pose = poses[p];
+                    for (SDL_Vertex& v : pose.vertices) {
+                        v.color = colour;
+                    }
+                    SDL_Surface* bySdl = background(format);
+                    SDL_Surface* byUs = background(format);
+                    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(bySdl);
+                    SDL_RenderSetClipRect(renderer, cut);
+                    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+                    SDL_RenderGeometry(renderer, nullptr, pose.vertices.data(),
+                                       static_cast<int>(pose.vertices.size()), pose.indices.data(),
+                                       static_cast<int>(pose.indices.size()));
+                    SDL_RenderFlush(renderer);
+                    SDL_Rect area{0, 0, kWidth, kHeight};
+                    if (cut != nullptr) {
+                        SDL_IntersectRect(cut, &area, &area);
+                    }
+                    const bool written =
+                        fillTriangles(byUs, area, SDL_BLENDMODE_BLEND, pose.vertices.data(),
+                                      static_cast<int>(pose.vertices.size()), pose.indices.data(),
+                                      static_cast<int>(pose.indices.size()));
+                    EXPECT_TRUE(written);
+                    // The byte no channel uses never shows.
+                    int differing = 0;
+                    for (int y = 0; y < kHeight && written; ++y) {
+                        for (int x = 0; x < kWidth; ++x) {
+                            std::uint32_t a = 0, b = 0;
+                            std::memcpy(
+                                &a, static_cast<std::uint8_t*>(bySdl->pixels) + y * bySdl->pitch + x * 4, 4);
+                            std::memcpy(
+                                &b, static_cast<std::uint8_t*>(byUs->pixels) + y * byUs->pitch + x * 4, 4);
+                            differing += (a & 0xffffff) != (b & 0xffffff) ? 1 : 0;
+                        }
+                    }
+                    EXPECT_EQ(differing, 0);
+                    SDL_DestroyRenderer(renderer);
+                    SDL_FreeSurface(bySdl);
+                    SDL_FreeSurface(byUs);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(TriangleSpansTest, FillsSdlMakesAnotherWayAreRefusedAndLeftAlone) {
+    const SDL_Color grey{90, 90, 90, 128};
+    Pose other = quad(30, 20, 10, 8, 30, grey);
+    Pose twoColours = other;
+    twoColours.vertices[2].color = {255, 0, 0, 128};
+    struct Case {
+        const char* name;
+        Pose pose;
+        SDL_BlendMode blend;
+        Uint32 format;
+    };
+    const Case cases[] = {
+        // SDL fills a rectangle of two triangles as a rectangle, with its own blend.
+        {"a rectangle along the axes", quad(30.5f, 20.5f, 10.2f, 8.3f, 0, grey), SDL_BLENDMODE_BLEND,
+         SDL_PIXELFORMAT_RGB888},
+        {"corners of two colours", twoColours, SDL_BLENDMODE_BLEND, SDL_PIXELFORMAT_RGB888},
+        {"added", other, SDL_BLENDMODE_ADD, SDL_PIXELFORMAT_RGB888},
+        {"a target with alpha", other, SDL_BLENDMODE_BLEND, SDL_PIXELFORMAT_ARGB8888},
+        // Blitted from SDL's intermediate surface by another routine, with its own rounding.
+        {"a target in another channel order", other, SDL_BLENDMODE_BLEND, SDL_PIXELFORMAT_BGR888},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_Surface* target = background(c.format);
+        SDL_Surface* untouched = background(c.format);
+        EXPECT_FALSE(fillTriangles(target, {0, 0, kWidth, kHeight}, c.blend, c.pose.vertices.data(),
+                                   static_cast<int>(c.pose.vertices.size()), c.pose.indices.data(),
+                                   static_cast<int>(c.pose.indices.size())));
+        EXPECT_EQ(
+            std::memcmp(target->pixels, untouched->pixels, static_cast<std::size_t>(target->pitch) * kHeight),
+            0);
+        SDL_FreeSurface(target);
+        SDL_FreeSurface(untouched);
+    }
+}
+
 }  // namespace
 }  // namespace platform::render

@@ -251,7 +251,8 @@ TEST_F(BattleRulesTest, EachSpecialKindCountsOnceForItsAchievementInTheStageFigu
         {"black hole eliminated", 114, 9, false}, {"row clearer eliminated", 112, 10, false},
         {"infecting eliminated", 123, 11, false}, {"revolving dropped", 131, 13, true},
         {"three eyes dropped", 116, 14, true},    {"fog eliminated", 106, 16, false},
-        {"fog dropped", 106, 16, true},
+        {"fog dropped", 106, 16, true},           {"extra shots eliminated", 124, 12, false},
+        {"bat eliminated", 118, 15, false},
     };
     for (const Case& c : cases) {
         openReady(1);

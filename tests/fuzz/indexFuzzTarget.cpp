@@ -33,14 +33,7 @@ using readerFuzz::require;
 const std::string kIndexUrl = "http://127.0.0.1:8/updates/index.json";
 
 const fs::path& scratch() {
-    static const fs::path dir =
-        fs::temp_directory_path() / ("hexpop-index-fuzz-" + std::to_string(::getpid()));
-    return dir;
-}
-
-void removeScratch() {
-    std::error_code ec;
-    fs::remove_all(scratch(), ec);
+    return readerFuzz::scratchFolder("index");
 }
 
 void checkOrder(const std::string& a, const std::string& b) {
@@ -102,7 +95,6 @@ void checkIndex(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    [[maybe_unused]] static const bool cleaned = [] { return std::atexit(removeScratch) == 0; }();
     readerFuzz::logLines().clear();
     const std::string input(reinterpret_cast<const char*>(data), size);
     if (input.starts_with("config")) {

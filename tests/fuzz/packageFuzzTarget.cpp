@@ -26,22 +26,12 @@ namespace fs = std::filesystem;
 using readerFuzz::require;
 
 const fs::path& scratch() {
-    static const fs::path dir = [] {
-        const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        return base / ("hexpop-package-fuzz-" + std::to_string(::getpid()));
-    }();
-    return dir;
-}
-
-void removeScratch() {
-    std::error_code ec;
-    fs::remove_all(scratch(), ec);
+    return readerFuzz::scratchFolder("package");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    [[maybe_unused]] static const bool cleaned = [] { return std::atexit(removeScratch) == 0; }();
     readerFuzz::logLines().clear();
     const fs::path dir = scratch() / "unpack";
     std::error_code ec;

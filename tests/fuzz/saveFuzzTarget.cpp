@@ -27,16 +27,7 @@ namespace fs = std::filesystem;
 using readerFuzz::require;
 
 const fs::path& scratch() {
-    static const fs::path dir = [] {
-        const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        return base / ("hexpop-save-fuzz-" + std::to_string(::getpid()));
-    }();
-    return dir;
-}
-
-void removeScratch() {
-    std::error_code ec;
-    fs::remove_all(scratch(), ec);
+    return readerFuzz::scratchFolder("save");
 }
 
 bool allDigits(const std::string& s) {
@@ -47,7 +38,6 @@ bool allDigits(const std::string& s) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    [[maybe_unused]] static const bool cleaned = [] { return std::atexit(removeScratch) == 0; }();
     readerFuzz::logLines().clear();
     std::error_code ec;
     fs::remove_all(scratch(), ec);

@@ -280,6 +280,7 @@ bool GameService::setCommand(std::istringstream& words, Answer& out, std::string
         pushSpirit(role, out);
     } else if (what == "tickets") {
         store_.setValue(role, "ticketnum", value);
+        pushItems(role, out);
     } else {
         store_.setItem(role, static_cast<std::uint32_t>(id), static_cast<std::uint32_t>(value));
         pushItems(role, out);

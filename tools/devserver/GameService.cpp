@@ -153,10 +153,16 @@ void GameService::pushMoney(RoleId role, Answer& out) {
     pushTo(role, NTF_PLAYER_MONEY, m, out);
 }
 
+std::map<std::uint32_t, std::uint32_t> GameService::listedItems(RoleId role) {
+    auto items = store_.items(role);
+    items[kTicketItem] = static_cast<std::uint32_t>(store_.value(role, "ticketnum", kStartTickets));
+    return items;
+}
+
 void GameService::pushItems(RoleId role, Answer& out) {
     gsproto::NotifyItemList m;
     auto* list = m.mutable_itemlist();
-    for (const auto& [id, num] : store_.items(role)) {
+    for (const auto& [id, num] : listedItems(role)) {
         auto* item = list->add_items();
         item->set_id(id);
         item->set_num(num);
@@ -231,7 +237,6 @@ void GameService::grant(RoleId role, const std::vector<Goods>& goods, Changes& c
             // Extra shots of the continue offer are used by the battle at once.
         } else if (g.item == kTicketItem) {
             store_.setValue(role, "ticketnum", store_.value(role, "ticketnum", kStartTickets) + g.count);
-            store_.setItem(role, g.item, store_.item(role, g.item) + g.count);
             changes.items = true;
         } else {
             store_.setItem(role, g.item,
@@ -386,7 +391,7 @@ void GameService::login(Request& r) {
     player->set_name(record->name);
     player->set_level(static_cast<std::uint32_t>(store_.value(role, "level", 1)));
     player->set_exp(static_cast<std::uint32_t>(store_.value(role, "exp", 0)));
-    for (const auto& [id, num] : store_.items(role)) {
+    for (const auto& [id, num] : listedItems(role)) {
         auto* item = player->mutable_itemlist()->add_items();
         item->set_id(id);
         item->set_num(num);

@@ -90,6 +90,9 @@ class GameService : public Service {
     void pushChanges(RoleId role, const Changes& changes, Answer& out);
     void pushMoney(RoleId role, Answer& out);
     void pushItems(RoleId role, Answer& out);
+    // The role's items as its item lists name them: the endless tickets held among them (item 2006), so
+    // that a login reply names the server's ticket count even when no upload asks for it.
+    std::map<std::uint32_t, std::uint32_t> listedItems(RoleId role);
     void pushSpirit(RoleId role, Answer& out);
     void pushMailCounts(RoleId role, Answer& out);
     void pushLockState(RoleId role, std::uint32_t behavior, Answer& out);

@@ -76,11 +76,14 @@ void GameService::deleteItem(Request& r) {
         return;
     }
     for (const auto& used : req.itemlist().items()) {
+        if (used.id() == kTicketItem) {
+            // The tickets held are one figure, the one the ticket state and the item lists name.
+            const std::int64_t held = store_.value(r.role, "ticketnum", kStartTickets);
+            store_.setValue(r.role, "ticketnum", std::max<std::int64_t>(0, held - used.num()));
+            continue;
+        }
         const std::uint32_t held = store_.item(r.role, used.id());
         store_.setItem(r.role, used.id(), held > used.num() ? held - used.num() : 0);
-        if (used.id() == kTicketItem) {
-            store_.setValue(r.role, "ticketnum", store_.item(r.role, kTicketItem));
-        }
     }
     pushItems(r.role, r.out);
 }

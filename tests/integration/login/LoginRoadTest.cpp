@@ -225,6 +225,8 @@ TEST_F(LoginRoadTest, OfflineProgressIsUploadedInOrderAndOnlyOnce) {
         save.setInteger_Value(d.curMaxStage_t, 3);
         d.propInfos_t.value[0].useCount = 1;
         save.setSavePropInfosTable(d.propInfos_t.value);
+        // Endless tickets changed offline (two held where the server last said one): they go up too.
+        save.setInteger_Value(d.curTicket_t, 2);
         // A chapter wait that ran out offline: the lock changed here, so it goes up too.
         save.setInteger_Value(d.unLockChapter, 2);
         save.setInteger_Value(d.lockStatus, 1);
@@ -277,6 +279,8 @@ TEST_F(LoginRoadTest, OfflineProgressIsUploadedInOrderAndOnlyOnce) {
     ASSERT_EQ(again.size(), scores.size() + 1);
     EXPECT_EQ(again.back().find("5200"), std::string::npos) << again.back();
     EXPECT_EQ(countOf(receivedKeys(serverText()), "gsDeleteItem"), 1) << "the used prop was confirmed";
+    EXPECT_EQ(countOf(receivedKeys(serverText()), "gsErrUpdateEndlessTicket"), 1)
+        << "only the login after the tickets changed offline sends them";
 }
 
 }  // namespace

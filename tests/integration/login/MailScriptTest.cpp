@@ -156,8 +156,9 @@ void askedEnergyTravelsTheWholeRoad(const std::string& name, const std::string& 
     }
 }
 
-// A player's save waiting `seconds` more for chapter 2 (of its 12 hours) and holding no endless ticket, so
-// that its next login reports the same as the server's records.
+// A player's save waiting `seconds` more for chapter 2 (of its 12 hours) and holding no endless ticket, its
+// refill countdown just started (as spending the last ticket starts it), so that its next login reports the
+// same as the server's records.
 void waitForChapterTwoWithoutTickets(const std::filesystem::path& save, std::int64_t seconds) {
     GameDataInfo records;
     userDefaultData data{records};
@@ -170,6 +171,8 @@ void waitForChapterTwoWithoutTickets(const std::filesystem::path& save, std::int
     data.setInteger_Value(records.unLockSaveServerTime, std::time(nullptr) - (wait - seconds));
     data.setInteger_Value(records.curTicket_t, 0);
     data.setInteger_Value(records.curTicket_freeNum_t, 0);
+    data.setInteger_Value(records.replyTicketTime_t, 3 * 3600);
+    data.setInteger_Value(records.replyTicketSaveServerTime, std::time(nullptr));
 }
 
 // A asks its friends for chapter help and for a ticket through its own screens, B agrees to both in its

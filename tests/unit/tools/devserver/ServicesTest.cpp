@@ -542,6 +542,57 @@ TEST_F(DevServerServices, AUseReportedTwiceBeforeTheItemListIsTakenOnce) {
     initGameDataInfo();
 }
 
+// The endless tickets held are one figure: the login reply's item list names it as item 2006 whatever set
+// it (a new role's one, the ticket state, a control line), `set ROLE tickets N` pushes the item list to the
+// role online, and an item 2006 reported used takes from it.
+TEST_F(DevServerServices, TheTicketCountIsTheItemListsTicketItem) {
+    const auto listed = [](const auto& itemlist) -> std::int64_t {
+        for (const auto& item : itemlist.items()) {
+            if (item.id() == gamecmd::kTicketItem) {
+                return item.num();
+            }
+        }
+        return -1;
+    };
+    const auto loginTickets = [&](RoleId role) {
+        gsproto::LoginReq req;
+        req.set_account("player");
+        req.set_token("token-player");
+        req.set_roleid(role);
+        Answer a;
+        game.handle(1, frame(501, req), a);
+        gsproto::LoginRsp rsp;
+        EXPECT_TRUE(rsp.ParseFromString(a.frames.at(0).payload));
+        return listed(rsp.info().itemlist());
+    };
+    const RoleId role = loggedIn(1, "player");
+    EXPECT_EQ(loginTickets(role), GameService::kStartTickets) << "a new role's ticket";
+
+    gserrproto::UpdateEndlessTicketReq update;
+    update.set_curticketnum(0);
+    Answer state;
+    game.handle(1, frame(1007, update), state);
+    EXPECT_EQ(loginTickets(role), 0) << "named also when none is held";
+
+    Answer set;
+    std::string reply;
+    ASSERT_TRUE(game.command("set " + std::to_string(role) + " tickets 4", set, reply));
+    EXPECT_EQ(reply, "ok set " + std::to_string(role) + " tickets 4");
+    ASSERT_EQ(commands(set), std::vector<std::uint32_t>{608}) << "the role is online";
+    gsproto::NotifyItemList pushed;
+    ASSERT_TRUE(pushed.ParseFromString(set.frames[0].payload));
+    EXPECT_EQ(listed(pushed.itemlist()), 4);
+
+    gsproto::DeleteItemReq used;
+    auto* item = used.mutable_itemlist()->add_items();
+    item->set_id(gamecmd::kTicketItem);
+    item->set_num(1);
+    Answer deleted;
+    game.handle(1, frame(615, used), deleted);
+    EXPECT_EQ(store.value(role, "ticketnum", 0), 3);
+    EXPECT_EQ(loginTickets(role), 3);
+}
+
 // The newcomer task's claims and restarts: a stage day counts the role's cleared stages, every day pays
 // once, the final gift twice, and a restart of a day that still runs is not sold again.
 TEST_F(DevServerServices, NewcomerDaysPayOnceTheFinalGiftTwiceAndARunningRestartIsNotSoldAgain) {

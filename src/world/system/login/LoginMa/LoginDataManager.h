@@ -157,6 +157,9 @@ class LoginDataManager {
     void sendTestStages();
     // The analytics account, its type and, for a brand-new player, the new-player gift.
     void reportLoginAnalytics() const;
+    // The server names its ticket count (an item list's ticket item): taken, kept or added to this game's
+    // change by the tickets' rule (docs/login-road.md), stored, and noted as the server's last word.
+    void takeServerTickets(std::int64_t serverCount);
 
     int stageScorePages_ = 0;
     int friendPages_ = 0;

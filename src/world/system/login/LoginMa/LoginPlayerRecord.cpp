@@ -17,6 +17,7 @@
 #include "world/network/network.h"
 #include "world/protocol/ProtocolMessage.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
+#include "world/system/login/LoginMa/LoginSyncHelpers.h"
 #include "world/system/login/LoginMa/PropLedger.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/userDefaultData.h"
@@ -80,6 +81,9 @@ void LoginDataManager::notifyLoginData(const platform::Value& frame) {
     if (ud->getString(d.account_t) != account) {
         platform::logLine(platform::LogLevel::Info, "login: the save belongs to another account; reset");
         ud->changeAccountInitUserDefault();
+        // The server's last word on the lock and the tickets was about the other account.
+        loginSync::setMark(loginSync::kLockSynced, 0);
+        loginSync::setMark(loginSync::kTicketSynced, 0);
         g_ChangeAccount = true;
     }
     serverTimeCount = static_cast<std::int64_t>(rsp->server_time());
@@ -139,6 +143,12 @@ void LoginDataManager::notifyLoginData(const platform::Value& frame) {
                 propLedger::takeServerCount(prop, item->num(), false);
             } else {
                 propLedger::endReportWithoutCount(prop);
+            }
+        }
+        // The server's ticket count: taken unless only this game changed it (the upload follows).
+        for (const auto& item : info.itemlist().items()) {
+            if (item.id() == ticket_item_id) {
+                takeServerTickets(item.num());
             }
         }
         if (info.itemlist().items_size() > 0) {

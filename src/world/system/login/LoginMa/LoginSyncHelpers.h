@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers of the sync handlers: the typed message of a received frame, event dispatch, the save,
 // role ids received as text, helper friends, and the stars of a score from the stage table.
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -60,6 +61,64 @@ inline bool lockChangedSinceSync(const GameDataInfo& d) {
     const std::int64_t end = synced ? mark(kLockSyncedEnd) : 0;
     return chapter != d.unLockChapter.value || status != d.lockStatus.value ||
            end != d.unLockSaveServerTime.value + d.unLockSaveTime.value;
+}
+
+// The endless tickets as the server last gave them: the count and the refill countdown's start (which
+// counts only while no ticket is held). A save that never had them compares with a new save's tickets.
+inline constexpr std::string_view kTicketSynced = "ticketSynced";
+inline constexpr std::string_view kTicketSyncedCount = "ticketSynced_count";
+inline constexpr std::string_view kTicketSyncedStart = "ticketSynced_start";
+
+struct TicketWord {
+    std::int64_t count = 0;
+    std::int64_t start = 0;
+};
+
+inline TicketWord ticketsSynced() {
+    if (mark(kTicketSynced) != 1) {
+        return {new_char_ticket, 0};
+    }
+    return {mark(kTicketSyncedCount), mark(kTicketSyncedStart)};
+}
+
+inline void markTicketsSynced(std::int64_t count, std::int64_t start) {
+    if (userDefaultData* ud = g_gi != nullptr ? g_gi->_ud.get() : nullptr) {
+        ud->writeBatch([&] {
+            setMark(kTicketSyncedCount, count);
+            setMark(kTicketSyncedStart, count > 0 ? 0 : start);
+            setMark(kTicketSynced, 1);
+        });
+    }
+}
+
+// The countdown start as saved (the offline start and the day's free ticket move it in memory only).
+inline std::int64_t savedTicketStart(const GameDataInfo& d) {
+    const userDefaultData* ud = g_gi != nullptr ? g_gi->_ud.get() : nullptr;
+    return ud != nullptr ? ud->getInteger(d.replyTicketSaveServerTime) : d.replyTicketSaveServerTime.value;
+}
+
+// Whether the tickets were changed here (a ticket spent, the refill granted) since the server's last word.
+inline bool ticketsChangedSinceSync(const GameDataInfo& d) {
+    const TicketWord word = ticketsSynced();
+    if (d.curTicket_t.value != word.count) {
+        return true;
+    }
+    return d.curTicket_t.value <= 0 && savedTicketStart(d) != word.start;
+}
+
+// The ticket count after the server names its count `server` (an item list's ticket item), this game
+// holding `local` and the server's last word having been `lastWord`: the server's count when nothing
+// changed here or the server already has this game's count (an upload taken, its answer lost); this game's
+// when only it changed (the upload follows); both changes when both changed (a ticket bought elsewhere
+// while one was spent here), not below 0.
+inline std::int64_t ticketsAfterServerCount(std::int64_t local, std::int64_t lastWord, std::int64_t server) {
+    if (local == lastWord || server == local) {
+        return server;
+    }
+    if (server == lastWord) {
+        return local;
+    }
+    return std::max<std::int64_t>(0, server + local - lastWord);
 }
 
 template <typename T>

@@ -128,7 +128,28 @@ void LoginDataManager::notifyTicketInfo_CallBack(const platform::Value& frame) {
     ud->setIntegerValues({{&d.curTicket_t, d.curTicket_t.value},
                           {&d.replyTicketSaveServerTime, d.replyTicketSaveServerTime.value},
                           {&d.replyTicketTime_t, d.replyTicketTime_t.value}});
+    loginSync::markTicketsSynced(d.curTicket_t.value, d.replyTicketSaveServerTime.value);
     setGateFlag(8);
+}
+
+void LoginDataManager::takeServerTickets(std::int64_t serverCount) {
+    userDefaultData* ud = save();
+    if (ud == nullptr) {
+        return;
+    }
+    GameDataInfo& d = GAME_DATA_INFO;
+    const loginSync::TicketWord word = loginSync::ticketsSynced();
+    const std::int64_t count =
+        loginSync::ticketsAfterServerCount(d.curTicket_t.value, word.count, serverCount);
+    if (count != serverCount) {
+        platform::logf(platform::LogLevel::Info,
+                       "login: server names {} ticket(s), last said {}; {} held here, keeping {}",
+                       serverCount, word.count, d.curTicket_t.value, count);
+    }
+    ud->setInteger_Value(d.curTicket_t, count);
+    loginSync::markTicketsSynced(serverCount,
+                                 serverCount == word.count ? word.start : loginSync::savedTicketStart(d));
+    dispatch(g_name_event_ticketStatus, platform::Value::record({{"value", d.curTicket_t.value > 0}}));
 }
 
 void LoginDataManager::eventLisNet_NotifyDailyAwardStatus_R(const platform::Value& frame) {
@@ -203,9 +224,7 @@ void LoginDataManager::notifyItemList_CallBack(const platform::Value& frame) {
         if (prop.propType == spirit_bottle_item_id) {
             dispatch(g_name_event_data_spirit_bottle, platform::Value::record({{"value", prop.propSum}}));
         } else if (prop.propType == ticket_item_id) {
-            ud->setInteger_Value(d.curTicket_t, count);
-            dispatch(g_name_event_ticketStatus,
-                     platform::Value::record({{"value", d.curTicket_t.value > 0}}));
+            takeServerTickets(count);
         } else if (refreshesStartPanels(prop.propType)) {
             panelPropNamed = true;
         } else {
@@ -373,6 +392,9 @@ void LoginDataManager::eventLisNet_NotifyEndlessTicketUnlockNtf_R(const platform
     save()->setIntegerValues({{&d.curTicket_t, d.curTicket_t.value},
                               {&d.replyTicketSaveServerTime, d.replyTicketSaveServerTime.value},
                               {&d.replyTicketTime_t, 0}});
+    // The server gives the same ticket on its side.
+    const loginSync::TicketWord word = loginSync::ticketsSynced();
+    loginSync::markTicketsSynced(std::max<std::int64_t>(1, word.count), word.start);
 }
 
 void LoginDataManager::eventLisNet_NotifyEndlessLwAwardAutoGiven_R(const platform::Value& frame) {

@@ -268,6 +268,15 @@ void LoginDataManager::sendServerTask() {
 
 void LoginDataManager::sendServerTicketInfo() {
     GameDataInfo& d = GAME_DATA_INFO;
+    if (!loginSync::ticketsChangedSinceSync(d) && d.curTicket_t.value > 0) {
+        // Nothing changed here since the server's last word: an upload would undo what the server changed
+        // since (a ticket bought elsewhere, friends' help); the server's count, named by the login reply,
+        // stands, and its gate step closes without an answer. With no ticket held the upload restates the
+        // server's count: only its answer names the friends who helped, whom the ticket offer shows.
+        platform::logLine(platform::LogLevel::Info, "login: tickets unchanged here; the server's stand");
+        setGateFlag(8);
+        return;
+    }
     if (d.curTicket_t.value > 0) {
         d.replyTicketSaveServerTime.value = serverTimeCount;
     }

@@ -1,7 +1,7 @@
 // The rule of the login sync where the server's word would lose or double what the player has: props used
-// and reported, the energy uploaded while the login's push is on its way, a chapter lock changed on either
-// side, a stage won after the upload went out; and the upload's task filler, the GM console's test stages
-// and the friends' unlock report.
+// and reported, the energy uploaded while the login's push is on its way, a chapter lock or the endless
+// tickets changed on either side, a stage won after the upload went out; and the upload's task filler, the
+// GM console's test stages and the friends' unlock report.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -208,6 +208,69 @@ TEST_F(SyncRulesTest, TheChapterLockGoesUpOnlyWhenItChangedHereAndThenStands) {
     lockPush(3, true, -3600);
     EXPECT_EQ(d.lockStatus.value, 0) << "the uploaded unlock stands";
     EXPECT_EQ(flags.back(), 4);
+}
+
+TEST_F(SyncRulesTest, TheTicketsGoUpOnlyWhenChangedHereAndTheServersCountStandsOtherwise) {
+    GameDataInfo& d = GAME_DATA_INFO;
+    const auto ticketState = [&](std::int64_t tickets) {
+        gserrproto::SEndlessTicketState state;
+        state.set_ticketnum(static_cast<std::uint32_t>(tickets));
+        state.set_timestamp(static_cast<std::uint64_t>(serverTimeCount));
+        road().notifyTicketInfo_CallBack(frame(state));
+    };
+    struct Case {
+        const char* what;
+        std::int64_t lastWord;  // the server's last word
+        std::int64_t local;     // held here at the login
+        std::int64_t server;    // the login reply's ticket item
+        std::int64_t held;      // after the login's upload step
+        std::int64_t uploaded;  // -1: no upload
+    };
+    const Case cases[] = {
+        {"nothing changed here: the server's change stands, nothing goes up", 3, 3, 5, 5, -1},
+        {"nothing changed anywhere: nothing goes up", 3, 3, 3, 3, -1},
+        {"one spent here: kept and uploaded", 3, 2, 3, 2, 2},
+        {"one spent here, its upload taken and the answer lost: nothing goes up again", 3, 2, 2, 2, -1},
+        {"one bought elsewhere and one spent here: both count", 3, 2, 4, 3, 3},
+        {"two spent here, the server took one away: not below 0", 3, 1, 0, 0, 0},
+        {"none held: the server's count goes up again, for the helpers its answer names", 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        ticketState(c.lastWord);
+        save().setInteger_Value(d.curTicket_t, c.local);
+        road().notifyLoginData(frame(loginReply(ticket_item_id, c.server)));
+        sent.clear();
+        flags.clear();
+        road().sendServerTicketInfo();
+        EXPECT_EQ(d.curTicket_t.value, c.held) << c.what;
+        EXPECT_EQ(save().getInteger(d.curTicket_t), c.held) << c.what;
+        const auto uploads = sentOf("gsErrUpdateEndlessTicket");
+        if (c.uploaded < 0) {
+            EXPECT_TRUE(uploads.empty()) << c.what;
+            EXPECT_EQ(flags, (std::vector<int>{8})) << c.what << ": the gate step closes without an answer";
+        } else {
+            ASSERT_EQ(uploads.size(), 1u) << c.what;
+            EXPECT_EQ(uploads[0]->fields.get("curticketnum").asInt(), c.uploaded) << c.what;
+            EXPECT_TRUE(flags.empty()) << c.what << ": the answer closes the gate step";
+        }
+    }
+}
+
+TEST_F(SyncRulesTest, AnItemListDuringPlayKeepsATicketSpentHereThatTheServerHasNotHeardOf) {
+    GameDataInfo& d = GAME_DATA_INFO;
+    gserrproto::SEndlessTicketState state;
+    state.set_ticketnum(3);
+    road().notifyTicketInfo_CallBack(frame(state));                      // the server's last word: 3
+    save().setInteger_Value(d.curTicket_t, 2);                           // one spent in a run, not reported
+    road().notifyItemList_CallBack(frame(itemList(ticket_item_id, 3)));  // the answer to a prop report
+    EXPECT_EQ(d.curTicket_t.value, 2) << "the server's unchanged count does not give the ticket back";
+    road().notifyItemList_CallBack(frame(itemList(ticket_item_id, 4)));  // a ticket bought
+    EXPECT_EQ(d.curTicket_t.value, 3) << "the bought ticket and the spent one both count";
+    EXPECT_EQ(save().getInteger(d.curTicket_t), 3);
+    sent.clear();
+    road().sendServerTicketInfo();
+    ASSERT_EQ(sentOf("gsErrUpdateEndlessTicket").size(), 1u) << "the spent ticket still goes up";
+    EXPECT_EQ(sentOf("gsErrUpdateEndlessTicket")[0]->fields.get("curticketnum").asInt(), 3);
 }
 
 TEST_F(SyncRulesTest, AStageWonAfterTheUploadStaysQueuedThroughItsReply) {

@@ -1,7 +1,8 @@
 // The whole login road under faults, against the development server. One player plays on through many
 // trials. In each: the server changes one prop and the leaves (control lines) and the chapter lock, the game
 // plays offline (a prop used, energy spent, a stage won, a store purchase whose credit waits for the login),
-// another prop changes on the server while the login runs, and the game's login is cut at one step: the
+// another prop changes on the server while the login runs, the endless tickets change in turn offline, on
+// the server before the login or on the server while it runs, and the game's login is cut at one step: the
 // process is killed (SIGKILL at the k-th frame it writes or handles, or before the login) or the link
 // dropped (the server closes it after its k-th message). A clean login then holds the game, its save and
 // the server's database to docs/login-road.md's table: nothing lost, doubled or undone.
@@ -108,6 +109,18 @@ std::int64_t storeQuantity() {
     return row ? static_cast<std::int64_t>(row->getQuantity()) : 0;
 }
 
+// Where a trial changes the endless tickets, in turn.
+enum class TicketChange { Offline, Server, Raced };
+
+TicketChange ticketChangeOf(int trial) {
+    return static_cast<TicketChange>(trial % 3);
+}
+
+// The server's ticket count set by a trial that changes it there.
+std::int64_t serverTickets(int trial) {
+    return 6 + trial % 5;
+}
+
 // How a trial cuts the road.
 struct Cut {
     bool kill = true;  // kill the process (else the server drops the link)
@@ -129,6 +142,9 @@ struct Cut {
         PropController().useAprop(static_cast<int>(kUsedProp));
         if (d.curEnergy_t.value > 0) {
             save.setInteger_Value(d.curEnergy_t, d.curEnergy_t.value - 1);
+        }
+        if (ticketChangeOf(trial) == TicketChange::Offline) {
+            save.setInteger_Value(d.curTicket_t, d.curTicket_t.value - 1);  // an endless run played
         }
         const std::int64_t stage = std::min<std::int64_t>(d.curMaxStage_t.value, max_level - 1);
         if (const auto row = g_mdata_c_stage->getById(stage)) {
@@ -205,7 +221,20 @@ class SyncFaultTest : public ::testing::Test {
         server->control("set 10001 item " + std::to_string(kRacedProp) + " " +
                         std::to_string(20 + trial % 7));
         int status = 0;
-        ::waitpid(pid, &status, 0);
+        bool reaped = false;
+        if (ticketChangeOf(trial) == TicketChange::Raced) {
+            // The tickets change on the server once the offline play is over, as the login starts.
+            for (int waited = 0;
+                 waited < 4000 && !reaped && !std::filesystem::exists(saveDir.path() / "offline.done");
+                 ++waited) {
+                reaped = ::waitpid(pid, &status, WNOHANG) == pid;
+                ::usleep(2000);
+            }
+            server->control("set 10001 tickets " + std::to_string(serverTickets(trial)));
+        }
+        if (!reaped) {
+            ::waitpid(pid, &status, 0);
+        }
         server->control("clear");
         const std::string text = readWhole(counted);
         return text.empty() ? -1 : std::atoi(text.c_str());
@@ -220,6 +249,7 @@ TEST_F(SyncFaultTest, NothingIsLostDoubledOrUndoneWhereverTheLoginIsCut) {
     }
     ASSERT_TRUE(server->control("set 10001 item " + std::to_string(kUsedProp) + " 1000"));
     ASSERT_TRUE(server->control("set 10001 item " + std::to_string(kServerProp) + " 10"));
+    ASSERT_TRUE(server->control("set 10001 tickets 6"));  // enough that a run offline never needs the refill
     { auto settle = cleanLogin(); }
     auto before = serverState();
     ASSERT_TRUE(before);
@@ -242,6 +272,13 @@ TEST_F(SyncFaultTest, NothingIsLostDoubledOrUndoneWhereverTheLoginIsCut) {
         server->control("set 10001 item " + std::to_string(kServerProp) + " " + std::to_string(serverProp));
         server->control("set 10001 money " + std::to_string(money));
         server->control("lock 10001 " + std::to_string(chapter) + " 3600");
+        const TicketChange ticketChange = ticketChangeOf(trial);
+        if (ticketChange == TicketChange::Server) {
+            server->control("set 10001 tickets " + std::to_string(serverTickets(trial)));
+        }
+        // The table's tickets: a ticket spent offline goes up; a count changed on the server stands.
+        const std::int64_t tickets =
+            ticketChange == TicketChange::Offline ? before->tickets - 1 : serverTickets(trial);
         if (!cut.kill) {
             server->control("cut game after " + std::to_string(cut.at) + " times 1");
         }
@@ -280,6 +317,11 @@ TEST_F(SyncFaultTest, NothingIsLostDoubledOrUndoneWhereverTheLoginIsCut) {
         quantity = storeQuantity();
         compare("server's leaves", after->money, money + quantity, &lost, &doubled);
         compare("server's lock chapter", after->lockChapter, chapter, &undone, &undone);
+        if (ticketChange == TicketChange::Offline) {
+            compare("server's tickets", after->tickets, tickets, &doubled, &undone);
+        } else {
+            compare("server's tickets", after->tickets, tickets, &undone, &undone);
+        }
         const bool newStage = before->highest + 1 <= max_level - 1;
         compare("server's stages", after->stages, before->stages + (newStage ? 1 : 0), &lost, &doubled);
         const PropInfo* used = propOf(kUsedProp);
@@ -312,6 +354,7 @@ TEST_F(SyncFaultTest, NothingIsLostDoubledOrUndoneWhereverTheLoginIsCut) {
         compare("saved energy", save.getInteger(d.curEnergy_t), d.curEnergy_t.value, &undone, &undone);
         compare("saved lock chapter", save.getInteger(d.unLockChapter), d.unLockChapter.value, &undone,
                 &undone);
+        compare("saved tickets", save.getInteger(d.curTicket_t), d.curTicket_t.value, &undone, &undone);
         compare("saved highest stage", save.getInteger(d.curMaxStage_t), d.curMaxStage_t.value, &lost, &lost);
         game.reset();
         before = after;

@@ -27,6 +27,7 @@
 #include "world/system/game/gameui/gmiResoutFrame.h"
 #include "world/system/game/scene/SceneManager.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
+#include "world/system/login/LoginMa/PropLedger.h"
 #include "world/system/shoping/ShopFollowUps.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
@@ -291,10 +292,18 @@ void FailBuyUI::grant() {
                 announce(g_name_event_bulletController_changeCurrentBullet, fields);
             })));
     }
+    if (goods.firstUse) {
+        // The prop is used at once: counted like every prop use until the server confirms it, so a report
+        // that never goes out (no link) or is lost with the link is sent again by the next one.
+        propLedger::countBoughtUse(goods.prop, goods.propCount);
+    }
     if (g_connetNetStatus) {
         Value items = Value::list({Value::record({{"id", kShotItem}, {"num", goods.shots}})});
         if (goods.firstUse) {
-            items.push(Value::record({{"id", goods.prop}, {"num", goods.propCount}}));
+            const Value used = propLedger::takeUnreported(goods.prop);
+            for (const Value& item : used.items()) {
+                items.push(item);
+            }
         }
         g_gi->sendRequest("gsDeleteItem",
                           Value::record({{"roleid", std::to_string(GAME_DATA_INFO.roleid_t.value)},

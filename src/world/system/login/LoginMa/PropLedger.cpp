@@ -94,6 +94,25 @@ void takeServerCount(PropInfo& prop, std::int64_t serverCount, bool answersRepor
     }
 }
 
+void countBoughtUse(std::int64_t propType, std::int64_t count) {
+    if (count <= 0) {
+        return;
+    }
+    for (PropInfo& prop : GAME_DATA_INFO.propInfos_t.value) {
+        if (prop.propType != propType) {
+            continue;
+        }
+        prop.useCount += count;
+        if (userDefaultData* ud = store()) {
+            PropInfoUpdate change;
+            change.id = prop.id;
+            change.useCount = prop.useCount;
+            ud->setSavePropInfosTable(std::vector<PropInfoUpdate>{change});
+        }
+        return;
+    }
+}
+
 void endReportWithoutCount(PropInfo& prop) {
     const std::int64_t carried = reported(prop);
     if (carried == 0) {

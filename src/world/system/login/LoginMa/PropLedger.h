@@ -28,6 +28,11 @@ platform::Value takeUnreported(std::int64_t onlyType = 0);
 // link) also ends a report the count does not show taken: that report was lost with its link and its uses
 // go out again with the login's upload. Saves the record's changed fields and the carried count.
 void takeServerCount(PropInfo& prop, std::int64_t serverCount, bool answersReport);
+// Props bought and used at once (the continue offer's prop applied as before play): `count` uses of the
+// prop, pending like any other until an item list answers the report that carries them. The owned count
+// stays: the purchase's credit, which its reply confirmed and the item list after it brings, and these
+// uses cancel out. Saves the record. An unknown prop type changes nothing.
+void countBoughtUse(std::int64_t propType, std::int64_t count);
 // The login reply's item list names no count of the prop: it keeps its count, and a report carried before
 // the link was lost is taken as answered only when the server's 0 shows all its uses taken.
 void endReportWithoutCount(PropInfo& prop);

@@ -18,6 +18,8 @@
 #include "world/protocol/loginProtocol.h"
 #include "world/system/game/gameui/gmiFail.h"
 #include "world/system/game/gameui/gmiResoutFrame.h"
+#include "world/system/login/LoginMa/LoginSyncHelpers.h"
+#include "world/system/login/LoginMa/PropLedger.h"
 #include "world/system/shoping/ShopBuyMoneyUI.h"
 
 namespace {
@@ -230,6 +232,55 @@ TEST_F(FailBuyUITest, OnePurchaseIsPaidAndGrantedOnce) {
                                                                   R"(},"roleid":"10001"})"}));
         EXPECT_EQ(sent("gsBuyItem").size(), 1u);
         EXPECT_EQ(d.money_t.value, money) << "the server's money push brings the balance";
+        hud_->removeFromParent();
+    }
+}
+
+// The lava ball of pack 303 is bought and used at once: its use is counted like any prop use until the
+// server confirms it. With the link up the consume message carries it and a later report does not take it
+// again; with the link gone at the reply the use waits, saved, and the next report carries it.
+TEST_F(FailBuyUITest, ThePropBoughtToContinueIsUsedOnceWhateverTheLink) {
+    constexpr std::int64_t kLava = 148;
+    for (const bool linkUp : {true, false}) {
+        SCOPED_TRACE(linkUp ? "link up" : "link down at the reply");
+        PropInfo* lava = nullptr;
+        for (PropInfo& p : d.propInfos_t.value) {
+            if (p.propType == kLava) {
+                lava = &p;
+            }
+        }
+        ASSERT_NE(lava, nullptr);
+        lava->propSum = 3;
+        lava->useCount = 0;
+        loginSync::setMark(propLedger::reportedKey(kLava), 0);
+        g_connetNetStatus = true;
+        FailBuyUI* o = lose();
+        for (int draw = 0; draw < 64 && o->offerRow() != 303; ++draw) {
+            hud_->removeFromParent();
+            o = lose();
+        }
+        ASSERT_EQ(o->offerRow(), 303);
+        requests.clear();
+        seconds(FailBuyUI::kArmDelay + 0.05);
+        d.money_t.value = o->offerPrice();
+        tap(*o, "02JXYX_GouMaibutton");
+        frames(1);
+        ASSERT_EQ(sent("gsBuyItem").size(), 1u);
+        g_connetNetStatus = linkUp;
+        buyReply();
+        frames(1);
+        EXPECT_EQ(lava->useCount, 1) << "pending until the server's item list confirms it";
+        EXPECT_EQ(lava->propSum, 3) << "bought and used: the owned count stays";
+        EXPECT_EQ(g_gi->_ud->getInteger(
+                      loginSync::KeyRecord{"PropInfos_" + std::to_string(lava->id) + "_useCount"}),
+                  1)
+            << "saved, so a kill does not lose it";
+        EXPECT_EQ(sent("gsDeleteItem").size(), linkUp ? 1u : 0u);
+        g_connetNetStatus = true;
+        const Value later = propLedger::takeUnreported();
+        const Value expected =
+            linkUp ? Value::list() : Value::list({Value::record({{"id", kLava}, {"num", 1}})});
+        EXPECT_EQ(later.toJson().dump(), expected.toJson().dump());
         hud_->removeFromParent();
     }
 }

@@ -223,13 +223,15 @@ class SyncFaultTest : public ::testing::Test {
         int status = 0;
         bool reaped = false;
         if (ticketChangeOf(trial) == TicketChange::Raced) {
-            // The tickets change on the server once the offline play is over, as the login starts.
+            // The tickets change on the server once the offline play is over, at a point of the login that
+            // moves from trial to trial (0 to 240 ms after it starts).
             for (int waited = 0;
                  waited < 4000 && !reaped && !std::filesystem::exists(saveDir.path() / "offline.done");
                  ++waited) {
                 reaped = ::waitpid(pid, &status, WNOHANG) == pid;
                 ::usleep(2000);
             }
+            ::usleep(static_cast<useconds_t>(60'000 * (trial / 3 % 5)));
             server->control("set 10001 tickets " + std::to_string(serverTickets(trial)));
         }
         if (!reaped) {

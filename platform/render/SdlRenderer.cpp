@@ -273,7 +273,7 @@ struct SdlRenderer::Impl {
     bool textsDropped = false;
     // Text textures let go during a frame, kept to its end: pieces taken from the last survey may use them.
     std::vector<sdl::TexturePtr> droppedTexts;
-    std::vector<SDL_Rect> changed;
+    std::vector<SDL_Rect> changed, joined;
     std::vector<SDL_Rect> drawn;
     std::uintptr_t nextTextureSerial = 1;
     int lastWidth = 0, lastHeight = 0;
@@ -1076,15 +1076,18 @@ struct SdlRenderer::Impl {
     }
 
     // Draws the surveyed pieces that reach into the region, cut to it, after filling it with the clear
-    // colour.
+    // colour; from the last piece that replaces all of it on, when one does (what lies under it would
+    // not show), and then without the fill.
     void drawRegion(const SDL_Rect& area) {
         SDL_RenderSetClipRect(target, &area);
-        if (!firstReplacesAll(area)) {
+        const std::size_t first = lastReplacingAll(area);
+        if (first == pieces.size()) {
             SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(target, clearColour.r, clearColour.g, clearColour.b, clearColour.a);
             SDL_RenderFillRect(target, &area);
         }
-        for (const Piece& piece : pieces) {
+        for (std::size_t k = first == pieces.size() ? 0 : first; k < pieces.size(); ++k) {
+            const Piece& piece = pieces[k];
             SDL_Rect cut;
             if (!SDL_IntersectRect(&piece.bounds, &area, &cut)) {
                 continue;
@@ -1119,24 +1122,29 @@ struct SdlRenderer::Impl {
         SDL_RenderSetClipRect(target, nullptr);
     }
 
-    // Whether the first piece drawn in the region replaces all of it (an opaque backdrop drawn from its
-    // copy), so the region need not be cleared first.
-    bool firstReplacesAll(const SDL_Rect& area) {
+    // The last piece that replaces every pixel of the region (an opaque picture drawn from its copy at
+    // full opacity, covering it), or pieces.size() when none does.
+    std::size_t lastReplacingAll(const SDL_Rect& area) {
         if (!copies) {
-            return false;
+            return pieces.size();
         }
-        for (const Piece& piece : pieces) {
-            SDL_Rect cut;
-            if (!SDL_IntersectRect(&piece.bounds, &area, &cut)) {
+        for (std::size_t k = pieces.size(); k-- > 0;) {
+            const Piece& piece = pieces[k];
+            const SDL_Rect& b = piece.bounds;
+            // The bounds lie inside the piece's clip, so a piece whose bounds hold the region is not cut in
+            // it.
+            if (piece.shape.key == 0 || area.x < b.x || area.y < b.y || area.x + area.w > b.x + b.w ||
+                area.y + area.h > b.y + b.h) {
                 continue;
             }
-            return SDL_RectEquals(&cut, &area) && piece.shape.key != 0 &&
-                   copies->replacesAll(
-                       piece.shape, serialOf(piece.texture), piece.blend,
-                       pieceVertices.data() + piece.firstVertex, static_cast<int>(piece.vertexCount),
-                       pieceIndices.data() + piece.firstIndex, static_cast<int>(piece.indexCount), area);
+            if (copies->replacesAll(
+                    piece.shape, serialOf(piece.texture), piece.blend,
+                    pieceVertices.data() + piece.firstVertex, static_cast<int>(piece.vertexCount),
+                    pieceIndices.data() + piece.firstIndex, static_cast<int>(piece.indexCount), area)) {
+                return k;
+            }
         }
-        return false;
+        return pieces.size();
     }
 
     // The pixels the triangles may touch (a pixel's margin for filtering), inside the clip; none when
@@ -1237,55 +1245,55 @@ struct SdlRenderer::Impl {
         mergeChanged();
     }
 
-    // Joins overlapping regions, then the pair that grows least when joined, until a few are left: each
-    // region costs a pass over the pieces. Many regions (particles all over a screen) are first gathered
-    // by the cell of a coarse grid their centre falls in, as the joins cost about the cube of the count.
+    // Joins the changed bounds into regions that do not overlap. A region costs its pixels plus a fixed
+    // kRegionCost (a pass over the pieces and a draw call for each piece it meets), so two regions are
+    // joined when they overlap or when their union adds fewer pixels than that; small changes far apart
+    // (the aiming line's dots, a bullet, a counter) stay apart instead of joining into one box over the
+    // screen between them. Past kMostRegions the cost is raised until they are that few. Many bounds
+    // (particles all over a screen) are first gathered by the cell of a grid their centre falls in, as
+    // the joins cost about the square of the count.
     void mergeChanged() {
-        constexpr std::size_t kMostRegions = 6;
-        constexpr std::size_t kGatherAbove = 24;
+        constexpr long long kRegionCost = 1024;
+        constexpr std::size_t kMostRegions = 32;
+        constexpr std::size_t kGatherAbove = 128;
         if (changed.size() > kGatherAbove) {
             gatherByGrid();
         }
-        auto area = [](const SDL_Rect& r) { return static_cast<long long>(r.w) * r.h; };
-        bool merged = true;
-        while (merged) {
-            merged = false;
-            for (std::size_t a = 0; a < changed.size(); ++a) {
-                for (std::size_t b = a + 1; b < changed.size();) {
-                    if (!SDL_HasIntersection(&changed[a], &changed[b])) {
-                        ++b;
-                        continue;
-                    }
-                    SDL_UnionRect(&changed[a], &changed[b], &changed[a]);
-                    changed.erase(changed.begin() + static_cast<std::ptrdiff_t>(b));
-                    merged = true;
-                    b = a + 1;  // the region grew: those passed may meet it now
-                }
-            }
-        }
+        long long cost = kRegionCost;
+        joinCheaperTogether(cost);
         while (changed.size() > kMostRegions) {
-            std::size_t bestA = 0, bestB = 1;
-            long long bestGrowth = -1;
-            for (std::size_t a = 0; a < changed.size(); ++a) {
-                for (std::size_t b = a + 1; b < changed.size(); ++b) {
-                    SDL_Rect joined;
-                    SDL_UnionRect(&changed[a], &changed[b], &joined);
-                    const long long growth = area(joined) - area(changed[a]) - area(changed[b]);
-                    if (bestGrowth < 0 || growth < bestGrowth) {
-                        bestGrowth = growth;
-                        bestA = a;
-                        bestB = b;
-                    }
-                }
-            }
-            SDL_UnionRect(&changed[bestA], &changed[bestB], &changed[bestA]);
-            changed.erase(changed.begin() + static_cast<std::ptrdiff_t>(bestB));
+            cost *= 4;
+            joinCheaperTogether(cost);
         }
     }
 
-    // One region per cell of a 4 x 6 grid over the target, in the order the cells were first met.
+    // One pass of the joins of mergeChanged at that cost: each region is joined with the kept ones it
+    // overlaps or is cheaper drawn with, again after each join, then kept; so the kept ones never overlap.
+    void joinCheaperTogether(long long cost) {
+        auto area = [](const SDL_Rect& r) { return static_cast<long long>(r.w) * r.h; };
+        joined.clear();
+        for (SDL_Rect region : changed) {
+            for (std::size_t k = 0; k < joined.size();) {
+                SDL_Rect both;
+                SDL_UnionRect(&region, &joined[k], &both);
+                if (SDL_HasIntersection(&region, &joined[k]) ||
+                    area(both) - area(region) - area(joined[k]) < cost) {
+                    region = both;
+                    joined[k] = joined.back();
+                    joined.pop_back();
+                    k = 0;  // the region grew: those passed may meet it now
+                } else {
+                    ++k;
+                }
+            }
+            joined.push_back(region);
+        }
+        std::swap(changed, joined);
+    }
+
+    // One region per cell of an 8 x 12 grid over the target, in the order the cells were first met.
     void gatherByGrid() {
-        constexpr int kColumns = 4, kRows = 6;
+        constexpr int kColumns = 8, kRows = 12;
         std::array<SDL_Rect, kColumns * kRows> cells{};
         std::array<bool, kColumns * kRows> used{};
         std::array<int, kColumns * kRows> order{};

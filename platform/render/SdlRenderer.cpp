@@ -6,7 +6,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
+#include <limits>
 #include <list>
 #include <optional>
 #include <span>
@@ -274,6 +276,18 @@ struct SdlRenderer::Impl {
     // Text textures let go during a frame, kept to its end: pieces taken from the last survey may use them.
     std::vector<sdl::TexturePtr> droppedTexts;
     std::vector<SDL_Rect> changed, joined;
+    // The frame's still bottom: its first pieces, the same frame after frame (a backdrop, a board's frame),
+    // composed once over the clear colour into pixels of the target's format, so a region is drawn from a
+    // copy of them and the pieces above them only (see planBottom).
+    struct Bottom {
+        std::vector<std::uint8_t> pixels;   // rows of width * 4 bytes
+        std::vector<std::uint64_t> prints;  // of the pieces composed in it
+        int width = 0, height = 0;
+    };
+    Bottom bottom;
+    std::size_t bottomToMake = 0;  // pieces composed into a new bottom this frame (0: none)
+    std::size_t stillLeading = std::numeric_limits<std::size_t>::max();
+    int stillFrames = 0;
     std::vector<SDL_Rect> drawn;
     std::uintptr_t nextTextureSerial = 1;
     int lastWidth = 0, lastHeight = 0;
@@ -1077,16 +1091,39 @@ struct SdlRenderer::Impl {
 
     // Draws the surveyed pieces that reach into the region, cut to it, after filling it with the clear
     // colour; from the last piece that replaces all of it on, when one does (what lies under it would
-    // not show), and then without the fill.
+    // not show), and then without the fill; from a copy of the kept bottom and the pieces above it, when
+    // one is kept and no piece above it replaces all of the region.
     void drawRegion(const SDL_Rect& area) {
         SDL_RenderSetClipRect(target, &area);
+        const std::size_t none = pieces.size(), kept = bottom.prints.size();
         const std::size_t first = lastReplacingAll(area);
-        if (first == pieces.size()) {
+        std::size_t start = 0;
+        if (kept > 0 && (first == none || first < kept) && putBottom(area)) {
+            start = kept;
+        } else if (first != none) {
+            start = first;
+        } else {
             SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(target, clearColour.r, clearColour.g, clearColour.b, clearColour.a);
             SDL_RenderFillRect(target, &area);
         }
-        for (std::size_t k = first == pieces.size() ? 0 : first; k < pieces.size(); ++k) {
+        if (bottomToMake > start) {
+            // The bottom is composed here (the whole target): its pieces, then a copy of what they drew.
+            drawPieces(area, start, bottomToMake);
+            start = bottomToMake;
+            if (!takeBottom(area)) {
+                bottomToMake = 0;
+            }
+        } else {
+            bottomToMake = 0;
+        }
+        drawPieces(area, start, none);
+        SDL_RenderSetClipRect(target, nullptr);
+    }
+
+    // Draws the pieces [from, to) that reach into the region, cut to it.
+    void drawPieces(const SDL_Rect& area, std::size_t from, std::size_t to) {
+        for (std::size_t k = from; k < to; ++k) {
             const Piece& piece = pieces[k];
             SDL_Rect cut;
             if (!SDL_IntersectRect(&piece.bounds, &area, &cut)) {
@@ -1119,7 +1156,118 @@ struct SdlRenderer::Impl {
             SDL_RenderGeometry(target, piece.texture, vertices, static_cast<int>(piece.vertexCount),
                                pieceIndexes, static_cast<int>(piece.indexCount));
         }
-        SDL_RenderSetClipRect(target, nullptr);
+    }
+
+    // The surface the bottom is copied from and into (the target's own, 4 bytes a pixel, of the size the
+    // pieces were surveyed for), locked; null when there is none.
+    SDL_Surface* bottomSurface() {
+        SDL_Rect unused;
+        SDL_Surface* drawn = copies ? copies->writableSurface(unused) : nullptr;
+        if (drawn == nullptr || drawn->format->BytesPerPixel != 4 || drawn->w != lastWidth ||
+            drawn->h != lastHeight || (SDL_MUSTLOCK(drawn) && SDL_LockSurface(drawn) != 0)) {
+            return nullptr;
+        }
+        return drawn;
+    }
+
+    static void unlock(SDL_Surface* drawn) {
+        if (SDL_MUSTLOCK(drawn)) {
+            SDL_UnlockSurface(drawn);
+        }
+    }
+
+    // Keeps the pixels of the whole target as the bottom.
+    bool takeBottom(const SDL_Rect& area) {
+        SDL_Surface* drawn = bottomSurface();
+        if (drawn == nullptr || area.x != 0 || area.y != 0 || area.w != drawn->w || area.h != drawn->h) {
+            if (drawn != nullptr) {
+                unlock(drawn);
+            }
+            return false;
+        }
+        const std::size_t row = static_cast<std::size_t>(drawn->w) * 4;
+        bottom.pixels.resize(row * static_cast<std::size_t>(drawn->h));
+        for (int y = 0; y < drawn->h; ++y) {
+            std::memcpy(bottom.pixels.data() + row * static_cast<std::size_t>(y),
+                        static_cast<const std::uint8_t*>(drawn->pixels) +
+                            static_cast<std::ptrdiff_t>(y) * drawn->pitch,
+                        row);
+        }
+        bottom.width = drawn->w;
+        bottom.height = drawn->h;
+        unlock(drawn);
+        return true;
+    }
+
+    // Copies the bottom's pixels of the region into the target.
+    bool putBottom(const SDL_Rect& area) {
+        SDL_Surface* drawn = bottomSurface();
+        if (drawn == nullptr) {
+            return false;
+        }
+        const SDL_Rect all{0, 0, bottom.width, bottom.height};
+        SDL_Rect cut;
+        if (bottom.width == drawn->w && bottom.height == drawn->h && SDL_IntersectRect(&area, &all, &cut)) {
+            const std::size_t row = static_cast<std::size_t>(bottom.width) * 4;
+            for (int y = cut.y; y < cut.y + cut.h; ++y) {
+                std::memcpy(static_cast<std::uint8_t*>(drawn->pixels) +
+                                static_cast<std::ptrdiff_t>(y) * drawn->pitch +
+                                static_cast<std::ptrdiff_t>(cut.x) * 4,
+                            bottom.pixels.data() + row * static_cast<std::size_t>(y) +
+                                static_cast<std::size_t>(cut.x) * 4,
+                            static_cast<std::size_t>(cut.w) * 4);
+            }
+        }
+        unlock(drawn);
+        return true;
+    }
+
+    // Before a frame's regions are drawn: lets the bottom go when its pieces are no longer the frame's first
+    // ones, and after kStillFrames frames whose first pieces stayed the same (kStillLeading), plans to
+    // compose the still ones, up to the last large one, into a new bottom (bottomToMake) when that keeps more
+    // pieces. Smaller pieces after the last large one cost little to draw; kept in the bottom, they would
+    // make it go whenever one of them changed.
+    void planBottom(bool whole) {
+        constexpr int kStillFrames = 120;
+        bottomToMake = 0;
+        bool holds = copies != nullptr && !bottom.prints.empty() && pieces.size() >= bottom.prints.size() &&
+                     bottom.width == lastWidth && bottom.height == lastHeight;
+        for (std::size_t k = 0; holds && k < bottom.prints.size(); ++k) {
+            holds = pieces[k].print == bottom.prints[k];
+        }
+        if (!holds) {
+            dropBottom();
+        }
+        if (copies == nullptr) {
+            return;
+        }
+        std::size_t same = 0;
+        while (!whole && same < pieces.size() && same < lastPieces.size() &&
+               pieces[same].print == lastPieces[same].print) {
+            ++same;
+        }
+        stillLeading = std::min(stillLeading, same);
+        if (++stillFrames < kStillFrames) {
+            return;
+        }
+        const long long large = static_cast<long long>(lastWidth) * lastHeight / 4;
+        std::size_t count = 0;
+        for (std::size_t k = 0; k < stillLeading && k < pieces.size(); ++k) {
+            if (static_cast<long long>(pieces[k].bounds.w) * pieces[k].bounds.h >= large) {
+                count = k + 1;
+            }
+        }
+        if (count > bottom.prints.size()) {
+            bottomToMake = count;
+        }
+        stillFrames = 0;
+        stillLeading = std::numeric_limits<std::size_t>::max();
+    }
+
+    void dropBottom() {
+        bottom.prints.clear();
+        bottom.pixels = {};
+        bottom.width = bottom.height = 0;
     }
 
     // The last piece that replaces every pixel of the region (an opaque picture drawn from its copy at
@@ -1397,16 +1545,25 @@ void SdlRenderer::render(Scene* scene) {
         d.droppedTexts.clear();
         return;
     }
-    if (d.wholeChanged || resized) {
+    d.planBottom(d.wholeChanged || resized);
+    if (d.wholeChanged || resized || d.bottomToMake > 0) {
         d.changed.assign(1, whole);
     } else {
         d.compareWithLastFrame();
     }
     d.wholeChanged = false;
+    const std::size_t toMake = d.bottomToMake;
     for (const SDL_Rect& area : d.changed) {
         d.drawRegion(area);
         d.drawn.push_back(area);
     }
+    if (toMake > 0 && d.bottomToMake == toMake) {
+        d.bottom.prints.clear();
+        for (std::size_t k = 0; k < toMake; ++k) {
+            d.bottom.prints.push_back(d.pieces[k].print);
+        }
+    }
+    d.bottomToMake = 0;
     if (d.copies) {
         d.copies->endFrame();
     }
@@ -1440,6 +1597,7 @@ void SdlRenderer::drawTree(Node* node) {
 
 void SdlRenderer::setRetainsFrame(bool retains) {
     impl_->retainsFrame = retains;
+    impl_->dropBottom();
     impl_->wholeChanged = true;
     impl_->copies.reset();
     if (retains && impl_->softwareRaster) {
@@ -1474,7 +1632,10 @@ ViewMapping SdlRenderer::viewMapping() const {
 }
 
 void SdlRenderer::setClearColor(Color4B color) {
+    // What shows the clear colour is not known: the next frame is drawn whole.
+    impl_->wholeChanged = impl_->wholeChanged || color != impl_->clearColour;
     impl_->clearColour = color;
+    impl_->dropBottom();
     markSceneChanged();
 }
 

@@ -381,6 +381,55 @@ TEST_F(PartialRedrawTest, ChangesUnderAndOverAnOpaquePictureShowAsAWholeRedrawWo
     }
 }
 
+// A backdrop and a frame over it that stay the same for a few seconds are kept composed and regions are
+// drawn from that copy; a change to them, or to what is drawn over them, must still show.
+TEST_F(PartialRedrawTest, ChangesOverAndToAStillBackdropShowAsAWholeRedrawWouldDrawThem) {
+    const std::string file = writePng("backdrop.png", quarters(kSize, kSize, kQuarterColours));
+    auto backdrop = Sprite::create(file);
+    backdrop->setPosition(kSize / 2, kSize / 2);
+    scene->addChild(backdrop);
+    auto frame = LayerColor::create({0, 0, 0, 100}, kSize, kSize / 2);
+    scene->addChild(frame);
+    auto mover = LayerColor::create({255, 255, 255, 200}, 10, 10);
+    scene->addChild(mover);
+    kept->renderer()->invalidate();
+    auto step = [&](int n) {
+        mover->setPosition(static_cast<float>(5 + n % 180), static_cast<float>(5 + (n * 3) % 180));
+        return firstDifference();
+    };
+    int n = 0;
+    // Long enough for the backdrop and the frame to be kept.
+    for (; n < 150; ++n) {
+        ASSERT_EQ(step(n), "") << "frame " << n;
+    }
+    struct Change {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Change changes[] = {
+        {"the frame darkens", [&] { frame->setOpacity(180); }},
+        {"the backdrop moves", [&] { backdrop->setPosition(kSize / 2 + 7, kSize / 2); }},
+        {"a layer is added under the backdrop",
+         [&] {
+             scene->addChild(LayerColor::create({0, 0, 255, 255}, 30, 30), -1);
+         }},
+        {"the frame goes", [&] { frame->setVisible(false); }},
+        {"the clear colour changes",
+         [&] {
+             kept->setClearColor({0, 90, 0, 255});
+             offscreen->setClearColor({0, 90, 0, 255});
+         }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        // The frames after it, up to and past the next bottom kept.
+        for (int until = n + 130; n < until; ++n) {
+            ASSERT_EQ(step(n), "") << "frame " << n;
+        }
+    }
+}
+
 TEST_F(PartialRedrawTest, AFrameLikeTheLastDrawsNothingAndInvalidatingDrawsAll) {
     auto layer = LayerColor::create({200, 0, 0, 255}, 50, 50);
     scene->addChild(layer);

@@ -137,9 +137,14 @@ measure() {
         'BEGIN {printf "%.1f %d\n", 100 * t / hz / s, p}' >"$out"
 }
 
-# Each case writes "cpu_percent peak_kib" to the file it is given; each starts on a new save.
+# Each case writes "cpu_percent peak_kib" to the file it is given; each starts on a new save (its folder
+# is emptied first: a save kept from the last round has seen the story and the first stage's teaching).
+fresh() {
+    rm -rf "$work/$1"
+    echo "$work/$1"
+}
 run_title() {
-    HEXPOP_WRITABLE_DIR="$work/title.data" measure "$1" "$hexpop"
+    HEXPOP_WRITABLE_DIR="$(fresh title.data)" measure "$1" "$hexpop"
 }
 
 # Start is tapped once the title stands; the map opens under the story's first picture, which waits for a
@@ -154,14 +159,14 @@ wait $((story_picture_up - 4))
 expect visible 01GSBJ_BeiJing01image
 wait $((seconds + settle + 10))
 EOF
-    settle_for=$((story_picture_up + settle)) HEXPOP_WRITABLE_DIR="$work/still.data" \
+    settle_for=$((story_picture_up + settle)) HEXPOP_WRITABLE_DIR="$(fresh still.data)" \
         measure "$1" "$hexpop" --script "$work/still.txt"
 }
 
 # The battle in play: the script outlasts the settle and measured time, so the battle is still running
 # when it is measured.
 run_battle74() {
-    HEXPOP_WRITABLE_DIR="$work/battle74.data" measure "$1" "$hexpop" --battle 74 --script "$root/bench/battle-aim.txt"
+    HEXPOP_WRITABLE_DIR="$(fresh battle74.data)" measure "$1" "$hexpop" --battle 74 --script "$root/bench/battle-aim.txt"
 }
 
 # The first stage has eight shots: sweeps long enough that they last past the measured time. A new save
@@ -182,7 +187,7 @@ run_battle1() {
         done
         echo "wait $((seconds + settle + 10))"
     } >"$work/battle1.txt"
-    HEXPOP_WRITABLE_DIR="$work/battle1.data" measure "$1" "$hexpop" --battle 1 --script "$work/battle1.txt"
+    HEXPOP_WRITABLE_DIR="$(fresh battle1.data)" measure "$1" "$hexpop" --battle 1 --script "$work/battle1.txt"
 }
 
 run_peer_menu() {

@@ -1008,8 +1008,8 @@ void GameController::stepIdle(CloseMode mode) {
         return;
     }
     settleCombo(mode == CloseMode::FireBall);
-    if (BattleView* shown = _scene.get()) {
-        shown->cleanAimingResult();
+    if (_scene.get() != nullptr && refreshAimingLine) {
+        refreshAimingLine();
     }
     resetShotFigures();
     shot_->createType.reset();

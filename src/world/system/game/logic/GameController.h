@@ -195,6 +195,9 @@ class GameController {
     MapData* mapData() const { return mapData_.get(); }
     // The shot whose step runs now (or ran last).
     const std::shared_ptr<Shot>& currentShot() const { return shot_; }
+    // Called as a shot closes, before the row check: the aiming line shown meanwhile works its result out
+    // again. The battle sets it; unset, nothing is called.
+    std::function<void()> refreshAimingLine;
 
     // ---- Driver state ----
 

@@ -145,6 +145,7 @@ bool Battle::loadBoard(std::string& error) {
         return BubbleFactory::createByTypeAndColor(type, color);
     };
     driver_ = std::make_unique<GameController>(events_, launcher_);
+    driver_->takeContactsDirectly();
     driver_->setGameData(&figures_);
     driver_->attachBoardHooks(board_);
     const std::string layout = std::string(kResPrefix) + row_.getMap();
@@ -782,6 +783,8 @@ void Battle::landPending(Bullet& bullet, Bubble& touched) {
     platform::RefPtr<Bullet> keep(&bullet);
     platform::RefPtr<Bubble> hit(&touched);
     scene_->bulletHitBubble(bullet, touched);
+    driver_->contact(keep, hit);
+    // The contact event, for whoever else listens.
     if (events_) {
         events_->dispatchEvent(platform::Value::record({{"name", g_name_event_controller_bulletContact},
                                                         {"bullet", platform::RefPtr<platform::Ref>(keep)},
@@ -930,6 +933,9 @@ void Battle::hitTest() {
             platform::RefPtr<Bubble> placed = driver_->createBubbleAt(1, col, id);
             record_.overTop = true;
             record_.landing = MapPos{1, col};
+            if (placed) {
+                driver_->contactOverTop(placed);
+            }
             if (placed && events_) {
                 events_->dispatchEvent(
                     platform::Value::record({{"name", g_name_event_controller_bulletContact},

@@ -10,8 +10,8 @@
 #include "platform/base/Random.h"
 #include "platform/files/FileUtils.h"
 #include "world/mdata/mdataManager.h"
-#include "world/system/game/judge/RandomMapLogic.h"
 #include "world/system/game/logic/MapData.h"
+#include "world/system/game/logic/RandomMapLogic.h"
 #include "world/system/game/logic/StageCatalogue.h"
 #include "world/system/game/logic/StageLayout.h"
 

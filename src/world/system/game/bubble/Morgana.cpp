@@ -13,8 +13,8 @@
 #include "platform/scene/SpriteFrameCache.h"
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
-#include "world/system/game/judge/RandomMapLogic.h"
 #include "world/system/game/logic/MapData.h"
+#include "world/system/game/logic/RandomMapLogic.h"
 #include "world/utils/AudioUtil.h"
 
 namespace {

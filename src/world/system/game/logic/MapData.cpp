@@ -6,8 +6,8 @@
 
 #include "platform/base/Log.h"
 #include "world/mdata/mdataManager.h"
-#include "world/system/game/judge/RandomMapLogic.h"
 #include "world/system/game/logic/MapLoader.h"
+#include "world/system/game/logic/RandomMapLogic.h"
 #include "world/system/game/logic/StageLayout.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "world/system/game/judge/RandomMapLogic.h"
+#include "world/system/game/logic/RandomMapLogic.h"
 
 #include <algorithm>
 #include <numeric>

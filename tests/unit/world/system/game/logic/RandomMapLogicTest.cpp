@@ -1,6 +1,6 @@
 // The random colour fill: the sorted pattern list, random orderings, the colour table and the diamond
 // colouring of whole boards balanced into the stage's band.
-#include "world/system/game/judge/RandomMapLogic.h"
+#include "world/system/game/logic/RandomMapLogic.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -478,6 +478,16 @@ bool fillTriangles(SDL_Surface* target, const SDL_Rect& clip, SDL_BlendMode blen
             return false;
         }
     }
+    // A colour layer's upright rectangle, corners from the bottom left counter-clockwise on the screen and
+    // fanned from the first, SDL 2.26 does not take for a rectangle: it fills its two triangles as any.
+    const bool layerRectangle = vertexCount == 4 && indexCount == 6 && indices[0] == 0 && indices[1] == 1 &&
+                                indices[2] == 2 && indices[3] == 0 && indices[4] == 2 && indices[5] == 3 &&
+                                vertices[0].position.y == vertices[1].position.y &&
+                                vertices[1].position.x == vertices[2].position.x &&
+                                vertices[2].position.y == vertices[3].position.y &&
+                                vertices[3].position.x == vertices[0].position.x &&
+                                vertices[1].position.x > vertices[0].position.x &&
+                                vertices[0].position.y > vertices[3].position.y;
     for (int i = 0; i < indexCount; i += 3) {
         bool alongX = false, alongY = false;
         for (int k = 0; k < 3; ++k) {
@@ -490,7 +500,7 @@ bool fillTriangles(SDL_Surface* target, const SDL_Rect& clip, SDL_BlendMode blen
             alongY = alongY || a.x == b.x;
         }
         // An edge along each axis may make the triangle half of a rectangle SDL fills instead.
-        if (alongX && alongY) {
+        if (alongX && alongY && !layerRectangle) {
             return false;
         }
     }

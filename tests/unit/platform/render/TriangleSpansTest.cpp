@@ -267,10 +267,18 @@ TEST_F(TriangleSpansTest, ShapesOfOneColourMatchSdlsFills) {
         }
         return pose;
     };
+    // A colour layer's rectangle as drawn upright: from the bottom left, counter-clockwise on the screen,
+    // a fan from the first corner. SDL fills it as two triangles, not as a rectangle.
+    auto layer = [](float x0, float y0, float x1, float y1) {
+        return Pose{{{{x0, y1}, {}, {}}, {{x1, y1}, {}, {}}, {{x1, y0}, {}, {}}, {{x0, y0}, {}, {}}},
+                    {0, 1, 2, 0, 2, 3}};
+    };
     std::mt19937 random(46);
     std::uniform_real_distribution<float> place(-5, 66);
-    std::vector<Pose> poses = {fan(30.3f, 20.7f, 12.4f, 10, {}), fan(5.5f, 44, 9, 10, {}),
-                               fan(30, 20, 3.2f, 10, {}), quad(30, 20, 14, 9, 33, {})};
+    std::vector<Pose> poses = {
+        fan(30.3f, 20.7f, 12.4f, 10, {}), fan(5.5f, 44, 9, 10, {}),     fan(30, 20, 3.2f, 10, {}),
+        quad(30, 20, 14, 9, 33, {}),      layer(0, 0, 61, 47),          layer(-3.5f, 2.25f, 40.7f, 46.9f),
+        layer(12.2f, 8.8f, 13.1f, 30.4f), layer(5, 20.5f, 55.5f, 21.2f)};
     for (int i = 0; i < 40; ++i) {
         Pose loose;
         for (int k = 0; k < 6; ++k) {
@@ -278,6 +286,12 @@ TEST_F(TriangleSpansTest, ShapesOfOneColourMatchSdlsFills) {
         }
         loose.indices = {0, 1, 2, 3, 4, 5, 0, 2, 4};
         poses.push_back(loose);
+    }
+    std::mt19937 sizes(7);
+    for (int i = 0; i < 12; ++i) {
+        const float x = place(sizes), y = place(sizes) * 0.7f;
+        poses.push_back(
+            layer(x, y, x + std::abs(place(sizes)) * 0.5f + 0.3f, y + std::abs(place(sizes)) * 0.4f + 0.3f));
     }
     const SDL_Color colours[] = {{200, 90, 30, 1},   {10, 250, 128, 77}, {255, 255, 255, 128}, {0, 0, 0, 200},
                                  {90, 180, 45, 254}, {12, 34, 56, 255},  {70, 70, 70, 0}};

@@ -1079,12 +1079,14 @@ struct SdlRenderer::Impl {
     // colour.
     void drawRegion(const SDL_Rect& area) {
         SDL_RenderSetClipRect(target, &area);
-        if (!firstReplacesAll(area)) {
+        const std::size_t first = lastReplacingAll(area);
+        if (first == pieces.size()) {
             SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(target, clearColour.r, clearColour.g, clearColour.b, clearColour.a);
             SDL_RenderFillRect(target, &area);
         }
-        for (const Piece& piece : pieces) {
+        for (std::size_t k = first == pieces.size() ? 0 : first; k < pieces.size(); ++k) {
+            const Piece& piece = pieces[k];
             SDL_Rect cut;
             if (!SDL_IntersectRect(&piece.bounds, &area, &cut)) {
                 continue;
@@ -1119,24 +1121,34 @@ struct SdlRenderer::Impl {
         SDL_RenderSetClipRect(target, nullptr);
     }
 
-    // Whether the first piece drawn in the region replaces all of it (an opaque backdrop drawn from its
-    // copy), so the region need not be cleared first.
-    bool firstReplacesAll(const SDL_Rect& area) {
+    // The last piece drawn in the region that replaces all of it (an opaque backdrop drawn from its copy, an
+    // opaque rectangle filled), from which the region is drawn: nothing under it shows, so neither the clear
+    // nor the pieces before it are drawn. The count of pieces when none does.
+    std::size_t lastReplacingAll(const SDL_Rect& area) {
+        std::size_t found = pieces.size();
         if (!copies) {
-            return false;
+            return found;
         }
-        for (const Piece& piece : pieces) {
+        for (std::size_t k = 0; k < pieces.size(); ++k) {
+            const Piece& piece = pieces[k];
             SDL_Rect cut;
-            if (!SDL_IntersectRect(&piece.bounds, &area, &cut)) {
+            if (!SDL_IntersectRect(&piece.bounds, &area, &cut) || !SDL_RectEquals(&cut, &area)) {
                 continue;
             }
-            return SDL_RectEquals(&cut, &area) && piece.shape.key != 0 &&
-                   copies->replacesAll(
-                       piece.shape, serialOf(piece.texture), piece.blend,
-                       pieceVertices.data() + piece.firstVertex, static_cast<int>(piece.vertexCount),
-                       pieceIndices.data() + piece.firstIndex, static_cast<int>(piece.indexCount), area);
+            const SDL_Vertex* vertices = pieceVertices.data() + piece.firstVertex;
+            const int* indexes = pieceIndices.data() + piece.firstIndex;
+            const int vertexCount = static_cast<int>(piece.vertexCount);
+            const int indexCount = static_cast<int>(piece.indexCount);
+            const bool replaces =
+                piece.texture == nullptr
+                    ? RasterCopies::fillReplacesAll(piece.blend, vertices, vertexCount, indexes, indexCount,
+                                                    area)
+                    : piece.shape.key != 0 &&
+                          copies->replacesAll(piece.shape, serialOf(piece.texture), piece.blend, vertices,
+                                              vertexCount, indexes, indexCount, area);
+            found = replaces ? k : found;
         }
-        return false;
+        return found;
     }
 
     // The pixels the triangles may touch (a pixel's margin for filtering), inside the clip; none when

@@ -49,6 +49,11 @@ bool drawTriangles(SDL_Surface* target, const SDL_Rect& clip, const TexelSource&
 bool fillTriangles(SDL_Surface* target, const SDL_Rect& clip, SDL_BlendMode blend, const SDL_Vertex* vertices,
                    int vertexCount, const int* indices, int indexCount);
 
+// Whether fillTriangles, given the triangles with this blend, sets every pixel of `area` to their colour
+// whatever lies under it: an opaque rectangle SDL fills whole, covering the area.
+bool fillReplacesAll(SDL_BlendMode blend, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                     int indexCount, const SDL_Rect& area);
+
 // Writes the picture unscaled with its top-left pixel at `at`, inside `clip`, with the colour and blend,
 // pixel for pixel as drawTriangles would write those texels.
 bool blendPicture(SDL_Surface* target, const SDL_Rect& clip, const TexelSource& source, SDL_Point at,

@@ -3,33 +3,38 @@
 # bubble game, used only as a peer): each program runs under its own Xvfb, is left to settle, then its
 # processor time (percent of one core) and peak resident memory are read over the measured window.
 #
-#   bench/window_cost.sh [--seconds N] [--settle N] [--rounds N] [--hexpop PATH]
+#   bench/window_cost.sh [--seconds N] [--settle N] [--rounds N] [--hexpop PATH] [--cases LIST]
 #
 # Cases, each measured once a round, in rounds: "title" is the game left alone from its start: the loading
 # scene, then (well within the settle time) the title, which keeps animating (wandering glows, the logo and
 # start button); "still" is a screen a player waits on where nothing moves: a new player's first story
 # picture, reached offline by tapping Start (a script that checks the picture is up, then waits out the
-# measured time); "battle 1" and "battle 74" are the game in a battle on the first stage (small) and on the
+# measured time); "map" is a new player's chapter map (`--map` on a new save, the story's three pictures
+# tapped away), where the player's figure, the marker's shine and sparks and the chapter's decorations keep
+# moving; "battle 1" and "battle 74" are the game in a battle on the first stage (small) and on the
 # largest classic stage with the aim swept left and right and a shot fired at each sweep's end (the first
 # stage's eight shots, after its teaching panel's Start, are spread over slower sweeps, so it is still in
 # play when measured); "peer menu" is
 # Frozen Bubble on its animated menu, "peer game" Frozen Bubble in a solo game on its first level (started
 # with --solo --level 1; its launcher fires by itself when its time limit runs out).
-# The title and still screens are set against the peer's menu, the battles against the peer's game; each
-# ratio is taken within a round and printed with its min and median over the rounds.
+# The title, still and map screens are set against the peer's menu, the battles against the peer's game; each
+# ratio is taken within a round and printed with its min and median over the rounds. --cases measures only
+# the cases named (comma-separated: title,still,map,battle1,battle74,peer_menu,peer_game); the others show "-".
 set -euo pipefail
 
 seconds=20
 settle=5
 rounds=3
 hexpop=""
+only=""
 while [[ $# -gt 0 ]]; do
     case "$1" in
         --seconds) seconds="$2"; shift 2 ;;
         --settle) settle="$2"; shift 2 ;;
         --rounds) rounds="$2"; shift 2 ;;
         --hexpop) hexpop="$2"; shift 2 ;;
-        *) echo "usage: $0 [--seconds N] [--settle N] [--rounds N] [--hexpop PATH]" >&2; exit 2 ;;
+        --cases) only=",$2,"; shift 2 ;;
+        *) echo "usage: $0 [--seconds N] [--settle N] [--rounds N] [--hexpop PATH] [--cases LIST]" >&2; exit 2 ;;
     esac
 done
 
@@ -163,6 +168,26 @@ EOF
         measure "$1" "$hexpop" --script "$work/still.txt"
 }
 
+# A new player's chapter map: the story's three pictures are tapped away, then the map is left to itself
+# (the figure, the marker and the decorations move) past the measured time.
+map_up=4
+run_map() {
+    cat >"$work/map.txt" <<EOF
+expect scene stagemap
+wait 1
+tap 01GSBJ_Genroot
+wait 0.3
+tap 01GSBJ_Genroot
+wait 0.3
+tap 01GSBJ_Genroot
+wait 1
+expect scene stagemap
+wait $((seconds + settle + 10))
+EOF
+    settle_for=$((map_up + settle)) HEXPOP_WRITABLE_DIR="$work/map.data" \
+        measure "$1" "$hexpop" --map --script "$work/map.txt"
+}
+
 # The battle in play: the script outlasts the settle and measured time, so the battle is still running
 # when it is measured.
 run_battle74() {
@@ -214,15 +239,16 @@ min_median() {
 
 mkdir -p "$work/peer-home"
 install_peer
-cases=(title still battle1 battle74 peer_menu peer_game)
+cases=(title still map battle1 battle74 peer_menu peer_game)
 declare -A label=(
-    [title]="hexpop title (animated)" [still]="hexpop still (story picture)" [battle1]="hexpop battle, stage 1"
+    [title]="hexpop title (animated)" [still]="hexpop still (story picture)" [map]="hexpop map (new player)"
+    [battle1]="hexpop battle, stage 1"
     [battle74]="hexpop battle, stage 74" [peer_menu]="frozen-bubble menu (peer)"
     [peer_game]="frozen-bubble game (peer)")
 # "cpu mem" per case and round, in the file $work/result.<case>.<round>; "-" when not measured.
 for round in $(seq 1 "$rounds"); do
     for c in "${cases[@]}"; do
-        if ! "run_$c" "$work/result.$c.$round"; then
+        if [[ -n "$only" && "$only" != *",$c,"* ]] || ! "run_$c" "$work/result.$c.$round"; then
             echo "- -" >"$work/result.$c.$round"
         fi
     done
@@ -255,8 +281,10 @@ ratio_line() {
 printf '%-32s %-24s\n' "ratio" "per round"
 ratio_line "title cpu / peer menu cpu" title peer_menu 1 0.3
 ratio_line "still cpu / peer menu cpu" still peer_menu 1 0.2
+ratio_line "map cpu / peer menu cpu" map peer_menu 1 0.2
 ratio_line "battle 1 cpu / peer game cpu" battle1 peer_game 1 0.5
 ratio_line "battle 74 cpu / peer game cpu" battle74 peer_game 1 0.5
 ratio_line "title peak / peer menu peak" title peer_menu 2 1.2
 ratio_line "still peak / peer menu peak" still peer_menu 2 1.2
+ratio_line "map peak / peer menu peak" map peer_menu 2 1.2
 ratio_line "battle 74 peak / peer game peak" battle74 peer_game 2 1.2

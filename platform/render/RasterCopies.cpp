@@ -392,6 +392,11 @@ bool RasterCopies::fill(SDL_BlendMode blend, const SDL_Vertex* vertices, int ver
     return drawn;
 }
 
+bool RasterCopies::fillReplacesAll(SDL_BlendMode blend, const SDL_Vertex* vertices, int vertexCount,
+                                   const int* indices, int indexCount, const SDL_Rect& area) {
+    return render::fillReplacesAll(blend, vertices, vertexCount, indices, indexCount, area);
+}
+
 bool RasterCopies::shapeSize(SDL_Rect& size) const {
     int right = 0, bottom = 0;
     for (const Corner& c : corners_) {

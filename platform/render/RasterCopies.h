@@ -62,6 +62,11 @@ class RasterCopies {
     bool fill(SDL_BlendMode blend, const SDL_Vertex* vertices, int vertexCount, const int* indices,
               int indexCount);
 
+    // Whether filling the untextured triangles (as fill would, with the blend given) replaces every pixel of
+    // `area`: an opaque rectangle covering it.
+    static bool fillReplacesAll(SDL_BlendMode blend, const SDL_Vertex* vertices, int vertexCount,
+                                const int* indices, int indexCount, const SDL_Rect& area);
+
     // Whether drawing the triangles (as draw would, with the blend given) replaces every pixel of `area`:
     // they have a copy whose pixels are all opaque, drawn at full opacity, covering the area.
     bool replacesAll(const Shape& shape, std::uintptr_t textureId, SDL_BlendMode blend,

@@ -1270,29 +1270,34 @@ struct SdlRenderer::Impl {
         bottom.width = bottom.height = 0;
     }
 
-    // The last piece that replaces every pixel of the region (an opaque picture drawn from its copy at
-    // full opacity, covering it), or pieces.size() when none does.
+    // The last piece drawn in the region that replaces all of it (an opaque backdrop drawn from its copy, an
+    // opaque rectangle filled), from which the region is drawn: nothing under it shows, so neither the clear
+    // nor the pieces before it are drawn. The count of pieces when none does.
     std::size_t lastReplacingAll(const SDL_Rect& area) {
+        std::size_t found = pieces.size();
         if (!copies) {
-            return pieces.size();
+            return found;
         }
-        for (std::size_t k = pieces.size(); k-- > 0;) {
+        for (std::size_t k = 0; k < pieces.size(); ++k) {
             const Piece& piece = pieces[k];
-            const SDL_Rect& b = piece.bounds;
-            // The bounds lie inside the piece's clip, so a piece whose bounds hold the region is not cut in
-            // it.
-            if (piece.shape.key == 0 || area.x < b.x || area.y < b.y || area.x + area.w > b.x + b.w ||
-                area.y + area.h > b.y + b.h) {
+            SDL_Rect cut;
+            if (!SDL_IntersectRect(&piece.bounds, &area, &cut) || !SDL_RectEquals(&cut, &area)) {
                 continue;
             }
-            if (copies->replacesAll(
-                    piece.shape, serialOf(piece.texture), piece.blend,
-                    pieceVertices.data() + piece.firstVertex, static_cast<int>(piece.vertexCount),
-                    pieceIndices.data() + piece.firstIndex, static_cast<int>(piece.indexCount), area)) {
-                return k;
-            }
+            const SDL_Vertex* vertices = pieceVertices.data() + piece.firstVertex;
+            const int* indexes = pieceIndices.data() + piece.firstIndex;
+            const int vertexCount = static_cast<int>(piece.vertexCount);
+            const int indexCount = static_cast<int>(piece.indexCount);
+            const bool replaces =
+                piece.texture == nullptr
+                    ? RasterCopies::fillReplacesAll(piece.blend, vertices, vertexCount, indexes, indexCount,
+                                                    area)
+                    : piece.shape.key != 0 &&
+                          copies->replacesAll(piece.shape, serialOf(piece.texture), piece.blend, vertices,
+                                              vertexCount, indexes, indexCount, area);
+            found = replaces ? k : found;
         }
-        return pieces.size();
+        return found;
     }
 
     // The pixels the triangles may touch (a pixel's margin for filtering), inside the clip; none when

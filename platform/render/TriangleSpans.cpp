@@ -1,6 +1,7 @@
 #include "platform/render/TriangleSpans.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #if defined(__SSE2__)
@@ -458,6 +459,48 @@ struct SolidFill {
 
 }  // namespace
 
+namespace {
+
+// Whether SDL 2.26 takes the triangles for one upright rectangle and fills it whole, and the pixels it fills:
+// a layout's background as the renderer cuts it, corners from the bottom left counter-clockwise on the
+// screen, the ear at the last corner first, then the rest. The rectangle starts at its top-left corner cut
+// toward zero; its width and height are cut toward zero (at least 1).
+bool wholeRectangle(const SDL_Vertex* v, int vertexCount, const int* indices, int indexCount, SDL_Rect& box) {
+    if (vertexCount != 4 || indexCount != 6 || indices[0] != 3 || indices[1] != 0 || indices[2] != 1 ||
+        indices[3] != 1 || indices[4] != 2 || indices[5] != 3 || v[0].position.y != v[1].position.y ||
+        v[1].position.x != v[2].position.x || v[2].position.y != v[3].position.y ||
+        v[3].position.x != v[0].position.x || !(v[1].position.x > v[0].position.x) ||
+        !(v[0].position.y > v[3].position.y)) {
+        return false;
+    }
+    const SDL_FPoint topLeft = v[3].position;
+    box = {static_cast<int>(topLeft.x), static_cast<int>(topLeft.y),
+           std::max(static_cast<int>(v[1].position.x - topLeft.x), 1),
+           std::max(static_cast<int>(v[0].position.y - topLeft.y), 1)};
+    return true;
+}
+
+}  // namespace
+
+bool fillReplacesAll(SDL_BlendMode blend, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                     int indexCount, const SDL_Rect& area) {
+    SDL_Rect box;
+    if (blend != SDL_BLENDMODE_BLEND || vertexCount <= 0 ||
+        !wholeRectangle(vertices, vertexCount, indices, indexCount, box)) {
+        return false;
+    }
+    for (int i = 0; i < vertexCount; ++i) {
+        const SDL_Color& c = vertices[i].color;
+        const SDL_Color& first = vertices[0].color;
+        if (c.a != 255 || c.r != first.r || c.g != first.g || c.b != first.b ||
+            !(std::abs(vertices[i].position.x) < kFar && std::abs(vertices[i].position.y) < kFar)) {
+            return false;
+        }
+    }
+    return area.x >= box.x && area.y >= box.y && area.x + area.w <= box.x + box.w &&
+           area.y + area.h <= box.y + box.h;
+}
+
 bool fillTriangles(SDL_Surface* target, const SDL_Rect& clip, SDL_BlendMode blend, const SDL_Vertex* vertices,
                    int vertexCount, const int* indices, int indexCount) {
     Layout dst;
@@ -478,6 +521,30 @@ bool fillTriangles(SDL_Surface* target, const SDL_Rect& clip, SDL_BlendMode blen
             return false;
         }
     }
+    // An opaque rectangle SDL fills whole: each pixel set to the colour itself.
+    if (SDL_Rect box; colour.a == 255 && wholeRectangle(vertices, vertexCount, indices, indexCount, box)) {
+        SDL_Rect shown;
+        if (SDL_IntersectRect(&box, &clip, &shown)) {
+            const std::uint32_t value =
+                std::uint32_t{colour.r} << 16 | std::uint32_t{colour.g} << 8 | std::uint32_t{colour.b};
+            for (int y = shown.y; y < shown.y + shown.h; ++y) {
+                auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
+                                                             static_cast<std::ptrdiff_t>(y) * target->pitch);
+                std::fill(row + shown.x, row + shown.x + shown.w, value);
+            }
+        }
+        return true;
+    }
+    // A colour layer's upright rectangle, corners from the bottom left counter-clockwise on the screen and
+    // fanned from the first, SDL 2.26 does not take for a rectangle: it fills its two triangles as any.
+    const bool layerRectangle = vertexCount == 4 && indexCount == 6 && indices[0] == 0 && indices[1] == 1 &&
+                                indices[2] == 2 && indices[3] == 0 && indices[4] == 2 && indices[5] == 3 &&
+                                vertices[0].position.y == vertices[1].position.y &&
+                                vertices[1].position.x == vertices[2].position.x &&
+                                vertices[2].position.y == vertices[3].position.y &&
+                                vertices[3].position.x == vertices[0].position.x &&
+                                vertices[1].position.x > vertices[0].position.x &&
+                                vertices[0].position.y > vertices[3].position.y;
     for (int i = 0; i < indexCount; i += 3) {
         bool alongX = false, alongY = false;
         for (int k = 0; k < 3; ++k) {
@@ -490,7 +557,7 @@ bool fillTriangles(SDL_Surface* target, const SDL_Rect& clip, SDL_BlendMode blen
             alongY = alongY || a.x == b.x;
         }
         // An edge along each axis may make the triangle half of a rectangle SDL fills instead.
-        if (alongX && alongY) {
+        if (alongX && alongY && !layerRectangle) {
             return false;
         }
     }

@@ -43,9 +43,16 @@ bool drawTriangles(SDL_Surface* target, const SDL_Rect& clip, const TexelSource&
 // the software renderer fills them: the same pixels inside, each blended as its intermediate surface is
 // blitted (d * (255 - a) / 256 + s * a / 256, both cut toward zero; a clear colour leaves the pixel, an
 // opaque one replaces it). False, with nothing written, for triangles SDL would fill another way (half of a
-// rectangle along the axes) or that lie too far out, another blend, or a target with alpha.
+// rectangle along the axes; a colour layer's upright rectangle, corners from the bottom left fanned from the
+// first, SDL fills as two triangles, so it is written) or that lie too far out, another blend, or a target
+// with alpha.
 bool fillTriangles(SDL_Surface* target, const SDL_Rect& clip, SDL_BlendMode blend, const SDL_Vertex* vertices,
                    int vertexCount, const int* indices, int indexCount);
+
+// Whether fillTriangles, given the triangles with this blend, sets every pixel of `area` to their colour
+// whatever lies under it: an opaque rectangle SDL fills whole, covering the area.
+bool fillReplacesAll(SDL_BlendMode blend, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                     int indexCount, const SDL_Rect& area);
 
 // Writes the picture unscaled with its top-left pixel at `at`, inside `clip`, with the colour and blend,
 // pixel for pixel as drawTriangles would write those texels.

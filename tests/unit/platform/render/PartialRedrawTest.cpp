@@ -162,6 +162,57 @@ TEST_F(PartialRedrawTest, MovingTranslucentShapesOnAWindowsFormatShowAsAWholeRed
     EXPECT_GT(partial.renderer()->directWriteCount(), 0u) << "the shapes were filled by the renderer";
 }
 
+TEST_F(PartialRedrawTest, WhatAnOpaqueBackgroundCoversIsLeftOutAndTheRegionShowsAsSdlDrawsIt) {
+    // Opaque backgrounds as a layout fills them (two, the second over the first), over shapes they hide and
+    // under shapes that move: a region drawn from the last background it lies inside must show what SDL
+    // draws for the whole scene. The backgrounds' edges fall inside pixels, so a region reaching past one
+    // must not be drawn from it.
+    OffscreenRenderer whole({kSize, kSize}, false), partial({kSize, kSize}, false);
+    ASSERT_TRUE(whole.isValid() && partial.isValid());
+    for (OffscreenRenderer* target : {&whole, &partial}) {
+        target->setViewMapping(ViewMapping::pixels(kSize));
+        target->setClearColor(kBackground);
+    }
+    partial.renderer()->setRetainsFrame(true);
+    scene->removeAllChildren();
+    auto hidden = DrawNode::create();
+    hidden->drawSolidCircle({100, 100}, 80, 0, 24, {0.9f, 0.1f, 0.1f, 0.6f});
+    scene->addChild(hidden);
+    auto lower = DrawNode::create();
+    lower->drawSolidRect({10.5f, 20.25f}, {150.75f, 170.5f}, {0.3f, 0.6f, 0.3f, 1});
+    scene->addChild(lower);
+    auto upper = DrawNode::create();
+    upper->drawSolidRect({30.5f, 0.5f}, {190.5f, 120.75f}, {0.5f, 0.8f, 0.4f, 1});
+    scene->addChild(upper);
+    auto dots = DrawNode::create();
+    scene->addChild(dots);
+    for (int frame = 0; frame < 16; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        dots->clear();
+        for (int i = 0; i < 4; ++i) {
+            const float x = static_cast<float>(i * 47 + 20 + frame * 2) + 0.3f;
+            const float y = static_cast<float>((i * 53 + 30) % kSize + frame) + 0.6f;
+            dots->drawDot({x, y}, 3.0f + static_cast<float>(i % 4),
+                          {1, static_cast<float>(i % 3) / 2, 0.2f, static_cast<float>(60 + i * 30) / 255});
+        }
+        // Along the upper background's right edge, inside the pixel its edge falls in.
+        dots->drawDot({190.0f, 40.0f + 3.0f * static_cast<float>(frame)}, 1.0f, {0.1f, 0.1f, 0.9f, 0.8f});
+        if (frame == 8) {
+            upper->setVisible(false);
+        }
+        whole.render(scene.get());
+        partial.render(scene.get());
+        const Image a = whole.image(), b = partial.image();
+        int differing = 0;
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                differing += a.at(x, y) != b.at(x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 TEST_F(PartialRedrawTest, ChangesInsideAndAboveUnchangedSubtreesShowAsAWholeRedrawWouldDrawThem) {
     struct Tree {
         RefPtr<Node> outer, inner, fading, faded, hidden;

@@ -267,10 +267,18 @@ TEST_F(TriangleSpansTest, ShapesOfOneColourMatchSdlsFills) {
         }
         return pose;
     };
+    // A colour layer's rectangle as drawn upright: from the bottom left, counter-clockwise on the screen,
+    // a fan from the first corner. SDL fills it as two triangles, not as a rectangle.
+    auto layer = [](float x0, float y0, float x1, float y1) {
+        return Pose{{{{x0, y1}, {}, {}}, {{x1, y1}, {}, {}}, {{x1, y0}, {}, {}}, {{x0, y0}, {}, {}}},
+                    {0, 1, 2, 0, 2, 3}};
+    };
     std::mt19937 random(46);
     std::uniform_real_distribution<float> place(-5, 66);
-    std::vector<Pose> poses = {fan(30.3f, 20.7f, 12.4f, 10, {}), fan(5.5f, 44, 9, 10, {}),
-                               fan(30, 20, 3.2f, 10, {}), quad(30, 20, 14, 9, 33, {})};
+    std::vector<Pose> poses = {
+        fan(30.3f, 20.7f, 12.4f, 10, {}), fan(5.5f, 44, 9, 10, {}),     fan(30, 20, 3.2f, 10, {}),
+        quad(30, 20, 14, 9, 33, {}),      layer(0, 0, 61, 47),          layer(-3.5f, 2.25f, 40.7f, 46.9f),
+        layer(12.2f, 8.8f, 13.1f, 30.4f), layer(5, 20.5f, 55.5f, 21.2f)};
     for (int i = 0; i < 40; ++i) {
         Pose loose;
         for (int k = 0; k < 6; ++k) {
@@ -278,6 +286,12 @@ TEST_F(TriangleSpansTest, ShapesOfOneColourMatchSdlsFills) {
         }
         loose.indices = {0, 1, 2, 3, 4, 5, 0, 2, 4};
         poses.push_back(loose);
+    }
+    std::mt19937 sizes(7);
+    for (int i = 0; i < 12; ++i) {
+        const float x = place(sizes), y = place(sizes) * 0.7f;
+        poses.push_back(
+            layer(x, y, x + std::abs(place(sizes)) * 0.5f + 0.3f, y + std::abs(place(sizes)) * 0.4f + 0.3f));
     }
     const SDL_Color colours[] = {{200, 90, 30, 1},   {10, 250, 128, 77}, {255, 255, 255, 128}, {0, 0, 0, 200},
                                  {90, 180, 45, 254}, {12, 34, 56, 255},  {70, 70, 70, 0}};
@@ -330,6 +344,93 @@ TEST_F(TriangleSpansTest, ShapesOfOneColourMatchSdlsFills) {
             }
         }
     }
+}
+
+TEST_F(TriangleSpansTest, ALayoutsRectangleSdlFillsWholeMatchesSdlsFillWhenOpaque) {
+    // A layout's background as the renderer cuts it: corners from the bottom left counter-clockwise on the
+    // screen, the ear at the last corner first. SDL fills it as one rectangle.
+    auto cut = [](float x0, float y0, float x1, float y1, SDL_Color colour) {
+        return Pose{
+            {{{x0, y1}, colour, {}}, {{x1, y1}, colour, {}}, {{x1, y0}, colour, {}}, {{x0, y0}, colour, {}}},
+            {3, 0, 1, 1, 2, 3}};
+    };
+    struct Case {
+        float x0, y0, x1, y1;
+    };
+    const Case cases[] = {
+        {0, 0, 61, 47},
+        {0, -0.164f, 61, 47.164f},
+        {-3.5f, 2.25f, 40.7f, 46.9f},
+        {12.2f, 8.8f, 13.1f, 30.4f},
+        {5, 20.5f, 55.5f, 21.2f},
+        {-9.5f, -7.25f, -0.5f, 3.75f},
+        {30.9f, 10.1f, 31.2f, 10.4f},
+        {40, 30, 90, 80},
+    };
+    const SDL_Rect clip{7, 5, 40, 33};
+    int replacing = 0;
+    for (const Case& c : cases) {
+        for (const SDL_Color colour : {SDL_Color{120, 200, 110, 255}, SDL_Color{10, 250, 128, 77}}) {
+            for (const SDL_Rect* within : {static_cast<const SDL_Rect*>(nullptr), &clip}) {
+                SCOPED_TRACE(std::to_string(c.x0) + "," + std::to_string(c.y0) + " to " +
+                             std::to_string(c.x1) + "," + std::to_string(c.y1) + " alpha " +
+                             std::to_string(colour.a) + (within ? " clipped" : ""));
+                const Pose pose = cut(c.x0, c.y0, c.x1, c.y1, colour);
+                SDL_Surface* bySdl = background(SDL_PIXELFORMAT_RGB888);
+                SDL_Surface* byUs = background(SDL_PIXELFORMAT_RGB888);
+                SDL_Surface* before = background(SDL_PIXELFORMAT_RGB888);
+                SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(bySdl);
+                SDL_RenderSetClipRect(renderer, within);
+                SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+                SDL_RenderGeometry(renderer, nullptr, pose.vertices.data(), 4, pose.indices.data(), 6);
+                SDL_RenderFlush(renderer);
+                SDL_Rect area{0, 0, kWidth, kHeight};
+                if (within != nullptr) {
+                    SDL_IntersectRect(within, &area, &area);
+                }
+                const bool written = fillTriangles(byUs, area, SDL_BLENDMODE_BLEND, pose.vertices.data(), 4,
+                                                   pose.indices.data(), 6);
+                // Opaque, it is written byte for byte as SDL writes it; translucent, SDL blends its rectangle
+                // with arithmetic of its own, so it is left to SDL.
+                EXPECT_EQ(written, colour.a == 255);
+                // Where it says the fill replaces every pixel of an area, SDL set every pixel there to the
+                // colour: areas from the inside out past the rectangle's edges.
+                if (within == nullptr && colour.a == 255) {
+                    for (int grow = -3; grow <= 1; ++grow) {
+                        const SDL_Rect probe{static_cast<int>(c.x0) - grow, static_cast<int>(c.y0) - grow,
+                                             static_cast<int>(c.x1 - c.x0) + 2 * grow,
+                                             static_cast<int>(c.y1 - c.y0) + 2 * grow};
+                        SDL_Rect inside;
+                        if (!SDL_IntersectRect(&probe, &area, &inside) ||
+                            !fillReplacesAll(SDL_BLENDMODE_BLEND, pose.vertices.data(), 4,
+                                             pose.indices.data(), 6, inside)) {
+                            continue;
+                        }
+                        ++replacing;
+                        for (int y = inside.y; y < inside.y + inside.h; ++y) {
+                            for (int x = inside.x; x < inside.x + inside.w; ++x) {
+                                std::uint32_t p = 0;
+                                std::memcpy(
+                                    &p, static_cast<std::uint8_t*>(bySdl->pixels) + y * bySdl->pitch + x * 4,
+                                    4);
+                                ASSERT_EQ(p & 0xffffff, 0x78c86eu)
+                                    << "at " << x << "," << y << " grown " << grow;
+                            }
+                        }
+                    }
+                }
+                const SDL_Surface* expected = written ? bySdl : before;
+                EXPECT_EQ(std::memcmp(expected->pixels, byUs->pixels,
+                                      static_cast<std::size_t>(byUs->pitch) * kHeight),
+                          0);
+                SDL_DestroyRenderer(renderer);
+                SDL_FreeSurface(bySdl);
+                SDL_FreeSurface(byUs);
+                SDL_FreeSurface(before);
+            }
+        }
+    }
+    EXPECT_GT(replacing, 0) << "some areas are replaced";
 }
 
 TEST_F(TriangleSpansTest, FillsSdlMakesAnotherWayAreRefusedAndLeftAlone) {

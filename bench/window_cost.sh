@@ -184,7 +184,7 @@ wait 1
 expect scene stagemap
 wait $((seconds + settle + 10))
 EOF
-    settle_for=$((map_up + settle)) HEXPOP_WRITABLE_DIR="$work/map.data" \
+    settle_for=$((map_up + settle)) HEXPOP_WRITABLE_DIR="$(fresh map.data)" \
         measure "$1" "$hexpop" --map --script "$work/map.txt"
 }
 

@@ -47,8 +47,8 @@ namespace {
 // Every operator new of the process, counted; the program is single-threaded while it counts.
 std::uint64_t g_allocations = 0;
 // The trace mode's call stacks of the allocations of the frame being stepped, kept without allocating
-// until the frame's phase is known; at most kStacks a frame.
-constexpr int kStacks = 256;
+// until the frame's phase is known; at most kStacks a frame (a shot's settling frame can take thousands).
+constexpr int kStacks = 8192;
 constexpr int kDepth = 32;
 bool g_tracing = false;
 bool g_tracingAll = false;  // the event and settling frames too
@@ -67,9 +67,13 @@ void trace() {
     g_inTrace = false;
 }
 
-// Prints the stacks of the frame just stepped when it belongs to a steady phase.
+// Prints the stacks of the frame just stepped when it belongs to a steady phase, after a line
+// "frame <phase> <allocations>" when it allocated.
 void flushTraces(const char* phase, bool steady, bool counted = false) {
-    if (steady || (g_tracingAll && counted)) {
+    if ((steady || (g_tracingAll && counted)) && g_stackCount > 0) {
+        char line[96];
+        const int n = std::snprintf(line, sizeof line, "frame %s %d\n", phase, g_stackCount);
+        (void)!write(STDERR_FILENO, line, static_cast<std::size_t>(n));
         for (int i = 0; i < g_stackCount; ++i) {
             char head[96];
             const int len = std::snprintf(head, sizeof head, "allocation in %s frame\n", phase);
@@ -345,6 +349,14 @@ void BM_BattleFrameAllocations(benchmark::State& state) {
                        tallies.aim.without + tallies.flight.without + tallies.falling.without};
     report(state, "steady", steady);
     state.counters["drawn"] = play.drawn() ? 1 : 0;
+    // The figures to compare, side by side at the row's end: allocations per frame (worst frame).
+    char summary[160];
+    std::snprintf(summary, sizeof summary,
+                  "steady %.2f (%llu) | start frames %.1f (%llu) | settling %.2f (%llu)", steady.perFrame(),
+                  static_cast<unsigned long long>(steady.worst), tallies.events.perFrame(),
+                  static_cast<unsigned long long>(tallies.events.worst), tallies.settling.perFrame(),
+                  static_cast<unsigned long long>(tallies.settling.worst));
+    state.SetLabel(summary);
 }
 BENCHMARK(BM_BattleFrameAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -40,8 +40,9 @@ class DropLogic {
     bool isfast = false;
 
   private:
-    using PointerSet = std::unordered_set<const Bubble*, std::hash<const Bubble*>, std::equal_to<const Bubble*>,
-                                          platform::BlockPoolAllocator<const Bubble*>>;
+    using PointerSet =
+        std::unordered_set<const Bubble*, std::hash<const Bubble*>, std::equal_to<const Bubble*>,
+                           platform::BlockPoolAllocator<const Bubble*>>;
     // A pass's working lists and sets, emptied and refilled by every pass (their entries come from the
     // block pool and the lists keep their room), so a pass allocates little once a board was large.
     struct Scratch {

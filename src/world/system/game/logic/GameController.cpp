@@ -35,8 +35,9 @@
 namespace {
 
 // A pass's set of bubbles seen, its entries from the block pool: the passes run at every shot's settling.
-using PooledBubbleSet = std::unordered_set<const Bubble*, std::hash<const Bubble*>, std::equal_to<const Bubble*>,
-                                           platform::BlockPoolAllocator<const Bubble*>>;
+using PooledBubbleSet =
+    std::unordered_set<const Bubble*, std::hash<const Bubble*>, std::equal_to<const Bubble*>,
+                       platform::BlockPoolAllocator<const Bubble*>>;
 
 // Bubble types the driver tells apart.
 constexpr int kPlainType = 1;

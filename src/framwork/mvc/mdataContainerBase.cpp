@@ -117,7 +117,11 @@ std::vector<std::string> checkRows(const std::string& path, const ConfigArray& r
     if (!unknown.empty()) {
         std::string names;
         for (const std::string& name : unknown) {
-            names += (names.empty() ? "" : ", ") + name;
+            // Appended piecewise: GCC 12's optimiser warns (-Warray-bounds) on a literal + string here.
+            if (!names.empty()) {
+                names += ", ";
+            }
+            names += name;
         }
         platform::logf(platform::LogLevel::Warning, "{}: columns not in the table's column list, ignored: {}",
                        path, names);

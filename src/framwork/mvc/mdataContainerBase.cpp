@@ -41,7 +41,9 @@ std::string describeValue(const platform::Value& value) {
     }
     std::string shown = value.dump();
     if (shown.size() > 40) {
-        shown = shown.substr(0, 37) + "...";
+        // Cut in place: GCC 12's optimiser warns (-Warray-bounds) on a temporary substring + literal.
+        shown.resize(37);
+        shown += "...";
     }
     return fmt::format("{} {}", kind, shown);
 }

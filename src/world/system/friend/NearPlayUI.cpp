@@ -135,12 +135,18 @@ void NearPlayUI::locationAnswer(const platform::ValueList& values) {
     std::optional<protoData::OutgoingMessage> report;
     if (PLATFORM_IOS) {
         if (values.size() >= 3 && values[0].asText() == "true") {
+            // Assigned, not a conditional copy into the record: GCC 12's optimiser warns falsely on that.
+            platform::Value latitude(0.0), longitude(0.0);
+            if (values[1].isNumber()) {
+                latitude = values[1];
+            }
+            if (values[2].isNumber()) {
+                longitude = values[2];
+            }
             report = protoData::OutgoingMessage{
-                "gsUpdateGeoPosition",
-                platform::Value::record(
-                    {{"latitude", values[1].isNumber() ? values[1] : platform::Value(0.0)},
-                     {"longitude", values[2].isNumber() ? values[2] : platform::Value(0.0)},
-                     {"roleid", std::to_string(ownRole())}})};
+                "gsUpdateGeoPosition", platform::Value::record({{"latitude", latitude},
+                                                                {"longitude", longitude},
+                                                                {"roleid", std::to_string(ownRole())}})};
         }
     } else if (switchTag && !values.empty()) {
         report = protoData::updateGeoPosition(ownRole(), values[0].asText());

@@ -17,7 +17,7 @@ def main():
         if not groups:
             bad.append(f"{test['name']}: no RESOURCE_GROUPS")
             continue
-        kinds = {r["resourceType"] for g in groups for r in g["requirements"]}
+        kinds = {r[".type"] for g in groups for r in g["requirements"]}
         if "cpus" not in kinds:
             bad.append(f"{test['name']}: no cpus slots")
         if "window" in props.get("LABELS", []) and "realtime" not in kinds:

@@ -19,7 +19,7 @@ cpus="$(nproc)"
 # (tests/CMakeLists.txt, docs/decisions.md "Build types and the test run".)
 build_dir="build/$preset"
 ctest --test-dir "$build_dir" --show-only=json-v1 | python3 scripts/check-test-slots.py
-spec="$build_dir/test-slots.json"
+spec="$PWD/$build_dir/test-slots.json"
 printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpus": [{"id": "0", "slots": %d}], "realtime": [{"id": "0", "slots": %d}]}]}\n' \
   "$((cpus < 2 ? 8 : cpus * 4))" "$((cpus * 2))" >"$spec"
 run=(ctest --preset "$preset" -j "$((cpus * 4))" --resource-spec-file "$spec" --timeout 300)

@@ -10,9 +10,22 @@ bash scripts/build.sh
 # scripts/build-types.sh's.
 HEXPOP_PRESET=release bash scripts/build.sh
 preset="${HEXPOP_PRESET:-default}"
-jobs="$(nproc)"
+cpus="$(nproc)"
+# Most of the run's test time is window and real-time script tests that sleep on the game's frame clock;
+# one job each would leave the processors idle. So every test declares slots of a "cpus" resource, 4 a
+# processor: a computing test takes 4 (4 for each worker process), a real-time one 1 and one place of the
+# "realtime" resource, 2 a processor, so that at most that many windows and paced scripts run at once and
+# each still finds processor time when it draws. -j only needs to stay above what the slots allow; a single
+# processor still gets the 8 slots of a stage tool shard with its 2 workers.
+# (tests/CMakeLists.txt, docs/decisions.md "Build types and the test run".)
+build_dir="build/$preset"
+ctest --test-dir "$build_dir" --show-only=json-v1 | python3 scripts/check-test-slots.py
+spec="$PWD/$build_dir/test-slots.json"
+printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpus": [{"id": "0", "slots": %d}], "realtime": [{"id": "0", "slots": %d}]}]}\n' \
+  "$((cpus < 2 ? 8 : cpus * 4))" "$((cpus * 2))" >"$spec"
+run=(ctest --preset "$preset" -j "$((cpus * 4))" --resource-spec-file "$spec" --timeout 300)
 # Window tests need a display: without one, the whole run goes under a virtual X server.
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$preset" -j "$jobs" --timeout 300
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}"
 fi
-exec ctest --preset "$preset" -j "$jobs" --timeout 300
+exec "${run[@]}"

@@ -3,11 +3,13 @@
 that allocates, most allocations first.
 
     HEXPOP_ALLOC_TRACE=1 build/default/bench/battle_frame_alloc_bench 2>trace.txt >/dev/null
-    bench/alloc_sites.py trace.txt [--depth N] [--top N] [--match TEXT] [--binary PATH]
+    bench/alloc_sites.py trace.txt [--depth N] [--top N] [--match TEXT] [--worst N] [--binary PATH]
 
 Each group is the phase (aim, flight, falling) and the innermost N frames of the game's own code (the
 standard library's, the bench's and the frame loop's frames are left out). Frames without an exported
 name (functions local to a file, lambdas) are named from the bench binary's symbol table with addr2line.
+With --worst N only the N frames that allocated most are grouped (the trace marks each frame with a line
+"frame <phase> <allocations>").
 """
 import argparse
 import collections
@@ -19,14 +21,18 @@ SKIPPED = ("std::", "__gnu", "void std::", "?", "operator new", "platform::Direc
            "BM_Battle", "main", "__libc", "_start")
 
 
-def read(path, binary_name):
+def read(path, binary_name, worst):
     """The stacks: a list of (phase, [(kind, name or offset)]) with the innermost frame first."""
     stacks = []
     frames = None
+    marks = []  # (allocations, first stack) of each marked frame
     with open(path, errors="replace") as f:
         for line in f:
             line = line.rstrip("\n")
-            if line.startswith("allocation in "):
+            if line.startswith("frame "):
+                marks.append((int(line.split()[2]), len(stacks)))
+                frames = None
+            elif line.startswith("allocation in "):
                 frames = []
                 stacks.append((line.split()[2], frames))
             elif frames is not None and "[0x" in line:
@@ -39,6 +45,10 @@ def read(path, binary_name):
                     frames.append(("symbol", "?"))
             else:
                 frames = None
+    if worst:
+        kept = sorted(marks, reverse=True)[:worst]
+        print("worst frames: " + ", ".join(f"{stacks[i][0]} {n}" for n, i in kept))
+        stacks = [s for n, i in kept for s in stacks[i:i + n]]
     return stacks
 
 
@@ -71,10 +81,11 @@ def main():
     parser.add_argument("--depth", type=int, default=3, help="frames of the game's code per group")
     parser.add_argument("--top", type=int, default=30, help="groups shown")
     parser.add_argument("--match", default="", help="only groups whose frames contain this text")
+    parser.add_argument("--worst", type=int, default=0, help="only the N frames that allocated most")
     parser.add_argument("--binary", default="build/default/bench/battle_frame_alloc_bench")
     args = parser.parse_args()
 
-    stacks = read(args.trace, args.binary.rsplit("/", 1)[-1])
+    stacks = read(args.trace, args.binary.rsplit("/", 1)[-1], args.worst)
     table = names(stacks, args.binary)
     groups = collections.Counter()
     phases = collections.Counter()

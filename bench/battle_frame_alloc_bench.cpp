@@ -4,7 +4,8 @@
 // bullet's flight and the settling of the shot; the first rounds warm the caches and pools up and are not
 // counted. The figures are allocations per frame in the steady phases: aiming, flight (the firing and the
 // landing frames left out) and falling balls (frames where no ball reached a pot and none began to fall).
-// Frames where something begins (a shot, a landing, a pot score) are counted apart as events.
+// Frames where something begins (a shot, a landing, a pot score) are counted apart as events, and the
+// frame where the battle is won or lost (its result panel is read and built) apart as the outcome.
 // Skips when the layouts are not there.
 // With HEXPOP_ALLOC_TRACE set, every allocation of a counted steady frame prints its call stack to
 // stderr (a line "allocation in <phase> frame" and the frames, symbolised as backtrace_symbols does):
@@ -47,8 +48,8 @@ namespace {
 // Every operator new of the process, counted; the program is single-threaded while it counts.
 std::uint64_t g_allocations = 0;
 // The trace mode's call stacks of the allocations of the frame being stepped, kept without allocating
-// until the frame's phase is known; at most kStacks a frame.
-constexpr int kStacks = 256;
+// until the frame's phase is known; at most kStacks a frame (a shot's settling frame can take thousands).
+constexpr int kStacks = 8192;
 constexpr int kDepth = 32;
 bool g_tracing = false;
 bool g_tracingAll = false;  // the event and settling frames too
@@ -67,9 +68,13 @@ void trace() {
     g_inTrace = false;
 }
 
-// Prints the stacks of the frame just stepped when it belongs to a steady phase.
+// Prints the stacks of the frame just stepped when it belongs to a steady phase, after a line
+// "frame <phase> <allocations>" when it allocated.
 void flushTraces(const char* phase, bool steady, bool counted = false) {
-    if (steady || (g_tracingAll && counted)) {
+    if ((steady || (g_tracingAll && counted)) && g_stackCount > 0) {
+        char line[96];
+        const int n = std::snprintf(line, sizeof line, "frame %s %d\n", phase, g_stackCount);
+        (void)!write(STDERR_FILENO, line, static_cast<std::size_t>(n));
         for (int i = 0; i < g_stackCount; ++i) {
             char head[96];
             const int len = std::snprintf(head, sizeof head, "allocation in %s frame\n", phase);
@@ -173,7 +178,7 @@ struct Tally {
 };
 
 struct Tallies {
-    Tally aim, flight, falling, events, settling;
+    Tally aim, flight, falling, events, settling, outcome;
 };
 
 // The game object the battle system needs, the shipped tables, and a picture the director draws into.
@@ -267,6 +272,7 @@ class BattleInPlay {
             const bool flying = !b.launcher()._runningBullet.empty() && !b.shotRecord().landing;
             const int falling = b.fallingCount();
             const std::size_t pots = b.shotRecord().pots.size();
+            const bool over = b.isWon() || b.isLost();
             count = frame();
             if (battle() == nullptr) {
                 break;
@@ -277,7 +283,9 @@ class BattleInPlay {
                     !after.launcher()._runningBullet.empty() && !after.shotRecord().landing;
                 const bool fallChanged =
                     after.fallingCount() != falling || after.shotRecord().pots.size() != pots;
-                Tally& phase = flying && stillFlying   ? into->flight
+                const bool ends = !over && (after.isWon() || after.isLost());
+                Tally& phase = ends                    ? into->outcome
+                               : flying && stillFlying ? into->flight
                                : flying || fallChanged ? into->events
                                : falling > 0           ? into->falling
                                                        : into->settling;
@@ -285,6 +293,7 @@ class BattleInPlay {
                 const char* name = &phase == &into->flight    ? "flight"
                                    : &phase == &into->falling ? "falling"
                                    : &phase == &into->events  ? "events"
+                                   : &phase == &into->outcome ? "outcome"
                                                               : "settling";
                 flushTraces(name, &phase == &into->flight || &phase == &into->falling, true);
             }
@@ -339,12 +348,22 @@ void BM_BattleFrameAllocations(benchmark::State& state) {
     report(state, "falling", tallies.falling);
     report(state, "events", tallies.events);
     report(state, "settling", tallies.settling);
+    report(state, "outcome", tallies.outcome);
     const Tally steady{tallies.aim.allocations + tallies.flight.allocations + tallies.falling.allocations,
                        tallies.aim.frames + tallies.flight.frames + tallies.falling.frames,
                        std::max({tallies.aim.worst, tallies.flight.worst, tallies.falling.worst}),
                        tallies.aim.without + tallies.flight.without + tallies.falling.without};
     report(state, "steady", steady);
     state.counters["drawn"] = play.drawn() ? 1 : 0;
+    // The figures to compare, side by side at the row's end: allocations per frame (worst frame).
+    char summary[200];
+    std::snprintf(summary, sizeof summary,
+                  "steady %.2f (%llu) | start frames %.1f (%llu) | settling %.2f (%llu) | outcome %llu",
+                  steady.perFrame(), static_cast<unsigned long long>(steady.worst), tallies.events.perFrame(),
+                  static_cast<unsigned long long>(tallies.events.worst), tallies.settling.perFrame(),
+                  static_cast<unsigned long long>(tallies.settling.worst),
+                  static_cast<unsigned long long>(tallies.outcome.allocations));
+    state.SetLabel(summary);
 }
 BENCHMARK(BM_BattleFrameAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -191,7 +192,64 @@ uint64_t FileUtils::lookupGeneration() const {
 
 void FileUtils::clearCacheLocked() {
     cache_.clear();
+    bases_.reset();
     ++cacheGeneration_;
+}
+
+namespace {
+
+// True when `name` (relative) has no empty, "." or ".." part, so that a normal base path followed by it
+// is already in normal form.
+bool isPlainRelative(std::string_view name) {
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t end = std::min(name.find('/', start), name.size());
+        const std::string_view part = name.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+bool isRegularFile(const char* path) {
+    struct stat info {};
+    return ::stat(path, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+std::shared_ptr<const std::vector<std::string>> FileUtils::basesLocked() const {
+    if (bases_) {
+        return bases_;
+    }
+    // Each search path under the resource root, then under the asset root (absolute ones only once), in
+    // normal form and ending in a separator, so a plain name is found by appending it.
+    auto bases = std::make_shared<std::vector<std::string>>();
+    auto add = [&](const fs::path& base) {
+        std::string text = base.lexically_normal().string();
+        if (text == ".") {
+            text.clear();
+        } else if (!text.empty() && text.back() != '/') {
+            text += '/';
+        }
+        bases->push_back(std::move(text));
+    };
+    const std::vector<std::string> dirs = searchPaths_.empty() ? std::vector<std::string>{""} : searchPaths_;
+    for (const std::string& dir : dirs) {
+        const fs::path base(dir);
+        if (base.is_absolute()) {
+            add(base);
+            continue;
+        }
+        add(fs::path(resourceRoot_) / base);
+        if (!assetRoot_.empty()) {
+            add(fs::path(assetRoot_) / base);
+        }
+    }
+    bases_ = std::move(bases);
+    return bases_;
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
@@ -199,49 +257,38 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
         return "";
     }
     std::error_code ec;
-    const fs::path wanted(name);
-    if (wanted.is_absolute()) {
-        return fs::is_regular_file(wanted, ec) ? name : "";
+    if (name.front() == '/') {
+        return fs::is_regular_file(name, ec) ? name : "";
     }
 
-    std::vector<std::string> dirs;
-    std::string root;
-    std::string assets;
+    std::shared_ptr<const std::vector<std::string>> bases;
     uint64_t generation = 0;
     {
         std::lock_guard lock(mutex_);
         if (auto hit = cache_.find(name); hit != cache_.end()) {
             return hit->second;
         }
-        dirs = searchPaths_.empty() ? std::vector<std::string>{""} : searchPaths_;
-        root = resourceRoot_;
-        assets = assetRoot_;
+        bases = basesLocked();
         generation = cacheGeneration_;
     }
 
-    // Each search path under the resource root, then under the asset root (absolute ones only once).
-    std::vector<fs::path> bases;
-    for (const std::string& dir : dirs) {
-        fs::path base(dir);
-        if (base.is_absolute()) {
-            bases.push_back(base);
-            continue;
+    // A plain name is tried by appending it to each base in one buffer (a first look-up of a sound or a
+    // picture happens in play); other names are put in normal form with each base.
+    const bool plain = isPlainRelative(name);
+    std::string candidate;
+    for (const std::string& base : *bases) {
+        if (plain) {
+            candidate.assign(base).append(name);
+        } else {
+            candidate = (fs::path(base) / name).lexically_normal().string();
         }
-        bases.push_back(fs::path(root) / base);
-        if (!assets.empty()) {
-            bases.push_back(fs::path(assets) / base);
-        }
-    }
-    for (const fs::path& base : bases) {
-        fs::path candidate = (base / wanted).lexically_normal();
-        if (fs::is_regular_file(candidate, ec)) {
-            std::string found = candidate.string();
+        if (isRegularFile(candidate.c_str())) {
             std::lock_guard lock(mutex_);
             // A lookup racing with a search path change must not put a stale answer back in the cache.
             if (generation == cacheGeneration_) {
-                cache_.emplace(name, found);
+                cache_.emplace(name, candidate);
             }
-            return found;
+            return candidate;
         }
     }
     logf(LogLevel::Debug, "FileUtils: '{}' is not under any search path", name);

@@ -3,6 +3,7 @@
 // files into one writable directory. Every write replaces the file atomically, so a crash leaves either the
 // old or the new content. Nothing here throws: failures return false / empty and log a warning.
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -79,6 +80,8 @@ class FileUtils {
 
   private:
     void clearCacheLocked();
+    // The folders looked in, in order, made again after the search paths or a root change.
+    std::shared_ptr<const std::vector<std::string>> basesLocked() const;
     std::string resolveWritable(const std::string& path) const;
     bool writeBytes(const char* data, size_t size, const std::string& path) const;
 
@@ -88,6 +91,7 @@ class FileUtils {
     std::vector<std::string> searchPaths_;
     std::string writablePath_;
     mutable std::unordered_map<std::string, std::string> cache_;
+    mutable std::shared_ptr<const std::vector<std::string>> bases_;
     uint64_t cacheGeneration_ = 0;
 };
 

@@ -21,6 +21,7 @@
 #include "world/mdata/mdataManager.h"
 #include "world/system/game/bubble/FallingBubbleBody.h"
 #include "world/system/game/logic/BattleView.h"
+#include "world/system/game/logic/KeptEvent.h"
 #include "world/system/game/logic/Ruler.h"
 
 namespace {
@@ -254,11 +255,13 @@ void Bubble::drop(std::optional<platform::Vec2> impulse) {
     _physicsBody->applyImpulse({kDropImpulseX * kx, kDropImpulseY * ky});
 
     if (g_gi != nullptr && g_gi->eventCenter) {
-        g_gi->eventCenter->dispatchEvent(
-            platform::Value::record({{"name", g_name_event_scene_drop_bubble},
-                                     {"bubble", platform::RefPtr<platform::Ref>(this)},
-                                     {"isBubble", true},
-                                     {"isClone", _row == 0 && _col == 0}}));
+        // One record for every falling bubble's report: a large fall sends dozens in a frame.
+        static KeptEvent dropped(g_name_event_scene_drop_bubble);
+        dropped.send(*g_gi->eventCenter, [this](platform::Value& e) {
+            e.set("bubble", platform::RefPtr<platform::Ref>(this));
+            e.set("isBubble", true);
+            e.set("isClone", _row == 0 && _col == 0);
+        });
     }
 
     if (_isvine) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/base/BlockPool.h"
 #include "platform/base/Geometry.h"
 #include "world/system/game/logic/BoardHandle.h"
 
@@ -74,7 +75,10 @@ class HitAnimateModule {
     int playCount() const { return playCount_; }
 
   private:
-    using CellLookup = std::map<std::pair<int, int>, std::size_t>;
+    // The wave's cells, its entries from the block pool: a wave runs at every landing.
+    using CellLookup =
+        std::map<std::pair<int, int>, std::size_t, std::less<std::pair<int, int>>,
+                 platform::BlockPoolAllocator<std::pair<const std::pair<int, int>, std::size_t>>>;
     void play(const void* shooter, const Bubble* landed, const Bubble* hit, double shooter_angle);
     void caculateNeighboor(std::size_t centre, std::vector<HitWaveEntry>& entries, CellLookup& lookup);
     void caculateNbr(std::size_t centre, std::vector<HitWaveEntry>& entries, CellLookup& lookup,

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <unordered_map>
 
 #include "world/system/game/logic/HexagonMapHelper.h"
 #include "world/system/game/logic/MapData.h"
@@ -58,9 +57,12 @@ BubbleList DropLogic::drop(BubbleList* checkedEliminateList, const BubbleList* c
     if (mapdata_ == nullptr) {
         return result;
     }
-    BubbleList localEliminated;
-    BubbleList& eliminated = checkedEliminateList != nullptr ? *checkedEliminateList : localEliminated;
-    std::unordered_set<const Bubble*> removed;
+    // The pass works in storage kept on the object: it runs at every shot's settling.
+    Scratch& w = scratch_;
+    w.localEliminated.clear();
+    BubbleList& eliminated = checkedEliminateList != nullptr ? *checkedEliminateList : w.localEliminated;
+    PointerSet& removed = w.removed;
+    removed.clear();
     for (const auto& bubble : eliminated) {
         removed.insert(bubble.get());
     }
@@ -81,8 +83,10 @@ BubbleList DropLogic::drop(BubbleList* checkedEliminateList, const BubbleList* c
     }
 
     // The bubbles that lost a neighbour and may have lost their support with it.
-    BubbleList affected;
-    std::unordered_set<const Bubble*> affectedSet;
+    BubbleList& affected = w.affected;
+    PointerSet& affectedSet = w.affectedSet;
+    affected.clear();
+    affectedSet.clear();
     int topRow = eliminated.front()->_row;
     for (const auto& gone : eliminated) {
         topRow = std::min(topRow, gone->_row);
@@ -101,15 +105,21 @@ BubbleList DropLogic::drop(BubbleList* checkedEliminateList, const BubbleList* c
 
     // Depth-first search from each affected bubble; a finished search classifies every bubble it passed,
     // so later searches end at its border.
-    std::unordered_map<const Bubble*, bool> hanging;
-    BubbleList falling;
+    auto& hanging = w.hanging;
+    BubbleList& falling = w.falling;
+    hanging.clear();
+    falling.clear();
     for (const auto& start : affected) {
         if (hanging.count(start.get()) > 0) {
             continue;
         }
-        BubbleList stack{start};
-        BubbleList passed{start};
-        std::unordered_set<const Bubble*> passedSet{start.get()};
+        BubbleList& stack = w.stack;
+        BubbleList& passed = w.passed;
+        PointerSet& passedSet = w.passedSet;
+        stack.assign(1, start);
+        passed.assign(1, start);
+        passedSet.clear();
+        passedSet.insert(start.get());
         std::optional<bool> outcome;
         while (!stack.empty() && !outcome) {
             const RefPtr<Bubble> current = stack.back();
@@ -144,9 +154,16 @@ BubbleList DropLogic::drop(BubbleList* checkedEliminateList, const BubbleList* c
         }
     }
 
+    result.reserve(result.size() + falling.size());
     for (const auto& bubble : falling) {
         bubble->_state = Bubble::State::fall;
         result.push_back(bubble);
     }
+    // The kept lists hold no bubble between passes.
+    w.localEliminated.clear();
+    affected.clear();
+    falling.clear();
+    w.stack.clear();
+    w.passed.clear();
     return result;
 }

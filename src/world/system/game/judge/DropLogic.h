@@ -3,8 +3,11 @@
 // while a chain of bubbles still on the board links it to row 1 or to a root bubble; in the classic and
 // endless modes the search stops at the row four rows above the topmost removed bubble, which keeps the
 // passes on tall boards short.
+#include <functional>
+#include <unordered_map>
 #include <unordered_set>
 
+#include "platform/base/BlockPool.h"
 #include "platform/base/Ref.h"
 #include "world/system/game/bubble/Bubble.h"
 #include "world/system/game/logic/BoardHandle.h"
@@ -37,6 +40,20 @@ class DropLogic {
     bool isfast = false;
 
   private:
+    using PointerSet =
+        std::unordered_set<const Bubble*, std::hash<const Bubble*>, std::equal_to<const Bubble*>,
+                           platform::BlockPoolAllocator<const Bubble*>>;
+    // A pass's working lists and sets, emptied and refilled by every pass (their entries come from the
+    // block pool and the lists keep their room), so a pass allocates little once a board was large.
+    struct Scratch {
+        BubbleList localEliminated, affected, falling, stack, passed;
+        PointerSet removed, affectedSet, passedSet;
+        std::unordered_map<const Bubble*, bool, std::hash<const Bubble*>, std::equal_to<const Bubble*>,
+                           platform::BlockPoolAllocator<std::pair<const Bubble* const, bool>>>
+            hanging;
+    };
+
     BoardHandle mapdata_;
     std::unordered_set<const Bubble*> rootSet_;
+    Scratch scratch_;
 };

@@ -1,11 +1,13 @@
 #include "world/system/game/judge/EliminateLogic.h"
 
 #include <algorithm>
+#include <array>
 #include <set>
 #include <utility>
 
 #include "config/constName.h"
 #include "platform/anim/ArmaturePool.h"
+#include "platform/base/BlockPool.h"
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
 #include "world/system/game/logic/HexagonMapHelper.h"
@@ -14,7 +16,9 @@
 namespace {
 
 using platform::RefPtr;
-using BubbleSet = std::unordered_set<const Bubble*>;
+// The rules' working sets take their entries from the block pool: a rule runs at every landing.
+using BubbleSet = std::unordered_set<const Bubble*, std::hash<const Bubble*>, std::equal_to<const Bubble*>,
+                                     platform::BlockPoolAllocator<const Bubble*>>;
 
 bool contains(const BubbleSet& set, const Bubble* bubble) {
     return set.count(bubble) > 0;
@@ -45,13 +49,13 @@ bool lavaMayPick(const Bubble& bubble) {
 
 }  // namespace
 
-BubbleList EliminateLogic::neighbours(const Bubble& bubble) const {
-    BubbleList result;
-    result.reserve(6);
+std::array<RefPtr<Bubble>, 6> EliminateLogic::neighbours(const Bubble& bubble) const {
+    std::array<RefPtr<Bubble>, 6> result;
     const int flag = HexagonMapHelper::lineFlagOf(bubble._row, MapData::getRootLineFlag());
     for (int direction = 0; direction < 6; ++direction) {
         const auto step = HexagonMapHelper::getRelativeCoordinate(direction, flag);
-        result.push_back(mapdata_->getDataAt(bubble._row + step->row, bubble._col + step->col));
+        result[static_cast<std::size_t>(direction)] =
+            mapdata_->getDataAt(bubble._row + step->row, bubble._col + step->col);
     }
     return result;
 }

@@ -3,6 +3,7 @@
 // group of three or more for a plain shot, the neighbours and their groups for a rainbow, the lava
 // ball's spread, nothing for the fire ball (its own trigger works). It removes nothing itself: it marks
 // the bubbles and reports them on the event center, where the turn driver takes them off the board.
+#include <array>
 #include <unordered_set>
 
 #include "platform/base/Ref.h"
@@ -66,7 +67,7 @@ class EliminateLogic {
 
   private:
     // The bubble of each of the six neighbour cells in direction order (null for an empty cell).
-    BubbleList neighbours(const Bubble& bubble) const;
+    std::array<platform::RefPtr<Bubble>, 6> neighbours(const Bubble& bubble) const;
     // Picks n bubbles of the group at random, removing them from it.
     BubbleList drawFrom(BubbleList& group, int n) const;
     void append(const platform::RefPtr<Bubble>& bubble);

@@ -9,6 +9,7 @@
 
 #include "config/constName.h"
 #include "game.h"
+#include "platform/base/BlockPool.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Actions.h"
 #include "resList.h"
@@ -32,6 +33,11 @@
 #include "world/system/game/trigger/AnimalTriggers.h"
 
 namespace {
+
+// A pass's set of bubbles seen, its entries from the block pool: the passes run at every shot's settling.
+using PooledBubbleSet =
+    std::unordered_set<const Bubble*, std::hash<const Bubble*>, std::equal_to<const Bubble*>,
+                       platform::BlockPoolAllocator<const Bubble*>>;
 
 // Bubble types the driver tells apart.
 constexpr int kPlainType = 1;
@@ -920,7 +926,7 @@ void GameController::checkFogBubbles() {
         _fogChecker.clear();
         return;
     }
-    std::unordered_set<const Bubble*> seen;
+    PooledBubbleSet seen;
     for (const auto& bubble : _fogChecker) {
         seen.insert(bubble.get());
     }
@@ -946,7 +952,7 @@ void GameController::checkIceBubbles() {
         _iceChecker.clear();
         return;
     }
-    std::unordered_set<const Bubble*> seen;
+    PooledBubbleSet seen;
     for (const auto& bubble : _iceChecker) {
         seen.insert(bubble.get());
     }

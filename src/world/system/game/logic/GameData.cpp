@@ -6,6 +6,7 @@
 #include "config/constName.h"
 #include "framwork/utils/assert.h"
 #include "game.h"
+#include "world/system/game/logic/KeptEvent.h"
 #include "world/utils/GAME_DATA_INFO.h"
 
 namespace {
@@ -25,16 +26,26 @@ std::uint64_t nextMask(std::uint64_t& counter) {
 
 std::uint64_t maskCounter = 0x5EED;
 
-void send(std::string_view name, const platform::Value& value,
-          const std::optional<platform::Value>& old = {}) {
+// Each figure's event keeps its record between sends: the setters run several times a shot.
+KeptEvent scoreEvent(g_name_event_data_score);
+KeptEvent combolEvent(g_name_event_data_combol);
+KeptEvent movesEvent(g_name_event_data_moves);
+KeptEvent progressEvent(g_name_event_data_progress);
+KeptEvent eliminateEvent(g_name_event_data_eliminate);
+KeptEvent dropEvent(g_name_event_data_drop);
+KeptEvent totalEliminateEvent(g_name_event_data_totalElimateCount);
+KeptEvent totalDropEvent(g_name_event_data_totalDropCount);
+
+void send(KeptEvent& event, const platform::Value& value, const std::optional<platform::Value>& old = {}) {
     if (g_gi == nullptr || !g_gi->eventCenter) {
         return;
     }
-    platform::Value event = platform::Value::record({{"name", name}, {"value", value}});
-    if (old) {
-        event.set("old", *old);
-    }
-    g_gi->eventCenter->dispatchEvent(event);
+    event.send(*g_gi->eventCenter, [&](platform::Value& record) {
+        record.set("value", value);
+        if (old) {
+            record.set("old", *old);
+        }
+    });
 }
 
 // The stored progress of an achievement (its `num`), 0 when the player has no entry for it.
@@ -85,20 +96,20 @@ std::int64_t GameData::getScore() const {
 void GameData::setScore(std::int64_t value) {
     const std::int64_t old = getScore();
     maskedScore_ = static_cast<std::uint64_t>(value) ^ scoreMask_;
-    send(g_name_event_data_score, value, platform::Value(old));
+    send(scoreEvent, value, platform::Value(old));
 }
 
 void GameData::setCombol(int value) {
     const int old = _combol;
     _combol = value;
-    send(g_name_event_data_combol, value, platform::Value(old));
+    send(combolEvent, value, platform::Value(old));
     _maxCombol = std::max(_maxCombol, value);
 }
 
 void GameData::setMoves(int value) {
     const int old = _moves;
     _moves = value;
-    send(g_name_event_data_moves, value, platform::Value(old));
+    send(movesEvent, value, platform::Value(old));
 }
 
 int GameData::getTarget() const {
@@ -109,31 +120,31 @@ int GameData::getTarget() const {
 void GameData::setProgress(int value) {
     const int old = _progress;
     _progress = value;
-    send(g_name_event_data_progress, value, platform::Value(old));
+    send(progressEvent, value, platform::Value(old));
 }
 
 void GameData::setEliminateCount(int value) {
     _eliminateCount = value;
-    send(g_name_event_data_eliminate, value);
+    send(eliminateEvent, value);
     _maxEliminateCount = std::max(_maxEliminateCount, value);
 }
 
 void GameData::setDropCount(int value) {
     _dropCount = value;
-    send(g_name_event_data_drop, value);
+    send(dropEvent, value);
     _maxDropCount = std::max(_maxDropCount, value);
 }
 
 void GameData::setTotalEliminateCount(int value) {
     const int old = _totalEliminateCount;
     _totalEliminateCount = value;
-    send(g_name_event_data_totalElimateCount, value, platform::Value(old));
+    send(totalEliminateEvent, value, platform::Value(old));
 }
 
 void GameData::setTotalDropCount(int value) {
     const int old = _totalDropCount;
     _totalDropCount = value;
-    send(g_name_event_data_totalDropCount, value, platform::Value(old));
+    send(totalDropEvent, value, platform::Value(old));
 }
 
 void GameData::setLastingProp(int propId, std::optional<int> value) {

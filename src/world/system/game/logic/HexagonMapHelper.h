@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/base/Geometry.h"
+#include "platform/base/InlineFunction.h"
 
 // A board cell by row and column, both from 1; what the position conversions hand back.
 struct MapPos {
@@ -43,7 +44,8 @@ class HexagonMapHelper {
                                                                    {-1.0f, 0.0f}}};
 
     // Called with (neighbour row, neighbour column, direction).
-    using NeighbourFn = std::function<void(int row, int col, int direction)>;
+    // Kept inside the call's own storage (a lambda of a few references), so a walk allocates nothing.
+    using NeighbourFn = platform::InlineFunction<void(int row, int col, int direction)>;
 
     // A grid that knows neither its root flag nor its size: every cell with row and column from 1 is legal,
     // and line flags need the root flag passed in.

@@ -111,8 +111,11 @@ std::vector<BaseTrigger*> TriggerManager::broadcastList() const {
 }
 
 void TriggerManager::clear() {
-    for (BaseTrigger* object : broadcastList()) {
-        object->clear();
+    // At every shot's end: the classes are looked up by type in place rather than listed.
+    for (int type = 1; type <= kHighestType; ++type) {
+        if (BaseTrigger* object = classOf(type)) {
+            object->clear();
+        }
     }
 }
 

@@ -11,7 +11,8 @@
 # picture, reached offline by tapping Start (a script that checks the picture is up, then waits out the
 # measured time); "battle 1" and "battle 74" are the game in a battle on the first stage (small) and on the
 # largest classic stage with the aim swept left and right and a shot fired at each sweep's end (the first
-# stage's eight shots are spread over slower sweeps, so it is still in play when measured); "peer menu" is
+# stage's eight shots, after its teaching panel's Start, are spread over slower sweeps, so it is still in
+# play when measured); "peer menu" is
 # Frozen Bubble on its animated menu, "peer game" Frozen Bubble in a solo game on its first level (started
 # with --solo --level 1; its launcher fires by itself when its time limit runs out).
 # The title and still screens are set against the peer's menu, the battles against the peer's game; each
@@ -136,14 +137,20 @@ measure() {
         'BEGIN {printf "%.1f %d\n", 100 * t / hz / s, p}' >"$out"
 }
 
-# Each case writes "cpu_percent peak_kib" to the file it is given; each starts on a new save.
+# Each case writes "cpu_percent peak_kib" to the file it is given; each starts on a new save (its folder
+# is emptied first: a save kept from the last round has seen the story and the first stage's teaching).
+fresh() {
+    rm -rf "$work/$1"
+    echo "$work/$1"
+}
 run_title() {
-    HEXPOP_WRITABLE_DIR="$work/title.data" measure "$1" "$hexpop"
+    HEXPOP_WRITABLE_DIR="$(fresh title.data)" measure "$1" "$hexpop"
 }
 
 # Start is tapped once the title stands; the map opens under the story's first picture, which waits for a
-# tap. The script checks the picture is up before the measured time and outlasts it.
-story_picture_up=12
+# tap. The script checks the picture is up before the measured time and outlasts it (on a loaded machine
+# the picture has come up 13 to 19 s after the start).
+story_picture_up=18
 run_still() {
     cat >"$work/still.txt" <<EOF
 wait 3
@@ -152,22 +159,25 @@ wait $((story_picture_up - 4))
 expect visible 01GSBJ_BeiJing01image
 wait $((seconds + settle + 10))
 EOF
-    settle_for=$((story_picture_up + settle)) HEXPOP_WRITABLE_DIR="$work/still.data" \
+    settle_for=$((story_picture_up + settle)) HEXPOP_WRITABLE_DIR="$(fresh still.data)" \
         measure "$1" "$hexpop" --script "$work/still.txt"
 }
 
 # The battle in play: the script outlasts the settle and measured time, so the battle is still running
 # when it is measured.
 run_battle74() {
-    HEXPOP_WRITABLE_DIR="$work/battle74.data" measure "$1" "$hexpop" --battle 74 --script "$root/bench/battle-aim.txt"
+    HEXPOP_WRITABLE_DIR="$(fresh battle74.data)" measure "$1" "$hexpop" --battle 74 --script "$root/bench/battle-aim.txt"
 }
 
-# The first stage has eight shots: sweeps long enough that they last past the measured time.
+# The first stage has eight shots: sweeps long enough that they last past the measured time. A new save
+# meets the stage's teaching panel first; its Start begins play.
 run_battle1() {
     local sweep=$(((settle + seconds + 8) / 8 + 1)) i
     {
         echo "expect scene battle"
-        echo "wait 1"
+        echo "wait 3.3"
+        echo "tap 02YD_KaiShibutton"
+        echo "wait 0.5"
         for i in 1 2 3 4 5 6 7 8; do
             if ((i % 2)); then
                 echo "drag 400 1000 1040 1000 $sweep"
@@ -177,7 +187,7 @@ run_battle1() {
         done
         echo "wait $((seconds + settle + 10))"
     } >"$work/battle1.txt"
-    HEXPOP_WRITABLE_DIR="$work/battle1.data" measure "$1" "$hexpop" --battle 1 --script "$work/battle1.txt"
+    HEXPOP_WRITABLE_DIR="$(fresh battle1.data)" measure "$1" "$hexpop" --battle 1 --script "$work/battle1.txt"
 }
 
 run_peer_menu() {

@@ -72,6 +72,10 @@ class RasterCopies {
     // copies beyond the budget.
     void endFrame();
     void clear();
+    // The surface drawing lands in now, with what was asked before drawn, and the renderer's clip on it
+    // (empty when nothing shows); null when the target's pixels are not the surface's one to one.
+    SDL_Surface* writableSurface(SDL_Rect& clip);
+
     void setBudget(std::size_t bytes);
     std::size_t size() const { return copies_.size(); }
     // Pieces written straight into the target's surface so far.
@@ -146,9 +150,6 @@ class RasterCopies {
     const Source* sourceOf(std::uintptr_t textureId, SDL_Texture* texture, Uint32 order);
     // A layer of the format at least this large, in scratch_.
     bool ensureScratch(Uint32 format, int width, int height);
-    // The surface drawing lands in now, with what was asked before drawn, and the renderer's clip on it
-    // (empty when nothing shows); null when the target's pixels are not the surface's one to one.
-    SDL_Surface* writableSurface(SDL_Rect& clip);
     // Draws the copy at the shape's origin: blended into the surface directly where it can, else by SDL.
     void blitCopy(const Copy& copy, SDL_Color colour, SDL_BlendMode blend, SDL_Point origin);
     void blit(SDL_Texture* pixels, const SDL_Rect* from, bool opaque, SDL_Color colour, SDL_BlendMode blend,

@@ -6,7 +6,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
+#include <limits>
 #include <list>
 #include <optional>
 #include <span>
@@ -273,7 +275,19 @@ struct SdlRenderer::Impl {
     bool textsDropped = false;
     // Text textures let go during a frame, kept to its end: pieces taken from the last survey may use them.
     std::vector<sdl::TexturePtr> droppedTexts;
-    std::vector<SDL_Rect> changed;
+    std::vector<SDL_Rect> changed, joined;
+    // The frame's still bottom: its first pieces, the same frame after frame (a backdrop, a board's frame),
+    // composed once over the clear colour into pixels of the target's format, so a region is drawn from a
+    // copy of them and the pieces above them only (see planBottom).
+    struct Bottom {
+        std::vector<std::uint8_t> pixels;   // rows of width * 4 bytes
+        std::vector<std::uint64_t> prints;  // of the pieces composed in it
+        int width = 0, height = 0;
+    };
+    Bottom bottom;
+    std::size_t bottomToMake = 0;  // pieces composed into a new bottom this frame (0: none)
+    std::size_t stillLeading = std::numeric_limits<std::size_t>::max();
+    int stillFrames = 0;
     std::vector<SDL_Rect> drawn;
     std::uintptr_t nextTextureSerial = 1;
     int lastWidth = 0, lastHeight = 0;
@@ -1076,15 +1090,41 @@ struct SdlRenderer::Impl {
     }
 
     // Draws the surveyed pieces that reach into the region, cut to it, after filling it with the clear
-    // colour.
+    // colour; from the last piece that replaces all of it on, when one does (what lies under it would
+    // not show), and then without the fill; from a copy of the kept bottom and the pieces above it, when
+    // one is kept and no piece above it replaces all of the region.
     void drawRegion(const SDL_Rect& area) {
         SDL_RenderSetClipRect(target, &area);
-        if (!firstReplacesAll(area)) {
+        const std::size_t none = pieces.size(), kept = bottom.prints.size();
+        const std::size_t first = lastReplacingAll(area);
+        std::size_t start = 0;
+        if (kept > 0 && (first == none || first < kept) && putBottom(area)) {
+            start = kept;
+        } else if (first != none) {
+            start = first;
+        } else {
             SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(target, clearColour.r, clearColour.g, clearColour.b, clearColour.a);
             SDL_RenderFillRect(target, &area);
         }
-        for (const Piece& piece : pieces) {
+        if (bottomToMake > start) {
+            // The bottom is composed here (the whole target): its pieces, then a copy of what they drew.
+            drawPieces(area, start, bottomToMake);
+            start = bottomToMake;
+            if (!takeBottom(area)) {
+                bottomToMake = 0;
+            }
+        } else {
+            bottomToMake = 0;
+        }
+        drawPieces(area, start, none);
+        SDL_RenderSetClipRect(target, nullptr);
+    }
+
+    // Draws the pieces [from, to) that reach into the region, cut to it.
+    void drawPieces(const SDL_Rect& area, std::size_t from, std::size_t to) {
+        for (std::size_t k = from; k < to; ++k) {
+            const Piece& piece = pieces[k];
             SDL_Rect cut;
             if (!SDL_IntersectRect(&piece.bounds, &area, &cut)) {
                 continue;
@@ -1116,27 +1156,143 @@ struct SdlRenderer::Impl {
             SDL_RenderGeometry(target, piece.texture, vertices, static_cast<int>(piece.vertexCount),
                                pieceIndexes, static_cast<int>(piece.indexCount));
         }
-        SDL_RenderSetClipRect(target, nullptr);
     }
 
-    // Whether the first piece drawn in the region replaces all of it (an opaque backdrop drawn from its
-    // copy), so the region need not be cleared first.
-    bool firstReplacesAll(const SDL_Rect& area) {
-        if (!copies) {
+    // The surface the bottom is copied from and into (the target's own, 4 bytes a pixel, of the size the
+    // pieces were surveyed for), locked; null when there is none.
+    SDL_Surface* bottomSurface() {
+        SDL_Rect unused;
+        SDL_Surface* drawn = copies ? copies->writableSurface(unused) : nullptr;
+        if (drawn == nullptr || drawn->format->BytesPerPixel != 4 || drawn->w != lastWidth ||
+            drawn->h != lastHeight || (SDL_MUSTLOCK(drawn) && SDL_LockSurface(drawn) != 0)) {
+            return nullptr;
+        }
+        return drawn;
+    }
+
+    static void unlock(SDL_Surface* drawn) {
+        if (SDL_MUSTLOCK(drawn)) {
+            SDL_UnlockSurface(drawn);
+        }
+    }
+
+    // Keeps the pixels of the whole target as the bottom.
+    bool takeBottom(const SDL_Rect& area) {
+        SDL_Surface* drawn = bottomSurface();
+        if (drawn == nullptr || area.x != 0 || area.y != 0 || area.w != drawn->w || area.h != drawn->h) {
+            if (drawn != nullptr) {
+                unlock(drawn);
+            }
             return false;
         }
-        for (const Piece& piece : pieces) {
-            SDL_Rect cut;
-            if (!SDL_IntersectRect(&piece.bounds, &area, &cut)) {
+        const std::size_t row = static_cast<std::size_t>(drawn->w) * 4;
+        bottom.pixels.resize(row * static_cast<std::size_t>(drawn->h));
+        for (int y = 0; y < drawn->h; ++y) {
+            std::memcpy(bottom.pixels.data() + row * static_cast<std::size_t>(y),
+                        static_cast<const std::uint8_t*>(drawn->pixels) +
+                            static_cast<std::ptrdiff_t>(y) * drawn->pitch,
+                        row);
+        }
+        bottom.width = drawn->w;
+        bottom.height = drawn->h;
+        unlock(drawn);
+        return true;
+    }
+
+    // Copies the bottom's pixels of the region into the target.
+    bool putBottom(const SDL_Rect& area) {
+        SDL_Surface* drawn = bottomSurface();
+        if (drawn == nullptr) {
+            return false;
+        }
+        const SDL_Rect all{0, 0, bottom.width, bottom.height};
+        SDL_Rect cut;
+        if (bottom.width == drawn->w && bottom.height == drawn->h && SDL_IntersectRect(&area, &all, &cut)) {
+            const std::size_t row = static_cast<std::size_t>(bottom.width) * 4;
+            for (int y = cut.y; y < cut.y + cut.h; ++y) {
+                std::memcpy(static_cast<std::uint8_t*>(drawn->pixels) +
+                                static_cast<std::ptrdiff_t>(y) * drawn->pitch +
+                                static_cast<std::ptrdiff_t>(cut.x) * 4,
+                            bottom.pixels.data() + row * static_cast<std::size_t>(y) +
+                                static_cast<std::size_t>(cut.x) * 4,
+                            static_cast<std::size_t>(cut.w) * 4);
+            }
+        }
+        unlock(drawn);
+        return true;
+    }
+
+    // Before a frame's regions are drawn: lets the bottom go when its pieces are no longer the frame's first
+    // ones, and after kStillFrames frames whose first pieces stayed the same (kStillLeading), plans to
+    // compose the still ones, up to the last large one, into a new bottom (bottomToMake) when that keeps more
+    // pieces. Smaller pieces after the last large one cost little to draw; kept in the bottom, they would
+    // make it go whenever one of them changed.
+    void planBottom(bool whole) {
+        constexpr int kStillFrames = 120;
+        bottomToMake = 0;
+        bool holds = copies != nullptr && !bottom.prints.empty() && pieces.size() >= bottom.prints.size() &&
+                     bottom.width == lastWidth && bottom.height == lastHeight;
+        for (std::size_t k = 0; holds && k < bottom.prints.size(); ++k) {
+            holds = pieces[k].print == bottom.prints[k];
+        }
+        if (!holds) {
+            dropBottom();
+        }
+        if (copies == nullptr) {
+            return;
+        }
+        std::size_t same = 0;
+        while (!whole && same < pieces.size() && same < lastPieces.size() &&
+               pieces[same].print == lastPieces[same].print) {
+            ++same;
+        }
+        stillLeading = std::min(stillLeading, same);
+        if (++stillFrames < kStillFrames) {
+            return;
+        }
+        const long long large = static_cast<long long>(lastWidth) * lastHeight / 4;
+        std::size_t count = 0;
+        for (std::size_t k = 0; k < stillLeading && k < pieces.size(); ++k) {
+            if (static_cast<long long>(pieces[k].bounds.w) * pieces[k].bounds.h >= large) {
+                count = k + 1;
+            }
+        }
+        if (count > bottom.prints.size()) {
+            bottomToMake = count;
+        }
+        stillFrames = 0;
+        stillLeading = std::numeric_limits<std::size_t>::max();
+    }
+
+    void dropBottom() {
+        bottom.prints.clear();
+        bottom.pixels = {};
+        bottom.width = bottom.height = 0;
+    }
+
+    // The last piece that replaces every pixel of the region (an opaque picture drawn from its copy at
+    // full opacity, covering it), or pieces.size() when none does.
+    std::size_t lastReplacingAll(const SDL_Rect& area) {
+        if (!copies) {
+            return pieces.size();
+        }
+        for (std::size_t k = pieces.size(); k-- > 0;) {
+            const Piece& piece = pieces[k];
+            const SDL_Rect& b = piece.bounds;
+            // The bounds lie inside the piece's clip, so a piece whose bounds hold the region is not cut in
+            // it.
+            if (piece.shape.key == 0 || area.x < b.x || area.y < b.y || area.x + area.w > b.x + b.w ||
+                area.y + area.h > b.y + b.h) {
                 continue;
             }
-            return SDL_RectEquals(&cut, &area) && piece.shape.key != 0 &&
-                   copies->replacesAll(
-                       piece.shape, serialOf(piece.texture), piece.blend,
-                       pieceVertices.data() + piece.firstVertex, static_cast<int>(piece.vertexCount),
-                       pieceIndices.data() + piece.firstIndex, static_cast<int>(piece.indexCount), area);
+            if (copies->replacesAll(
+                    piece.shape, serialOf(piece.texture), piece.blend,
+                    pieceVertices.data() + piece.firstVertex, static_cast<int>(piece.vertexCount),
+                    pieceIndices.data() + piece.firstIndex, static_cast<int>(piece.indexCount), area)) {
+                return k;
+            }
         }
-        return false;
+        return pieces.size();
     }
 
     // The pixels the triangles may touch (a pixel's margin for filtering), inside the clip; none when
@@ -1237,55 +1393,55 @@ struct SdlRenderer::Impl {
         mergeChanged();
     }
 
-    // Joins overlapping regions, then the pair that grows least when joined, until a few are left: each
-    // region costs a pass over the pieces. Many regions (particles all over a screen) are first gathered
-    // by the cell of a coarse grid their centre falls in, as the joins cost about the cube of the count.
+    // Joins the changed bounds into regions that do not overlap. A region costs its pixels plus a fixed
+    // kRegionCost (a pass over the pieces and a draw call for each piece it meets), so two regions are
+    // joined when they overlap or when their union adds fewer pixels than that; small changes far apart
+    // (the aiming line's dots, a bullet, a counter) stay apart instead of joining into one box over the
+    // screen between them. Past kMostRegions the cost is raised until they are that few. Many bounds
+    // (particles all over a screen) are first gathered by the cell of a grid their centre falls in, as
+    // the joins cost about the square of the count.
     void mergeChanged() {
-        constexpr std::size_t kMostRegions = 6;
-        constexpr std::size_t kGatherAbove = 24;
+        constexpr long long kRegionCost = 1024;
+        constexpr std::size_t kMostRegions = 32;
+        constexpr std::size_t kGatherAbove = 128;
         if (changed.size() > kGatherAbove) {
             gatherByGrid();
         }
-        auto area = [](const SDL_Rect& r) { return static_cast<long long>(r.w) * r.h; };
-        bool merged = true;
-        while (merged) {
-            merged = false;
-            for (std::size_t a = 0; a < changed.size(); ++a) {
-                for (std::size_t b = a + 1; b < changed.size();) {
-                    if (!SDL_HasIntersection(&changed[a], &changed[b])) {
-                        ++b;
-                        continue;
-                    }
-                    SDL_UnionRect(&changed[a], &changed[b], &changed[a]);
-                    changed.erase(changed.begin() + static_cast<std::ptrdiff_t>(b));
-                    merged = true;
-                    b = a + 1;  // the region grew: those passed may meet it now
-                }
-            }
-        }
+        long long cost = kRegionCost;
+        joinCheaperTogether(cost);
         while (changed.size() > kMostRegions) {
-            std::size_t bestA = 0, bestB = 1;
-            long long bestGrowth = -1;
-            for (std::size_t a = 0; a < changed.size(); ++a) {
-                for (std::size_t b = a + 1; b < changed.size(); ++b) {
-                    SDL_Rect joined;
-                    SDL_UnionRect(&changed[a], &changed[b], &joined);
-                    const long long growth = area(joined) - area(changed[a]) - area(changed[b]);
-                    if (bestGrowth < 0 || growth < bestGrowth) {
-                        bestGrowth = growth;
-                        bestA = a;
-                        bestB = b;
-                    }
-                }
-            }
-            SDL_UnionRect(&changed[bestA], &changed[bestB], &changed[bestA]);
-            changed.erase(changed.begin() + static_cast<std::ptrdiff_t>(bestB));
+            cost *= 4;
+            joinCheaperTogether(cost);
         }
     }
 
-    // One region per cell of a 4 x 6 grid over the target, in the order the cells were first met.
+    // One pass of the joins of mergeChanged at that cost: each region is joined with the kept ones it
+    // overlaps or is cheaper drawn with, again after each join, then kept; so the kept ones never overlap.
+    void joinCheaperTogether(long long cost) {
+        auto area = [](const SDL_Rect& r) { return static_cast<long long>(r.w) * r.h; };
+        joined.clear();
+        for (SDL_Rect region : changed) {
+            for (std::size_t k = 0; k < joined.size();) {
+                SDL_Rect both;
+                SDL_UnionRect(&region, &joined[k], &both);
+                if (SDL_HasIntersection(&region, &joined[k]) ||
+                    area(both) - area(region) - area(joined[k]) < cost) {
+                    region = both;
+                    joined[k] = joined.back();
+                    joined.pop_back();
+                    k = 0;  // the region grew: those passed may meet it now
+                } else {
+                    ++k;
+                }
+            }
+            joined.push_back(region);
+        }
+        std::swap(changed, joined);
+    }
+
+    // One region per cell of an 8 x 12 grid over the target, in the order the cells were first met.
     void gatherByGrid() {
-        constexpr int kColumns = 4, kRows = 6;
+        constexpr int kColumns = 8, kRows = 12;
         std::array<SDL_Rect, kColumns * kRows> cells{};
         std::array<bool, kColumns * kRows> used{};
         std::array<int, kColumns * kRows> order{};
@@ -1389,16 +1545,25 @@ void SdlRenderer::render(Scene* scene) {
         d.droppedTexts.clear();
         return;
     }
-    if (d.wholeChanged || resized) {
+    d.planBottom(d.wholeChanged || resized);
+    if (d.wholeChanged || resized || d.bottomToMake > 0) {
         d.changed.assign(1, whole);
     } else {
         d.compareWithLastFrame();
     }
     d.wholeChanged = false;
+    const std::size_t toMake = d.bottomToMake;
     for (const SDL_Rect& area : d.changed) {
         d.drawRegion(area);
         d.drawn.push_back(area);
     }
+    if (toMake > 0 && d.bottomToMake == toMake) {
+        d.bottom.prints.clear();
+        for (std::size_t k = 0; k < toMake; ++k) {
+            d.bottom.prints.push_back(d.pieces[k].print);
+        }
+    }
+    d.bottomToMake = 0;
     if (d.copies) {
         d.copies->endFrame();
     }
@@ -1432,6 +1597,7 @@ void SdlRenderer::drawTree(Node* node) {
 
 void SdlRenderer::setRetainsFrame(bool retains) {
     impl_->retainsFrame = retains;
+    impl_->dropBottom();
     impl_->wholeChanged = true;
     impl_->copies.reset();
     if (retains && impl_->softwareRaster) {
@@ -1466,7 +1632,10 @@ ViewMapping SdlRenderer::viewMapping() const {
 }
 
 void SdlRenderer::setClearColor(Color4B color) {
+    // What shows the clear colour is not known: the next frame is drawn whole.
+    impl_->wholeChanged = impl_->wholeChanged || color != impl_->clearColour;
     impl_->clearColour = color;
+    impl_->dropBottom();
     markSceneChanged();
 }
 

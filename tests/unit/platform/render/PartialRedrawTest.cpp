@@ -297,6 +297,139 @@ TEST_F(PartialRedrawTest, ManySmallPiecesMovingAtOnceAreDrawnInAFewRegions) {
     }
 }
 
+// Like the aiming line's dots and a counter: small pieces spread over the target, each moving a little, and
+// a row of overlapping ones. Each change far from the others is drawn in a small region of its own, not in
+// a box over the space between them, and no pixel is in two regions.
+TEST_F(PartialRedrawTest, SmallChangesFarApartAreDrawnInSmallRegionsThatDoNotOverlap) {
+    std::vector<RefPtr<Node>> moving;
+    for (int i = 0; i < 5; ++i) {
+        for (Vec2 at : {Vec2{10.0f + 40 * i, 10.0f + 38 * i}, Vec2{30.0f + 40 * i, 170.0f - 38 * i}}) {
+            auto dot = LayerColor::create({230, 230, 40, 255}, 4, 4);
+            dot->setPosition(at);
+            scene->addChild(dot);
+            moving.push_back(dot);
+        }
+    }
+    for (int i = 0; i < 8; ++i) {
+        auto link = LayerColor::create({40, static_cast<std::uint8_t>(100 + 15 * i), 230, 255}, 12, 12);
+        link->setPosition(30.0f + 9 * i, 120.0f + (i % 2) * 5);
+        scene->addChild(link);
+    }
+    kept->renderer()->invalidate();
+    ASSERT_EQ(firstDifference(), "");
+    for (int frame = 1; frame <= 3; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        for (const RefPtr<Node>& dot : moving) {
+            dot->setPositionX(dot->getPositionX() + 1);
+        }
+        EXPECT_EQ(firstDifference(), "");
+        // Ten dots of 4 x 4 moved by a pixel, about 40 pixels apart: one box over two of them would be
+        // about 2,000 pixels alone.
+        EXPECT_LE(drawnArea(), 2000);
+        const auto row = scene->getChildren();
+        for (std::size_t i = moving.size(); i < row.size(); ++i) {
+            row[i]->setPositionY(row[i]->getPositionY() + ((i + frame) % 2 == 0 ? 3.0f : -3.0f));
+        }
+        EXPECT_EQ(firstDifference(), "");
+        const std::vector<SDL_Rect>& regions = kept->renderer()->drawnRegions();
+        for (std::size_t a = 0; a < regions.size(); ++a) {
+            for (std::size_t b = a + 1; b < regions.size(); ++b) {
+                EXPECT_FALSE(SDL_HasIntersection(&regions[a], &regions[b]))
+                    << "regions " << a << " and " << b;
+            }
+        }
+    }
+}
+
+// A region an opaque picture covers is drawn from that picture up; what lies partly outside it, and what
+// lies over it, must still show.
+TEST_F(PartialRedrawTest, ChangesUnderAndOverAnOpaquePictureShowAsAWholeRedrawWouldDrawThem) {
+    const std::string file = writePng("cover.png", quarters(60, 60, kQuarterColours));
+    auto under = LayerColor::create({200, 200, 200, 255}, 20, 20);
+    under->setPosition(85, 85);
+    scene->addChild(under);
+    auto cover = Sprite::create(file);
+    cover->setPosition(100, 100);
+    scene->addChild(cover);
+    auto over = LayerColor::create({0, 0, 0, 120}, 10, 10);
+    over->setPosition(95, 95);
+    scene->addChild(over);
+    kept->renderer()->invalidate();
+    // Drawn a few times first, so the picture is drawn from its copy.
+    for (int frame = 0; frame < 3; ++frame) {
+        ASSERT_EQ(firstDifference(), "");
+    }
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"a layer moves under the picture", [&] { under->setPosition(90, 92); }},
+        {"a layer moves out past the picture's edge", [&] { under->setPosition(60, 92); }},
+        {"a layer moves back under the picture", [&] { under->setPosition(88, 88); }},
+        {"a layer over the picture moves", [&] { over->setPosition(110, 104); }},
+        {"a layer over the picture fades", [&] { over->setOpacity(40); }},
+        {"the picture fades", [&] { cover->setOpacity(128); }},
+        {"the picture shows again", [&] { cover->setOpacity(255); }},
+        {"the picture moves off the layer under it", [&] { cover->setPosition(150, 150); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        EXPECT_EQ(firstDifference(), "");
+        EXPECT_EQ(firstDifference(), "") << "the frame after";
+    }
+}
+
+// A backdrop and a frame over it that stay the same for a few seconds are kept composed and regions are
+// drawn from that copy; a change to them, or to what is drawn over them, must still show.
+TEST_F(PartialRedrawTest, ChangesOverAndToAStillBackdropShowAsAWholeRedrawWouldDrawThem) {
+    const std::string file = writePng("backdrop.png", quarters(kSize, kSize, kQuarterColours));
+    auto backdrop = Sprite::create(file);
+    backdrop->setPosition(kSize / 2, kSize / 2);
+    scene->addChild(backdrop);
+    auto frame = LayerColor::create({0, 0, 0, 100}, kSize, kSize / 2);
+    scene->addChild(frame);
+    auto mover = LayerColor::create({255, 255, 255, 200}, 10, 10);
+    scene->addChild(mover);
+    kept->renderer()->invalidate();
+    auto step = [&](int n) {
+        mover->setPosition(static_cast<float>(5 + n % 180), static_cast<float>(5 + (n * 3) % 180));
+        return firstDifference();
+    };
+    int n = 0;
+    // Long enough for the backdrop and the frame to be kept.
+    for (; n < 150; ++n) {
+        ASSERT_EQ(step(n), "") << "frame " << n;
+    }
+    struct Change {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Change changes[] = {
+        {"the frame darkens", [&] { frame->setOpacity(180); }},
+        {"the backdrop moves", [&] { backdrop->setPosition(kSize / 2 + 7, kSize / 2); }},
+        {"a layer is added under the backdrop",
+         [&] {
+             scene->addChild(LayerColor::create({0, 0, 255, 255}, 30, 30), -1);
+         }},
+        {"the frame goes", [&] { frame->setVisible(false); }},
+        {"the clear colour changes",
+         [&] {
+             kept->setClearColor({0, 90, 0, 255});
+             offscreen->setClearColor({0, 90, 0, 255});
+         }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        // The frames after it, up to and past the next bottom kept.
+        for (int until = n + 130; n < until; ++n) {
+            ASSERT_EQ(step(n), "") << "frame " << n;
+        }
+    }
+}
+
 TEST_F(PartialRedrawTest, AFrameLikeTheLastDrawsNothingAndInvalidatingDrawsAll) {
     auto layer = LayerColor::create({200, 0, 0, 255}, 50, 50);
     scene->addChild(layer);

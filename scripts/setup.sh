@@ -15,7 +15,7 @@ packages=(
   fonts-dejavu-core fonts-wqy-microhei
   libcairo2-dev espeak-ng
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth clang-format clang libclang-rt-14-dev
+  xvfb xauth clang-format clang libclang-rt-14-dev lld
 )
 
 missing=()

@@ -5,9 +5,10 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/check-format.sh
 bash scripts/build.sh
-# The game's libraries and executable also compile in the Release build type, warnings as errors (its
-# optimiser finds warnings the default build does not); the tests run on the default build only.
-HEXPOP_PRESET=release bash scripts/build.sh hexpop
+# Every target also compiles in the Release build type, warnings as errors (its optimiser finds warnings
+# the default build does not); the tests run on the default build only. The Debug and sanitize builds are
+# scripts/build-types.sh's.
+HEXPOP_PRESET=release bash scripts/build.sh
 preset="${HEXPOP_PRESET:-default}"
 jobs="$(nproc)"
 # Window tests need a display: without one, the whole run goes under a virtual X server.

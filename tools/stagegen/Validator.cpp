@@ -42,7 +42,11 @@ std::string rangeText(int lo, int hi) {
 std::string distributionText(const std::map<int, int>& counts) {
     std::string text;
     for (const auto& [value, layouts] : counts) {
-        text += (text.empty() ? "" : " ") + format("%d:%d", value, layouts);
+        // Appended piecewise: GCC 12 at -O3 warns (-Wrestrict) on a literal + temporary string.
+        if (!text.empty()) {
+            text += ' ';
+        }
+        text += format("%d:%d", value, layouts);
     }
     return text.empty() ? "-" : text;
 }
@@ -565,7 +569,10 @@ class Checker {
             std::string text;
             for (std::size_t i = 0; i < 4; ++i) {
                 if (flags[i]) {
-                    text += (text.empty() ? "" : ",") + std::string(groupName(kGroups[i]));
+                    if (!text.empty()) {
+                        text += ',';
+                    }
+                    text += groupName(kGroups[i]);
                 }
             }
             return text;

@@ -41,7 +41,9 @@ std::string describeValue(const platform::Value& value) {
     }
     std::string shown = value.dump();
     if (shown.size() > 40) {
-        shown = shown.substr(0, 37) + "...";
+        // Cut in place: GCC 12's optimiser warns (-Warray-bounds) on a temporary substring + literal.
+        shown.resize(37);
+        shown += "...";
     }
     return fmt::format("{} {}", kind, shown);
 }
@@ -117,7 +119,11 @@ std::vector<std::string> checkRows(const std::string& path, const ConfigArray& r
     if (!unknown.empty()) {
         std::string names;
         for (const std::string& name : unknown) {
-            names += (names.empty() ? "" : ", ") + name;
+            // Appended piecewise: GCC 12's optimiser warns (-Warray-bounds) on a literal + string here.
+            if (!names.empty()) {
+                names += ", ";
+            }
+            names += name;
         }
         platform::logf(platform::LogLevel::Warning, "{}: columns not in the table's column list, ignored: {}",
                        path, names);

@@ -24,12 +24,15 @@ constexpr int kScore = 1234;
 // The lines of the server's log that record a received message of `key` containing every one of `parts`.
 int received(const std::string& serverLog, std::string_view key,
              std::initializer_list<std::string_view> parts) {
+    // Appended piecewise: GCC 12 at -O3 warns (-Wrestrict) on a literal + temporary string.
+    std::string word = " ";
+    word += key;
+    word += ' ';
     int n = 0;
     std::istringstream in(serverLog);
     std::string line;
     while (std::getline(in, line)) {
-        if (line.find("recv ") == std::string::npos ||
-            line.find(" " + std::string(key) + " ") == std::string::npos) {
+        if (line.find("recv ") == std::string::npos || line.find(word) == std::string::npos) {
             continue;
         }
         bool all = true;

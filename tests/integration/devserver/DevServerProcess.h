@@ -193,7 +193,10 @@ class DevServerProcess {
 // How many requests of `key` the server's log text shows received (its "recv <cmd> <key> ..." lines).
 inline int received(std::string_view log, std::string_view key) {
     std::istringstream in{std::string(log)};
-    const std::string word = " " + std::string(key) + " ";
+    // Appended piecewise: GCC 12 at -O3 warns (-Wrestrict) on a literal + temporary string.
+    std::string word = " ";
+    word += key;
+    word += ' ';
     int n = 0;
     for (std::string line; std::getline(in, line);) {
         n += line.find("recv ") != std::string::npos && line.find(word) != std::string::npos ? 1 : 0;

@@ -239,7 +239,11 @@ TEST_F(mdataContainerBaseTest, LoadErrorNamesFileRowAndColumnAndLeavesTheTableEm
 TEST_F(mdataContainerBaseTest, ManyLoadErrorsAreAllKeptButOnlyTheFirstLogged) {
     std::string text = "[";
     for (int i = 0; i < 15; ++i) {
-        text += (i ? "," : "") + std::string(R"({"id": )") + std::to_string(i) + "}";
+        // Appended piecewise: GCC 12 at -O3 warns (-Wrestrict) on a literal + temporary string.
+        if (i) {
+            text += ',';
+        }
+        text += R"({"id": )" + std::to_string(i) + "}";
     }
     LogCapture log;
     mdataContainerBase<> table(write("many", text + "]"), kColumns);

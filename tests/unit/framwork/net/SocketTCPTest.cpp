@@ -35,12 +35,16 @@ class SocketTCPTest : public ::testing::Test {
             socket->addEventListener(name, [this](const Value& e) {
                 std::string line = e.get("name").asText();
                 if (e.has("data")) {
-                    line += " " + std::to_string(e.get("data").get("cmd").asInt()) + "/" +
-                            std::to_string(e.get("data").get("retcode").asInt());
+                    // Appended piecewise: GCC 12 at -O3 warns (-Wrestrict) on a literal + temporary string.
+                    line += ' ';
+                    line += std::to_string(e.get("data").get("cmd").asInt());
+                    line += '/';
+                    line += std::to_string(e.get("data").get("retcode").asInt());
                     frames.push_back(e.get("data"));
                 }
                 if (e.has("status")) {
-                    line += " " + std::to_string(e.get("status").asInt());
+                    line += ' ';
+                    line += std::to_string(e.get("status").asInt());
                 }
                 log.push_back(line);
             });

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "world/utils/userDefaultData.h"
 
@@ -30,7 +31,10 @@ class SaveFixture : public ::testing::Test {
     // Closes the save and opens it again with a new player record table, as a new run of the game does.
     void reopen() {
         save_.reset();
-        data_ = GameDataInfo{};
+        // A named fresh table, not a temporary: GCC 12 at -O3 takes the moved-from temporary's vectors for
+        // uninitialised when it destroys it (-Wmaybe-uninitialized).
+        GameDataInfo fresh;
+        data_ = std::move(fresh);
         save_ = std::make_unique<userDefaultData>(data_);
         ASSERT_TRUE(save_->open(savePath()));
     }

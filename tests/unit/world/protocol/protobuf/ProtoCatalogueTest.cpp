@@ -1,10 +1,15 @@
 #include "world/protocol/protobuf/ProtoCatalogue.h"
 
+// GoogleTest prints a message as "<" + its short text + ">" (gtest-printers.h), where GCC 12 at -O3 warns
+// (-Wrestrict) on a literal + temporary string though nothing overlaps: off for GoogleTest's headers only.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#pragma GCC diagnostic pop
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/dynamic_message.h>
 #include <google/protobuf/message.h>
-#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>

@@ -123,7 +123,10 @@ class RankUITest : public GameFixture {
                             std::uint32_t rank, int icon) {
         PbCommon::FriendRank* r = list->Add();
         r->mutable_friendcli()->set_roleid(std::to_string(id));
-        r->mutable_friendcli()->set_name("n" + std::to_string(id));
+        // Appended piecewise: GCC 12 at -O3 warns (-Wrestrict) on a literal + temporary string.
+        std::string name = "n";
+        name += std::to_string(id);
+        r->mutable_friendcli()->set_name(name);
         r->mutable_friendcli()->set_score(100 * rank);
         r->mutable_friendcli()->set_iconid(static_cast<std::uint32_t>(icon));
         r->set_rank(rank);

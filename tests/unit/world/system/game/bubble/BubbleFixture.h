@@ -32,14 +32,18 @@ inline std::string bubbleArmature(const std::string& name, const std::vector<std
         R"({"name": ")" + name +
         R"(", "size": [90, 90], "shapes": [{"name": "ball", "type": "circle", "position": [45, 45],
                        "radius": 45}], "movements": [)";
+    // Appended piecewise: GCC 12 at -O3 warns (-Wrestrict) on a literal + temporary string.
     bool first = true;
     for (const auto& movement : once) {
-        text += (first ? "" : ",") + std::string(R"({"name": ")") + movement + R"(", "duration": 0.2})";
+        text += first ? R"({"name": ")" : R"(,{"name": ")";
+        text += movement;
+        text += R"(", "duration": 0.2})";
         first = false;
     }
     for (const auto& movement : looping) {
-        text += (first ? "" : ",") + std::string(R"({"name": ")") + movement +
-                R"(", "duration": 0.5, "loop": true})";
+        text += first ? R"({"name": ")" : R"(,{"name": ")";
+        text += movement;
+        text += R"(", "duration": 0.5, "loop": true})";
         first = false;
     }
     return text + "]}";

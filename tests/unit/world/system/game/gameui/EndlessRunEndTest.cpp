@@ -249,7 +249,9 @@ TEST_F(EndlessRunEndTest, OnlineTheResultReportsTheRunAndShowsTheWeeksRanking) {
     const std::int64_t ids[] = {21, 22, 23};
     for (int i = 0; i < 3; ++i) {
         d.friendList_t.value[i].roleid = ids[i];
-        d.friendList_t.value[i].name = "F" + std::to_string(i + 1);
+        // Appended piecewise: GCC 12 at -O3 warns (-Wrestrict) on a literal + temporary string.
+        d.friendList_t.value[i].name = 'F';
+        d.friendList_t.value[i].name += std::to_string(i + 1);
         d.friendList_t.value[i].headIcon = i;
     }
     g_gi->gameData->setScore(4200);

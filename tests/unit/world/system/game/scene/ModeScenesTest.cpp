@@ -461,7 +461,10 @@ TEST_F(ModeScenesTest, AReleaseBattleReplaysIdentically) {
             for (int row = 1; row <= board._total_row; ++row) {
                 for (int col = 1; col <= board._total_col; ++col) {
                     if (const platform::RefPtr<Bubble> bubble = board.getDataAt(row, col)) {
-                        line += " " + std::to_string(row) + "," + std::to_string(col) + "=" +
+                        // Appended piecewise: GCC 12 at -O3 warns (-Wrestrict) on a literal + temporary
+                        // string.
+                        line += ' ';
+                        line += std::to_string(row) + "," + std::to_string(col) + "=" +
                                 std::to_string(bubble->_id);
                     }
                 }

@@ -223,7 +223,9 @@ TEST(StageMapRulesTest, RankingRowsComeFromFriendsAndThePlayerByScore) {
         for (int i = 1; i <= n; ++i) {
             FriendEntry f;
             f.roleid = 100 + i;
-            f.name = "f" + std::to_string(i);
+            // Appended piecewise: GCC 12 at -O3 warns (-Wrestrict) on a literal + temporary string.
+            f.name = 'f';
+            f.name += std::to_string(i);
             f.iconid = i % 3;  // some 0
             list.push_back(f);
         }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/config.h"
@@ -54,7 +55,9 @@ struct Records {
     bool created = false;
     std::int64_t worldSeen = 0;
     std::int64_t firstLogin = 0;
-    std::string notice{};
+    // A view of a literal: GCC 12 at -O3 takes a string member left to its default in a designated
+    // initialiser for uninitialised (-Wmaybe-uninitialized).
+    std::string_view notice{};
     std::int64_t noticeId = 0;
     std::int64_t noticeShown = 0;
     std::size_t strangers = 0;

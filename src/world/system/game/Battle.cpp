@@ -86,6 +86,7 @@ Battle::Battle(BattleScene& scene, const mdata::c_stage& row, const Setup& setup
       random_(setup.random),
       sceneManager_(setup.sceneManager),
       scene_(&scene),
+      stageType_(scene.stageType()),
       self_(this, [](Battle*) {}) {
     ++liveCount_;
     for (const std::span<const std::string_view> sounds :
@@ -123,12 +124,28 @@ std::unique_ptr<Battle> Battle::open(const mdata::c_stage& row, const Setup& set
 }
 
 bool Battle::start(bool enterAtOnce, std::string& error) {
+    if (!loadBoard(error)) {
+        return false;
+    }
+    // The figures were reset when the last battle closed (and at game start); what was set for this battle
+    // before it opened (a free play, the props chosen before play) stays.
+    figures_.setSceneInfo(row_);
+    showOnScene(enterAtOnce);
+    buildPhysics();
+    bindRules();
+    bindLauncher();
+    opened_ = true;
+    return true;
+}
+
+bool Battle::loadBoard(std::string& error) {
     board_.setRandom(random_);
     board_.hooks().createById = [](int id) { return BubbleFactory::createById(id); };
     board_.hooks().createByTypeAndColor = [](int type, int color) {
         return BubbleFactory::createByTypeAndColor(type, color);
     };
     driver_ = std::make_unique<GameController>(events_, launcher_);
+    driver_->takeContactsDirectly();
     driver_->setGameData(&figures_);
     driver_->attachBoardHooks(board_);
     const std::string layout = std::string(kResPrefix) + row_.getMap();
@@ -136,11 +153,10 @@ bool Battle::start(bool enterAtOnce, std::string& error) {
         error = board_.loadError();
         return false;
     }
-    const int stageType = static_cast<int>(row_.getType());
-    // The figures were reset when the last battle closed (and at game start); what was set for this battle
-    // before it opened (a free play, the props chosen before play) stays.
-    figures_.setSceneInfo(row_);
+    return true;
+}
 
+void Battle::showOnScene(bool enterAtOnce) {
     scene_->bindBattle(&board_, self_);
     scene_->setBubbleHooks(bubbleHooks_);
     std::weak_ptr<Battle> self = self_;
@@ -166,12 +182,15 @@ bool Battle::start(bool enterAtOnce, std::string& error) {
             }
         }
     }
-    if (stageType != BattleScene::kReleaseType) {
+    if (static_cast<int>(row_.getType()) != BattleScene::kReleaseType) {
         board_._currentRow = 0;
     }
     scene_->checkTotalRow(0);
     scene_->onBoardPlaced();
+}
 
+void Battle::buildPhysics() {
+    std::weak_ptr<Battle> self = self_;
     // The battle plays in its scene's physics world, which is bound to the scene.
     world_ = &scene_->getPhysicsWorld();
     world_->setGravity({0, kGravityY});
@@ -231,7 +250,10 @@ bool Battle::start(bool enterAtOnce, std::string& error) {
                 }
             });
     }
+}
 
+void Battle::bindRules() {
+    std::weak_ptr<Battle> self = self_;
     driver_->init(*scene_);
     propSeq_.init({[self](int propId) {
                        const std::shared_ptr<Battle> battle = self.lock();
@@ -245,7 +267,7 @@ bool Battle::start(bool enterAtOnce, std::string& error) {
     figures_.attachPropSeqLogic(&propSeq_);
     driver_->fairyLogic().init({[self]() -> platform::Node* {
                                     const std::shared_ptr<Battle> battle = self.lock();
-                                    return battle ? battle->scene_->_view.get() : nullptr;
+                                    return battle ? battle->scene_->hudLayer() : nullptr;
                                 },
                                 [self](int row, int col) {
                                     const std::shared_ptr<Battle> battle = self.lock();
@@ -266,6 +288,16 @@ bool Battle::start(bool enterAtOnce, std::string& error) {
                                     }
                                 }});
     hitTest_.init(&board_, scene_);
+    driver_->refreshAimingLine = [self] {
+        const std::shared_ptr<Battle> battle = self.lock();
+        if (battle && battle->aimingLine_) {
+            battle->aimingLine_->cleanResult();
+        }
+    };
+}
+
+void Battle::bindLauncher() {
+    std::weak_ptr<Battle> self = self_;
     launcher_.setHooks({[self](int amount) {
         if (const std::shared_ptr<Battle> battle = self.lock()) {
             battle->driver_->fairyLogic().changeCount(amount);
@@ -301,8 +333,6 @@ bool Battle::start(bool enterAtOnce, std::string& error) {
         };
         return panel;
     };
-    opened_ = true;
-    return true;
 }
 
 void Battle::enableWalls() {
@@ -378,8 +408,8 @@ void Battle::startLauncher() {
         return;
     }
     launcherStarted_ = true;
-    launcher_.init(*scene_, *scene_->_bulletView, ruler_.getCurrentBulletBornPosition(),
-                   ruler_.getNextBulletBornPosition(), scene_->cs_type == BattleScene::kReleaseType);
+    launcher_.init(*scene_, *scene_->bulletLayer(), ruler_.getCurrentBulletBornPosition(),
+                   ruler_.getNextBulletBornPosition(), stageType_ == BattleScene::kReleaseType);
     figures_.setMoves(board_._bullet_count);
 }
 
@@ -388,6 +418,8 @@ void Battle::close() {
         return;
     }
     opened_ = false;
+    removeAimingLine();
+    driver_->refreshAimingLine = nullptr;
     if (events_) {
         events_->removeEventListener(dropHandle_);
         events_->removeEventListener(comboHandle_);
@@ -450,8 +482,8 @@ void Battle::startOpening(int propId) {
 void Battle::startMultiplierOpening() {
     // The battle HUD (the stage HUD or the endless one) is the child of the scene's HUD layer.
     GameMainUI* hud = nullptr;
-    if (scene_->_view) {
-        for (const auto& child : scene_->_view->getChildren()) {
+    if (platform::Node* hudLayer = scene_->hudLayer()) {
+        for (const auto& child : hudLayer->getChildren()) {
             if ((hud = dynamic_cast<GameMainUI*>(child.get())) != nullptr) {
                 break;
             }
@@ -501,7 +533,8 @@ void Battle::showFreePropReward() {
     const int propId = figures_._freePropT.begin()->first;
     const platform::Size visible = platform::Director::instance().getVisibleSize();
     const platform::Vec2 from{visible.width / 2, visible.height / 2 + kFreeRewardRaise};
-    const platform::Vec2 to = scene_->_bulletView->convertToWorldSpace(ruler_.getCurrentBulletBornPosition());
+    const platform::Vec2 to =
+        scene_->bulletLayer()->convertToWorldSpace(ruler_.getCurrentBulletBornPosition());
     // Over the stage HUD the prop flies in with the give animation and is loaded at its end.
     if (GameMainUI* hud = GuideStep::hudOf(*scene_)) {
         GuideStep::showReward(GuideStep::RewardKind::FreeProp, *hud, propId, from, to);
@@ -556,16 +589,16 @@ bool Battle::canFire() const {
 }
 
 bool Battle::isWon() const {
-    return scene_->_isWin;
+    return scene_->isWon();
 }
 
 bool Battle::isLost() const {
-    return scene_->_isFail;
+    return scene_->isFailed();
 }
 
 int Battle::fallingCount() const {
     // On release stages a ball that flew over the top will never land: it no longer counts.
-    const bool release = scene_->cs_type == BattleScene::kReleaseType;
+    const bool release = stageType_ == BattleScene::kReleaseType;
     int n = 0;
     for (const auto& body : world_->bodies()) {
         if (body->getTag() == g_physics_tag_drop_bubble &&
@@ -620,11 +653,11 @@ double aimAngle(platform::Vec2 from, platform::Vec2 to) {
 }  // namespace
 
 void Battle::startAim(platform::Vec2 panelPoint) {
-    if (!opened_ || panelPoint.y < kAimMinY || panelPoint.y > kAimMaxY || scene_->_isWin ||
+    if (!opened_ || panelPoint.y < kAimMinY || panelPoint.y > kAimMaxY || scene_->isWon() ||
         !launcher_._currentBullet) {
         return;
     }
-    scene_->removeSubline();
+    removeAimingLine();
     if (!launcher_._enableShoot) {
         return;
     }
@@ -632,15 +665,15 @@ void Battle::startAim(platform::Vec2 panelPoint) {
     const double reach = bullet._type == 22 ? 0 : 160;
     // Under the long aiming line prop the line is the extended one.
     if (scene_->isUseProp(BulletControllerModule::kLongLineProp)) {
-        scene_->subline = Subline_Prop::create(&board_, aimColour(bullet), reach, bullet._type, scene_);
+        aimingLine_ = Subline_Prop::create(&board_, aimColour(bullet), reach, bullet._type, scene_);
     } else {
-        scene_->subline = Subline::create(&board_, aimColour(bullet), reach, scene_);
+        aimingLine_ = Subline::create(&board_, aimColour(bullet), reach, scene_);
     }
-    if (const auto& view = scene_->subline->getView()) {
-        scene_->_bulletView->addChild(view, -1);
+    if (const auto& view = aimingLine_->getView()) {
+        scene_->bulletLayer()->addChild(view, -1);
         view->setPosition(launcher_._currentPos);
     }
-    scene_->subline->startDraw(aimAngle(launcher_._currentPos, panelPoint), panelPoint);
+    aimingLine_->startDraw(aimAngle(launcher_._currentPos, panelPoint), panelPoint);
     if (events_) {
         events_->dispatchEvent(platform::Value::record(
             {{"name", std::string(g_name_event_bulletController_setLaunchArrowTurnAnimationState)},
@@ -649,25 +682,36 @@ void Battle::startAim(platform::Vec2 panelPoint) {
 }
 
 void Battle::moveAim(platform::Vec2 panelPoint) {
-    if (opened_ && scene_->subline) {
-        scene_->subline->setRadian(aimAngle(launcher_._currentPos, panelPoint), panelPoint);
+    if (opened_ && aimingLine_) {
+        aimingLine_->setRadian(aimAngle(launcher_._currentPos, panelPoint), panelPoint);
     }
 }
 
+void Battle::removeAimingLine() {
+    if (!aimingLine_) {
+        return;
+    }
+    aimingLine_->stopDraw();
+    if (aimingLine_->getView()) {
+        aimingLine_->getView()->removeFromParent();
+    }
+    aimingLine_.reset();
+}
+
 bool Battle::endAim(platform::Vec2 panelPoint) {
-    if (!opened_ || !scene_->subline) {
+    if (!opened_ || !aimingLine_) {
         return false;
     }
     bool fired = false;
-    if (scene_->subline->checkLegal() && scene_->_pauseCount == 0) {
-        fired = fire(scene_->subline->getRadian());
+    if (aimingLine_->checkLegal() && !scene_->paused()) {
+        fired = fire(aimingLine_->getRadian());
     } else if (panelPoint.x > 20 && panelPoint.x < 1060 && panelPoint.y > kAimMinY &&
                panelPoint.y < kAimMaxY && events_) {
         events_->dispatchEvent(platform::Value::record(
             {{"name", std::string(g_name_event_bulletController_setLaunchArrowTurnAnimationState)},
              {"isContinue", true}}));
     }
-    scene_->removeSubline();
+    removeAimingLine();
     return fired;
 }
 
@@ -676,10 +720,10 @@ void Battle::update(float dt) {
         return;
     }
     AudioUtil.update(dt);
-    if (scene_->subline) {
-        scene_->subline->updateDraw(dt);
+    if (aimingLine_) {
+        aimingLine_->updateDraw(dt);
     }
-    if (scene_->_pauseCount != 0) {
+    if (scene_->paused()) {
         // The launcher's win volley waits while this is set; its next step clears it.
         launcher_._isPaused = true;
         return;
@@ -696,7 +740,7 @@ void Battle::update(float dt) {
     scene_->afterBattleUpdate(dt);
     // Once nothing falls after the win the launcher throws its remaining bullets; the success follows
     // when they have all landed. A battle standing alone (the stage tools, the benches) ends at the win.
-    if (!heldScene_ && scene_->_passBallFall && !launcher_._isWin) {
+    if (!heldScene_ && scene_->volleyStarted() && !launcher_._isWin) {
         launcher_.passEffect();
     }
 }
@@ -739,6 +783,8 @@ void Battle::landPending(Bullet& bullet, Bubble& touched) {
     platform::RefPtr<Bullet> keep(&bullet);
     platform::RefPtr<Bubble> hit(&touched);
     scene_->bulletHitBubble(bullet, touched);
+    driver_->contact(keep, hit);
+    // The contact event, for whoever else listens.
     if (events_) {
         events_->dispatchEvent(platform::Value::record({{"name", g_name_event_controller_bulletContact},
                                                         {"bullet", platform::RefPtr<platform::Ref>(keep)},
@@ -773,7 +819,7 @@ void Battle::loseAtBottom(Bullet& bullet) {
 
 void Battle::failIfLost() {
     if (driver_->judgeManager().isFail()) {
-        scene_->_battleStatistics.set("lastball", figures_.getMoves());
+        scene_->battleStatistics().set("lastball", figures_.getMoves());
         scene_->setIsFail();
     }
 }
@@ -826,7 +872,7 @@ void Battle::knockOutMeetingBullets() {
 }
 
 void Battle::hitTest() {
-    const platform::Node* layer = scene_->_bulletView.get();
+    const platform::Node* layer = scene_->bulletLayer();
     // The board's move in this frame (the endless board scrolls down): each flying bullet's step starts
     // that much further back along its path, so a shot fired while the board moves lands where it aimed.
     float moveY = scene_->getMapMoveY();
@@ -874,7 +920,7 @@ void Battle::hitTest() {
             }
             continue;
         }
-        if (scene_->cs_type == BattleScene::kReleaseType && std::sin(bullet->_currentRadian) < 0 &&
+        if (stageType_ == BattleScene::kReleaseType && std::sin(bullet->_currentRadian) < 0 &&
             bullet->_realPos.y <= kReleaseLostLine) {
             loseAtBottom(*bullet);
             continue;
@@ -887,6 +933,9 @@ void Battle::hitTest() {
             platform::RefPtr<Bubble> placed = driver_->createBubbleAt(1, col, id);
             record_.overTop = true;
             record_.landing = MapPos{1, col};
+            if (placed) {
+                driver_->contactOverTop(placed);
+            }
             if (placed && events_) {
                 events_->dispatchEvent(
                     platform::Value::record({{"name", g_name_event_controller_bulletContact},

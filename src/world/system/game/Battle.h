@@ -26,6 +26,7 @@
 #include "world/system/game/logic/HexagonMapHelper.h"
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/logic/PropSeqLogic.h"
+#include "world/system/game/logic/Subline.h"
 #include "world/system/game/logic/hitTestLogic.h"
 #include "world/system/game/logic/walls.h"
 #include "world/system/game/spider/SpiderController.h"
@@ -85,6 +86,11 @@ class Battle {
     void startAim(platform::Vec2 panelPoint);
     void moveAim(platform::Vec2 panelPoint);
     bool endAim(platform::Vec2 panelPoint);
+    // The aiming line while the player aims (from a start to the end of the aim); null otherwise. The scene
+    // shows it; the turn driver's close has it work its result out again.
+    Subline* aimingLine() const { return aimingLine_.get(); }
+    // Stops, removes and forgets the aiming line when one is shown.
+    void removeAimingLine();
     // The playfield band a touch must lie in to aim.
     static constexpr float kAimMinY = 204;
     static constexpr float kAimMaxY = 1750;
@@ -133,6 +139,19 @@ class Battle {
     // `enterAtOnce`: show the scene and run its entry frame before the bubbles are shown, so its
     // listeners exist when the turn driver starts (a battle standing alone).
     bool start(bool enterAtOnce, std::string& error);
+    // The steps of the start, in order. The board: its hooks and the turn driver that they call, then the
+    // stage layout (false, and the error, when it does not load).
+    bool loadBoard(std::string& error);
+    // The scene: bound to the board, the playfield art, the bubbles born on their cells, the opening row
+    // check.
+    void showOnScene(bool enterAtOnce);
+    // The physics frame: gravity, pots and walls (off until the opening scroll has ended), the score labels,
+    // the contact handler, and the world taking back the bullets that are knocked out.
+    void buildPhysics();
+    // The turn driver, the pre-game prop sequence, the fairy and the hit test bound to the scene.
+    void bindRules();
+    // What the launcher asks of the battle.
+    void bindLauncher();
     void hitTest();
     void landPending(Bullet& bullet, Bubble& touched);
     void loseAtBottom(Bullet& bullet);
@@ -167,6 +186,8 @@ class Battle {
     // The scene the battle is shown in. It owns the battle, or (a battle standing alone) is held here.
     BattleScene* scene_;
     platform::RefPtr<BattleScene> heldScene_;
+    // The stage type of the mode scene the battle is shown in.
+    const int stageType_;
     // The physics world of the battle's scene, set when the battle opens.
     platform::PhysicsWorld* world_ = nullptr;
     std::unique_ptr<PotScoreLogic> potScore_;
@@ -189,6 +210,7 @@ class Battle {
     bool opened_ = false;
     bool launcherStarted_ = false;
     std::size_t potSoundTurn_ = 0;
+    platform::RefPtr<Subline> aimingLine_;
     // The weak handle that the battle's scene and timed callbacks keep; gone with the battle.
     std::shared_ptr<Battle> self_;
 };

@@ -12,11 +12,17 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/base/Random.h"
 #include "resList.h"
-#include "world/system/game/gameui/GameMainUI.h"
-
-CharacterAnimateModule CharacterAnimate;
 
 namespace {
+
+// The heroes' draws run on one generator for the whole run of the game, seeded once from the game's seed at
+// the first bind: a run with a fixed seed shows the same heroes, and one battle's hero does not repeat the
+// last one's choices.
+platform::Random& heroRandom() {
+    static platform::Random random;
+    return random;
+}
+bool heroSeeded = false;
 
 constexpr const char* kListenerTag = "CharacterAnimate";
 constexpr const char* kIdle = "Role_Normal_Animation";
@@ -31,17 +37,12 @@ const std::string& lookUpMovement(int variant, const char* part, std::string& ou
 
 }  // namespace
 
-void CharacterAnimateModule::init(GameMainUI& view) {
-    init(view.getCharacterPanel());
-}
-
 void CharacterAnimateModule::init(platform::Node* panel) {
     listen();
-    // The hero's own draws, so that its choices never move the battle's generator; seeded once from the
-    // game's seed, so a run with a fixed seed shows the same hero.
-    if (!seeded_) {
-        random_.setSeed(platform::Random::shared().seed() ^ kRandomSalt);
-        seeded_ = true;
+    // The heroes' own draws, so that their choices never move the battle's generator.
+    if (!heroSeeded) {
+        heroRandom().setSeed(platform::Random::shared().seed() ^ kRandomSalt);
+        heroSeeded = true;
     }
     armature_.reset();
     if (panel != nullptr) {
@@ -53,13 +54,17 @@ void CharacterAnimateModule::init(platform::Node* panel) {
         hero->setPosition(size.width * kAtWidth, size.height * kAtHeight);
         container->addChild(hero);
         armature_ = platform::WeakRef<platform::Armature>(hero.get());
-        hero->getAnimation()->setMovementEventCallFunc(
-            [](platform::Armature* armature, platform::MovementEventType type, const std::string& movement) {
-                // Only the hero bound now answers; an armature of an earlier battle is left alone.
-                if (type != platform::MovementEventType::Start && armature == CharacterAnimate.armature()) {
-                    CharacterAnimate.completed(movement);
-                }
-            });
+        std::weak_ptr<const int> alive = alive_;
+        hero->getAnimation()->setMovementEventCallFunc([this, alive](platform::Armature* armature,
+                                                                     platform::MovementEventType type,
+                                                                     const std::string& movement) {
+            // Only the hero bound now answers; an armature bound earlier, or outliving its module, is
+            // left alone.
+            if (type != platform::MovementEventType::Start && !alive.expired() &&
+                armature == this->armature()) {
+                completed(movement);
+            }
+        });
     }
     _isWin = false;
     _hasSmallHappy = false;
@@ -83,17 +88,17 @@ void CharacterAnimateModule::listen() {
         return static_cast<int>(event.get("value").asInt());
     };
     handles_.push_back(centre->addEventListener(
-        g_name_event_data_combol, [value](const platform::Value& e) { CharacterAnimate.chgAni(value(e)); },
+        g_name_event_data_combol, [this, value](const platform::Value& e) { chgAni(value(e)); },
         kListenerTag));
     handles_.push_back(centre->addEventListener(
-        g_name_event_data_drop, [value](const platform::Value& e) { CharacterAnimate.dropChg(value(e)); },
+        g_name_event_data_drop, [this, value](const platform::Value& e) { dropChg(value(e)); },
         kListenerTag));
     handles_.push_back(centre->addEventListener(
-        g_name_event_ui_character_look_up, [](const platform::Value&) { CharacterAnimate.lookUpAnimate(); },
+        g_name_event_ui_character_look_up, [this](const platform::Value&) { lookUpAnimate(); },
         kListenerTag));
     handles_.push_back(centre->addEventListener(
-        g_name_event_ui_character_finish_look_up,
-        [](const platform::Value&) { CharacterAnimate.finishLookUp(); }, kListenerTag));
+        g_name_event_ui_character_finish_look_up, [this](const platform::Value&) { finishLookUp(); },
+        kListenerTag));
 }
 
 void CharacterAnimateModule::unlisten() {
@@ -147,7 +152,7 @@ void CharacterAnimateModule::completed(const std::string& movement) {
 }
 
 int CharacterAnimateModule::draw(int last) {
-    return static_cast<int>(random_.nextInt(1, last));
+    return static_cast<int>(heroRandom().nextInt(1, last));
 }
 
 void CharacterAnimateModule::voice(std::initializer_list<std::string_view> sounds) {
@@ -207,6 +212,10 @@ void CharacterAnimateModule::finishLookUp() {
     stopMovement();
     install(Rule::Normal);
     play(lookUpMovement(_head_up_idx, "Three", lookUpName_));
+}
+
+CharacterAnimateModule::~CharacterAnimateModule() {
+    unlisten();
 }
 
 void CharacterAnimateModule::clear() {

@@ -1,9 +1,10 @@
 #pragma once
 // The hero beside the board: it looks up while the player aims, cheers at shots that drop many bubbles or
-// lift the combo high, celebrates a won stage and despairs at a lost one. One shared instance; each battle's
-// HUD binds it to its hero panel, and it only shows what the turn driver and the figures decided.
+// lift the combo high, celebrates a won stage and despairs at a lost one. Each battle scene holds one, bound
+// to the hero panel of the HUD built over it; it only shows what the turn driver and the figures decided.
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,7 +14,6 @@
 #include "platform/base/Ref.h"
 
 class EventProtocol;
-class GameMainUI;
 namespace platform {
 class Armature;
 class Node;
@@ -44,10 +44,14 @@ class CharacterAnimateModule {
         LookUp,  // the look-up's hold repeats
     };
 
-    // Binds the hero to the HUD's hero panel for a new battle: the armature in a container on the panel,
-    // the battle's state reset, rule Win and the idle. The listeners are registered on the game's event
-    // centre at the first bind and stay until `clear`.
-    void init(GameMainUI& view);
+    CharacterAnimateModule() = default;
+    ~CharacterAnimateModule();
+    CharacterAnimateModule(const CharacterAnimateModule&) = delete;
+    CharacterAnimateModule& operator=(const CharacterAnimateModule&) = delete;
+
+    // Binds the hero to the HUD's hero panel (none: nothing is shown) for a new battle: the armature in a
+    // container on the panel, the battle's state reset, rule Win and the idle. The listeners are registered
+    // on the game's event centre at the first bind and stay until `clear`.
     void init(platform::Node* panel);
 
     // The combo event: a reaction chosen by the shot's drops and the combo; the drops are then spent.
@@ -96,12 +100,10 @@ class CharacterAnimateModule {
     platform::WeakRef<EventProtocol> events_;
     std::vector<std::string> handles_;
     Rule rule_ = Rule::Win;
-    platform::Random random_;
     // Names built for a play, kept from one play to the next.
     std::string movementName_;
     std::string lookUpName_;
     std::string soundName_;
-    bool seeded_ = false;
+    // Gone with the module: the hero's movement handler, which the armature may keep longer, checks it.
+    std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
 };
-
-extern CharacterAnimateModule CharacterAnimate;

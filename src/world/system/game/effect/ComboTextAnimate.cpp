@@ -13,7 +13,6 @@
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Sprite.h"
-#include "world/system/game/scene/SceneManager.h"
 
 namespace {
 
@@ -81,7 +80,7 @@ void ComboTextAnimate::dealWithCombo(int value) {
     if (value < 3 || value > 5) {
         return;
     }
-    if (g_gi != nullptr && g_gi->sceneManager && g_gi->sceneManager->sceneType == kEndlessType) {
+    if (countersShown && !countersShown()) {
         return;
     }
     platform::RefPtr<platform::Node> container = platform::Node::create();

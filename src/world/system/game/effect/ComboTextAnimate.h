@@ -4,6 +4,7 @@
 // slot, the older ones moved to the slots below. One per battle scene, bound when the HUD is built; it
 // only shows what the figures' combo events say.
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,8 +36,10 @@ class ComboTextAnimate {
     void init();
     // Stops listening (the battle scene's exit).
     void unlisten();
-    // On the combo event: a counter for 3, 4 or 5, except in endless mode.
+    // On the combo event: a counter for 3, 4 or 5, while counters show.
     void dealWithCombo(int value);
+    // Whether counters show now (the battle scene says not in endless mode); unset, they show.
+    std::function<bool()> countersShown;
 
     // The counters on screen, newest first, and the slot positions on the display layer.
     std::vector<platform::RefPtr<platform::Node>> _container;

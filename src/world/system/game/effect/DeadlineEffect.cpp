@@ -6,8 +6,6 @@
 #include "platform/anim/Armature.h"
 #include "platform/anim/ArmaturePool.h"
 
-DeadlineEffectModule DeadlineEffect;
-
 void DeadlineEffectModule::init(double verticalDistance) {
     auto container = platform::Node::create();
     container->setPosition(kX, static_cast<float>(kTopLimit - kRowsBelowTop * verticalDistance));

@@ -1,7 +1,7 @@
 #pragma once
 // The endless death line: a pulsing mark 12 rows below the playfield's top, shown while the board has come
-// down to the stop line or beyond, pulsing faster once the run is lost. One shared module; each endless
-// scene makes its line when it enters and drives it from its row states.
+// down to the stop line or beyond, pulsing faster once the run is lost. Each endless scene holds one, makes
+// its line when it enters and drives it from its row states.
 #include <array>
 
 #include "platform/base/Ref.h"
@@ -38,5 +38,3 @@ class DeadlineEffectModule {
     platform::WeakRef<platform::Node> container_;
     platform::WeakRef<platform::Armature> armature_;
 };
-
-extern DeadlineEffectModule DeadlineEffect;

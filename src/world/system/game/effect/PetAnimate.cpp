@@ -8,33 +8,12 @@
 #include "platform/anim/Armature.h"
 #include "platform/anim/ArmaturePool.h"
 #include "platform/scene/Actions.h"
-#include "world/system/game/Battle.h"
-#include "world/system/game/gameui/GameMainUI.h"
-#include "world/system/game/judge/JudgeManager.h"
-#include "world/system/game/logic/GameController.h"
-#include "world/system/game/scene/BattleScene.h"
-#include "world/system/game/scene/SceneManager.h"
-
-PetAnimateModule PetAnimate;
 
 namespace {
 
 constexpr const char* kListenerTag = "PetAnimate";
 
-bool runningStageWon() {
-    if (g_gi == nullptr || !g_gi->sceneManager) {
-        return false;
-    }
-    BattleScene* scene = g_gi->sceneManager->getCurrentScene();
-    Battle* battle = scene != nullptr ? scene->battle() : nullptr;
-    return battle != nullptr && battle->driver().judgeManager().isWin();
-}
-
 }  // namespace
-
-void PetAnimateModule::init(GameMainUI& uiview, std::string_view uiHeader) {
-    init(uiview.seekWidgetByName(std::string(uiHeader) + "ChongWupanel"));
-}
 
 void PetAnimateModule::init(platform::Node* panel) {
     listen();
@@ -80,7 +59,7 @@ void PetAnimateModule::listen() {
     events_ = platform::WeakRef<EventProtocol>(centre);
     handle_ = centre->addEventListener(
         g_name_event_data_combol,
-        [](const platform::Value& e) { PetAnimate.dealCombo(static_cast<int>(e.get("value").asInt())); },
+        [this](const platform::Value& e) { dealCombo(static_cast<int>(e.get("value").asInt())); },
         kListenerTag);
 }
 
@@ -99,13 +78,17 @@ void PetAnimateModule::play(const std::string& movement) {
 }
 
 void PetAnimateModule::dealCombo(int combo) {
-    if (runningStageWon()) {
+    if (stageWon && stageWon()) {
         play("Pet_GameEnd_Animation");
     } else if (combo == kJumpCombo) {
         play("Pet_Combo5Hit_Animation");
     } else {
         play(kIdle);
     }
+}
+
+PetAnimateModule::~PetAnimateModule() {
+    unlisten();
 }
 
 void PetAnimateModule::clear() {

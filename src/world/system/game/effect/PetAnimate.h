@@ -1,14 +1,14 @@
 #pragma once
 // The pet beside the board: it idles, jumps at a combo of exactly 6 and celebrates once the stage is won.
-// One shared instance; each battle's HUD binds it to its pet panel, and it only shows what the figures and
-// the stage's judge decided.
+// Each battle scene holds one, bound to the pet panel of the HUD built over it; it only shows what the
+// figures and the stage's judge decided.
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "platform/base/Ref.h"
 
 class EventProtocol;
-class GameMainUI;
 namespace platform {
 class Armature;
 class Node;
@@ -26,10 +26,17 @@ class PetAnimateModule {
     static constexpr float kAtWidth = 0.5f;
     static constexpr float kAtHeight = 0.25f;
 
-    // Binds the pet to the HUD's panel uiHeader + "ChongWupanel" for a new battle and plays the idle. The
-    // combo listener is registered on the game's event centre at the first bind and stays until `clear`.
-    void init(GameMainUI& uiview, std::string_view uiHeader);
+    PetAnimateModule() = default;
+    ~PetAnimateModule();
+    PetAnimateModule(const PetAnimateModule&) = delete;
+    PetAnimateModule& operator=(const PetAnimateModule&) = delete;
+
+    // Binds the pet to the HUD's pet panel (uiHeader + "ChongWupanel"; none: nothing is shown) for a new
+    // battle and plays the idle. The combo listener is registered on the game's event centre at the first
+    // bind and stays until `clear`.
     void init(platform::Node* panel);
+    // Whether the stage is won (the owner asks its battle's judge); unset, it is not.
+    std::function<bool()> stageWon;
     // The combo event: the celebration once the stage is won, the jump at exactly 6, else the idle anew.
     void dealCombo(int combo);
     // The battle scene leaves: the listener is removed (the armature goes with its HUD).
@@ -47,5 +54,3 @@ class PetAnimateModule {
     platform::WeakRef<EventProtocol> events_;
     std::string handle_;
 };
-
-extern PetAnimateModule PetAnimate;

@@ -25,8 +25,6 @@
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
 #include "world/system/achievement/AchieveLogic.h"
-#include "world/system/game/effect/CharacterAnimate.h"
-#include "world/system/game/effect/PetAnimate.h"
 #include "world/system/game/gameui/FailBuyUI.h"
 #include "world/system/game/gameui/GameMenuPauseUI.h"
 #include "world/system/game/gameui/gmiResoutFrame.h"
@@ -159,9 +157,6 @@ void GameMainUI::build(int stageId) {
     wireControls();
     disableAllButton();
     updateGameTimes();
-    // The hero and the pet beside the board, bound to this HUD's panels.
-    CharacterAnimate.init(*this);
-    PetAnimate.init(*this, prefix_);
 }
 
 // ---- Figures ----

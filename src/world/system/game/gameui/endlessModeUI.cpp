@@ -14,8 +14,6 @@
 #include "platform/ui/Text.h"
 #include "resList.h"
 #include "world/protocol/protoData/EndlessMessages.h"
-#include "world/system/game/effect/CharacterAnimate.h"
-#include "world/system/game/effect/PetAnimate.h"
 #include "world/system/game/gameui/gmiRankList.h"
 #include "world/system/game/gameui/gmiResoutFrame.h"
 #include "world/system/game/gameui/gmuiEndlessBanners.h"
@@ -121,8 +119,6 @@ void endlessModeUI::build() {
         part<platform::ui::TextBase>("GuanShulabel")->setString(std::to_string(stage_));
     });
     wireControls();
-    CharacterAnimate.init(*this);
-    PetAnimate.init(*this, "02QSJM_");
 }
 
 void endlessModeUI::setUpFriendPanel() {

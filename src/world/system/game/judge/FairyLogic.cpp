@@ -76,7 +76,7 @@ void FairyLogic::init(Stage stage) {
 }
 
 void FairyLogic::initFairy(MapData& mapData, int sceneType) {
-    _mapdata = &mapData;
+    board_ = &mapData;
     _scenetype = sceneType;
     _isopen = true;
     _counter = 0;
@@ -91,10 +91,10 @@ void FairyLogic::changeCount(int value) {
 }
 
 void FairyLogic::judgeFairy() {
-    if (!_isopen || _mapdata == nullptr) {
+    if (!_isopen || board_ == nullptr) {
         return;
     }
-    const auto p = _mapdata->random().nextInt(1, 10);
+    const auto p = board_->random().nextInt(1, 10);
     if (p <= beeChance(_counter)) {
         newFairy();
     }
@@ -102,12 +102,12 @@ void FairyLogic::judgeFairy() {
 
 std::vector<platform::RefPtr<Bubble>> FairyLogic::candidates() const {
     std::vector<platform::RefPtr<Bubble>> found;
-    if (_mapdata == nullptr) {
+    if (board_ == nullptr) {
         return found;
     }
-    for (int row = _mapdata->_currentRow + 1; row <= _mapdata->_total_row; ++row) {
-        for (int col = 1; col <= _mapdata->_total_col; ++col) {
-            platform::RefPtr<Bubble> bubble = _mapdata->getDataAt(row, col);
+    for (int row = board_->_currentRow + 1; row <= board_->_total_row; ++row) {
+        for (int col = 1; col <= board_->_total_col; ++col) {
+            platform::RefPtr<Bubble> bubble = board_->getDataAt(row, col);
             if (bubble && !bubble->_iscore && bubble->_state != Bubble::State::disappear &&
                 bubble->_state != Bubble::State::fall && !bubble->_fly && isCandidateId(bubble->_id)) {
                 found.push_back(bubble);
@@ -123,7 +123,7 @@ bool FairyLogic::newFairy() {
         return false;
     }
     _counter = 0;
-    platform::Random& random = _mapdata->random();
+    platform::Random& random = board_->random();
     const auto pick = random.nextInt(0, static_cast<std::int64_t>(found.size()) - 1);
     const int seed = drawSeed(random, _scenetype);
     showEffect(found[static_cast<std::size_t>(pick)], seed);
@@ -169,10 +169,10 @@ void FairyLogic::showEffect(const platform::RefPtr<Bubble>& chosen, int seed) {
     host->runAction(platform::Sequence::create(
         platform::DelayTime::create(kChangeDelay),
         platform::CallFunc::create([this, alive, row, col, seed, created, changeView] {
-            if (alive.expired() || _mapdata == nullptr) {
+            if (alive.expired() || board_ == nullptr) {
                 return;
             }
-            if (!_mapdata->getDataAt(row, col) && create_) {
+            if (!board_->getDataAt(row, col) && create_) {
                 *created = create_(row, col, seedBubbleId(seed));
                 if (*created && (*created)->_view) {
                     (*created)->_view->setVisible(false);
@@ -219,7 +219,7 @@ void FairyLogic::endEffect(int row, int col, int seed, const platform::RefPtr<Bu
     --flying_;
     const bool first = _firststep == 1;
     ++_firststep;
-    if (created && _mapdata != nullptr && _mapdata->getDataAt(row, col) == created) {
+    if (created && board_ != nullptr && board_->getDataAt(row, col) == created) {
         if (created->_view) {
             created->_view->setVisible(true);
         }
@@ -232,15 +232,15 @@ void FairyLogic::endEffect(int row, int col, int seed, const platform::RefPtr<Bu
 }
 
 platform::RefPtr<Bubble> FairyLogic::removeOldBubble(int row, int col, int seed) {
-    if (_mapdata == nullptr || !create_) {
+    if (board_ == nullptr || !create_) {
         return nullptr;
     }
-    platform::RefPtr<Bubble> old = _mapdata->getDataAt(row, col);
+    platform::RefPtr<Bubble> old = board_->getDataAt(row, col);
     if (!old) {
         return nullptr;
     }
     const bool wasBranch = old->_isvine;
-    _mapdata->setDataAt(row, col, nullptr);
+    board_->setDataAt(row, col, nullptr);
     if (old->_view) {
         old->_view->setVisible(false);
     }
@@ -257,7 +257,7 @@ void FairyLogic::clear() {
     _isopen = false;
     _counter = 0;
     _firststep = 1;
-    _mapdata = nullptr;
+    board_ = nullptr;
     flying_ = 0;
     alive_ = std::make_shared<const int>(0);
 }

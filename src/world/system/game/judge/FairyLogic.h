@@ -11,6 +11,7 @@
 #include "platform/base/Random.h"
 #include "platform/base/Ref.h"
 #include "platform/scene/Node.h"
+#include "world/system/game/logic/BoardHandle.h"
 
 class MapData;
 class Bubble;
@@ -67,12 +68,13 @@ class FairyLogic {
     void setCreateBubbleAt(CreateBubbleAt create) { create_ = std::move(create); }
     // Bees that are on their way now.
     int beesFlying() const { return flying_; }
+    // The board the fairy opened on; null while closed and once the board is gone.
+    MapData* board() const { return board_.get(); }
 
     bool _isopen = false;
     int _counter = 0;
     int _firststep = 1;
     int _scenetype = 0;
-    MapData* _mapdata = nullptr;
 
   private:
     void showEffect(const platform::RefPtr<Bubble>& chosen, int seed);
@@ -80,6 +82,8 @@ class FairyLogic {
 
     Stage stage_;
     CreateBubbleAt create_;
+    // Weak: the board lives in the battle and may go while a bee's timed steps wait.
+    BoardHandle board_;
     int flying_ = 0;
     // Timed steps of a bee check it: gone with this object, renewed when the fairy closes.
     std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);

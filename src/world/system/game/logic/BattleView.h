@@ -78,8 +78,6 @@ class BattleView : public psceneBase {
     virtual int givenBalls(int id) const = 0;
     // One ball of the id given at a revival was fired.
     virtual void spendGivenBall(int id) = 0;
-    // The turn driver's close: the aiming line, when one is shown, works its result out again.
-    virtual void cleanAimingResult() = 0;
     // The hooks of the battle for the bubbles born in the scene; null when there are none.
     virtual std::shared_ptr<const Bubble::Hooks> bubbleHooks() const = 0;
 };

@@ -426,25 +426,38 @@ void GameController::stepAfterEliminate(Target target) {
 // ---- Contact ----
 
 void GameController::bulletContact(const platform::Value& event) {
-    BattleView* scene = _scene.get();
-    GameData* figures = gameData();
-    if (scene == nullptr || mapData_ == nullptr) {
+    if (contactsDirect_) {
         return;
     }
-    if (figures != nullptr) {
+    if (platform::RefPtr<Bubble> hit = handleOf<Bubble>(event, "bubble")) {
+        contact(handleOf<Bullet>(event, "bullet"), hit);
+        return;
+    }
+    contactOverTop(handleOf<Bubble>(event, "bullet"));
+}
+
+bool GameController::beginContact() {
+    if (_scene.get() == nullptr || mapData_ == nullptr) {
+        return false;
+    }
+    if (GameData* figures = gameData()) {
         figures->setEliminateCount(0);
         figures->setDropCount(0);
     }
-    platform::RefPtr<Bubble> hit = handleOf<Bubble>(event, "bubble");
-    if (hit) {
-        stepContact(handleOf<Bullet>(event, "bullet"), hit);
+    return true;
+}
+
+void GameController::contact(const platform::RefPtr<Bullet>& bullet, const platform::RefPtr<Bubble>& hit) {
+    if (beginContact()) {
+        stepContact(bullet, hit);
+    }
+}
+
+void GameController::contactOverTop(const platform::RefPtr<Bubble>& placed) {
+    if (!beginContact() || !placed) {
         return;
     }
-    // The bullet passed the top: the scene has already placed its board bubble in row 1.
-    platform::RefPtr<Bubble> placed = handleOf<Bubble>(event, "bullet");
-    if (!placed) {
-        return;
-    }
+    BattleView* scene = _scene.get();
     shot_ = std::make_shared<Shot>();
     if (scene->isWon()) {
         addToSet(_checkDropList, checkDropSet_, placed);
@@ -1014,8 +1027,8 @@ void GameController::stepIdle(CloseMode mode) {
         return;
     }
     settleCombo(mode == CloseMode::FireBall);
-    if (BattleView* shown = _scene.get()) {
-        shown->cleanAimingResult();
+    if (_scene.get() != nullptr && refreshAimingLine) {
+        refreshAimingLine();
     }
     resetShotFigures();
     shot_->createType.reset();

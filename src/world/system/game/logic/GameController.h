@@ -115,9 +115,22 @@ class GameController {
     // Enters AFTER_ELIMINATE and advances with no results.
     void stepAfterEliminate(Target target);
 
+    // ---- A shot's contact ----
+
+    // A flying bullet touched a bubble and its landing cell is set on it (`_newRow`, `_newCol`): the shot
+    // begins. The battle calls this directly.
+    void contact(const platform::RefPtr<Bullet>& bullet, const platform::RefPtr<Bubble>& hit);
+    // A bullet passed the top and the battle has placed its bubble in row 1 (null: nothing was placed).
+    void contactOverTop(const platform::RefPtr<Bubble>& placed);
+    // The contact event g_name_event_controller_bulletContact {bullet, bubble} (or {bullet} holding the
+    // bubble placed over the top) decoded into contact or contactOverTop, for boards driven by events
+    // alone. The battle calls `takeContactsDirectly` first: then the event, which it still sends for
+    // whoever listens, is left to the others.
+    void bulletContact(const platform::Value& event);
+    void takeContactsDirectly() { contactsDirect_ = true; }
+
     // ---- Event handlers ----
 
-    void bulletContact(const platform::Value& event);
     void onEliminate(const platform::Value& event);
     void onDrop(const platform::Value& event);
     void eliminateAndDrop();
@@ -195,6 +208,9 @@ class GameController {
     MapData* mapData() const { return mapData_.get(); }
     // The shot whose step runs now (or ran last).
     const std::shared_ptr<Shot>& currentShot() const { return shot_; }
+    // Called as a shot closes, before the row check: the aiming line shown meanwhile works its result out
+    // again. The battle sets it; unset, nothing is called.
+    std::function<void()> refreshAimingLine;
 
     // ---- Driver state ----
 
@@ -222,6 +238,8 @@ class GameController {
     // Runs fn after the delay as a timed action on the node, with the shot made current again.
     void runLater(platform::Node* node, float delay, std::shared_ptr<Shot> shot, std::function<void()> fn);
     bool standsInItsCell(const Bubble& bubble) const;
+    // The start of every contact: false outside a battle; the shot's eliminate and drop counts go to 0.
+    bool beginContact();
     // The legal cells around a bubble, in direction order 0 to 5.
     std::vector<MapPos> neighbourCells(const Bubble& bubble) const;
     platform::Vec2 positionOf(const Bubble& bubble) const;
@@ -266,4 +284,5 @@ class GameController {
     // Gone with the driver: its timed steps, which run on the scene's nodes and may outlive it, hold it
     // weakly and do nothing then.
     std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
+    bool contactsDirect_ = false;
 };

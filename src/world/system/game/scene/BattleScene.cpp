@@ -29,12 +29,14 @@
 #include "world/system/game/gameui/GameMainUI.h"
 #include "world/system/game/guide/Guide.h"
 #include "world/system/game/guide/GuideStep.h"
+#include "world/system/game/judge/JudgeManager.h"
 #include "world/system/game/judge/PotScoreLogic.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/logic/PropController.h"
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/game/logic/walls.h"
+#include "world/system/game/scene/SceneManager.h"
 #include "world/utils/AudioUtil.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
@@ -74,7 +76,15 @@ BattleScene::~BattleScene() {
 }
 
 BattleScene::BattleScene(int stageType, int stageId, MapData* mapData)
-    : cs_type(stageType), cs_level(stageId), mapData_(mapData) {
+    : cs_type(stageType),
+      cs_level(stageId),
+      hero_(std::make_unique<CharacterAnimateModule>()),
+      pet_(std::make_unique<PetAnimateModule>()),
+      mapData_(mapData) {
+    pet_->stageWon = [this] {
+        Battle* shown = battle();
+        return shown != nullptr && shown->driver().judgeManager().isWin();
+    };
     _view_moving = stageType == kEndlessType;
     potLabels_.reserve(walls::kPots.size());  // the labels come with the first fall, in the middle of play
     _view = platform::Node::create();
@@ -220,15 +230,20 @@ void BattleScene::onExit() {
     platform::Scene::onExit();
 }
 
-void BattleScene::initHudEffects(const uiBase& uiview, const std::string& uiHeader) {
+void BattleScene::initHudEffects(GameMainUI& hud, const std::string& uiHeader) {
     if (!comboHitPot_) {
         comboHitPot_ = std::make_unique<ComboHitPotAnimate>();
         comboWord_ = std::make_unique<ComboWordAnimate>();
         comboText_ = std::make_unique<ComboTextAnimate>();
+        // No counters in endless mode.
+        comboText_->countersShown = [] {
+            return !(g_gi != nullptr && g_gi->sceneManager &&
+                     g_gi->sceneManager->sceneType == ComboTextAnimate::kEndlessType);
+        };
     }
-    // The hero's init comes first.
-    comboHitPot_->init(uiview, uiHeader);
-    // The pet's init comes here.
+    hero_->init(hud.getCharacterPanel());
+    pet_->init(hud.seekWidgetByName(uiHeader + "ChongWupanel"));
+    comboHitPot_->init(hud, uiHeader);
     comboWord_->init();
     comboText_->init();
 }
@@ -237,8 +252,8 @@ void BattleScene::leaveBattle() {
     // The companions let go of the battle when it is left, not again at a later exit of its emptied scene
     // (by then the next battle's HUD may have bound them).
     if (battle_) {
-        CharacterAnimate.clear();
-        PetAnimate.clear();
+        hero_->clear();
+        pet_->clear();
     }
     stopLoopEffect();
     if (comboHitPot_) {
@@ -559,7 +574,7 @@ void BattleScene::setIsWin(bool win, bool allFallen) {
     }
     removeSubline();
     platform::audio::AudioEngine::instance().playEffect(std::string(g_name_music_mode_common_pass));
-    CharacterAnimate.winAni(true);
+    hero_->winAni(true);
     if (!_isPlayFinal) {
         _isPlayFinal = true;
         // The top-clear flash at the middle cell of row 1, when its armature has been shipped.
@@ -657,7 +672,7 @@ void BattleScene::failEffect() {
     removeSubline();
     platform::audio::AudioEngine::instance().playEffect(std::string(g_name_music_affair_game_lost));
     _showFail = true;
-    CharacterAnimate.failAni();
+    hero_->failAni();
     showResult(false);
 }
 
@@ -695,7 +710,7 @@ void BattleScene::continueGame(int moves) {
         g_gi->gameData->chgMoves(moves);
     }
     playBackgroundMusic();
-    CharacterAnimate.resetNormalAni();
+    hero_->resetNormalAni();
     logOutcome("continue");
 }
 
@@ -841,15 +856,15 @@ void BattleScene::updateDropBubble(int falling, int combo, const std::array<int,
     }
 }
 
+Subline* BattleScene::aimingLine() const {
+    const Battle* shown = battle();
+    return shown != nullptr ? shown->aimingLine() : nullptr;
+}
+
 void BattleScene::removeSubline() {
-    if (!subline) {
-        return;
+    if (Battle* shown = battle()) {
+        shown->removeAimingLine();
     }
-    subline->stopDraw();
-    if (subline->getView()) {
-        subline->getView()->removeFromParent();
-    }
-    subline.reset();
 }
 
 void BattleScene::resumeBattle() {
@@ -869,11 +884,5 @@ int BattleScene::givenBalls(int id) const {
 void BattleScene::spendGivenBall(int id) {
     if (const auto given = _tempAddLife.find(id); given != _tempAddLife.end() && given->second > 0) {
         --given->second;
-    }
-}
-
-void BattleScene::cleanAimingResult() {
-    if (subline) {
-        subline->cleanResult();
     }
 }

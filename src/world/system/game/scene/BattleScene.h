@@ -33,11 +33,12 @@ class Bullet;
 class GameMainUI;
 class Guide;
 
+class CharacterAnimateModule;
 class ComboHitPotAnimate;
 class ComboTextAnimate;
 class ComboWordAnimate;
 class MapData;
-class uiBase;
+class PetAnimateModule;
 namespace platform {
 class PhysicsWorld;
 }
@@ -97,6 +98,8 @@ class BattleScene : public BattleView, public AtomDisplay {
     bool openBattle(const mdata::c_stage& row, const Battle::Setup& setup, std::string& error);
     // The battle shown here (owned, or one standing alone that put itself here); null once it is gone.
     Battle* battle() const { return battleLink_.lock().get(); }
+    // The battle's aiming line while the player aims; null otherwise.
+    Subline* aimingLine() const;
     // The stage type's music, looping (from the build and again at a revive).
     void playBackgroundMusic();
     // Called by the battle as it is built into the scene: its board and a weak handle to it.
@@ -176,7 +179,6 @@ class BattleScene : public BattleView, public AtomDisplay {
     int givenBalls(int id) const override;
     void spendGivenBall(int id) override;
     AtomDisplay& atomDisplay() override { return *this; }
-    void cleanAimingResult() override;
 
     // ---- Outcome, props and pause ----
 
@@ -201,7 +203,7 @@ class BattleScene : public BattleView, public AtomDisplay {
     // The last stage log sent or kept, and whether it went over the link.
     std::optional<StageLog> sentStageLog;
     bool sentStageLogOnline = false;
-    // Stops, removes and forgets the aiming line when one is shown.
+    // Has the battle shown here remove its aiming line, when one is shown.
     void removeSubline();
     // The lasting-prop value of the game figures for the id (none while the prop is not in effect).
     std::optional<int> isUseProp(int propId) const;
@@ -209,6 +211,7 @@ class BattleScene : public BattleView, public AtomDisplay {
     // that hold the battle); while above 0 the battle's per-frame work stands still. The resume that brings
     // it back to 0 checks the rows (code 2), which were left alone while paused.
     virtual void pauseBattle() { ++_pauseCount; }
+    bool paused() const { return _pauseCount != 0; }
     virtual void resumeBattle();
 
     // The playfield's pictures: the stage's backdrop and the frame behind the board, the launcher base under
@@ -290,8 +293,12 @@ class BattleScene : public BattleView, public AtomDisplay {
     // start is announced at once.
     std::function<void()> startHud;
     // The battle HUD has been built (its widgets carry the prefix uiHeader): the feedback shown over it is
-    // bound to it, in order.
-    void initHudEffects(const uiBase& uiview, const std::string& uiHeader);
+    // bound to it, in order (the hero, the pet, then the combo displays).
+    void initHudEffects(GameMainUI& hud, const std::string& uiHeader);
+    // The hero and the pet beside the board, for the scene's life; bound to their panels by initHudEffects
+    // (shown nowhere before).
+    CharacterAnimateModule& hero() const { return *hero_; }
+    PetAnimateModule& pet() const { return *pet_; }
     // The combo displays, from initHudEffects until the scene goes.
     ComboHitPotAnimate* comboHitPot() const { return comboHitPot_.get(); }
     ComboWordAnimate* comboWord() const { return comboWord_.get(); }
@@ -318,6 +325,7 @@ class BattleScene : public BattleView, public AtomDisplay {
     bool _isFail = false;
     // The win volley has been started (or every ball had fallen when the win was declared).
     bool _passBallFall = false;
+    bool volleyStarted() const { return _passBallFall; }
     bool _showPass = false;
     bool _showFail = false;
     // The top-clear animation of a win has been played, at this column of row 1.
@@ -352,8 +360,6 @@ class BattleScene : public BattleView, public AtomDisplay {
     platform::Value _battleStatistics;
     // Balls given at a revival and not yet fired, by id (148 lava ball, 145 rainbow ball).
     std::map<int, int> _tempAddLife;
-    // The aiming line while one is shown; the turn driver's close makes it work its result out again.
-    platform::RefPtr<Subline> subline;
 
   protected:
     // Adds a listener of the game's event center whose handle joins `_event_handler`, removed at exit. The
@@ -370,6 +376,8 @@ class BattleScene : public BattleView, public AtomDisplay {
     void stopBoardScroll();
 
   private:
+    std::unique_ptr<CharacterAnimateModule> hero_;
+    std::unique_ptr<PetAnimateModule> pet_;
     std::unique_ptr<ComboHitPotAnimate> comboHitPot_;
     std::unique_ptr<ComboWordAnimate> comboWord_;
     std::unique_ptr<ComboTextAnimate> comboText_;

@@ -442,9 +442,9 @@ void EndlessModeScene::deadline(int effect) {
     }
     deadlineEffect = effect;
     // Only this scene's own line: a line made by a later endless scene is that scene's to drive.
-    const platform::Node* line = DeadlineEffect.container();
+    const platform::Node* line = deathLine_.container();
     if (line != nullptr && line->getParent() == _displayView.get()) {
-        DeadlineEffect.playAni(effect);
+        deathLine_.playAni(effect);
     }
 }
 
@@ -1057,7 +1057,7 @@ void EndlessModeScene::failEffect() {
         data->chgFailCount(1);
     }
     _showFail = true;
-    CharacterAnimate.failAni();
+    hero().failAni();
     logOutcome(data != nullptr && data->getFailCount() <= kMaxRevives ? "result lost: revive offered"
                                                                       : "result lost: run over");
     if (resultCallBack) {
@@ -1145,7 +1145,7 @@ void EndlessModeScene::onEnter() {
     if (!entered) {
         // The death line, hidden until the board reaches the stop line (the effect event needs the
         // listeners just registered).
-        DeadlineEffect.init(Ruler::getVerticalDistanceY());
+        deathLine_.init(Ruler::getVerticalDistanceY());
         listen(g_name_event_controller_createNextMorgana,
                [](BattleScene& scene, const platform::Value& event) {
                    static_cast<EndlessModeScene&>(scene).createNextMorgana(event);

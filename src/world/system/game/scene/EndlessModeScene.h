@@ -17,6 +17,7 @@
 #include "platform/base/Ref.h"
 #include "world/mdata/mdataManager.h"
 #include "world/system/game/bubble/Morgana.h"
+#include "world/system/game/effect/DeadlineEffect.h"
 #include "world/system/game/logic/HexagonMapHelper.h"
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/scene/BattleScene.h"
@@ -247,6 +248,8 @@ class EndlessModeScene : public BattleScene {
     std::vector<platform::RefPtr<Bubble>> _maxbubble;
     // The death-line effect last asked for (0 hidden, 1 danger, 2 stop, 3 death).
     int deadlineEffect = 0;
+    // The death line of this scene, made when it enters.
+    const DeadlineEffectModule& deathLine() const { return deathLine_; }
     // The bonus prop bullet of the bonus stage in play (0: normal bullets).
     int bonusBulletId = 0;
     // Raised by every layout load, so a wake-up timed for an earlier layout does nothing.
@@ -270,4 +273,5 @@ class EndlessModeScene : public BattleScene {
     bool reviveMoveDue_ = false;
     // The stage change waits for both its animation and the HUD's banner.
     int nextStageWaits_ = 0;
+    DeadlineEffectModule deathLine_;
 };

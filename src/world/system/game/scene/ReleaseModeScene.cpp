@@ -100,16 +100,16 @@ void ReleaseModeScene::bulletHitBubble(Bullet& bullet, Bubble& touched) {
     ++pushes;
     AudioUtil.playEffect(g_name_music_mode_wheel_creak_short);
     _view_moving = true;
-    if (subline) {
-        subline->setResult("isMove", 1);
+    if (Subline* line = aimingLine()) {
+        line->setResult("isMove", 1);
     }
 }
 
 void ReleaseModeScene::afterBattleUpdate(float) {
     if (_view_moving && std::abs(wheelSpeed()) < kSettledSpeed) {
         _view_moving = false;
-        if (subline) {
-            subline->setResult("isMove", 0);
+        if (Subline* line = aimingLine()) {
+            line->setResult("isMove", 0);
         }
     }
 }
@@ -210,7 +210,7 @@ void ReleaseModeScene::setIsWin(bool win, bool allFallen) {
     }
     removeSubline();
     platform::audio::AudioEngine::instance().playEffect(std::string(g_name_music_mode_common_pass));
-    CharacterAnimate.winAni(true);
+    hero().winAni(true);
     logOutcome("win");
 
     MapData* board = getMapData();

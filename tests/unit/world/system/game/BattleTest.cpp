@@ -257,13 +257,41 @@ TEST_F(BattleTest, AnAimFiresOnlyFromTheBandAboveTheLauncherAndNeverWhilePaused)
             battle->scene().pauseBattle();
         }
         battle->startAim(c.start);
-        EXPECT_EQ(battle->scene().subline != nullptr, c.line) << c.what;
+        EXPECT_EQ(battle->aimingLine() != nullptr, c.line) << c.what;
         battle->moveAim(c.end);
         EXPECT_EQ(battle->endAim(c.end), c.fires) << c.what;
         EXPECT_EQ(battle->launcher()._runningBullet.size(), c.fires ? 1u : 0u) << c.what;
-        EXPECT_EQ(battle->scene().subline, nullptr) << c.what << ": the line is removed";
+        EXPECT_EQ(battle->aimingLine(), nullptr) << c.what << ": the line is removed";
         battle->close();
     }
+}
+
+// The aiming line goes with the win declared on the scene, and a second declaration finds none; the turn
+// driver's close has a line shown meanwhile work its result out again.
+TEST_F(BattleTest, TheWinRemovesTheAimingLineAndAShotsCloseRefreshesIt) {
+    std::unique_ptr<Battle> battle = open(1);
+    ASSERT_TRUE(battle);
+    for (int f = 0; f < 300 && !battle->canFire(); ++f) {
+        frame(*battle);
+    }
+    ASSERT_TRUE(battle->canFire());
+    battle->startAim({534, 800});
+    Subline* line = battle->aimingLine();
+    ASSERT_NE(line, nullptr);
+    line->_hitdex = 4;
+    line->_isNotLegal = true;
+    battle->driver().stepIdle();
+    EXPECT_FALSE(line->_hitdex.has_value()) << "the board may have changed under the cached contact";
+    EXPECT_FALSE(line->_isNotLegal);
+
+    platform::RefPtr<platform::Node> view = line->getView();
+    ASSERT_NE(view, nullptr);
+    battle->scene().setIsWin(true, false);
+    EXPECT_EQ(battle->aimingLine(), nullptr);
+    EXPECT_EQ(view->getParent(), nullptr);
+    battle->scene().setIsWin(true, false);
+    EXPECT_EQ(battle->aimingLine(), nullptr);
+    battle->close();
 }
 
 // Fifty battles run by the battle system, each built and owned by its scene, and left through the system's

@@ -27,21 +27,24 @@ class CharacterAnimateTest : public HudFixture {
         HudFixture::SetUp();
         platform::Random::shared().setSeed(5);
         hud_ = openHud(1);
+        // As the battle scene does when the HUD has been built over it.
+        hero_.init(hud_->getCharacterPanel());
+        pet_.init(hud_->seekWidgetByName("02JM_ChongWupanel"));
         played.clear();
     }
     void TearDown() override {
-        CharacterAnimate.clear();
-        PetAnimate.clear();
+        hero_.clear();
+        pet_.clear();
         hud_ = nullptr;
         HudFixture::TearDown();
     }
 
-    static std::string heroMovement() {
-        platform::Armature* hero = CharacterAnimate.armature();
+    std::string heroMovement() const {
+        platform::Armature* hero = hero_.armature();
         return hero != nullptr ? hero->getAnimation()->getCurrentMovementID() : "<no hero>";
     }
-    static std::string petMovement() {
-        platform::Armature* pet = PetAnimate.armature();
+    std::string petMovement() const {
+        platform::Armature* pet = pet_.armature();
         return pet != nullptr ? pet->getAnimation()->getCurrentMovementID() : "<no pet>";
     }
     // One shot as the figures report it: no drops at contact, the shot's drops, its combo, no drops.
@@ -78,11 +81,13 @@ class CharacterAnimateTest : public HudFixture {
     }
 
     NodePtr<GameMainUI> hud_;
+    CharacterAnimateModule hero_;
+    PetAnimateModule pet_;
     int lastCombo_ = 0;
 };
 
 TEST_F(CharacterAnimateTest, TheHudBindsTheHeroToItsPanelIdlingUnderTheWinRule) {
-    platform::Armature* hero = CharacterAnimate.armature();
+    platform::Armature* hero = hero_.armature();
     ASSERT_NE(hero, nullptr);
     ASSERT_FALSE(hero->isEmpty()) << "the hero's armature file is registered";
     platform::Node* panel = hud_->getCharacterPanel();
@@ -92,8 +97,8 @@ TEST_F(CharacterAnimateTest, TheHudBindsTheHeroToItsPanelIdlingUnderTheWinRule) 
     EXPECT_FLOAT_EQ(hero->getPositionY(), panel->getContentSize().height * 0.2f);
     EXPECT_FLOAT_EQ(hero->getScale(), 1.3f);
     EXPECT_EQ(heroMovement(), kIdle);
-    EXPECT_EQ(CharacterAnimate.rule(), Rule::Win);
-    EXPECT_EQ(CharacterAnimate.listenerCount(), 4u);
+    EXPECT_EQ(hero_.rule(), Rule::Win);
+    EXPECT_EQ(hero_.listenerCount(), 4u);
 }
 
 // Each case plays its shots (drops, combo) with time between them for a reaction to end, and names what the
@@ -123,7 +128,7 @@ TEST_F(CharacterAnimateTest, EachShotReactsByItsDropsAndTheComboOnlyOnce) {
         {"drops are spent by the combo event", {{9, 0}, {0, 1}}, kIdle},
     };
     for (const Case& c : cases) {
-        CharacterAnimate.init(*hud_);
+        hero_.init(hud_->getCharacterPanel());
         lastCombo_ = 0;
         for (std::size_t i = 0; i < c.shots.size(); ++i) {
             if (i > 0) {
@@ -133,7 +138,7 @@ TEST_F(CharacterAnimateTest, EachShotReactsByItsDropsAndTheComboOnlyOnce) {
             shot(c.shots[i].drops, c.shots[i].combo);
         }
         EXPECT_EQ(heroMovement(), c.reaction) << c.what;
-        EXPECT_EQ(CharacterAnimate._dropCount, 0) << c.what;
+        EXPECT_EQ(hero_._dropCount, 0) << c.what;
     }
 }
 
@@ -141,18 +146,18 @@ TEST_F(CharacterAnimateTest, ALookUpHoldsItsVariantWhileAimingAndLooksDownWithTh
     std::set<int> variants;
     for (int round = 0; round < 12; ++round) {
         dispatch(g_name_event_ui_character_look_up);
-        const int k = CharacterAnimate._head_up_idx;
+        const int k = hero_._head_up_idx;
         ASSERT_GE(k, 1);
         ASSERT_LE(k, 3);
         variants.insert(k);
         const std::string prefix = "Role_UpHead0" + std::to_string(k);
-        EXPECT_EQ(CharacterAnimate.rule(), Rule::LookUp);
+        EXPECT_EQ(hero_.rule(), Rule::LookUp);
         // The rise, then the hold repeating for as long as the aim lasts.
         EXPECT_EQ(movementsOver(150), (std::vector<std::string>{prefix + "_One_Ani", prefix + "_Two_Ani"}));
-        platform::Armature* hero = CharacterAnimate.armature();
+        platform::Armature* hero = hero_.armature();
         EXPECT_TRUE(hero->getAnimation()->isPlaying()) << "the hold is played again at each end";
         dispatch(g_name_event_ui_character_finish_look_up);
-        EXPECT_EQ(CharacterAnimate.rule(), Rule::Normal);
+        EXPECT_EQ(hero_.rule(), Rule::Normal);
         EXPECT_EQ(movementsOver(60), (std::vector<std::string>{prefix + "_Three_Ani", kIdle}));
     }
     EXPECT_EQ(variants, (std::set<int>{1, 2, 3}));
@@ -160,9 +165,9 @@ TEST_F(CharacterAnimateTest, ALookUpHoldsItsVariantWhileAimingAndLooksDownWithTh
 }
 
 TEST_F(CharacterAnimateTest, TheWinMovementIsChosenOnceAndAlternatesWithTheHappyIdle) {
-    CharacterAnimate.winAni(true);
-    ASSERT_TRUE(CharacterAnimate._winAni.has_value());
-    const std::string win = *CharacterAnimate._winAni;
+    hero_.winAni(true);
+    ASSERT_TRUE(hero_._winAni.has_value());
+    const std::string win = *hero_._winAni;
     EXPECT_EQ(win.substr(0, 12), "Role_Happy_0");
     EXPECT_GE(win[12], '1');
     EXPECT_LE(win[12], '6');
@@ -172,17 +177,17 @@ TEST_F(CharacterAnimateTest, TheWinMovementIsChosenOnceAndAlternatesWithTheHappy
         EXPECT_EQ(seen[i], i % 2 == 0 ? win : "Role_Normal_Happy_Ani") << "movement " << i;
     }
     EXPECT_EQ(voices("Dub_succeed_0"), 1) << "the win voice only from the scene's call";
-    CharacterAnimate.winAni(true);
+    hero_.winAni(true);
     EXPECT_EQ(heroMovement(), win) << "a second call keeps the battle's choice";
 
     // The next battle chooses again, among all six.
     std::set<std::string> chosen;
     for (int battle = 0; battle < 40; ++battle) {
-        CharacterAnimate.init(*hud_);
-        EXPECT_FALSE(CharacterAnimate._isWin);
-        EXPECT_FALSE(CharacterAnimate._winAni.has_value());
-        CharacterAnimate.winAni(false);
-        chosen.insert(*CharacterAnimate._winAni);
+        hero_.init(hud_->getCharacterPanel());
+        EXPECT_FALSE(hero_._isWin);
+        EXPECT_FALSE(hero_._winAni.has_value());
+        hero_.winAni(false);
+        chosen.insert(*hero_._winAni);
     }
     EXPECT_EQ(chosen.size(), 6u);
 }
@@ -191,45 +196,45 @@ TEST_F(CharacterAnimateTest, TheWinMovementIsChosenOnceAndAlternatesWithTheHappy
 TEST_F(CharacterAnimateTest, AfterAnotherRuleTheWinMovementPlaysOnceThenTheIdle) {
     struct Case {
         const char* what;
-        void (*before)();
+        void (*before)(CharacterAnimateModule& hero);
     };
     const Case cases[] = {
-        {"a reset", [] { CharacterAnimate.resetNormalAni(); }},
+        {"a reset", [](CharacterAnimateModule& hero) { hero.resetNormalAni(); }},
         {"a finished look-up",
-         [] {
-             CharacterAnimate.lookUpAnimate();
-             CharacterAnimate.finishLookUp();
+         [](CharacterAnimateModule& hero) {
+             hero.lookUpAnimate();
+             hero.finishLookUp();
          }},
     };
     for (const Case& c : cases) {
-        CharacterAnimate.init(*hud_);
-        c.before();
-        CharacterAnimate.winAni(true);
-        const std::string win = *CharacterAnimate._winAni;
+        hero_.init(hud_->getCharacterPanel());
+        c.before(hero_);
+        hero_.winAni(true);
+        const std::string win = *hero_._winAni;
         EXPECT_EQ(movementsOver(240), (std::vector<std::string>{win, kIdle})) << c.what;
     }
 }
 
 TEST_F(CharacterAnimateTest, AFailDespairsUntilThePlayerContinues) {
-    CharacterAnimate.failAni();
-    EXPECT_EQ(CharacterAnimate.rule(), Rule::Fail);
+    hero_.failAni();
+    EXPECT_EQ(hero_.rule(), Rule::Fail);
     EXPECT_EQ(voices("Dub_fail_0"), 1);
     EXPECT_EQ(movementsOver(300),
               (std::vector<std::string>{"Role_Fail_01_Animation", "Role_Fail_02_Animation"}));
-    EXPECT_TRUE(CharacterAnimate.armature()->getAnimation()->isPlaying()) << "the despair repeats";
+    EXPECT_TRUE(hero_.armature()->getAnimation()->isPlaying()) << "the despair repeats";
 
-    CharacterAnimate.resetNormalAni();
-    EXPECT_EQ(CharacterAnimate.rule(), Rule::Normal);
+    hero_.resetNormalAni();
+    EXPECT_EQ(hero_.rule(), Rule::Normal);
     EXPECT_EQ(movementsOver(300), (std::vector<std::string>{kIdle}));
-    EXPECT_TRUE(CharacterAnimate.armature()->getAnimation()->isPlaying());
+    EXPECT_TRUE(hero_.armature()->getAnimation()->isPlaying());
 }
 
 TEST_F(CharacterAnimateTest, ClearForgetsTheDropsAndStopsListening) {
     dispatchValue(g_name_event_data_drop, 5);
-    EXPECT_EQ(CharacterAnimate._dropCount, 5);
-    CharacterAnimate.clear();
-    EXPECT_EQ(CharacterAnimate._dropCount, 0);
-    EXPECT_EQ(CharacterAnimate.listenerCount(), 0u);
+    EXPECT_EQ(hero_._dropCount, 5);
+    hero_.clear();
+    EXPECT_EQ(hero_._dropCount, 0);
+    EXPECT_EQ(hero_.listenerCount(), 0u);
     EXPECT_FALSE(g_gi->eventCenter->hasEventListener(g_name_event_ui_character_look_up));
     shot(10, 7);
     EXPECT_EQ(heroMovement(), kIdle) << "no reaction once cleared";
@@ -239,9 +244,9 @@ TEST_F(CharacterAnimateTest, WithoutAHeroShownNothingPlaysAndNoVoiceSounds) {
     hud_->removeFromParent();
     hud_ = nullptr;
     frames(1);
-    EXPECT_EQ(CharacterAnimate.armature(), nullptr) << "the hero went with its HUD";
-    CharacterAnimate.winAni(true);
-    CharacterAnimate.failAni();
+    EXPECT_EQ(hero_.armature(), nullptr) << "the hero went with its HUD";
+    hero_.winAni(true);
+    hero_.failAni();
     dispatch(g_name_event_ui_character_look_up);
     shot(10, 7);
     EXPECT_TRUE(played.empty());
@@ -250,7 +255,7 @@ TEST_F(CharacterAnimateTest, WithoutAHeroShownNothingPlaysAndNoVoiceSounds) {
 // ---- The pet ----
 
 TEST_F(CharacterAnimateTest, ThePetJumpsAtAComboOfExactlySixAndIdlesAgainAfterwards) {
-    platform::Armature* pet = PetAnimate.armature();
+    platform::Armature* pet = pet_.armature();
     ASSERT_NE(pet, nullptr);
     ASSERT_FALSE(pet->isEmpty()) << "the pet's armature file is registered";
     platform::Node* panel = hud_->seekWidgetByName("02JM_ChongWupanel");

@@ -32,11 +32,7 @@ class CompanionsBattleTest : public ShippedBattleFixture {
         platform::Random::shared().setSeed(9);
         SceneManager::loadBattleArmatures();
     }
-    void TearDown() override {
-        CharacterAnimate.clear();
-        PetAnimate.clear();
-        ShippedBattleFixture::TearDown();
-    }
+    void TearDown() override { ShippedBattleFixture::TearDown(); }
 
     static void frames(int n) {
         for (int i = 0; i < n; ++i) {
@@ -93,13 +89,13 @@ TEST_F(CompanionsBattleTest, TheSceneOutcomeMovesTheHeroThroughWinFailAndContinu
         auto panel = platform::Node::create();
         panel->setContentSize({200, 300});
         battle->scene().addChild(panel);
-        CharacterAnimate.init(panel.get());
-        ASSERT_NE(CharacterAnimate.armature(), nullptr);
+        CharacterAnimateModule& hero = battle->scene().hero();
+        hero.init(panel.get());
+        ASSERT_NE(hero.armature(), nullptr);
         c.act(battle->scene());
-        const std::string expected =
-            c.movement != nullptr ? c.movement : CharacterAnimate._winAni.value_or("?");
-        EXPECT_EQ(movementOf(CharacterAnimate.armature()), expected) << c.what;
-        EXPECT_EQ(CharacterAnimate._isWin, c.movement == nullptr) << c.what;
+        const std::string expected = c.movement != nullptr ? c.movement : hero._winAni.value_or("?");
+        EXPECT_EQ(movementOf(hero.armature()), expected) << c.what;
+        EXPECT_EQ(hero._isWin, c.movement == nullptr) << c.what;
         battle.reset();
     }
 }
@@ -107,7 +103,7 @@ TEST_F(CompanionsBattleTest, TheSceneOutcomeMovesTheHeroThroughWinFailAndContinu
 TEST_F(CompanionsBattleTest, ThePetCelebratesAnyComboOnceTheJudgeSaysTheStageIsWon) {
     GameSystem system;
     runStage(system, 1);
-    platform::Armature* pet = PetAnimate.armature();
+    platform::Armature* pet = system.battle()->scene().pet().armature();
     ASSERT_NE(pet, nullptr);
     combo(6);
     EXPECT_EQ(movementOf(pet), "Pet_Combo5Hit_Animation");
@@ -130,28 +126,32 @@ TEST_F(CompanionsBattleTest, ThePetCelebratesAnyComboOnceTheJudgeSaysTheStageIsW
 TEST_F(CompanionsBattleTest, ASecondBattleRebindsTheHeroAndThePetAndKeepsNothingOfTheFirst) {
     GameSystem system;
     runStage(system, 1);
-    const platform::WeakRef<platform::Armature> firstHero(CharacterAnimate.armature());
-    const platform::WeakRef<platform::Armature> firstPet(PetAnimate.armature());
+    CharacterAnimateModule& firstModule = system.battle()->scene().hero();
+    const platform::WeakRef<platform::Armature> firstHero(firstModule.armature());
+    const platform::WeakRef<platform::Armature> firstPet(system.battle()->scene().pet().armature());
     ASSERT_FALSE(firstHero.expired());
     ASSERT_FALSE(firstPet.expired());
     EXPECT_EQ(firstHero.get()->getScene(), platform::Director::instance().getRunningScene());
     drop(4);
-    CharacterAnimate.winAni(false);
-    EXPECT_EQ(CharacterAnimate.listenerCount(), 4u);
+    firstModule.winAni(false);
+    EXPECT_EQ(firstModule.listenerCount(), 4u);
 
     runStage(system, 2);
     // The next frames take the first battle's scene, with its HUD, off the director.
     frames(3);
     EXPECT_TRUE(firstHero.expired()) << "the first battle's hero is gone with its HUD";
     EXPECT_TRUE(firstPet.expired());
-    platform::Armature* hero = CharacterAnimate.armature();
+    // The second battle's scene, kept to look at its companions after the stop.
+    const platform::RefPtr<BattleScene> second(&system.battle()->scene());
+    CharacterAnimateModule& secondModule = second->hero();
+    platform::Armature* hero = secondModule.armature();
     ASSERT_NE(hero, nullptr);
     EXPECT_EQ(hero->getScene(), platform::Director::instance().getRunningScene());
-    EXPECT_FALSE(CharacterAnimate._isWin);
-    EXPECT_FALSE(CharacterAnimate._winAni.has_value());
-    EXPECT_EQ(CharacterAnimate._dropCount, 0);
-    EXPECT_EQ(CharacterAnimate.rule(), CharacterAnimateModule::Rule::Win);
-    EXPECT_EQ(CharacterAnimate.listenerCount(), 4u) << "the listeners are not doubled";
+    EXPECT_FALSE(secondModule._isWin);
+    EXPECT_FALSE(secondModule._winAni.has_value());
+    EXPECT_EQ(secondModule._dropCount, 0);
+    EXPECT_EQ(secondModule.rule(), CharacterAnimateModule::Rule::Win);
+    EXPECT_EQ(secondModule.listenerCount(), 4u) << "the listeners are not doubled";
     drop(10);
     combo(7);
     EXPECT_EQ(movementOf(hero), "Role_Happy_03_Animation") << "the events reach the new hero once";
@@ -162,8 +162,8 @@ TEST_F(CompanionsBattleTest, ASecondBattleRebindsTheHeroAndThePetAndKeepsNothing
           g_name_event_ui_character_finish_look_up}) {
         EXPECT_FALSE(g_.eventCenter->hasEventListener(name)) << name << " still has a listener";
     }
-    EXPECT_EQ(CharacterAnimate._dropCount, 0);
-    EXPECT_FALSE(PetAnimate.listening());
+    EXPECT_EQ(secondModule._dropCount, 0);
+    EXPECT_FALSE(second->pet().listening());
     platform::Director::instance().replaceScene(platform::Scene::create());
     frames(3);
 }

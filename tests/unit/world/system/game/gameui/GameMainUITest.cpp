@@ -273,11 +273,13 @@ TEST_F(GameMainUITest, TheHeroAndThePetLeaveEveryPotLabelInSight) {
     frames(1);
     GameMainUI* stage = stageHud.get();
     GameMainUI* endless = endlessHud.get();
+    CharacterAnimateModule heroModule;
+    PetAnimateModule petModule;
     for (GameMainUI* hud : {stage, endless}) {
         const std::string prefix = hud == stage ? "02JM_" : "02QSJM_";
         // The hero and the pet are bound to the HUD built last: each HUD in turn.
-        CharacterAnimate.init(*hud);
-        PetAnimate.init(hud->seekWidgetByName(prefix + "ChongWupanel"));
+        heroModule.init(hud->getCharacterPanel());
+        petModule.init(hud->seekWidgetByName(prefix + "ChongWupanel"));
         frames(1);
         std::vector<platform::Rect> figures = drawn(hud->getCharacterPanel());
         const std::vector<platform::Rect> pet = drawn(hud->seekWidgetByName(prefix + "ChongWupanel"));

@@ -240,13 +240,20 @@ TEST_F(GameControllerTest, ShotThatMatchesNothingResetsTheCombo) {
 
 TEST_F(GameControllerTest, CloseMakesAShownAimingLineWorkItsResultOutAgain) {
     start(redPairRow());
-    scene_->subline = Subline::create(&map_, kRed, 160, scene_.get());
-    scene_->subline->_hitdex = 4;
-    scene_->subline->_isNotLegal = true;
+    platform::RefPtr<Subline> line = Subline::create(&map_, kRed, 160, scene_.get());
+    line->_hitdex = 4;
+    line->_isNotLegal = true;
+    int refreshed = 0;
+    driver_->refreshAimingLine = [&] {
+        ++refreshed;
+        line->cleanResult();
+    };
     land(kRed, 1, 3, at(1, 2));
+    EXPECT_EQ(refreshed, 0) << "not before the close";
     settle();
-    EXPECT_FALSE(scene_->subline->_hitdex.has_value()) << "the board changed under the cached contact";
-    EXPECT_FALSE(scene_->subline->_isNotLegal);
+    EXPECT_EQ(refreshed, 1) << "once, at the close";
+    EXPECT_FALSE(line->_hitdex.has_value()) << "the board changed under the cached contact";
+    EXPECT_FALSE(line->_isNotLegal);
 }
 
 struct ComboCase {

@@ -14,8 +14,6 @@
 #include "platform/ui/Widget.h"
 #include "tests/unit/world/system/game/ShippedBattleFixture.h"
 #include "world/system/game/GameSystem.h"
-#include "world/system/game/effect/CharacterAnimate.h"
-#include "world/system/game/effect/PetAnimate.h"
 #include "world/system/game/gameui/GameMainUI.h"
 #include "world/system/game/guide/Guide.h"
 #include "world/system/game/guide/GuideStep.h"
@@ -41,8 +39,6 @@ class BattleHudStateTest : public ShippedBattleFixture {
     }
     void TearDown() override {
         system_.stop();
-        CharacterAnimate.clear();
-        PetAnimate.clear();
         g_show_debug_text = false;
         ShippedBattleFixture::TearDown();
     }

@@ -446,18 +446,6 @@ TEST_F(BattleSceneTest, TheEndOfAPauseAndTheRowCheckEventCheckTheRows) {
     EXPECT_FALSE(g.eventCenter->hasEventListener(g_name_event_ui_checktotalrow)) << "removed at the exit";
 }
 
-TEST_F(BattleSceneTest, TheWinRemovesTheAimingLine) {
-    RefPtr<BattleScene> scene = run(1);
-    scene->subline = Subline::create(&board, 1, 160, scene.get());
-    RefPtr<Node> view = scene->subline->getView();
-    scene->_bulletView->addChild(view, -1);
-    scene->setIsWin(true, false);
-    EXPECT_EQ(scene->subline, nullptr);
-    EXPECT_EQ(view->getParent(), nullptr);
-    scene->setIsWin(true, false);
-    EXPECT_EQ(scene->subline, nullptr);
-}
-
 TEST_F(BattleSceneTest, WinAndFailAreDeclaredOnce) {
     RefPtr<BattleScene> scene = run(1);
     scene->setIsWin(false, false);

@@ -376,10 +376,10 @@ TEST_F(EndlessModeSceneTest, TheLastChanceHoldAtDeathLastsTwoSecondsThenTheRunFa
 TEST_F(EndlessModeSceneTest, TheDeathLineShowsFromTheStopLineAndPulsesFasterOnceTheRunIsLost) {
     ASSERT_TRUE(open());
     ASSERT_TRUE(runUntil([&] { return scene_->_gameRunning; }, 5));
-    platform::Node* line = DeadlineEffect.container();
+    platform::Node* line = scene_->deathLine().container();
     ASSERT_NE(line, nullptr);
-    ASSERT_NE(DeadlineEffect.armature(), nullptr);
-    EXPECT_FALSE(DeadlineEffect.armature()->isEmpty());
+    ASSERT_NE(scene_->deathLine().armature(), nullptr);
+    EXPECT_FALSE(scene_->deathLine().armature()->isEmpty());
     EXPECT_EQ(line->getParent(), scene_->getLayer(SceneLayerID.DISPLAY_LAYER));
     EXPECT_EQ(line->getLocalZOrder(), 9999);
     EXPECT_FLOAT_EQ(line->getPositionX(), 540);
@@ -388,7 +388,7 @@ TEST_F(EndlessModeSceneTest, TheDeathLineShowsFromTheStopLineAndPulsesFasterOnce
     // A hero panel on the scene stands for the HUD's.
     auto panel = platform::Node::create();
     scene_->addChild(panel);
-    CharacterAnimate.init(panel.get());
+    scene_->hero().init(panel.get());
 
     struct Case {
         double rows;
@@ -407,16 +407,17 @@ TEST_F(EndlessModeSceneTest, TheDeathLineShowsFromTheStopLineAndPulsesFasterOnce
         ASSERT_EQ(scene_->_rowState, c.state) << c.rows << " rows shown";
         EXPECT_EQ(line->isVisible(), c.shown) << c.rows << " rows shown";
         if (c.shown) {
-            EXPECT_EQ(DeadlineEffect.armature()->getAnimation()->getCurrentMovementID(), "Endless_Life_Ani");
-            EXPECT_TRUE(DeadlineEffect.armature()->getAnimation()->isPlaying());
-            EXPECT_FLOAT_EQ(DeadlineEffect.armature()->getAnimation()->getSpeedScale(), c.speed)
+            EXPECT_EQ(scene_->deathLine().armature()->getAnimation()->getCurrentMovementID(),
+                      "Endless_Life_Ani");
+            EXPECT_TRUE(scene_->deathLine().armature()->getAnimation()->isPlaying());
+            EXPECT_FLOAT_EQ(scene_->deathLine().armature()->getAnimation()->getSpeedScale(), c.speed)
                 << c.rows << " rows shown";
         }
     }
     ASSERT_TRUE(runUntil([&] { return scene_->_showFail; }, 10));
-    ASSERT_NE(CharacterAnimate.armature(), nullptr);
-    EXPECT_EQ(CharacterAnimate.armature()->getAnimation()->getCurrentMovementID(), "Role_Fail_01_Animation");
-    CharacterAnimate.clear();
+    ASSERT_NE(scene_->hero().armature(), nullptr);
+    EXPECT_EQ(scene_->hero().armature()->getAnimation()->getCurrentMovementID(), "Role_Fail_01_Animation");
+    scene_->hero().clear();
 }
 
 TEST_F(EndlessModeSceneTest, ClearedRowsLowerTheRowsShownOnlyWhenTheShotSettles) {

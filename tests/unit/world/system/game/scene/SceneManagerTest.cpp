@@ -177,10 +177,10 @@ TEST_F(SceneManagerTest, TheHudsAimingEventsAimAndFire) {
             {{"name", std::string(name)}, {"position", platform::Value::record({{"x", x}, {"y", y}})}}));
     };
     aim(g_name_event_ui_startdrawline, 534, 800);
-    EXPECT_NE(scene->subline, nullptr);
+    EXPECT_NE(scene->battle()->aimingLine(), nullptr);
     aim(g_name_event_ui_moveddrawline, 420, 1200);
     aim(g_name_event_ui_endeddrawline, 420, 1200);
-    EXPECT_EQ(scene->subline, nullptr);
+    EXPECT_EQ(scene->battle()->aimingLine(), nullptr);
     EXPECT_EQ(scene->battle()->launcher()._runningBullet.size(), 1u);
 }
 

@@ -15,6 +15,7 @@
 #include "world/network/network.h"
 #include "world/protocol/ProtocolMessage.h"
 #include "world/protocol/protoData/RankMessages.h"
+#include "world/system/ScreenListen.h"
 #include "world/system/game/gameui/gmiRankList.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
@@ -114,14 +115,9 @@ void RankUI::onEnter() {
     const bool endless = stageId_ == rankPanel::kEndlessStage;
     seekWidgetByName(kScore)->setVisible(endless);
     seekWidgetByName("07PH_WoDeDeFentext")->setVisible(endless);
-    if (g_gi != nullptr && g_gi->network) {
-        for (std::string_view key : kReplies) {
-            if (auto entry = g_gi->protocol.find(std::string(key)); entry != g_gi->protocol.end()) {
-                netListeners_.push_back(g_gi->network->addEventListener(
-                    entry->second,
-                    [this](const platform::Value& frame) { GetCountryRank_New_R_CallBack(frame); }));
-            }
-        }
+    for (std::string_view key : kReplies) {
+        screenListen::onReply(*this, key,
+                              [this](const platform::Value& frame) { GetCountryRank_New_R_CallBack(frame); });
     }
     changeRankType(rankPanel::kFriendsTab);
     UIUtil::setUiText(seekWidgetByName<platform::ui::TextBase>("07PH_HaoYouPaiHangtext"), 102);
@@ -139,12 +135,7 @@ void RankUI::onEnter() {
 }
 
 void RankUI::onExit() {
-    if (g_gi != nullptr && g_gi->network) {
-        for (const std::string& handle : netListeners_) {
-            g_gi->network->removeEventListener(handle);
-        }
-    }
-    netListeners_.clear();
+    releaseListeners();
 }
 
 void RankUI::changeRankType(int tab) {

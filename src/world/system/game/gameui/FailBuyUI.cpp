@@ -21,6 +21,7 @@
 #include "resList.h"
 #include "world/native/native.h"
 #include "world/network/network.h"
+#include "world/system/ScreenListen.h"
 #include "world/system/achievement/AchieveLogic.h"
 #include "world/system/game/gameui/FailBuyUIReconnect.h"
 #include "world/system/game/gameui/GameMainUI.h"
@@ -104,24 +105,16 @@ void FailBuyUI::build(Widget* hud, int level) {
     showUI();
     toAction();
     platform::WeakRef<Widget> self(node());
-    if (g_gi != nullptr && g_gi->network) {
-        if (auto entry = g_gi->protocol.find("gsBuyItem_R"); entry != g_gi->protocol.end()) {
-            _event_net_handler.push_back(
-                g_gi->network->addEventListener(entry->second, [self](const Value& e) {
-                    if (auto* offer = dynamic_cast<FailBuyUI*>(self.get())) {
-                        offer->BuyItem_CallBack(e);
-                    }
-                }));
+    screenListen::onReply(*this, "gsBuyItem_R", [self](const Value& e) {
+        if (auto* offer = dynamic_cast<FailBuyUI*>(self.get())) {
+            offer->BuyItem_CallBack(e);
         }
-    }
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        _event_handler.push_back(
-            g_gi->eventCenter->addEventListener(g_name_event_ui_Qvadgv_showstatus, [self](const Value&) {
-                if (auto* offer = dynamic_cast<FailBuyUI*>(self.get())) {
-                    offer->upAdUi();
-                }
-            }));
-    }
+    });
+    screenListen::onEvent(*this, g_name_event_ui_Qvadgv_showstatus, [self](const Value&) {
+        if (auto* offer = dynamic_cast<FailBuyUI*>(self.get())) {
+            offer->upAdUi();
+        }
+    });
     upAdUi();
     UIUtil::registBackKeyListener(this, [self] {
         if (auto* offer = dynamic_cast<FailBuyUI*>(self.get())) {
@@ -325,18 +318,7 @@ void FailBuyUI::close(bool backKey) {
 }
 
 void FailBuyUI::onExit() {
-    if (g_gi != nullptr && g_gi->network) {
-        for (const std::string& handle : _event_net_handler) {
-            g_gi->network->removeEventListener(handle);
-        }
-    }
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        for (const std::string& handle : _event_handler) {
-            g_gi->eventCenter->removeEventListener(handle);
-        }
-    }
-    _event_net_handler.clear();
-    _event_handler.clear();
+    releaseListeners();
     if (platform::ui::Timeline* timeline = getRoot()->getTimeline()) {
         timeline->stopAll();
     }

@@ -77,6 +77,4 @@ class FailBuyUI : public uiBase {
     bool reconnecting_ = false;
     int reconnectAttempt_ = 0;
     bool closed_ = false;
-    std::vector<std::string> _event_net_handler;
-    std::vector<std::string> _event_handler;
 };

@@ -16,6 +16,7 @@
 #include "platform/ui/Timeline.h"
 #include "resList.h"
 #include "world/network/network.h"
+#include "world/system/ScreenListen.h"
 #include "world/system/game/gameui/FailBuyUI.h"
 #include "world/system/game/gameui/FailBuyUIReconnect.h"
 #include "world/system/game/gameui/GameMainUI.h"
@@ -58,16 +59,11 @@ void gmuiEndlessFailBuyUI::build(Widget* hud) {
     showUI();
     toAction();
     platform::WeakRef<Widget> self(node());
-    if (g_gi != nullptr && g_gi->network) {
-        if (auto entry = g_gi->protocol.find("gsErrBuyRevive_R"); entry != g_gi->protocol.end()) {
-            _event_net_handler.push_back(
-                g_gi->network->addEventListener(entry->second, [self](const Value& e) {
-                    if (auto* offer = dynamic_cast<gmuiEndlessFailBuyUI*>(self.get())) {
-                        offer->ErrBuyRevive_CallBack(e);
-                    }
-                }));
+    screenListen::onReply(*this, "gsErrBuyRevive_R", [self](const Value& e) {
+        if (auto* offer = dynamic_cast<gmuiEndlessFailBuyUI*>(self.get())) {
+            offer->ErrBuyRevive_CallBack(e);
         }
-    }
+    });
     UIUtil::registBackKeyListener(this, [self] {
         if (auto* offer = dynamic_cast<gmuiEndlessFailBuyUI*>(self.get())) {
             offer->close(true);
@@ -232,12 +228,7 @@ void gmuiEndlessFailBuyUI::close(bool backKey) {
 }
 
 void gmuiEndlessFailBuyUI::onExit() {
-    if (g_gi != nullptr && g_gi->network) {
-        for (const std::string& handle : _event_net_handler) {
-            g_gi->network->removeEventListener(handle);
-        }
-    }
-    _event_net_handler.clear();
+    releaseListeners();
     if (platform::ui::Timeline* timeline = getRoot()->getTimeline()) {
         timeline->stopAll();
     }

@@ -58,5 +58,4 @@ class gmuiEndlessFailBuyUI : public uiBase {
     bool reconnecting_ = false;
     int reconnectAttempt_ = 0;
     bool closed_ = false;
-    std::vector<std::string> _event_net_handler;
 };

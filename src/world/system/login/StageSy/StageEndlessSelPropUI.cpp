@@ -15,6 +15,7 @@
 #include "world/mdata/mdataManager.h"
 #include "world/protocol/ProtocolMessage.h"
 #include "world/protocol/protoData/MessageBasics.h"
+#include "world/system/ScreenListen.h"
 #include "world/system/game/guide/GuideStep.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/login/StageSy/StageMapRules.h"
@@ -86,11 +87,9 @@ void StageEndlessSelPropUI::onEnter() {
         UIUtil::registButtonMusic(this, button);
     }
     bindCommon();
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        listeners_.push_back(g_gi->eventCenter->addEventListener(
-            g_name_event_ticketStatus,
-            [this](const platform::Value& event) { showTicketButtons(event.get("value").asBool()); }));
-    }
+    screenListen::onEvent(*this, g_name_event_ticketStatus, [this](const platform::Value& event) {
+        showTicketButtons(event.get("value").asBool());
+    });
     if (platform::ui::Timeline* timeline = getRoot()->getTimeline()) {
         for (const char* name :
              {"02WJGK_KaiShiYouXi_Animation", "02WJGK_HuoQuMenPiao_Animation", "02WJGK_QiQiu_Animation"}) {

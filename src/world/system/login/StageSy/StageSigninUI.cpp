@@ -22,6 +22,7 @@
 #include "world/network/network.h"
 #include "world/protocol/ProtocolMessage.h"
 #include "world/protocol/protoData/SignInMessages.h"
+#include "world/system/ScreenListen.h"
 #include "world/system/login/StageSy/StageUI.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
@@ -59,12 +60,8 @@ void StageSigninUI::onEnter() {
     if (platform::ui::Timeline* timeline = getRoot()->getTimeline()) {
         timeline->play(std::string(kAnimation));
     }
-    if (g_gi != nullptr && g_gi->network) {
-        if (auto entry = g_gi->protocol.find("gsErrGetSignAward_R"); entry != g_gi->protocol.end()) {
-            netListeners_.push_back(g_gi->network->addEventListener(
-                entry->second, [this](const platform::Value& frame) { onClaimReply(frame); }));
-        }
-    }
+    screenListen::onReply(*this, "gsErrGetSignAward_R",
+                          [this](const platform::Value& frame) { onClaimReply(frame); });
     draw();
     UIUtil::setUiText(seekWidgetByName<platform::ui::TextBase>("100QD_QianDaotext"), kTextClaim);
     UIUtil::setUiText(seekWidgetByName<platform::ui::TextBase>("100QD_DaoJiShitext"), kTextTomorrow);
@@ -239,13 +236,8 @@ void StageSigninUI::onExit() {
     if (d.firstLogin_t.value == 1) {
         d.firstLogin_t.value = 0;
     }
-    if (g_gi != nullptr && g_gi->network) {
-        for (const std::string& handle : netListeners_) {
-            g_gi->network->removeEventListener(handle);
-        }
-    }
-    netListeners_.clear();
-    if (auto* map = dynamic_cast<StageUI*>(map_.get())) {
+    releaseListeners();
+    if (auto* map = MapHost::of(map_.get())) {
         map->popupClosed(node());
     }
     if (platform::ui::Timeline* timeline = getRoot()->getTimeline()) {

@@ -33,7 +33,6 @@ class StageSigninUI : public uiBase {
     void markClaimed(int slot);
 
     platform::WeakRef<platform::ui::Widget> map_;
-    std::vector<std::string> netListeners_;
     bool sent_ = false;
     bool claimed_ = false;
 };

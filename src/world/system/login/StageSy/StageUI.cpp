@@ -23,6 +23,7 @@
 #include "platform/ui/Timeline.h"
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
+#include "world/system/ScreenListen.h"
 #include "world/system/achievement/AchievementUI.h"
 #include "world/system/activity/ActivityContentUI.h"
 #include "world/system/endlessReward/endRewUI.h"
@@ -145,9 +146,7 @@ StageUI* StageUI::S_UI() {
 }
 
 void StageUI::listen(const std::string& event, EventListener handler) {
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        _event_handler.push_back(g_gi->eventCenter->addEventListener(event, std::move(handler)));
-    }
+    screenListen::onEvent(*this, event, std::move(handler));
 }
 
 void StageUI::onEnter() {
@@ -158,7 +157,6 @@ void StageUI::onEnter() {
     screenY_ = 0;
     curTaskTimeUpdate_ = 0;
     isInit_ = false;
-    _event_handler.clear();
     initData();
     initUI();
     initMapUI();
@@ -197,12 +195,6 @@ void StageUI::onExit() {
         node()->unschedule(progress_);
         progress_ = 0;
     }
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        for (const std::string& handle : _event_handler) {
-            g_gi->eventCenter->removeEventListener(handle);
-        }
-    }
-    _event_handler.clear();
     _chapterUIList.clear();
     _chapterUIPos.clear();
     if (platform::ui::Timeline* timeline = getRoot()->getTimeline()) {

@@ -219,7 +219,6 @@ class StageUI : public uiBase {
     std::vector<std::shared_ptr<StageChapterList>> _chapterUIList;
     std::vector<float> _chapterUIPos;
     std::vector<bool> shown_;
-    std::vector<std::string> _event_handler;
     ArrowEffect arrowEffect_;
     StagePromptQueue showPromptUIList_;
     // The last system-mail count received.
@@ -230,7 +229,6 @@ class StageUI : public uiBase {
     platform::WeakRef<platform::ui::Widget> sysMailPanel_;
     platform::WeakRef<platform::ui::Widget> sysMailCollect_;
     std::int64_t curTaskTimeUpdate_ = 0;
-    std::vector<std::string> netListeners_;
     // The pop-up the queue opened last, while it stands on the map.
     platform::WeakRef<platform::Node> promptShowing_;
 };

@@ -19,10 +19,10 @@
 #include "world/mdata/mdataTables.h"
 #include "world/native/native.h"
 #include "world/network/network.h"
+#include "world/system/MapHost.h"
 #include "world/system/ScreenListen.h"
 #include "world/system/achievement/AchieveLogic.h"
 #include "world/system/login/LoginSy/LoadingBgUI.h"
-#include "world/system/login/StageSy/StageUI.h"
 #include "world/system/shoping/ShopBuyGiftItimUI.h"
 #include "world/system/shoping/ShopBuyMoneyItemUI.h"
 #include "world/system/shoping/ShopBuyResultUI.h"
@@ -116,7 +116,7 @@ void ShopBuyMoneyUI::onExit() {
     releaseListeners();
     if (isStageSence_) {
         isStageSence_ = false;
-        if (auto* map = dynamic_cast<StageUI*>(parUI_.get())) {
+        if (auto* map = MapHost::of(parUI_.get())) {
             // The squirrel task is looked at again before the map's next prompt.
             map->popupClosed(node());
         }

@@ -14,8 +14,8 @@
 #include "platform/ui/Timeline.h"
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
+#include "world/system/MapHost.h"
 #include "world/system/achievement/AchieveLogic.h"
-#include "world/system/login/StageSy/StageUI.h"
 #include "world/system/shoping/ShopFollowUps.h"
 #include "world/system/shoping/ShopRules.h"
 #include "world/utils/GAME_DATA_INFO.h"
@@ -188,7 +188,7 @@ void ShopUnlockStageUI::replied(bool ok) {
         d.switchLock_t.value = 1;
         platform::logf(platform::LogLevel::Info, "analytics: event {} 章节{}解锁方式=金币购买解锁",
                        g_name_analytics_unlock_chapter, d.unLockChapter.value);
-        if (StageUI* map = StageUI::S_UI()) {
+        if (MapHost* map = MapHost::current()) {
             map->updateUnLockStageStatus();
         }
     }
@@ -206,7 +206,7 @@ void ShopUnlockStageUI::runFollowUp(int followUp) {
 
 void ShopUnlockStageUI::leave() {
     ShopLockPopup::leave();
-    if (auto* map = dynamic_cast<StageUI*>(parent())) {
+    if (auto* map = MapHost::of(parent())) {
         // A countdown that ended while the pop-up was open opens the chapter on the map.
         map->updateUnLockStageStatus();
         // The squirrel task is looked at again before the map's next prompt.
@@ -290,7 +290,7 @@ void ShopUnlockEndlessStageUI::runFollowUp(int followUp) {
     } else if (followUp == kAskFriends) {
         openAskFriends(map, 2);
     } else if (followUp == kEndlessPanel) {
-        if (auto* stageMap = dynamic_cast<StageUI*>(map)) {
+        if (auto* stageMap = MapHost::of(map)) {
             stageMap->addChildSelEndlessUI();
         }
     }

@@ -15,13 +15,13 @@
 #include "world/mdata/mdataManager.h"
 #include "world/protocol/ProtocolMessage.h"
 #include "world/protocol/protoData/MessageBasics.h"
+#include "world/system/MapHost.h"
 #include "world/system/ScreenListen.h"
 #include "world/system/game/guide/GuideStep.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/login/StageSy/StageMapRules.h"
 #include "world/system/login/StageSy/StageSelPropRules.h"
 #include "world/system/login/StageSy/StageSelPropUI.h"
-#include "world/system/login/StageSy/StageUI.h"
 #include "world/system/login/StageSy/stageScrollFrame.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
@@ -34,10 +34,10 @@ constexpr int kTextBest = 152;
 
 }  // namespace
 
-NodePtr<StageEndlessSelPropUI> StageEndlessSelPropUI::create(StageUI* map, stageScrollFrame* frame,
+NodePtr<StageEndlessSelPropUI> StageEndlessSelPropUI::create(MapHost* map, stageScrollFrame* frame,
                                                              int stage) {
     NodePtr<StageEndlessSelPropUI> panel = uiBase::create<StageEndlessSelPropUI>(g_name_json_02_WuJinGuanKa);
-    panel->map_ = map != nullptr ? map->node() : nullptr;
+    panel->map_ = map != nullptr ? map->mapScreen()->node() : nullptr;
     panel->frame_ = frame != nullptr ? frame->node() : nullptr;
     panel->stage_ = stage;
     GAME_DATA_INFO.curSelStage_t.value = stage;

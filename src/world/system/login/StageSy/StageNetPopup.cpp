@@ -1,13 +1,12 @@
 #include "world/system/login/StageSy/StageNetPopup.h"
 
-#include "world/system/login/StageSy/StageUI.h"
-
 #include "config/config.h"
 #include "config/constName.h"
 #include "config/gameConfig.h"
 #include "game.h"
 #include "platform/base/Log.h"
 #include "world/network/network.h"
+#include "world/system/MapHost.h"
 #include "world/system/ScreenListen.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
 #include "world/utils/GAME_DATA_INFO.h"
@@ -17,7 +16,8 @@ void StageNetPopup::onExit() {
     removeListeners();
     uiBase::onExit();
     // A pop-up of the map lets the map's prompt queue go on when it closes.
-    if (StageUI* map = StageUI::S_UI(); map != nullptr && node()->getParent() == map->node()) {
+    if (MapHost* map = MapHost::current();
+        map != nullptr && node()->getParent() == map->mapScreen()->node()) {
         map->popupClosed(node());
     }
 }

@@ -10,7 +10,7 @@
 #include "framwork/mvc/uiBase.h"
 #include "world/utils/GameDataRows.h"
 
-class StageUI;
+class MapHost;
 class stageScrollFrame;
 
 class StagePropPanel : public uiBase {

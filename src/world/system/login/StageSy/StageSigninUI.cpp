@@ -22,8 +22,8 @@
 #include "world/network/network.h"
 #include "world/protocol/ProtocolMessage.h"
 #include "world/protocol/protoData/SignInMessages.h"
+#include "world/system/MapHost.h"
 #include "world/system/ScreenListen.h"
-#include "world/system/login/StageSy/StageUI.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
 
@@ -47,10 +47,10 @@ std::string slotName(std::string_view pattern, int k) {
 
 }  // namespace
 
-NodePtr<StageSigninUI> StageSigninUI::create(StageUI* map, bool) {
+NodePtr<StageSigninUI> StageSigninUI::create(MapHost* map, bool) {
     NodePtr<StageSigninUI> board = uiBase::create<StageSigninUI>(g_name_json_100_QianDao);
     if (board && map != nullptr) {
-        board->map_ = map->node();
+        board->map_ = map->mapScreen()->node();
     }
     return board;
 }

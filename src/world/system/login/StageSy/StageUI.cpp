@@ -129,6 +129,8 @@ std::optional<stageHud::StarLevel> starLevelRow(std::int64_t level) {
 NodePtr<StageUI> StageUI::create(bool replay, int cpLevel, int isShowUnlock, StageImageManager* images) {
     NodePtr<StageUI> map = uiBase::create<StageUI>(g_name_json_01_JieMian);
     current_ = map.get();
+    currentMap_ = map.get();
+    map->becomeCurrent(map.get());
     map->setTag(g_UI_tag_StageUI);
     map->images_ = images;
     if (replay) {
@@ -141,8 +143,12 @@ NodePtr<StageUI> StageUI::create(bool replay, int cpLevel, int isShowUnlock, Sta
 }
 
 StageUI* StageUI::S_UI() {
-    platform::ui::Widget* node = current_.get();
-    return node != nullptr ? dynamic_cast<StageUI*>(node) : nullptr;
+    return current_.get() != nullptr ? currentMap_ : nullptr;
+}
+
+void StageUI::showMapAgain() {
+    getRoot()->setVisible(true);
+    scrollView()->setVisible(true);
 }
 
 void StageUI::listen(const std::string& event, EventListener handler) {
@@ -481,13 +487,14 @@ void StageUI::showMenuBtnUI() {
 void StageUI::registBackKeyListener(uiBase* layer) {
     platform::RefPtr<platform::KeyListener> listener = platform::KeyListener::create();
     platform::WeakRef<platform::ui::Widget> self(node());
-    listener->onKeyReleased = [self](platform::KeyCode key, platform::KeyEvent& event) {
+    listener->onKeyReleased = [self, this](platform::KeyCode key, platform::KeyEvent& event) {
         if (key != platform::KeyCode::Back) {
             return;
         }
         event.stopPropagation();
-        if (auto* map = dynamic_cast<StageUI*>(self.get())) {
-            map->openExitDialog();
+        // The map is its own node: while the node lives, so does the map.
+        if (self.get() != nullptr) {
+            openExitDialog();
         }
     };
     platform::Director::instance().input().addKeyListener(listener, layer->node());

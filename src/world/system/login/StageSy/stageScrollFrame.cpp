@@ -7,10 +7,10 @@
 #include "platform/ui/ScrollView.h"
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
+#include "world/system/MapHost.h"
 #include "world/system/login/StageSy/StageEndlessSelPropUI.h"
 #include "world/system/login/StageSy/StageMapRules.h"
 #include "world/system/login/StageSy/StageSelPropUI.h"
-#include "world/system/login/StageSy/StageUI.h"
 #include "world/system/shoping/ShopUI.h"
 #include "world/system/shoping/ShopUnlockStageUI.h"
 #include "world/utils/UIUtil.h"
@@ -55,9 +55,9 @@ void openTicketOffer(uiBase* parent) {
     UIUtil::runScaleInAction(offer.get());
 }
 
-NodePtr<stageScrollFrame> stageScrollFrame::create(StageUI* map, int stage, int starSum) {
+NodePtr<stageScrollFrame> stageScrollFrame::create(MapHost* map, int stage, int starSum) {
     NodePtr<stageScrollFrame> frame = uiBase::create<stageScrollFrame>(g_name_json_02_PaiHangGunDong);
-    frame->map_ = map != nullptr ? map->node() : nullptr;
+    frame->map_ = map != nullptr ? map->mapScreen()->node() : nullptr;
     frame->cpLevel_ = stage;
     frame->starSum_ = starSum;
     return frame;
@@ -80,7 +80,7 @@ void stageScrollFrame::onEnter() {
     const float height = scroll->getContentSize().height;
     scroll->setContentSize({visible.width, std::min(height, visible.height)});
     scroll->setInnerContainerSize({visible.width, height});
-    StageUI* map = map_.get() != nullptr ? dynamic_cast<StageUI*>(map_.get()) : nullptr;
+    MapHost* map = MapHost::of(map_.get());
     platform::RefPtr<platform::ui::Widget> hosted;
     if (cpLevel_ == stageMap::kEndlessStage) {
         hosted = StageEndlessSelPropUI::create(map, this, cpLevel_);
@@ -113,13 +113,13 @@ void stageScrollFrame::stop() {
 void stageScrollFrame::runStopEvent() {
     const int event = hasStopEvent_;
     hasStopEvent_ = kNone;
-    StageUI* map = map_.get() != nullptr ? dynamic_cast<StageUI*>(map_.get()) : nullptr;
+    MapHost* map = MapHost::of(map_.get());
     switch (event) {
         case kNoEnergy:
-            openEnergyOffer(map);
+            openEnergyOffer(map != nullptr ? map->mapScreen() : nullptr);
             break;
         case kNoTicket:
-            openTicketOffer(map);
+            openTicketOffer(map != nullptr ? map->mapScreen() : nullptr);
             break;
         case kStart:
             if (cpLevel_ == stageMap::kEndlessStage) {
@@ -134,7 +134,7 @@ void stageScrollFrame::runStopEvent() {
 }
 
 void stageScrollFrame::onExit() {
-    if (StageUI* map = map_.get() != nullptr ? dynamic_cast<StageUI*>(map_.get()) : nullptr) {
+    if (MapHost* map = MapHost::of(map_.get())) {
         map->popupClosed(node());
     }
 }

@@ -18,7 +18,7 @@
 #include "platform/ui/Layout.h"
 #include "resList.h"
 #include "world/system/MapHost.h"
-#include "world/system/shoping/ShopUI.h"
+#include "world/system/ScreenDoor.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
 #include "world/utils/userDefaultData.h"
@@ -124,7 +124,7 @@ void SpiritBottleGuide::endSpiritBottleGuide(const platform::Value& event) {
     if (map->mapScreen()->node()->getChildByTag(g_UI_tag_StrengthUI) != nullptr) {
         return;
     }
-    auto shop = ShopUI::create(map->node());
-    map->node()->addChild(shop, 0, g_UI_tag_StrengthUI);
-    UIUtil::runScaleInAction(shop.get());
+    DoorScreen shop = door::energyShop(map->mapScreen()->node());
+    map->mapScreen()->node()->addChild(shop.node, 0, g_UI_tag_StrengthUI);
+    UIUtil::runScaleInAction(shop.screen);
 }

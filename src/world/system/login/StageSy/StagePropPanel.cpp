@@ -15,11 +15,11 @@
 #include "platform/ui/Timeline.h"
 #include "world/mdata/mdataManager.h"
 #include "world/network/network.h"
+#include "world/system/ScreenDoor.h"
 #include "world/system/ScreenListen.h"
 #include "world/system/login/StageSy/StageSelPropRules.h"
 #include "world/system/login/StageSy/stageScrollFrame.h"
 #include "world/system/rank/RankUI.h"
-#include "world/system/shoping/ShopBuyPropMenuUI.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
 
@@ -144,9 +144,9 @@ void StagePropPanel::btnProp(int slot) {
         selPropList_.push_back(prop->id);
     } else {
         platform::logf(platform::LogLevel::Info, "stage map: prop offer for prop {}", prop->propType);
-        auto offer = ShopBuyPropMenuUI::create(node(), prop->propType);
+        DoorScreen offer = door::propOffer(node(), prop->propType);
         if (offer->run() != nullptr) {
-            UIUtil::runScaleInAction(offer.get());
+            UIUtil::runScaleInAction(offer.screen);
         }
     }
     drawSlot(slot, false);

@@ -23,6 +23,7 @@
 #include "platform/ui/Timeline.h"
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
+#include "world/system/ScreenDoor.h"
 #include "world/system/ScreenListen.h"
 #include "world/system/achievement/AchievementUI.h"
 #include "world/system/activity/ActivityContentUI.h"
@@ -40,9 +41,6 @@
 #include "world/system/mail/MailUI.h"
 #include "world/system/mail/SysMailCollect.h"
 #include "world/system/reward/StarRewardUI.h"
-#include "world/system/shoping/ShopBuyMoneyUI.h"
-#include "world/system/shoping/ShopUI.h"
-#include "world/system/shoping/ShopUnlockStageUI.h"
 #include "world/system/task/SquirrelTask/SquirrelTaskUI.h"
 #include "world/system/task/freshmanTask/FreshmanTaskUI.h"
 #include "world/utils/ERROE_SERVER_CODE.h"
@@ -388,9 +386,9 @@ void StageUI::menuBtn() {
         });
     }
     bindButton("01JM_JinBibutton", [this] {
-        auto shop = ShopBuyMoneyUI::create(this, true, true);
-        node()->addChild(shop, 0, g_UI_tag_GlodCoinUI);
-        UIUtil::runScaleInAction(shop.get());
+        DoorScreen shop = door::rechargeFromMap(this);
+        node()->addChild(shop.node, 0, g_UI_tag_GlodCoinUI);
+        UIUtil::runScaleInAction(shop.screen);
     });
     for (std::string_view mail : {"01JM_YouJianbutton", "01JM_YouJian01button"}) {
         bindButton(mail, [this] {
@@ -504,18 +502,18 @@ void StageUI::openEnergyShop() {
     if (node()->getChildByTag(g_UI_tag_StrengthUI) != nullptr) {
         return;
     }
-    auto shop = ShopUI::create(node());
-    node()->addChild(shop, 0, g_UI_tag_StrengthUI);
-    UIUtil::runScaleInAction(shop.get());
+    DoorScreen shop = door::energyShop(node());
+    node()->addChild(shop.node, 0, g_UI_tag_StrengthUI);
+    UIUtil::runScaleInAction(shop.screen);
 }
 
 void StageUI::openUnlockOffer(int stageId) {
     if (node()->getChildByTag(g_UI_tag_ShopUnlockStageUI) != nullptr) {
         return;
     }
-    auto offer = ShopUnlockStageUI::create(node(), stageId);
-    node()->addChild(offer, 0, g_UI_tag_ShopUnlockStageUI);
-    UIUtil::runScaleInAction(offer.get());
+    DoorScreen offer = door::chapterUnlockOffer(node(), stageId);
+    node()->addChild(offer.node, 0, g_UI_tag_ShopUnlockStageUI);
+    UIUtil::runScaleInAction(offer.screen);
 }
 
 void StageUI::openExitDialog() {

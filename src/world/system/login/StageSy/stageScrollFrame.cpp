@@ -8,11 +8,10 @@
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
 #include "world/system/MapHost.h"
+#include "world/system/ScreenDoor.h"
 #include "world/system/login/StageSy/StageEndlessSelPropUI.h"
 #include "world/system/login/StageSy/StageMapRules.h"
 #include "world/system/login/StageSy/StageSelPropUI.h"
-#include "world/system/shoping/ShopUI.h"
-#include "world/system/shoping/ShopUnlockStageUI.h"
 #include "world/utils/UIUtil.h"
 #include "world/utils/errorParser.h"
 
@@ -39,9 +38,9 @@ void openEnergyOffer(uiBase* parent) {
         toast(kTextNoEnergy);
         return;
     }
-    auto offer = ShopUI::create(parent->node(), true);
-    parent->node()->addChild(offer);
-    UIUtil::runScaleInAction(offer.get());
+    DoorScreen offer = door::energyShop(parent->node(), true);
+    parent->node()->addChild(offer.node);
+    UIUtil::runScaleInAction(offer.screen);
 }
 
 void openTicketOffer(uiBase* parent) {
@@ -50,9 +49,9 @@ void openTicketOffer(uiBase* parent) {
         toast(kTextNoTicket);
         return;
     }
-    auto offer = ShopUnlockEndlessStageUI::create(parent->node(), stageMap::kEndlessStage);
-    parent->node()->addChild(offer);
-    UIUtil::runScaleInAction(offer.get());
+    DoorScreen offer = door::endlessTicketOffer(parent->node(), stageMap::kEndlessStage);
+    parent->node()->addChild(offer.node);
+    UIUtil::runScaleInAction(offer.screen);
 }
 
 NodePtr<stageScrollFrame> stageScrollFrame::create(MapHost* map, int stage, int starSum) {

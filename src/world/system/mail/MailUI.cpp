@@ -230,8 +230,8 @@ void MailUI::requestList() {
 }
 
 void MailUI::onListReply(const platform::Value& event) {
-    receiveList(static_cast<int>(event.get("data").get("retcode").asInt()),
-                receivedMessage<rankproto::MailListRsp>(event));
+    const ReceivedReply received = readReply(event);
+    receiveList(received.code, received.as<rankproto::MailListRsp>());
 }
 
 void MailUI::receiveList(int retcode, const rankproto::MailListRsp* body) {
@@ -248,7 +248,7 @@ void MailUI::receiveList(int retcode, const rankproto::MailListRsp* body) {
 
 void MailUI::onCheckReply(const platform::Value& event) {
     // A mail the server no longer holds or holds locked keeps its mark; nothing is shown for it.
-    const int code = static_cast<int>(event.get("data").get("retcode").asInt());
+    const int code = readReply(event).code;
     if (code == ERROE_SERVER_CODE.ERR_CHECK_MAIL_NOT_FIND_MAIL ||
         code == ERROE_SERVER_CODE.ERR_CHECK_MAIL_BUT_LOCK_STAT) {
         platform::logf(platform::LogLevel::Info, "mail box: check refused ({})", code);

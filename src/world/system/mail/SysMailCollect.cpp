@@ -71,8 +71,9 @@ void SysMailCollect::onPage(const platform::Value& event) {
     if (g_gi != nullptr && g_gi->uiUtil) {
         g_gi->uiUtil->removeLoadingUI();
     }
-    const auto* page = receivedMessage<rankproto::MailListRsp>(event);
-    if (event.get("data").get("retcode").asInt() != 0 || page == nullptr) {
+    const ReceivedReply received = readReply(event);
+    const auto* page = received.as<rankproto::MailListRsp>();
+    if (!received.ok() || page == nullptr) {
         removeListener();
         removeFromParent();
         return;

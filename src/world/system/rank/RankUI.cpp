@@ -189,12 +189,12 @@ void RankUI::referstShowUI(int tab) {
 }
 
 void RankUI::GetCountryRank_New_R_CallBack(const platform::Value& event) {
-    const platform::Value& frame = event.get("data").isRecord() ? event.get("data") : event;
-    if (frame.get("retcode").asInt() != 0) {
+    const ReceivedReply received = readReply(event);
+    if (!received.ok()) {
         return;
     }
     std::vector<protoData::NationalRankRow> read;
-    const google::protobuf::Message* message = messageOf(frame.get("data"));
+    const google::protobuf::Message* message = received.message;
     if (const auto* stage = dynamic_cast<const gserrproto::GetCountryRankRsp*>(message)) {
         read = protoData::readGetCountryRankRsp(*stage);
     } else if (const auto* endless = dynamic_cast<const gserrproto::GetElmRankRsp*>(message)) {

@@ -19,6 +19,7 @@
 #include "world/mdata/mdataTables.h"
 #include "world/native/native.h"
 #include "world/network/network.h"
+#include "world/protocol/ProtocolMessage.h"
 #include "world/system/MapHost.h"
 #include "world/system/ScreenListen.h"
 #include "world/system/achievement/AchieveLogic.h"
@@ -206,7 +207,7 @@ void ShopBuyMoneyUI::onGiftReply(const platform::Value& frame) {
     shopGiftId_ = 0;
     shopGiftMoney_ = 0;
     removeLoading();
-    const bool ok = frame.get("retcode").asInt() == 0;
+    const bool ok = readReply(frame).ok();
     showResult(parUI_.get(), ok, false);
     if (!ok) {
         return;

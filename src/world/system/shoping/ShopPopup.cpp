@@ -10,12 +10,9 @@
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
 #include "world/network/network.h"
+#include "world/protocol/ProtocolMessage.h"
 #include "world/system/ScreenListen.h"
 #include "world/system/login/LoginSy/LoadingBgUI.h"
-
-int replyCode(const platform::Value& event) {
-    return static_cast<int>(event.get("data").get("retcode").asInt());
-}
 
 std::string ShopPopup::uiText(int id) {
     if (g_mdata_c_uitext != nullptr) {

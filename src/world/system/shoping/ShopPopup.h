@@ -52,6 +52,3 @@ class ShopPopup : public uiBase, public PopupExtras {
     bool closing_ = false;
     int followUp_ = 0;
 };
-
-// The return code of a received reply frame.
-int replyCode(const platform::Value& event);

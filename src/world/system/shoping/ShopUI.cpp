@@ -18,6 +18,7 @@
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
 #include "world/native/native.h"
+#include "world/protocol/ProtocolMessage.h"
 #include "world/system/MapHost.h"
 #include "world/system/achievement/AchieveLogic.h"
 #include "world/system/login/LoginMa/PropLedger.h"
@@ -269,7 +270,7 @@ void ShopUI::BuyItem_CallBack(const platform::Value& event) {
     if (closing() || !order_.settle()) {
         return;
     }
-    const int code = replyCode(event);
+    const int code = readReply(event).code;
     resultUI_ = code == 0;
     if (resultUI_) {
         const auto price = shopRules::rowPrice(_buyItemId);

@@ -14,6 +14,7 @@
 #include "platform/ui/Timeline.h"
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
+#include "world/protocol/ProtocolMessage.h"
 #include "world/system/MapHost.h"
 #include "world/system/achievement/AchieveLogic.h"
 #include "world/system/shoping/ShopFollowUps.h"
@@ -41,7 +42,7 @@ void ShopLockPopup::onEnter() {
     isResult_ = false;
     listenReply(replyKey(), [this](const platform::Value& e) {
         if (!closing() && order_.settle()) {
-            replied(replyCode(e) == 0);
+            replied(readReply(e).code == 0);
         }
     });
     platform::ui::Widget* plate = seekWidgetByName("04GKJS_BeiJing01image");

@@ -21,6 +21,7 @@
 #include "resList.h"
 #include "world/native/native.h"
 #include "world/network/network.h"
+#include "world/protocol/ProtocolMessage.h"
 #include "world/system/ScreenListen.h"
 #include "world/system/achievement/AchieveLogic.h"
 #include "world/system/game/gameui/FailBuyUIReconnect.h"

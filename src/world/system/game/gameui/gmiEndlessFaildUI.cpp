@@ -52,7 +52,7 @@ void stopRunningSystem() {
 }
 
 bool retcodeOk(const Value& event) {
-    return event.get("data").get("retcode").asInt() == 0;
+    return readReply(event).ok();
 }
 
 }  // namespace

@@ -597,11 +597,11 @@ void WinUI::SetStageScore_R_CallBack(const Value& event) {
         return;
     }
     scoreReportPending_ = false;
-    const Value frame = event.get("data");
-    if (frame.get("retcode").asInt() != 0) {
+    const ReceivedReply received = readReply(event);
+    if (!received.ok()) {
         return;
     }
-    const auto* reply = receivedMessage<gserrproto::SetStageScoreRspEx>(event);
+    const auto* reply = received.as<gserrproto::SetStageScoreRspEx>();
     if (reply == nullptr) {
         return;
     }

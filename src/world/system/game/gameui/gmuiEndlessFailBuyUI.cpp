@@ -16,6 +16,7 @@
 #include "platform/ui/Timeline.h"
 #include "resList.h"
 #include "world/network/network.h"
+#include "world/protocol/ProtocolMessage.h"
 #include "world/system/ScreenListen.h"
 #include "world/system/game/gameui/FailBuyUI.h"
 #include "world/system/game/gameui/FailBuyUIReconnect.h"
@@ -181,7 +182,7 @@ void gmuiEndlessFailBuyUI::ErrBuyRevive_CallBack(const Value& event) {
         g_gi->uiUtil->removeLoadingUI();
     }
     Widget* hud = hud_.get();
-    if (event.get("data").get("retcode").asInt() != 0) {
+    if (!readReply(event).ok()) {
         // Nothing granted; the offer stays open so that the player can try again or close to the result.
         seekWidgetByName("02WJJXYX_GouMaibutton")->setBright(true);
         auto failure = ShopBuyResultUI::create(false);

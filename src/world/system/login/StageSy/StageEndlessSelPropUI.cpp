@@ -98,10 +98,11 @@ void StageEndlessSelPropUI::onEnter() {
     }
     listenReply("gsErrGetEMFriendRank_R", [this](const platform::Value& frame) {
         // The listener gets the delivery record; the reply is the message of its frame.
-        if (frame.get("data").get("retcode").asInt() != 0) {
+        const ReceivedReply received = readReply(frame);
+        if (!received.ok()) {
             return;
         }
-        const auto* reply = receivedMessage<gserrproto::GetFriendElmRankRsp>(frame);
+        const auto* reply = received.as<gserrproto::GetFriendElmRankRsp>();
         if (reply == nullptr) {
             return;
         }

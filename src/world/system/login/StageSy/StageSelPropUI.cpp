@@ -119,10 +119,11 @@ void StageSelPropUI::onEnter() {
     }
     listenReply("gsGetStageScoreRank_New_R", [this](const platform::Value& frame) {
         // The listener gets the delivery record; the reply is the message of its frame.
-        if (frame.get("data").get("retcode").asInt() != 0) {
+        const ReceivedReply received = readReply(frame);
+        if (!received.ok()) {
             return;
         }
-        const auto* reply = receivedMessage<gserrproto::GetFriendScoreRankRsp>(frame);
+        const auto* reply = received.as<gserrproto::GetFriendScoreRankRsp>();
         if (reply == nullptr) {
             return;
         }

@@ -164,15 +164,14 @@ void StageSigninUI::claim() {
 }
 
 void StageSigninUI::onClaimReply(const platform::Value& event) {
-    // The network client delivers {data = the frame}; the frame holds the return code and the message.
-    const platform::Value& frame = event.get("data").isRecord() ? event.get("data") : event;
+    const ReceivedReply received = readReply(event);
     if (g_gi != nullptr && g_gi->uiUtil) {
         g_gi->uiUtil->removeLoadingUI();
     }
-    if (claimed_ || frame.get("retcode").asInt() != 0) {
+    if (claimed_ || !received.ok()) {
         return;
     }
-    const auto* message = dynamic_cast<const gserrproto::GetSignAwardRsp*>(messageOf(frame.get("data")));
+    const auto* message = received.as<gserrproto::GetSignAwardRsp>();
     if (message == nullptr) {
         return;
     }

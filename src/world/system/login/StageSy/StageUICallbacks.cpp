@@ -170,8 +170,7 @@ void StageUI::updateEndlessRewardS() {
 }
 
 void StageUI::getAdAward_CallBack(const platform::Value& event) {
-    const platform::Value& frame = event.get("data").isRecord() ? event.get("data") : event;
-    const auto* message = dynamic_cast<const gserrproto::GetADAwardRsp*>(messageOf(frame.get("data")));
+    const auto* message = readReply(event).as<gserrproto::GetADAwardRsp>();
     if (message == nullptr || g_gi == nullptr) {
         return;
     }

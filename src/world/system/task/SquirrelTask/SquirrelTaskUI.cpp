@@ -299,8 +299,7 @@ void SquirrelTaskUI::onAwardReply(const platform::Value& frame) {
         });
         saveAndNotifyTaskStatus();
     }
-    const platform::Value& received = frame.get("data").isRecord() ? frame.get("data") : frame;
-    const auto code = static_cast<int>(received.get("retcode").asInt());
+    const int code = readReply(frame).code;
     if (code == ERROE_SERVER_CODE.ERR_NOTASK) {
         if (g_gi != nullptr && g_gi->errorParser) {
             g_gi->errorParser->parse(code);

@@ -206,6 +206,25 @@ void uiBase::adopt(platform::RefPtr<Widget> root) {
     relayNodeEvents(self);
 }
 
+uiBase::~uiBase() {
+    releaseListeners();
+}
+
+void uiBase::keepListener(std::function<void()> release) {
+    if (release) {
+        listeners_.push_back(std::move(release));
+    }
+}
+
+void uiBase::releaseListeners() {
+    // A release may end in code that keeps or releases again: work on the list as it stood.
+    std::vector<std::function<void()>> kept;
+    kept.swap(listeners_);
+    for (const auto& release : kept) {
+        release();
+    }
+}
+
 uiBase* uiBase::run() {
     fw.sceneManager->displayLayer(nodeRef());
     return this;

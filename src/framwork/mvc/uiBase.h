@@ -86,6 +86,8 @@ class uiBase : public nodeBase<platform::ui::Widget>, public NodeEventHooks {
     }
 
     uiBase() = default;
+    // The listeners still kept go with the screen.
+    ~uiBase() override;
 
     // Empty in the base: each screen defines its own init and calls it itself, usually from onEnter.
     virtual void init() {}
@@ -137,6 +139,14 @@ class uiBase : public nodeBase<platform::ui::Widget>, public NodeEventHooks {
     // Removes the widget's binding listener from its model; the record stays until replaced.
     void unbind(modelBase* model, std::string_view key, std::string_view widgetName);
     void unbindAll();
+
+    // The screen's listener handles. keepListener keeps `release`, which takes one listener of the
+    // screen off its event source again; releaseListeners runs every kept one once, in the order kept,
+    // and empties the list. The screen calls it where it stops listening (usually onExit); whatever is
+    // still kept when the screen is destroyed is released then.
+    void keepListener(std::function<void()> release);
+    void releaseListeners();
+    std::size_t keptListeners() const { return listeners_.size(); }
 
     // Adds `child` under the named widget, or under the screen itself for the empty name, recording this
     // screen as the child's script parent when the child is a screen.
@@ -198,4 +208,5 @@ class uiBase : public nodeBase<platform::ui::Widget>, public NodeEventHooks {
     std::map<std::string, std::shared_ptr<EventObjects>, std::less<>> _eventObjContainer;
     platform::WeakRef<platform::ui::Widget> scriptParentNode_;
     std::function<void()> stopReplacement_;
+    std::vector<std::function<void()>> listeners_;
 };

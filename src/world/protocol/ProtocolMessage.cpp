@@ -5,6 +5,11 @@ const google::protobuf::Message* messageOf(const platform::Value& value) {
     return holder != nullptr ? &holder->message() : nullptr;
 }
 
+ReceivedReply readReply(const platform::Value& event) {
+    const platform::Value& frame = event.get("data").isRecord() ? event.get("data") : event;
+    return {static_cast<int>(frame.get("retcode").asInt()), messageOf(frame.get("data"))};
+}
+
 const google::protobuf::Message* receivedMessage(const platform::Value& event) {
-    return messageOf(event.get("data").get("data"));
+    return readReply(event).message;
 }

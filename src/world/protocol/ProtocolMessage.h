@@ -28,11 +28,26 @@ class ProtocolMessage : public platform::Ref {
 // The message inside a Value handle, or null (nil, or a handle to something else).
 const google::protobuf::Message* messageOf(const platform::Value& value);
 
-// The decoded message of a received frame's event ({data = frame, frame.data = message}), or null when the
-// frame came without one.
+// One reply of the game server, read the one way every listener reads it. The network client delivers
+// {data = frame}; the frame holds the return code in `retcode` and the decoded message in `data`. A bare
+// frame (a listener handed on the frame alone) reads the same.
+struct ReceivedReply {
+    int code = 0;
+    const google::protobuf::Message* message = nullptr;
+
+    bool ok() const { return code == 0; }
+    // The message as its generated class, or null when the frame came without one or with another.
+    template <typename T>
+    const T* as() const {
+        return dynamic_cast<const T*>(message);
+    }
+};
+ReceivedReply readReply(const platform::Value& event);
+
+// The decoded message of a received reply, or null when the frame came without one.
 const google::protobuf::Message* receivedMessage(const platform::Value& event);
 
 template <typename T>
 const T* receivedMessage(const platform::Value& event) {
-    return dynamic_cast<const T*>(receivedMessage(event));
+    return readReply(event).as<T>();
 }

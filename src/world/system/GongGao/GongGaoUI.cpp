@@ -11,7 +11,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Timeline.h"
 #include "resList.h"
-#include "world/system/login/StageSy/StageUI.h"
+#include "world/system/MapHost.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
 
@@ -141,7 +141,7 @@ void GongGaoUI::onExit() {
         return;
     }
     GAME_DATA_INFO.congGao_text.value.clear();
-    if (auto* map = dynamic_cast<StageUI*>(map_.get())) {
+    if (auto* map = MapHost::of(map_.get())) {
         map->popupClosed(node());
     }
 }

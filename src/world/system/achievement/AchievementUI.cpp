@@ -6,7 +6,7 @@
 #include "platform/scene/Director.h"
 #include "platform/ui/Button.h"
 #include "resList.h"
-#include "world/system/login/StageSy/StageUI.h"
+#include "world/system/MapHost.h"
 #include "world/utils/UIUtil.h"
 
 NodePtr<AchievementUI> AchievementUI::create() {
@@ -49,7 +49,8 @@ void AchievementUI::onExit() {
     platform::Director::instance().input().removeListener(backKey_.get());
     controller_->removeListener();
     uiBase::onExit();
-    if (StageUI* map = StageUI::S_UI(); map != nullptr && node()->getParent() == map->node()) {
+    if (MapHost* map = MapHost::current();
+        map != nullptr && node()->getParent() == map->mapScreen()->node()) {
         map->popupClosed(node());
     }
 }

@@ -8,7 +8,7 @@
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
 #include "world/system/GongGao/GongGaoUI.h"
-#include "world/system/login/StageSy/StageUI.h"
+#include "world/system/MapHost.h"
 #include "world/utils/UIUtil.h"
 
 namespace {
@@ -97,7 +97,7 @@ void ActivityContentUI::onEnter() {
 }
 
 void ActivityContentUI::onExit() {
-    if (auto* map = dynamic_cast<StageUI*>(map_.get())) {
+    if (auto* map = MapHost::of(map_.get())) {
         map->popupClosed(node());
     }
 }

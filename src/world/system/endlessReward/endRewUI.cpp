@@ -236,15 +236,15 @@ void endRewUI::sendClaim(int slot) {
 
 void endRewUI::onDailyReply(const platform::Value& frame) {
     hideWaiting();
-    const platform::Value& received = frame.get("data").isRecord() ? frame.get("data") : frame;
+    const ReceivedReply received = readReply(frame);
     if (claiming_ < 1) {
         return;
     }
     claiming_ = kNoClaim;
-    if (received.get("retcode").asInt() != 0) {
+    if (!received.ok()) {
         return;
     }
-    const auto* message = receivedMessage<gserrproto::GetDailyElmAwardsRsp>(frame);
+    const auto* message = received.as<gserrproto::GetDailyElmAwardsRsp>();
     if (message == nullptr) {
         return;
     }
@@ -254,15 +254,15 @@ void endRewUI::onDailyReply(const platform::Value& frame) {
 
 void endRewUI::onWeekReply(const platform::Value& frame) {
     hideWaiting();
-    const platform::Value& received = frame.get("data").isRecord() ? frame.get("data") : frame;
+    const ReceivedReply received = readReply(frame);
     if (claiming_ != 0) {
         return;
     }
     claiming_ = kNoClaim;
-    if (received.get("retcode").asInt() != 0) {
+    if (!received.ok()) {
         return;
     }
-    const auto* message = receivedMessage<gserrproto::GetEndlessWeekAwardRsp>(frame);
+    const auto* message = received.as<gserrproto::GetEndlessWeekAwardRsp>();
     if (message == nullptr) {
         return;
     }

@@ -293,7 +293,7 @@ void AddFriendUI::sendSeachID(const std::string& typed) {
 
 void AddFriendUI::searchReply(const platform::Value& event) {
     hideWaiting();
-    const int code = static_cast<int>(event.get("data").get("retcode").asInt());
+    const int code = readReply(event).code;
     if (code != 0) {
         showMessage(friendRules::searchRefusalText(code));
         return;

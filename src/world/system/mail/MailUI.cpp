@@ -19,9 +19,9 @@
 #include "world/mdata/mdataManager.h"
 #include "world/protocol/ProtocolMessage.h"
 #include "world/protocol/protoData/MailMessages.h"
+#include "world/system/MapHost.h"
 #include "world/system/achievement/AchieveLogic.h"
 #include "world/system/friend/FriendUI.h"
-#include "world/system/login/StageSy/StageUI.h"
 #include "world/utils/ERROE_SERVER_CODE.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/errorParser.h"
@@ -201,7 +201,7 @@ void MailUI::onExit() {
         node()->unschedule(fill_);
         fill_ = 0;
     }
-    StageUI* map = StageUI::S_UI();
+    MapHost* map = MapHost::current();
     if (map != nullptr && GAME_DATA_INFO.spiritBottle_guide.value == 0 && spiritBottles() > bottlesAtOpen_) {
         map->isSpiBotGuide();
     }
@@ -211,12 +211,12 @@ void MailUI::onExit() {
 void MailUI::stopEvent() {
     hasStopEvent = false;
     platform::logf(platform::LogLevel::Info, "mail box: the friend window opens in add mode");
-    StageUI* map = StageUI::S_UI();
+    MapHost* map = MapHost::current();
     if (map == nullptr) {
         return;
     }
     if (NodePtr<FriendUI> window = FriendUI::create(node(), true)) {
-        map->node()->addChild(window->nodeRef());
+        map->mapScreen()->node()->addChild(window->nodeRef());
     }
 }
 
@@ -230,8 +230,8 @@ void MailUI::requestList() {
 }
 
 void MailUI::onListReply(const platform::Value& event) {
-    receiveList(static_cast<int>(event.get("data").get("retcode").asInt()),
-                receivedMessage<rankproto::MailListRsp>(event));
+    const ReceivedReply received = readReply(event);
+    receiveList(received.code, received.as<rankproto::MailListRsp>());
 }
 
 void MailUI::receiveList(int retcode, const rankproto::MailListRsp* body) {
@@ -248,7 +248,7 @@ void MailUI::receiveList(int retcode, const rankproto::MailListRsp* body) {
 
 void MailUI::onCheckReply(const platform::Value& event) {
     // A mail the server no longer holds or holds locked keeps its mark; nothing is shown for it.
-    const int code = static_cast<int>(event.get("data").get("retcode").asInt());
+    const int code = readReply(event).code;
     if (code == ERROE_SERVER_CODE.ERR_CHECK_MAIL_NOT_FIND_MAIL ||
         code == ERROE_SERVER_CODE.ERR_CHECK_MAIL_BUT_LOCK_STAT) {
         platform::logf(platform::LogLevel::Info, "mail box: check refused ({})", code);

@@ -8,8 +8,8 @@
 #include "world/network/network.h"
 #include "world/protocol/ProtocolMessage.h"
 #include "world/protocol/protoData/MailMessages.h"
+#include "world/system/MapHost.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
-#include "world/system/login/StageSy/StageUI.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
 
@@ -71,8 +71,9 @@ void SysMailCollect::onPage(const platform::Value& event) {
     if (g_gi != nullptr && g_gi->uiUtil) {
         g_gi->uiUtil->removeLoadingUI();
     }
-    const auto* page = receivedMessage<rankproto::MailListRsp>(event);
-    if (event.get("data").get("retcode").asInt() != 0 || page == nullptr) {
+    const ReceivedReply received = readReply(event);
+    const auto* page = received.as<rankproto::MailListRsp>();
+    if (!received.ok() || page == nullptr) {
         removeListener();
         removeFromParent();
         return;
@@ -95,7 +96,7 @@ void SysMailCollect::onPage(const platform::Value& event) {
     if (map != nullptr && !awards_.empty() && map->getChildByTag(g_UI_tag_SYSMAILUI) == nullptr) {
         // The mails are collected: the map's system-mail icon goes before the awards show, and stays
         // away until the server announces new system mails.
-        if (auto* stageMap = dynamic_cast<StageUI*>(map)) {
+        if (auto* stageMap = MapHost::of(map)) {
             stageMap->sysmailCallBack(platform::Value::record({{"value", 0}}));
         }
         NodePtr<MailSysUI> popup = MailSysUI::create(map, std::move(awards_));

@@ -15,6 +15,7 @@
 #include "world/network/network.h"
 #include "world/protocol/ProtocolMessage.h"
 #include "world/protocol/protoData/RankMessages.h"
+#include "world/system/ScreenListen.h"
 #include "world/system/game/gameui/gmiRankList.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
@@ -114,14 +115,9 @@ void RankUI::onEnter() {
     const bool endless = stageId_ == rankPanel::kEndlessStage;
     seekWidgetByName(kScore)->setVisible(endless);
     seekWidgetByName("07PH_WoDeDeFentext")->setVisible(endless);
-    if (g_gi != nullptr && g_gi->network) {
-        for (std::string_view key : kReplies) {
-            if (auto entry = g_gi->protocol.find(std::string(key)); entry != g_gi->protocol.end()) {
-                netListeners_.push_back(g_gi->network->addEventListener(
-                    entry->second,
-                    [this](const platform::Value& frame) { GetCountryRank_New_R_CallBack(frame); }));
-            }
-        }
+    for (std::string_view key : kReplies) {
+        screenListen::onReply(*this, key,
+                              [this](const platform::Value& frame) { GetCountryRank_New_R_CallBack(frame); });
     }
     changeRankType(rankPanel::kFriendsTab);
     UIUtil::setUiText(seekWidgetByName<platform::ui::TextBase>("07PH_HaoYouPaiHangtext"), 102);
@@ -139,12 +135,7 @@ void RankUI::onEnter() {
 }
 
 void RankUI::onExit() {
-    if (g_gi != nullptr && g_gi->network) {
-        for (const std::string& handle : netListeners_) {
-            g_gi->network->removeEventListener(handle);
-        }
-    }
-    netListeners_.clear();
+    releaseListeners();
 }
 
 void RankUI::changeRankType(int tab) {
@@ -198,12 +189,12 @@ void RankUI::referstShowUI(int tab) {
 }
 
 void RankUI::GetCountryRank_New_R_CallBack(const platform::Value& event) {
-    const platform::Value& frame = event.get("data").isRecord() ? event.get("data") : event;
-    if (frame.get("retcode").asInt() != 0) {
+    const ReceivedReply received = readReply(event);
+    if (!received.ok()) {
         return;
     }
     std::vector<protoData::NationalRankRow> read;
-    const google::protobuf::Message* message = messageOf(frame.get("data"));
+    const google::protobuf::Message* message = received.message;
     if (const auto* stage = dynamic_cast<const gserrproto::GetCountryRankRsp*>(message)) {
         read = protoData::readGetCountryRankRsp(*stage);
     } else if (const auto* endless = dynamic_cast<const gserrproto::GetElmRankRsp*>(message)) {

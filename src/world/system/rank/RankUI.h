@@ -77,5 +77,4 @@ class RankUI : public uiBase {
     int stageId_ = 0;
     int tab_ = rankPanel::kFriendsTab;
     bool nationalAsked_ = false;
-    std::vector<std::string> netListeners_;
 };

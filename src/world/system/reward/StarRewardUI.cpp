@@ -17,6 +17,7 @@
 #include "platform/ui/Timeline.h"
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
+#include "world/protocol/ProtocolMessage.h"
 #include "world/protocol/protoData/SignInMessages.h"
 #include "world/system/reward/RewardEffect.h"
 #include "world/utils/GAME_DATA_INFO.h"
@@ -222,8 +223,7 @@ void StarRewardUI::onClaimReply(const platform::Value& frame) {
     if (level == 0 || level != d.starLevel_t.value) {
         return;
     }
-    const platform::Value& received = frame.get("data").isRecord() ? frame.get("data") : frame;
-    if (received.get("retcode").asInt() != 0) {
+    if (!readReply(frame).ok()) {
         claiming_ = 0;
         showLevel();
         return;

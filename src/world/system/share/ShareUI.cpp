@@ -18,6 +18,7 @@
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
 #include "world/native/native.h"
+#include "world/system/ScreenListen.h"
 #include "world/utils/UIUtil.h"
 #include "world/utils/errorParser.h"
 
@@ -125,7 +126,7 @@ NodePtr<ShareUI> ShareUI::create(platform::Node* parent, const ShareData& data) 
 void ShareUI::onEnter() {
     platform::audio::AudioEngine::instance().playEffect(std::string(g_name_music_ui_popup_open), false);
     UIUtil::registBackKeyListener(this, [this] { onClose(); });
-    if (g_gi != nullptr && g_gi->eventCenter && listeners_.empty()) {
+    if (g_gi != nullptr && g_gi->eventCenter && keptListeners() == 0) {
         platform::WeakRef<platform::ui::Widget> self(node());
         auto on = [self](void (ShareUI::*action)()) {
             return [self, action](const platform::Value&) {
@@ -134,19 +135,14 @@ void ShareUI::onEnter() {
                 }
             };
         };
-        listeners_.push_back(g_gi->eventCenter->addEventListener(
-            std::string(g_name_event_game_enter_background), on(&ShareUI::onPause)));
-        listeners_.push_back(g_gi->eventCenter->addEventListener(
-            std::string(g_name_event_game_enter_foreground), on(&ShareUI::onResume)));
+        screenListen::onEvent(*this, g_name_event_game_enter_background, on(&ShareUI::onPause));
+        screenListen::onEvent(*this, g_name_event_game_enter_foreground, on(&ShareUI::onResume));
     }
 }
 
 void ShareUI::onExit() {
     if (g_gi != nullptr && g_gi->eventCenter) {
-        for (const std::string& handle : listeners_) {
-            g_gi->eventCenter->removeEventListener(handle);
-        }
-        listeners_.clear();
+        releaseListeners();
         g_gi->eventCenter->dispatchEvent(
             platform::Value::record({{"name", std::string(g_name_event_ui_shareUI_close)}}));
     }

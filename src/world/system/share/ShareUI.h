@@ -53,5 +53,4 @@ class ShareUI : public uiBase {
     bool pauseLock_ = false;
     bool shared_ = false;
     bool closed_ = false;
-    std::vector<std::string> listeners_;
 };

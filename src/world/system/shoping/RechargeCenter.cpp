@@ -292,7 +292,8 @@ void RechargeCenter::onRechargeNotice(const platform::Value& frame) {
         return;
     }
     awaitingNotice_ = false;
-    const bool paid = frame.get("retcode").asInt() == 0 && messageOf(frame.get("data")) != nullptr;
+    const ReceivedReply received = readReply(frame);
+    const bool paid = received.ok() && received.message != nullptr;
     ShopBuyResultUI::showOnAlertLayer(paid);
     if (paid) {
         logSuccess();

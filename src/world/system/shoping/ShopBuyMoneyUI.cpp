@@ -19,9 +19,11 @@
 #include "world/mdata/mdataTables.h"
 #include "world/native/native.h"
 #include "world/network/network.h"
+#include "world/protocol/ProtocolMessage.h"
+#include "world/system/MapHost.h"
+#include "world/system/ScreenListen.h"
 #include "world/system/achievement/AchieveLogic.h"
 #include "world/system/login/LoginSy/LoadingBgUI.h"
-#include "world/system/login/StageSy/StageUI.h"
 #include "world/system/shoping/ShopBuyGiftItimUI.h"
 #include "world/system/shoping/ShopBuyMoneyItemUI.h"
 #include "world/system/shoping/ShopBuyResultUI.h"
@@ -66,23 +68,15 @@ NodePtr<ShopBuyMoneyUI> ShopBuyMoneyUI::create(uiBase* parent, bool isStageSence
 }
 
 void ShopBuyMoneyUI::listenNet(std::string_view key, std::function<void(const platform::Value&)> handler) {
-    if (g_gi == nullptr || !g_gi->network) {
-        return;
-    }
-    if (auto entry = g_gi->protocol.find(key); entry != g_gi->protocol.end()) {
-        netHandles_.push_back(g_gi->network->addEventListener(entry->second, std::move(handler)));
-    }
+    screenListen::onReply(*this, key, std::move(handler));
 }
 
 void ShopBuyMoneyUI::onEnter() {
     platform::audio::AudioEngine::instance().playEffect(std::string(g_name_music_ui_popup_open), false);
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        eventHandles_.push_back(g_gi->eventCenter->addEventListener(
-            g_name_event_ui_Qvadgv_showstatus, [this](const platform::Value&) { showList(); }));
-        // The store's credit changes the balance while the screen is up: the label follows it.
-        eventHandles_.push_back(g_gi->eventCenter->addEventListener(
-            g_name_event_data_money, [this](const platform::Value&) { showMoney(); }));
-    }
+    screenListen::onEvent(*this, g_name_event_ui_Qvadgv_showstatus,
+                          [this](const platform::Value&) { showList(); });
+    // The store's credit changes the balance while the screen is up: the label follows it.
+    screenListen::onEvent(*this, g_name_event_data_money, [this](const platform::Value&) { showMoney(); });
     listenNet("gsBuyItem_R", [this](const platform::Value& e) { onGiftReply(e.get("data")); });
     listenNet("rankNotifyRecharge_R", [this](const platform::Value&) { onRechargeNotice(); });
     shopType_ = TOP_UP;
@@ -120,21 +114,10 @@ void ShopBuyMoneyUI::onEnter() {
 }
 
 void ShopBuyMoneyUI::onExit() {
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        for (const std::string& handle : eventHandles_) {
-            g_gi->eventCenter->removeEventListener(handle);
-        }
-    }
-    eventHandles_.clear();
-    if (g_gi != nullptr && g_gi->network) {
-        for (const std::string& handle : netHandles_) {
-            g_gi->network->removeEventListener(handle);
-        }
-    }
-    netHandles_.clear();
+    releaseListeners();
     if (isStageSence_) {
         isStageSence_ = false;
-        if (auto* map = dynamic_cast<StageUI*>(parUI_.get())) {
+        if (auto* map = MapHost::of(parUI_.get())) {
             // The squirrel task is looked at again before the map's next prompt.
             map->popupClosed(node());
         }
@@ -224,7 +207,7 @@ void ShopBuyMoneyUI::onGiftReply(const platform::Value& frame) {
     shopGiftId_ = 0;
     shopGiftMoney_ = 0;
     removeLoading();
-    const bool ok = frame.get("retcode").asInt() == 0;
+    const bool ok = readReply(frame).ok();
     showResult(parUI_.get(), ok, false);
     if (!ok) {
         return;

@@ -67,7 +67,5 @@ class ShopBuyMoneyUI : public uiBase, public PopupExtras {
     int shopGiftId_ = 0;
     std::int64_t shopGiftMoney_ = 0;
     double storeTapAt_ = -1e9;
-    std::vector<std::string> netHandles_;
-    std::vector<std::string> eventHandles_;
     std::shared_ptr<Relay> relay_ = std::make_shared<Relay>(this);
 };

@@ -15,6 +15,7 @@
 #include "platform/ui/Timeline.h"
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
+#include "world/protocol/ProtocolMessage.h"
 #include "world/system/achievement/AchieveLogic.h"
 #include "world/system/login/LoginMa/PropLedger.h"
 #include "world/system/shoping/ShopFollowUps.h"
@@ -136,9 +137,9 @@ void ShopBuyPropGameUI::BuyItem_CallBack(const platform::Value& event) {
     if (closing() || !order_.settle()) {
         return;
     }
-    if (replyCode(event) != 0) {
+    if (readReply(event).code != 0) {
         // The pop-up stays for another try.
-        platform::logf(platform::LogLevel::Info, "prop purchase: refused ({})", replyCode(event));
+        platform::logf(platform::LogLevel::Info, "prop purchase: refused ({})", readReply(event).code);
         return;
     }
     const int row = _buyItemId + btnId_;

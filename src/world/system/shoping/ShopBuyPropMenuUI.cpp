@@ -193,7 +193,7 @@ void ShopBuyPropMenuUI::BuyItem_CallBack(const platform::Value& event) {
     if (closing() || !order_.settle()) {
         return;
     }
-    result_ = replyCode(event) == 0;
+    result_ = readReply(event).code == 0;
     if (result_) {
         if (const auto row =
                 g_mdata_c_purchase != nullptr ? g_mdata_c_purchase->getById(_buyItemId) : std::nullopt) {
@@ -351,12 +351,11 @@ void ShopBuyPropMenuUI::orderIdReply(const platform::Value& event) {
         return;
     }
     orderIdWaiting_ = false;
-    if (replyCode(event) != 0) {
+    if (readReply(event).code != 0) {
         rechargeQv_CallBack(2);
         return;
     }
-    const auto* reply =
-        dynamic_cast<const PbCharge::GetOrderIdRsp*>(messageOf(event.get("data").get("data")));
+    const auto* reply = readReply(event).as<PbCharge::GetOrderIdRsp>();
     if (g_gi != nullptr && g_gi->uiUtil) {
         g_gi->uiUtil->removeLoadingUI();
     }

@@ -15,9 +15,9 @@
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
 #include "world/mdata/mdataTables.h"
+#include "world/system/MapHost.h"
 #include "world/system/login/LoginSy/LoadingBgUI.h"
 #include "world/system/login/StageSy/StageSelPropUI.h"
-#include "world/system/login/StageSy/StageUI.h"
 #include "world/utils/GAME_DATA_INFO.h"
 
 namespace {
@@ -31,12 +31,12 @@ void dispatchScene(std::string_view name) {
 }  // namespace
 
 NodePtr<ShopBuyResultUI> ShopBuyResultUI::create(bool result, bool isStarGame, bool isPayResult,
-                                                 StageUI* endlessMap) {
+                                                 MapHost* endlessMap) {
     auto ui = uiBase::create<ShopBuyResultUI>(g_name_json_02_GouMaiChengGongShiBai);
     ui->result_ = result;
     ui->isStarGame_ = isStarGame;
     ui->isPayResult_ = isPayResult;
-    ui->parUi_ = endlessMap != nullptr ? endlessMap->node() : nullptr;
+    ui->parUi_ = endlessMap != nullptr ? endlessMap->mapScreen()->node() : nullptr;
     return ui;
 }
 
@@ -100,7 +100,7 @@ void ShopBuyResultUI::onExit() {
 }
 
 void ShopBuyResultUI::btnClose() {
-    if (auto* map = dynamic_cast<StageUI*>(parUi_.get())) {
+    if (auto* map = MapHost::of(parUi_.get())) {
         map->addChildSelEndlessUI();
     }
     stop();
@@ -118,7 +118,7 @@ void ShopBuyResultUI::btnContinue() {
             StageSelPropUI::startGaming();
         }
     }
-    if (auto* map = dynamic_cast<StageUI*>(parUi_.get())) {
+    if (auto* map = MapHost::of(parUi_.get())) {
         map->addChildSelEndlessUI();
     }
     stop();

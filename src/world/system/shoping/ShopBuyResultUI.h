@@ -7,7 +7,7 @@
 #include "platform/base/Ref.h"
 #include "world/utils/UIUtil.h"
 
-class StageUI;
+class MapHost;
 
 class ShopBuyResultUI : public uiBase, public PopupExtras {
   public:
@@ -22,7 +22,7 @@ class ShopBuyResultUI : public uiBase, public PopupExtras {
     // The pop-up, not yet shown. `endlessMap`, when given, opens its endless start panel from either
     // button.
     static NodePtr<ShopBuyResultUI> create(bool result = false, bool isStarGame = false,
-                                           bool isPayResult = false, StageUI* endlessMap = nullptr);
+                                           bool isPayResult = false, MapHost* endlessMap = nullptr);
     // The result pop-up of the server's recharge notice: on the running scene's alert layer, tagged as the
     // alert, without an entrance. Null when no scene runs.
     static ShopBuyResultUI* showOnAlertLayer(bool result);

@@ -6,8 +6,8 @@
 #include "game.h"
 #include "platform/base/Log.h"
 #include "world/mdata/mdataManager.h"
+#include "world/system/MapHost.h"
 #include "world/system/friend/ShopFriendListUI.h"
-#include "world/system/login/StageSy/StageUI.h"
 #include "world/system/shoping/ShopBuyMoneyUI.h"
 #include "world/system/shoping/ShopBuyResultUI.h"
 #include "world/utils/UIUtil.h"
@@ -25,7 +25,7 @@ void showShopBuyResult(platform::Node* parent, const ShopResult& r) {
         platform::logLine(platform::LogLevel::Warning, "shop: the result has no screen to show on");
         return;
     }
-    auto* map = dynamic_cast<StageUI*>(r.endlessMap.get());
+    auto* map = MapHost::of(r.endlessMap.get());
     auto popup = ShopBuyResultUI::create(r.result, r.isStarGame, r.isPayResult, map);
     parent->addChild(popup, map != nullptr ? kShopResultOverMapZ : 0);
     UIUtil::runScaleInAction(popup.get());

@@ -13,27 +13,36 @@
 
 ShopOrder::ShopOrder() : state_(std::make_shared<State>()) {}
 
+ShopOrder::ShopOrder(Terms terms) : state_(std::make_shared<State>()) {
+    state_->terms = std::move(terms);
+}
+
 ShopOrder::~ShopOrder() {
     cancel();
 }
 
 bool ShopOrder::pending() const {
     // An alert that took the waiting overlay away (a refusal the pop-up never hears of) ends the wait.
+    if (state_->terms.outlivesOverlay) {
+        return state_->pending;
+    }
     const platform::Scene* scene = uiRunningScene();
     return state_->pending && scene != nullptr && scene->getChildByTag(g_UI_tag_Loading_Top_UI) != nullptr;
 }
 
 void ShopOrder::cancel() {
     state_->pending = false;
+    state_->sent = false;
     ++state_->number;
 }
 
 bool ShopOrder::settle() {
-    if (!state_->pending) {
+    if (!state_->pending || (state_->terms.outlivesOverlay && !state_->sent)) {
         platform::logLine(platform::LogLevel::Info, "shop: a reply for no waiting purchase; left alone");
         return false;
     }
     state_->pending = false;
+    state_->sent = false;
     ++state_->number;
     if (g_gi != nullptr && g_gi->uiUtil != nullptr) {
         g_gi->uiUtil->removeLoadingUI();
@@ -47,15 +56,28 @@ void ShopOrder::sendStep(const std::weak_ptr<State>& weak, int number, const std
     if (!state || !state->pending || state->number != number || g_gi == nullptr) {
         return;
     }
-    if (g_gi->uiUtil != nullptr) {
-        // Running out, the overlay raises the no-network alert and the order is over.
-        g_gi->uiUtil->addLoadingUI(g_LoadingOutTime, false, false, false, [weak, number] {
-            if (const auto s = weak.lock(); s && s->number == number) {
-                s->pending = false;
-                ++s->number;
-            }
-        });
+    if (state->terms.ready && !state->terms.ready()) {
+        state->pending = false;
+        ++state->number;
+        if (g_gi->uiUtil != nullptr) {
+            g_gi->uiUtil->removeLoadingUI();
+        }
+        return;
     }
+    if (g_gi->uiUtil != nullptr) {
+        if (state->terms.outlivesOverlay) {
+            g_gi->uiUtil->addLoadingUI(g_LoadingOutTime);
+        } else {
+            // Running out, the overlay raises the no-network alert and the order is over.
+            g_gi->uiUtil->addLoadingUI(g_LoadingOutTime, false, false, false, [weak, number] {
+                if (const auto s = weak.lock(); s && s->number == number) {
+                    s->pending = false;
+                    ++s->number;
+                }
+            });
+        }
+    }
+    state->sent = true;
     if (before) {
         before();
     }
@@ -69,6 +91,7 @@ bool ShopOrder::begin(std::string label, std::string key, platform::Value fields
         return false;
     }
     state_->pending = true;
+    state_->sent = false;
     const int number = ++state_->number;
     std::weak_ptr<State> weak = state_;
     auto step = [weak, number, key = std::move(key), fields = std::move(fields), before = std::move(before)] {

@@ -14,7 +14,17 @@
 
 class ShopOrder {
   public:
+    // How a continue offer's order differs from a shop pop-up's. `outlivesOverlay`: once sent it waits for
+    // its reply past the overlay's time-out and past an alert (a late reply still brings what was paid
+    // for), and only a reply to a request it sent settles it. `ready`, when given, is asked at the send
+    // step: false ends the order unsent, the overlay taken away (too few leaves by then, the link lost).
+    struct Terms {
+        bool outlivesOverlay = false;
+        std::function<bool()> ready;
+    };
+
     ShopOrder();
+    explicit ShopOrder(Terms terms);
     ~ShopOrder();
     ShopOrder(const ShopOrder&) = delete;
     ShopOrder& operator=(const ShopOrder&) = delete;
@@ -27,13 +37,17 @@ class ShopOrder {
     // goes), false for every other reply, which the pop-up then leaves alone.
     bool settle();
     bool pending() const;
+    // The order's request has gone and its reply has not come.
+    bool sent() const { return state_->pending && state_->sent; }
     // Ends a waiting order without a reply (its pop-up closes).
     void cancel();
 
   private:
     struct State {
+        Terms terms;
         int number = 0;
         bool pending = false;
+        bool sent = false;
     };
     // The send step: the overlay, then the request, when the order is still the one waiting.
     static void sendStep(const std::weak_ptr<State>& state, int number, const std::string& key,

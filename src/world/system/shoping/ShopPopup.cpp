@@ -10,11 +10,9 @@
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
 #include "world/network/network.h"
+#include "world/protocol/ProtocolMessage.h"
+#include "world/system/ScreenListen.h"
 #include "world/system/login/LoginSy/LoadingBgUI.h"
-
-int replyCode(const platform::Value& event) {
-    return static_cast<int>(event.get("data").get("retcode").asInt());
-}
 
 std::string ShopPopup::uiText(int id) {
     if (g_mdata_c_uitext != nullptr) {
@@ -64,18 +62,7 @@ void ShopPopup::stopEvent() {
 
 void ShopPopup::onExit() {
     leave();
-    if (g_gi != nullptr && g_gi->network) {
-        for (const std::string& handle : netHandles_) {
-            g_gi->network->removeEventListener(handle);
-        }
-    }
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        for (const std::string& handle : eventHandles_) {
-            g_gi->eventCenter->removeEventListener(handle);
-        }
-    }
-    netHandles_.clear();
-    eventHandles_.clear();
+    releaseListeners();
     if (platform::ui::Timeline* timeline = getRoot()->getTimeline()) {
         timeline->stopAll();
     }
@@ -92,18 +79,11 @@ void ShopPopup::openPanel(std::string_view panel) {
 }
 
 void ShopPopup::listenReply(const std::string& key, EventListener handler) {
-    if (g_gi == nullptr || !g_gi->network) {
-        return;
-    }
-    if (const auto entry = g_gi->protocol.find(key); entry != g_gi->protocol.end()) {
-        netHandles_.push_back(g_gi->network->addEventListener(entry->second, std::move(handler)));
-    }
+    screenListen::onReply(*this, key, std::move(handler));
 }
 
 void ShopPopup::listenEvent(std::string_view name, EventListener handler) {
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        eventHandles_.push_back(g_gi->eventCenter->addEventListener(std::string(name), std::move(handler)));
-    }
+    screenListen::onEvent(*this, name, std::move(handler));
 }
 
 void ShopPopup::onClick(std::string_view widget, std::function<void()> handler, bool sound) {

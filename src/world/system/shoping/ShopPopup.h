@@ -51,9 +51,4 @@ class ShopPopup : public uiBase, public PopupExtras {
   private:
     bool closing_ = false;
     int followUp_ = 0;
-    std::vector<std::string> netHandles_;
-    std::vector<std::string> eventHandles_;
 };
-
-// The return code of a received reply frame.
-int replyCode(const platform::Value& event);

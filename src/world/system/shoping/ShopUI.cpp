@@ -18,9 +18,10 @@
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
 #include "world/native/native.h"
+#include "world/protocol/ProtocolMessage.h"
+#include "world/system/MapHost.h"
 #include "world/system/achievement/AchieveLogic.h"
 #include "world/system/login/LoginMa/PropLedger.h"
-#include "world/system/login/StageSy/StageUI.h"
 #include "world/system/shoping/ShopFollowUps.h"
 #include "world/system/shoping/ShopRules.h"
 #include "world/utils/ERROE_SERVER_CODE.h"
@@ -269,7 +270,7 @@ void ShopUI::BuyItem_CallBack(const platform::Value& event) {
     if (closing() || !order_.settle()) {
         return;
     }
-    const int code = replyCode(event);
+    const int code = readReply(event).code;
     resultUI_ = code == 0;
     if (resultUI_) {
         const auto price = shopRules::rowPrice(_buyItemId);
@@ -415,7 +416,7 @@ void ShopUI::runFollowUp(int followUp) {
 
 void ShopUI::leave() {
     order_.cancel();
-    if (auto* map = dynamic_cast<StageUI*>(parUI_.get())) {
+    if (auto* map = MapHost::of(parUI_.get())) {
         // The squirrel task is looked at again before the map's next prompt.
         map->popupClosed(node());
     }

@@ -14,8 +14,9 @@
 #include "platform/ui/Timeline.h"
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
+#include "world/protocol/ProtocolMessage.h"
+#include "world/system/MapHost.h"
 #include "world/system/achievement/AchieveLogic.h"
-#include "world/system/login/StageSy/StageUI.h"
 #include "world/system/shoping/ShopFollowUps.h"
 #include "world/system/shoping/ShopRules.h"
 #include "world/utils/GAME_DATA_INFO.h"
@@ -41,7 +42,7 @@ void ShopLockPopup::onEnter() {
     isResult_ = false;
     listenReply(replyKey(), [this](const platform::Value& e) {
         if (!closing() && order_.settle()) {
-            replied(replyCode(e) == 0);
+            replied(readReply(e).code == 0);
         }
     });
     platform::ui::Widget* plate = seekWidgetByName("04GKJS_BeiJing01image");
@@ -188,7 +189,7 @@ void ShopUnlockStageUI::replied(bool ok) {
         d.switchLock_t.value = 1;
         platform::logf(platform::LogLevel::Info, "analytics: event {} 章节{}解锁方式=金币购买解锁",
                        g_name_analytics_unlock_chapter, d.unLockChapter.value);
-        if (StageUI* map = StageUI::S_UI()) {
+        if (MapHost* map = MapHost::current()) {
             map->updateUnLockStageStatus();
         }
     }
@@ -206,7 +207,7 @@ void ShopUnlockStageUI::runFollowUp(int followUp) {
 
 void ShopUnlockStageUI::leave() {
     ShopLockPopup::leave();
-    if (auto* map = dynamic_cast<StageUI*>(parent())) {
+    if (auto* map = MapHost::of(parent())) {
         // A countdown that ended while the pop-up was open opens the chapter on the map.
         map->updateUnLockStageStatus();
         // The squirrel task is looked at again before the map's next prompt.
@@ -290,7 +291,7 @@ void ShopUnlockEndlessStageUI::runFollowUp(int followUp) {
     } else if (followUp == kAskFriends) {
         openAskFriends(map, 2);
     } else if (followUp == kEndlessPanel) {
-        if (auto* stageMap = dynamic_cast<StageUI*>(map)) {
+        if (auto* stageMap = MapHost::of(map)) {
             stageMap->addChildSelEndlessUI();
         }
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "framwork/components/EventProtocol.h"
 #include "framwork/mvc/modelBase.h"
 #include "framwork/mvc/viewBase/ccEvents.h"
 #include "platform/ui/Button.h"
@@ -377,4 +378,43 @@ TEST_F(uiBaseTest, AWrappedTreeTakesTheScreensPlaceInItsParent) {
     EXPECT_EQ(ui->getParent(), holder.get());
     EXPECT_EQ(ui->getTag(), 77);
     EXPECT_DEATH(ui->seekWidgetByName("x"), "can't find widget named: x in init by widget");
+}
+
+TEST_F(uiBaseTest, KeptListenersGoWhenReleasedOrWithTheScreenAndEachOnce) {
+    platform::RefPtr<EventProtocol> events = EventProtocol::create();
+    int heard = 0;
+    int released = 0;
+    auto listenOn = [&](uiBase& screen) {
+        const std::string handle = events->addEventListener("ping", [&heard](const Value&) { ++heard; });
+        screen.keepListener([events, handle, &released] {
+            events->removeEventListener(handle);
+            ++released;
+        });
+    };
+    auto ping = [&] { events->dispatchEvent(Value::record({{"name", "ping"}})); };
+
+    // Released where the screen stops listening: once, and a second release finds nothing.
+    NodePtr<uiBase> open = shown();
+    listenOn(*open);
+    listenOn(*open);
+    EXPECT_EQ(open->keptListeners(), 2u);
+    ping();
+    EXPECT_EQ(heard, 2);
+    open->releaseListeners();
+    open->releaseListeners();
+    EXPECT_EQ(released, 2);
+    EXPECT_EQ(open->keptListeners(), 0u);
+    ping();
+    EXPECT_EQ(heard, 2);
+
+    // Never released by the screen: its listener goes when the screen itself goes.
+    heard = 0;
+    released = 0;
+    {
+        NodePtr<uiBase> forgotten = uiBase::create(kLayoutPath);
+        listenOn(*forgotten);
+    }
+    EXPECT_EQ(released, 1);
+    ping();
+    EXPECT_EQ(heard, 0);
 }

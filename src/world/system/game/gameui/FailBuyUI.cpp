@@ -1,5 +1,7 @@
 #include "world/system/game/gameui/FailBuyUI.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <string>
 
@@ -21,8 +23,9 @@
 #include "resList.h"
 #include "world/native/native.h"
 #include "world/network/network.h"
+#include "world/protocol/ProtocolMessage.h"
+#include "world/system/ScreenListen.h"
 #include "world/system/achievement/AchieveLogic.h"
-#include "world/system/game/gameui/FailBuyUIReconnect.h"
 #include "world/system/game/gameui/GameMainUI.h"
 #include "world/system/game/gameui/gmiResoutFrame.h"
 #include "world/system/game/scene/SceneManager.h"
@@ -105,24 +108,16 @@ void FailBuyUI::build(Widget* hud, int level) {
     showUI();
     toAction();
     platform::WeakRef<Widget> self(node());
-    if (g_gi != nullptr && g_gi->network) {
-        if (auto entry = g_gi->protocol.find("gsBuyItem_R"); entry != g_gi->protocol.end()) {
-            _event_net_handler.push_back(
-                g_gi->network->addEventListener(entry->second, [self](const Value& e) {
-                    if (auto* offer = dynamic_cast<FailBuyUI*>(self.get())) {
-                        offer->BuyItem_CallBack(e);
-                    }
-                }));
+    screenListen::onReply(*this, "gsBuyItem_R", [self](const Value& e) {
+        if (auto* offer = dynamic_cast<FailBuyUI*>(self.get())) {
+            offer->BuyItem_CallBack(e);
         }
-    }
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        _event_handler.push_back(
-            g_gi->eventCenter->addEventListener(g_name_event_ui_Qvadgv_showstatus, [self](const Value&) {
-                if (auto* offer = dynamic_cast<FailBuyUI*>(self.get())) {
-                    offer->upAdUi();
-                }
-            }));
-    }
+    });
+    screenListen::onEvent(*this, g_name_event_ui_Qvadgv_showstatus, [self](const Value&) {
+        if (auto* offer = dynamic_cast<FailBuyUI*>(self.get())) {
+            offer->upAdUi();
+        }
+    });
     upAdUi();
     UIUtil::registBackKeyListener(this, [self] {
         if (auto* offer = dynamic_cast<FailBuyUI*>(self.get())) {
@@ -202,58 +197,41 @@ void FailBuyUI::upAdUi() {
 }
 
 void FailBuyUI::buy() {
-    if (!armed_ || closed_ || requestPending_ || reconnecting_ || g_gi == nullptr) {
+    if (!armed_ || closed_ || order_.pending() || g_gi == nullptr) {
         return;
     }
-    const std::int64_t cost = offerPrice();
-    if (GAME_DATA_INFO.money_t.value < cost) {
-        platform::logf(platform::LogLevel::Info, "continue offer: {} leaves, {} needed",
-                       GAME_DATA_INFO.money_t.value, cost);
-        openRechargeScreen(this);
+    if (!enoughLeaves()) {
         return;
     }
-    if (g_connetNetStatus) {
-        sendServer();
-        return;
-    }
-    reconnectThenSend(*this, &FailBuyUI::reconnecting_, &FailBuyUI::reconnectAttempt_,
-                      &FailBuyUI::sendServer);
+    // At once with the link up, else after a reconnection (online) or a login (offline).
+    order_.begin(fmt::format("continue offer row {}", randomPropId_), "gsBuyItem",
+                 Value::record({{"id", randomPropId_}}), [this] {
+                     seekWidgetByName("02JXYX_GouMaibutton")->setBright(false);
+                     platform::logf(platform::LogLevel::Info, "continue offer: row {} asked for",
+                                    randomPropId_);
+                 });
 }
 
-void FailBuyUI::sendServer() {
-    if (closed_ || requestPending_ || g_gi == nullptr) {
-        return;
-    }
+bool FailBuyUI::enoughLeaves() {
     const std::int64_t cost = offerPrice();
     if (GAME_DATA_INFO.money_t.value < cost) {
         platform::logf(platform::LogLevel::Info, "continue offer: {} leaves, {} needed",
                        GAME_DATA_INFO.money_t.value, cost);
         openRechargeScreen(this);
-        return;
+        return false;
     }
-    if (!g_connetNetStatus) {
-        return;
-    }
-    // The request stays pending until its reply, even past the overlay's time-out: a late reply still
-    // brings the goods paid for, and no second request can pay again.
-    requestPending_ = true;
-    seekWidgetByName("02JXYX_GouMaibutton")->setBright(false);
-    if (g_gi->uiUtil) {
-        g_gi->uiUtil->addLoadingUI(g_LoadingOutTime);
-    }
-    g_gi->sendRequest("gsBuyItem", Value::record({{"id", randomPropId_}}));
-    platform::logf(platform::LogLevel::Info, "continue offer: row {} asked for", randomPropId_);
+    return true;
+}
+
+bool FailBuyUI::readyToSend() {
+    return !closed_ && enoughLeaves() && g_connetNetStatus;
 }
 
 void FailBuyUI::BuyItem_CallBack(const Value& event) {
-    if (!requestPending_ || closed_) {
+    if (closed_ || !order_.settle()) {
         return;
     }
-    requestPending_ = false;
-    if (g_gi != nullptr && g_gi->uiUtil) {
-        g_gi->uiUtil->removeLoadingUI();
-    }
-    if (event.get("data").get("retcode").asInt() != 0) {
+    if (!readReply(event).ok()) {
         // Nothing is granted; the offer stays open, so the player can try again or close.
         seekWidgetByName("02JXYX_GouMaibutton")->setBright(true);
         showShopBuyResult(hud_.get(), {false, false, false, {}});
@@ -334,18 +312,7 @@ void FailBuyUI::close(bool backKey) {
 }
 
 void FailBuyUI::onExit() {
-    if (g_gi != nullptr && g_gi->network) {
-        for (const std::string& handle : _event_net_handler) {
-            g_gi->network->removeEventListener(handle);
-        }
-    }
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        for (const std::string& handle : _event_handler) {
-            g_gi->eventCenter->removeEventListener(handle);
-        }
-    }
-    _event_net_handler.clear();
-    _event_handler.clear();
+    releaseListeners();
     if (platform::ui::Timeline* timeline = getRoot()->getTimeline()) {
         timeline->stopAll();
     }

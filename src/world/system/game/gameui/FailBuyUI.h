@@ -13,6 +13,7 @@
 #include "platform/input/EventListener.h"
 #include "platform/scene/Node.h"
 #include "world/mdata/mdataManager.h"
+#include "world/system/shoping/ShopOrder.h"
 
 class FailBuyUI : public uiBase {
   public:
@@ -48,7 +49,7 @@ class FailBuyUI : public uiBase {
     // The buttons answer once the entrance has ended.
     bool armed() const { return armed_; }
     // A purchase was asked for and its reply has not come.
-    bool requestPending() const { return requestPending_; }
+    bool requestPending() const { return order_.sent(); }
 
     // The buy button: with leaves enough, the purchase is asked for (after a reconnection when the link
     // is down); without, the player is told. Nothing while a request or reconnection is under way.
@@ -66,17 +67,19 @@ class FailBuyUI : public uiBase {
     void toAction();
     void buttonCallBack();
     void upAdUi();
-    void sendServer();
+    // Too few leaves: the recharge screen opens over the offer, and false.
+    bool enoughLeaves();
+    // Asked as the purchase is about to go: false (closed, too few leaves by then, or no link) sends
+    // nothing.
+    bool readyToSend();
     void grant();
 
     platform::WeakRef<platform::ui::Widget> hud_;
     int level_ = 0;
     int randomPropId_ = 0;
     bool armed_ = false;
-    bool requestPending_ = false;
-    bool reconnecting_ = false;
-    int reconnectAttempt_ = 0;
     bool closed_ = false;
-    std::vector<std::string> _event_net_handler;
-    std::vector<std::string> _event_handler;
+    // The purchase: pending until its reply, even past the overlay's time-out (a late reply still brings
+    // the goods paid for, and no second request can pay again).
+    ShopOrder order_{{true, [this] { return readyToSend(); }}};
 };

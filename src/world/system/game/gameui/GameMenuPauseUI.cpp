@@ -8,6 +8,7 @@
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Timeline.h"
 #include "resList.h"
+#include "world/system/ScreenListen.h"
 #include "world/system/game/gameui/GameMainUI.h"
 #include "world/system/game/gameui/gmuiExitUI.h"
 #include "world/system/game/logic/Ruler.h"
@@ -118,24 +119,16 @@ void GameMenuPauseUI::toggleEffects() {
 
 void GameMenuPauseUI::onEnter() {
     announce(g_name_event_scene_pause);
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        platform::WeakRef<Widget> self(node());
-        handles_.push_back(
-            g_gi->eventCenter->addEventListener(g_name_event_ui_close_pause, [self](const Value&) {
-                if (auto* menu = dynamic_cast<GameMenuPauseUI*>(self.get())) {
-                    menu->close();
-                }
-            }));
-    }
+    platform::WeakRef<Widget> self(node());
+    screenListen::onEvent(*this, g_name_event_ui_close_pause, [self](const Value&) {
+        if (auto* menu = dynamic_cast<GameMenuPauseUI*>(self.get())) {
+            menu->close();
+        }
+    });
 }
 
 void GameMenuPauseUI::onExit() {
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        for (const std::string& handle : handles_) {
-            g_gi->eventCenter->removeEventListener(handle);
-        }
-    }
-    handles_.clear();
+    releaseListeners();
     if (platform::ui::Timeline* timeline = getRoot()->getTimeline()) {
         timeline->stopAll();
     }

@@ -35,7 +35,6 @@ class GameMenuPauseUI : public uiBase {
 
     platform::WeakRef<platform::ui::Widget> hud_;
     int level_ = 0;
-    std::vector<std::string> handles_;
     bool closing_ = false;
     bool controlsShown_ = false;
 };

@@ -23,6 +23,7 @@
 #include "world/network/network.h"
 #include "world/protocol/ProtocolMessage.h"
 #include "world/protocol/protoData/MessageBasics.h"
+#include "world/system/ScreenListen.h"
 #include "world/system/game/gameui/gmiRankList.h"
 #include "world/system/game/gameui/gmiResoutFrame.h"
 #include "world/system/login/StageSy/StageSelPropRules.h"
@@ -51,7 +52,7 @@ void stopRunningSystem() {
 }
 
 bool retcodeOk(const Value& event) {
-    return event.get("data").get("retcode").asInt() == 0;
+    return readReply(event).ok();
 }
 
 }  // namespace
@@ -86,21 +87,16 @@ void gmiEndlessFaildUI::build(gmiResoutFrame* frame, int level, std::int64_t sco
     frame_ = platform::WeakRef<Widget>(frame != nullptr ? frame->node() : nullptr);
     level_ = level;
     platform::WeakRef<Widget> self(node());
-    if (g_gi != nullptr && g_gi->network) {
-        auto listenReply = [&](const char* key, void (gmiEndlessFaildUI::*handler)(const Value&)) {
-            if (auto entry = g_gi->protocol.find(key); entry != g_gi->protocol.end()) {
-                _event_net_handler.push_back(
-                    g_gi->network->addEventListener(entry->second, [self, handler](const Value& e) {
-                        if (auto* panel = dynamic_cast<gmiEndlessFaildUI*>(self.get())) {
-                            (panel->*handler)(e);
-                        }
-                    }));
+    auto listenReply = [&](const char* key, void (gmiEndlessFaildUI::*handler)(const Value&)) {
+        screenListen::onReply(*this, key, [self, handler](const Value& e) {
+            if (auto* panel = dynamic_cast<gmiEndlessFaildUI*>(self.get())) {
+                (panel->*handler)(e);
             }
-        };
-        listenReply("gsErrElmScore_R", &gmiEndlessFaildUI::scoreReply);
-        listenReply("gsErrGetEMFriendRank_R", &gmiEndlessFaildUI::rankReply);
-        listenReply("gsErrGetFirstAward_R", &gmiEndlessFaildUI::awardReply);
-    }
+        });
+    };
+    listenReply("gsErrElmScore_R", &gmiEndlessFaildUI::scoreReply);
+    listenReply("gsErrGetEMFriendRank_R", &gmiEndlessFaildUI::rankReply);
+    listenReply("gsErrGetFirstAward_R", &gmiEndlessFaildUI::awardReply);
     // The records first: a kill while the panel shows keeps the run.
     recordRun(score, stageInPlay);
     const GameDataInfo& d = GAME_DATA_INFO;
@@ -109,14 +105,11 @@ void gmiEndlessFaildUI::build(gmiResoutFrame* frame, int level, std::int64_t sco
     platform::logf(platform::LogLevel::Info, "endless result: score {} after {} stages (best {} and {})",
                    d.endlessCurScroe_t.value, d.endlessCurLevel_t.value, d.endlessMaxScroe_t.value,
                    d.endlessMaxLevel_t.value);
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        _event_handler.push_back(
-            g_gi->eventCenter->addEventListener(g_name_event_ui_Qvadgv_showstatus, [self](const Value&) {
-                if (auto* panel = dynamic_cast<gmiEndlessFaildUI*>(self.get())) {
-                    panel->upAdUi();
-                }
-            }));
-    }
+    screenListen::onEvent(*this, g_name_event_ui_Qvadgv_showstatus, [self](const Value&) {
+        if (auto* panel = dynamic_cast<gmiEndlessFaildUI*>(self.get())) {
+            panel->upAdUi();
+        }
+    });
     upAdUi();
 
     seekWidgetByName("02SB_BeiJingpanel")->setVisible(true);
@@ -333,18 +326,7 @@ void gmiEndlessFaildUI::leave(bool replay) {
 }
 
 void gmiEndlessFaildUI::removeListeners() {
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        for (const std::string& handle : _event_handler) {
-            g_gi->eventCenter->removeEventListener(handle);
-        }
-    }
-    if (g_gi != nullptr && g_gi->network) {
-        for (const std::string& handle : _event_net_handler) {
-            g_gi->network->removeEventListener(handle);
-        }
-    }
-    _event_handler.clear();
-    _event_net_handler.clear();
+    releaseListeners();
     rankPending_ = false;
     awardPending_ = false;
 }

@@ -60,6 +60,4 @@ class gmiEndlessFaildUI : public uiBase {
     bool rankPending_ = false;
     bool awardPending_ = false;
     std::vector<RankRow> rankList_;
-    std::vector<std::string> _event_handler;
-    std::vector<std::string> _event_net_handler;
 };

@@ -19,6 +19,7 @@
 #include "world/native/native.h"
 #include "world/network/network.h"
 #include "world/protocol/ProtocolMessage.h"
+#include "world/system/ScreenListen.h"
 #include "world/system/achievement/AchieveLogic.h"
 #include "world/system/game/gameui/GameMainUI.h"
 #include "world/system/game/gameui/gmiRankList.h"
@@ -128,24 +129,16 @@ FailUI* FailUI::preinit(gmiResoutFrame* frame, int level) {
     isShowTaskUI = isTasking() && SquirrelTaskManager::currentTaskState().has_value();
     removeListeners();
     platform::WeakRef<Widget> self(node());
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        _event_handler.push_back(
-            g_gi->eventCenter->addEventListener(g_name_event_ui_Qvadgv_showstatus, [self](const Value&) {
-                if (auto* panel = dynamic_cast<FailUI*>(self.get())) {
-                    panel->upAdUi();
-                }
-            }));
-    }
-    if (g_gi != nullptr && g_gi->network) {
-        if (auto entry = g_gi->protocol.find("gsGetStageScoreRank_New_R"); entry != g_gi->protocol.end()) {
-            _event_net_handler.push_back(
-                g_gi->network->addEventListener(entry->second, [self](const Value& event) {
-                    if (auto* panel = dynamic_cast<FailUI*>(self.get())) {
-                        panel->rankReply(event);
-                    }
-                }));
+    screenListen::onEvent(*this, g_name_event_ui_Qvadgv_showstatus, [self](const Value&) {
+        if (auto* panel = dynamic_cast<FailUI*>(self.get())) {
+            panel->upAdUi();
         }
-    }
+    });
+    screenListen::onReply(*this, "gsGetStageScoreRank_New_R", [self](const Value& event) {
+        if (auto* panel = dynamic_cast<FailUI*>(self.get())) {
+            panel->rankReply(event);
+        }
+    });
     upAdUi();
     entrance();
     rankList_.clear();
@@ -320,18 +313,7 @@ void FailUI::enterStage(bool retry) {
 }
 
 void FailUI::removeListeners() {
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        for (const std::string& handle : _event_handler) {
-            g_gi->eventCenter->removeEventListener(handle);
-        }
-    }
-    if (g_gi != nullptr && g_gi->network) {
-        for (const std::string& handle : _event_net_handler) {
-            g_gi->network->removeEventListener(handle);
-        }
-    }
-    _event_handler.clear();
-    _event_net_handler.clear();
+    releaseListeners();
     rankQueryPending_ = false;
 }
 

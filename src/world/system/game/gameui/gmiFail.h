@@ -76,8 +76,6 @@ class FailUI : public uiBase {
     double speed_ = 0;
     bool counting_ = false;
     bool leaving_ = false;
-    std::vector<std::string> _event_handler;
-    std::vector<std::string> _event_net_handler;
     std::vector<RankRow> rankList_;
     bool rankQueryPending_ = false;
     platform::RefPtr<platform::KeyListener> backKey_;

@@ -114,10 +114,11 @@ std::optional<std::vector<RankRow>> friendRowsOfReply(const platform::Value& eve
         return std::nullopt;
     }
     pending = false;
-    if (event.get("data").get("retcode").asInt() != 0) {
+    const ReceivedReply received = ::readReply(event);
+    if (!received.ok()) {
         return std::nullopt;
     }
-    const auto* reply = receivedMessage<gserrproto::GetFriendScoreRankRsp>(event);
+    const auto* reply = received.as<gserrproto::GetFriendScoreRankRsp>();
     if (reply == nullptr) {
         return std::nullopt;
     }

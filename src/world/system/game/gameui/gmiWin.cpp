@@ -29,6 +29,7 @@
 #include "world/network/network.h"
 #include "world/protocol/ProtocolMessage.h"
 #include "world/protocol/protoData/MessageBasics.h"
+#include "world/system/ScreenListen.h"
 #include "world/system/game/Battle.h"
 #include "world/system/game/gameui/GameMainUI.h"
 #include "world/system/game/gameui/gmiRankList.h"
@@ -547,12 +548,7 @@ void WinUI::onExit() {
 // ---- Score report and friends' ranking ----
 
 void WinUI::listenReply(std::string_view key, EventListener handler) {
-    if (g_gi == nullptr || !g_gi->network) {
-        return;
-    }
-    if (auto entry = g_gi->protocol.find(key); entry != g_gi->protocol.end()) {
-        _event_net_handler.push_back(g_gi->network->addEventListener(entry->second, std::move(handler)));
-    }
+    screenListen::onReply(*this, key, std::move(handler));
 }
 
 void WinUI::initData() {
@@ -567,29 +563,15 @@ void WinUI::initData() {
     };
     listenReply("gsSetStageScoreVersion_R", forPanel(&WinUI::SetStageScore_R_CallBack));
     listenReply("gsGetStageScoreRank_New_R", forPanel(&WinUI::GetStageScoreRank_New_Win_R_CallBack));
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        _event_handler.push_back(
-            g_gi->eventCenter->addEventListener(g_name_event_ui_shareUI_close, [self](const Value&) {
-                if (Widget* panel = self.get()) {
-                    panel->setVisible(true);
-                }
-            }));
-    }
+    screenListen::onEvent(*this, g_name_event_ui_shareUI_close, [self](const Value&) {
+        if (Widget* panel = self.get()) {
+            panel->setVisible(true);
+        }
+    });
 }
 
 void WinUI::removeListeners() {
-    if (g_gi != nullptr && g_gi->network) {
-        for (const std::string& handle : _event_net_handler) {
-            g_gi->network->removeEventListener(handle);
-        }
-    }
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        for (const std::string& handle : _event_handler) {
-            g_gi->eventCenter->removeEventListener(handle);
-        }
-    }
-    _event_net_handler.clear();
-    _event_handler.clear();
+    releaseListeners();
     scoreReportPending_ = false;
     rankQueryPending_ = false;
 }
@@ -615,11 +597,11 @@ void WinUI::SetStageScore_R_CallBack(const Value& event) {
         return;
     }
     scoreReportPending_ = false;
-    const Value frame = event.get("data");
-    if (frame.get("retcode").asInt() != 0) {
+    const ReceivedReply received = readReply(event);
+    if (!received.ok()) {
         return;
     }
-    const auto* reply = receivedMessage<gserrproto::SetStageScoreRspEx>(event);
+    const auto* reply = received.as<gserrproto::SetStageScoreRspEx>();
     if (reply == nullptr) {
         return;
     }

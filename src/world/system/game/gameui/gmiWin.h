@@ -119,8 +119,6 @@ class WinUI : public uiBase {
     bool leaving_ = false;
     std::vector<platform::WeakRef<platform::Node>> _aniviews;
     std::vector<RankRow> rankList_;
-    std::vector<std::string> _event_net_handler;
-    std::vector<std::string> _event_handler;
     bool scoreReportPending_ = false;
     bool rankQueryPending_ = false;
     bool shareChecked_ = false;

@@ -1,5 +1,7 @@
 #include "world/system/game/gameui/gmuiEndlessFailBuyUI.h"
 
+#include <fmt/format.h>
+
 #include <string>
 
 #include "config/config.h"
@@ -16,8 +18,9 @@
 #include "platform/ui/Timeline.h"
 #include "resList.h"
 #include "world/network/network.h"
+#include "world/protocol/ProtocolMessage.h"
+#include "world/system/ScreenListen.h"
 #include "world/system/game/gameui/FailBuyUI.h"
-#include "world/system/game/gameui/FailBuyUIReconnect.h"
 #include "world/system/game/gameui/GameMainUI.h"
 #include "world/system/game/gameui/endlessModeUI.h"
 #include "world/system/game/gameui/gmiResoutFrame.h"
@@ -58,16 +61,11 @@ void gmuiEndlessFailBuyUI::build(Widget* hud) {
     showUI();
     toAction();
     platform::WeakRef<Widget> self(node());
-    if (g_gi != nullptr && g_gi->network) {
-        if (auto entry = g_gi->protocol.find("gsErrBuyRevive_R"); entry != g_gi->protocol.end()) {
-            _event_net_handler.push_back(
-                g_gi->network->addEventListener(entry->second, [self](const Value& e) {
-                    if (auto* offer = dynamic_cast<gmuiEndlessFailBuyUI*>(self.get())) {
-                        offer->ErrBuyRevive_CallBack(e);
-                    }
-                }));
+    screenListen::onReply(*this, "gsErrBuyRevive_R", [self](const Value& e) {
+        if (auto* offer = dynamic_cast<gmuiEndlessFailBuyUI*>(self.get())) {
+            offer->ErrBuyRevive_CallBack(e);
         }
-    }
+    });
     UIUtil::registBackKeyListener(this, [self] {
         if (auto* offer = dynamic_cast<gmuiEndlessFailBuyUI*>(self.get())) {
             offer->close(true);
@@ -139,53 +137,39 @@ void gmuiEndlessFailBuyUI::openLeavesShop() {
 }
 
 void gmuiEndlessFailBuyUI::buy() {
-    if (!armed_ || closed_ || requestPending_ || reconnecting_ || g_gi == nullptr) {
+    if (!armed_ || closed_ || order_.pending() || g_gi == nullptr) {
         return;
     }
     if (GAME_DATA_INFO.money_t.value < offerPrice()) {
         openLeavesShop();
         return;
     }
-    if (g_connetNetStatus) {
-        sendServer();
-        return;
-    }
-    reconnectThenSend(*this, &gmuiEndlessFailBuyUI::reconnecting_, &gmuiEndlessFailBuyUI::reconnectAttempt_,
-                      &gmuiEndlessFailBuyUI::sendServer);
+    // At once with the link up, else after a reconnection (online) or a login (offline).
+    order_.begin(fmt::format("revive offer row {}", randomPropId_), "gsErrBuyRevive",
+                 Value::record({{"id", randomPropId_}}), [this] {
+                     seekWidgetByName("02WJJXYX_GouMaibutton")->setBright(false);
+                     platform::logf(platform::LogLevel::Info, "revive offer: row {} asked for",
+                                    randomPropId_);
+                 });
 }
 
-void gmuiEndlessFailBuyUI::sendServer() {
-    if (closed_ || requestPending_ || g_gi == nullptr) {
-        return;
+bool gmuiEndlessFailBuyUI::readyToSend() {
+    if (closed_) {
+        return false;
     }
     if (GAME_DATA_INFO.money_t.value < offerPrice()) {
         openLeavesShop();
-        return;
+        return false;
     }
-    if (!g_connetNetStatus) {
-        return;
-    }
-    // Pending until its reply, even past the overlay's time-out: a late reply still revives, and no second
-    // request can pay again.
-    requestPending_ = true;
-    seekWidgetByName("02WJJXYX_GouMaibutton")->setBright(false);
-    if (g_gi->uiUtil) {
-        g_gi->uiUtil->addLoadingUI(g_LoadingOutTime);
-    }
-    g_gi->sendRequest("gsErrBuyRevive", Value::record({{"id", randomPropId_}}));
-    platform::logf(platform::LogLevel::Info, "revive offer: row {} asked for", randomPropId_);
+    return g_connetNetStatus;
 }
 
 void gmuiEndlessFailBuyUI::ErrBuyRevive_CallBack(const Value& event) {
-    if (!requestPending_ || closed_) {
+    if (closed_ || !order_.settle()) {
         return;
     }
-    requestPending_ = false;
-    if (g_gi != nullptr && g_gi->uiUtil) {
-        g_gi->uiUtil->removeLoadingUI();
-    }
     Widget* hud = hud_.get();
-    if (event.get("data").get("retcode").asInt() != 0) {
+    if (!readReply(event).ok()) {
         // Nothing granted; the offer stays open so that the player can try again or close to the result.
         seekWidgetByName("02WJJXYX_GouMaibutton")->setBright(true);
         auto failure = ShopBuyResultUI::create(false);
@@ -232,12 +216,7 @@ void gmuiEndlessFailBuyUI::close(bool backKey) {
 }
 
 void gmuiEndlessFailBuyUI::onExit() {
-    if (g_gi != nullptr && g_gi->network) {
-        for (const std::string& handle : _event_net_handler) {
-            g_gi->network->removeEventListener(handle);
-        }
-    }
-    _event_net_handler.clear();
+    releaseListeners();
     if (platform::ui::Timeline* timeline = getRoot()->getTimeline()) {
         timeline->stopAll();
     }

@@ -10,6 +10,7 @@
 
 #include "framwork/mvc/uiBase.h"
 #include "platform/scene/Node.h"
+#include "world/system/shoping/ShopOrder.h"
 
 class gmuiEndlessFailBuyUI : public uiBase {
   public:
@@ -30,7 +31,7 @@ class gmuiEndlessFailBuyUI : public uiBase {
     int offerRow() const { return randomPropId_; }
     std::int64_t offerPrice() const;
     bool armed() const { return armed_; }
-    bool requestPending() const { return requestPending_; }
+    bool requestPending() const { return order_.sent(); }
 
     // The buy button: with leaves enough, the revive is asked for (after a reconnection when the link is
     // down); without, the leaves shop opens over the offer. Nothing while a request or reconnection runs.
@@ -48,15 +49,16 @@ class gmuiEndlessFailBuyUI : public uiBase {
     void showUI();
     void toAction();
     void buttonCallBack();
-    void sendServer();
+    // Asked as the revive is about to go: false (closed, too few leaves by then, or no link) sends
+    // nothing; too few leaves open the leaves shop.
+    bool readyToSend();
     void openLeavesShop();
 
     platform::WeakRef<platform::ui::Widget> hud_;
     int randomPropId_ = 0;
     bool armed_ = false;
-    bool requestPending_ = false;
-    bool reconnecting_ = false;
-    int reconnectAttempt_ = 0;
     bool closed_ = false;
-    std::vector<std::string> _event_net_handler;
+    // The revive: pending until its reply, even past the overlay's time-out (a late reply still revives,
+    // and no second request can pay again).
+    ShopOrder order_{{true, [this] { return readyToSend(); }}};
 };

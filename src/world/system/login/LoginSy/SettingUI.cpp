@@ -14,13 +14,13 @@
 #include "platform/ui/Text.h"
 #include "resList.h"
 #include "world/native/native.h"
+#include "world/system/MapHost.h"
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/login/LoginSy/CommandToolUI.h"
 #include "world/system/login/LoginSy/LoadingBgUI.h"
 #include "world/system/login/LoginSy/LoginStartUI.h"
 #include "world/system/login/StageSy/ChangeCenterUI.h"
 #include "world/system/login/StageSy/CommandToolUI.h"
-#include "world/system/login/StageSy/StageUI.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
 #include "world/utils/userDefaultData.h"
@@ -102,9 +102,9 @@ void SettingUI::onEnter() {
     if (uiType == kMap) {
         // On the map the exchange button opens the gift-code pop-up over the map.
         regEvent("100SZ_DuiHuanbutton", ccClick::create(changed([this] {
-                     if (auto* map = dynamic_cast<StageUI*>(parUI.get())) {
-                         NodePtr<ChangeCenterUI> popup = ChangeCenterUI::create(map);
-                         map->node()->addChild(popup);
+                     if (auto* map = MapHost::of(parUI.get())) {
+                         NodePtr<ChangeCenterUI> popup = ChangeCenterUI::create(map->mapScreen());
+                         map->mapScreen()->node()->addChild(popup);
                          popup->getRoot()->setAnchorPointInPlace({0.5f, 0});
                          UIUtil::runScaleInAction(popup.get());
                      }
@@ -176,8 +176,8 @@ void SettingUI::openConsole() {
         if (auto* title = dynamic_cast<LoginStartUI*>(parUI.get())) {
             title->scriptAddChild("", CommandToolUI::create(title));
         }
-    } else if (auto* map = dynamic_cast<StageUI*>(parUI.get())) {
-        map->node()->addChild(stageMap::CommandToolUI::create(map));
+    } else if (auto* map = MapHost::of(parUI.get())) {
+        map->mapScreen()->node()->addChild(stageMap::CommandToolUI::create(map));
     }
     stop();
 }

@@ -10,8 +10,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/TextField.h"
 #include "resList.h"
+#include "world/system/MapHost.h"
 #include "world/system/login/StageSy/StageNameRules.h"
-#include "world/system/login/StageSy/StageUI.h"
 #include "world/utils/ERROE_SERVER_CODE.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
@@ -56,7 +56,7 @@ void ChangeNameUI::onEnter() {
 }
 
 void ChangeNameUI::_dtor() {
-    if (StageUI* map = StageUI::S_UI()) {
+    if (MapHost* map = MapHost::current()) {
         map->showPromptUI();
     }
 }

@@ -6,9 +6,9 @@
 #include "platform/base/Log.h"
 #include "platform/ui/TextField.h"
 #include "resList.h"
+#include "world/system/MapHost.h"
 #include "world/system/login/LoginSy/LoadingBgUI.h"
 #include "world/system/login/LoginSy/testDataHandler.h"
-#include "world/system/login/StageSy/StageUI.h"
 #include "world/utils/UIUtil.h"
 
 namespace stageMap {
@@ -19,10 +19,10 @@ constexpr const char* kField = "00ML_ShuRuWenZilabel";
 
 }  // namespace
 
-NodePtr<CommandToolUI> CommandToolUI::create(StageUI* map) {
+NodePtr<CommandToolUI> CommandToolUI::create(MapHost* map) {
     NodePtr<CommandToolUI> console = uiBase::create<CommandToolUI>(kLayout);
     if (map != nullptr) {
-        console->parUI = platform::WeakRef<platform::Node>(map->node());
+        console->parUI = platform::WeakRef<platform::Node>(map->mapScreen()->node());
     }
     return console;
 }

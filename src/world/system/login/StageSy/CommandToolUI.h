@@ -8,7 +8,7 @@
 #include "framwork/mvc/uiBase.h"
 #include "platform/base/Ref.h"
 
-class StageUI;
+class MapHost;
 
 namespace stageMap {
 
@@ -17,7 +17,7 @@ class CommandToolUI : public uiBase {
     static constexpr int kMaxLength = 30;
     static constexpr std::string_view kLayout = "Login/00_MingLing.json";
 
-    static NodePtr<CommandToolUI> create(StageUI* map);
+    static NodePtr<CommandToolUI> create(MapHost* map);
 
     void onEnter() override;
     // Runs one line: "clear" (alone or with anything after a blank) sends "clear"; "money", "mail" or

@@ -17,7 +17,7 @@
 #include "platform/ui/Text.h"
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
-#include "world/system/login/StageSy/StageUI.h"
+#include "world/system/MapHost.h"
 #include "world/utils/UIUtil.h"
 
 namespace {
@@ -42,10 +42,10 @@ void fitWrapped(platform::ui::TextBase* label, const std::string& text) {
 
 }  // namespace
 
-NodePtr<PlotAnitmeUI> PlotAnitmeUI::create(StageUI* parentUI) {
+NodePtr<PlotAnitmeUI> PlotAnitmeUI::create(MapHost* parentUI) {
     NodePtr<PlotAnitmeUI> story = uiBase::create<PlotAnitmeUI>(g_name_json_01_GuShiBeiJing);
     if (story && parentUI != nullptr) {
-        story->map_ = parentUI->node();
+        story->map_ = parentUI->mapScreen()->node();
     }
     return story;
 }
@@ -124,7 +124,7 @@ void PlotAnitmeUI::onExit() {
         platform::Director::instance().input().removeListener(keyListener_.get());
         keyListener_.reset();
     }
-    auto* map = dynamic_cast<StageUI*>(map_.get());
+    auto* map = MapHost::of(map_.get());
     if (map != nullptr && map->isOnRunningScene()) {
         map->isHasNewNameUI();
         map->showPromptUI(node());
@@ -134,7 +134,6 @@ void PlotAnitmeUI::onExit() {
         platform::render::TextureCache::instance().removeTexture(file);
     }
     if (map != nullptr) {
-        map->getRoot()->setVisible(true);
-        map->scrollView()->setVisible(true);
+        map->showMapAgain();
     }
 }

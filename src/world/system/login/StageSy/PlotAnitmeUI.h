@@ -8,11 +8,11 @@
 #include "framwork/mvc/uiBase.h"
 #include "platform/input/EventListener.h"
 
-class StageUI;
+class MapHost;
 
 class PlotAnitmeUI : public uiBase {
   public:
-    static NodePtr<PlotAnitmeUI> create(StageUI* parentUI);
+    static NodePtr<PlotAnitmeUI> create(MapHost* parentUI);
 
     void onEnter() override;
     void onExit() override;

@@ -17,8 +17,8 @@
 #include "platform/scene/Director.h"
 #include "platform/ui/Layout.h"
 #include "resList.h"
-#include "world/system/login/StageSy/StageUI.h"
-#include "world/system/shoping/ShopUI.h"
+#include "world/system/MapHost.h"
+#include "world/system/ScreenDoor.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
 #include "world/utils/userDefaultData.h"
@@ -30,9 +30,9 @@ constexpr const char* kEnergyButton = "01JM_TiLi00button";
 
 }  // namespace
 
-NodePtr<SpiritBottleGuide> SpiritBottleGuide::create(StageUI* map, platform::Vec2 button) {
+NodePtr<SpiritBottleGuide> SpiritBottleGuide::create(MapHost* map, platform::Vec2 button) {
     auto guide = uiBase::create<SpiritBottleGuide>(g_name_json_100_HuanChong);
-    guide->stage_ = map != nullptr ? map->node() : nullptr;
+    guide->stage_ = map != nullptr ? map->mapScreen()->node() : nullptr;
     guide->spiBotGuiPos_ = button;
     return guide;
 }
@@ -86,7 +86,7 @@ void SpiritBottleGuide::onExit() {
     }
     endHandle_.clear();
     // The hint was a prompt of the map: the next one may show (not over the energy pop-up it opened).
-    if (auto* map = dynamic_cast<StageUI*>(stage_.get())) {
+    if (auto* map = MapHost::of(stage_.get())) {
         map->popupClosed(node());
     }
 }
@@ -100,11 +100,11 @@ void SpiritBottleGuide::endSpiritBottleGuide(const platform::Value& event) {
         g_gi->eventCenter->removeEventListener(endHandle_);
         endHandle_.clear();
     }
-    auto* map = dynamic_cast<StageUI*>(stage_.get());
+    auto* map = MapHost::of(stage_.get());
     if (map == nullptr) {
         return;
     }
-    platform::ui::Widget* button = map->seekWidgetByName(kEnergyButton);
+    platform::ui::Widget* button = map->mapScreen()->seekWidgetByName(kEnergyButton);
     const platform::Size size = button != nullptr ? button->getContentSize() : platform::Size{};
     const float half = kHitReach * std::max(size.width, size.height) / 2;
     const platform::Value pos = event.get("pos");
@@ -121,10 +121,10 @@ void SpiritBottleGuide::endSpiritBottleGuide(const platform::Value& event) {
         d.spiritBottle_guide.value = 1;
     }
     platform::logLine(platform::LogLevel::Info, "stage map: energy-bottle guide opens the energy pop-up");
-    if (map->node()->getChildByTag(g_UI_tag_StrengthUI) != nullptr) {
+    if (map->mapScreen()->node()->getChildByTag(g_UI_tag_StrengthUI) != nullptr) {
         return;
     }
-    auto shop = ShopUI::create(map->node());
-    map->node()->addChild(shop, 0, g_UI_tag_StrengthUI);
-    UIUtil::runScaleInAction(shop.get());
+    DoorScreen shop = door::energyShop(map->mapScreen()->node());
+    map->mapScreen()->node()->addChild(shop.node, 0, g_UI_tag_StrengthUI);
+    UIUtil::runScaleInAction(shop.screen);
 }

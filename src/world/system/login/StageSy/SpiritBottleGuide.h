@@ -7,7 +7,7 @@
 #include "platform/base/Geometry.h"
 #include "platform/base/Ref.h"
 
-class StageUI;
+class MapHost;
 
 class SpiritBottleGuide : public uiBase {
   public:
@@ -15,7 +15,7 @@ class SpiritBottleGuide : public uiBase {
     static constexpr float kHitReach = 1.2f;
 
     // The layer for `map`, pointing at the world point `button` (the energy button's centre).
-    static NodePtr<SpiritBottleGuide> create(StageUI* map, platform::Vec2 button);
+    static NodePtr<SpiritBottleGuide> create(MapHost* map, platform::Vec2 button);
     // Whether a release at `at` lands on the button: strictly within `half` of `centre` on both axes.
     static bool hits(platform::Vec2 at, platform::Vec2 centre, float half);
 

@@ -15,12 +15,13 @@
 #include "world/mdata/mdataManager.h"
 #include "world/protocol/ProtocolMessage.h"
 #include "world/protocol/protoData/MessageBasics.h"
+#include "world/system/MapHost.h"
+#include "world/system/ScreenListen.h"
 #include "world/system/game/guide/GuideStep.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/login/StageSy/StageMapRules.h"
 #include "world/system/login/StageSy/StageSelPropRules.h"
 #include "world/system/login/StageSy/StageSelPropUI.h"
-#include "world/system/login/StageSy/StageUI.h"
 #include "world/system/login/StageSy/stageScrollFrame.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
@@ -33,10 +34,10 @@ constexpr int kTextBest = 152;
 
 }  // namespace
 
-NodePtr<StageEndlessSelPropUI> StageEndlessSelPropUI::create(StageUI* map, stageScrollFrame* frame,
+NodePtr<StageEndlessSelPropUI> StageEndlessSelPropUI::create(MapHost* map, stageScrollFrame* frame,
                                                              int stage) {
     NodePtr<StageEndlessSelPropUI> panel = uiBase::create<StageEndlessSelPropUI>(g_name_json_02_WuJinGuanKa);
-    panel->map_ = map != nullptr ? map->node() : nullptr;
+    panel->map_ = map != nullptr ? map->mapScreen()->node() : nullptr;
     panel->frame_ = frame != nullptr ? frame->node() : nullptr;
     panel->stage_ = stage;
     GAME_DATA_INFO.curSelStage_t.value = stage;
@@ -86,11 +87,9 @@ void StageEndlessSelPropUI::onEnter() {
         UIUtil::registButtonMusic(this, button);
     }
     bindCommon();
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        listeners_.push_back(g_gi->eventCenter->addEventListener(
-            g_name_event_ticketStatus,
-            [this](const platform::Value& event) { showTicketButtons(event.get("value").asBool()); }));
-    }
+    screenListen::onEvent(*this, g_name_event_ticketStatus, [this](const platform::Value& event) {
+        showTicketButtons(event.get("value").asBool());
+    });
     if (platform::ui::Timeline* timeline = getRoot()->getTimeline()) {
         for (const char* name :
              {"02WJGK_KaiShiYouXi_Animation", "02WJGK_HuoQuMenPiao_Animation", "02WJGK_QiQiu_Animation"}) {
@@ -99,10 +98,11 @@ void StageEndlessSelPropUI::onEnter() {
     }
     listenReply("gsErrGetEMFriendRank_R", [this](const platform::Value& frame) {
         // The listener gets the delivery record; the reply is the message of its frame.
-        if (frame.get("data").get("retcode").asInt() != 0) {
+        const ReceivedReply received = readReply(frame);
+        if (!received.ok()) {
             return;
         }
-        const auto* reply = receivedMessage<gserrproto::GetFriendElmRankRsp>(frame);
+        const auto* reply = received.as<gserrproto::GetFriendElmRankRsp>();
         if (reply == nullptr) {
             return;
         }

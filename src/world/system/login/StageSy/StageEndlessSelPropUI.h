@@ -11,7 +11,7 @@ class StageEndlessSelPropUI : public StagePropPanel {
   public:
     static constexpr std::array<std::int64_t, 3> kSlotRecords = {8, 9, 10};
 
-    static NodePtr<StageEndlessSelPropUI> create(StageUI* map, stageScrollFrame* frame, int stage);
+    static NodePtr<StageEndlessSelPropUI> create(MapHost* map, stageScrollFrame* frame, int stage);
 
     // The endless start: the stage start's sequence on the endless row; the battle spends the ticket.
     static void startGaming();

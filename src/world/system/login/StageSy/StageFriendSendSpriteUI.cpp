@@ -16,7 +16,7 @@
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
 #include "world/protocol/protoData/MailMessages.h"
-#include "world/system/login/StageSy/StageUI.h"
+#include "world/system/MapHost.h"
 #include "world/system/login/StageSy/changeHeadIcon.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
@@ -173,7 +173,7 @@ void StageFriendSendSpriteUI::sendAll() {
 void StageFriendSendSpriteUI::_dtor() {
     removeListeners();
     strangers().clear();
-    if (StageUI* map = StageUI::S_UI()) {
+    if (MapHost* map = MapHost::current()) {
         map->showPromptUI();
     }
 }

@@ -42,6 +42,7 @@ NodePtr<StageMapItemUI> StageMapItemUI::create(StageUI* parentUI, platform::ui::
     }
     NodePtr<StageMapItemUI> item = uiBase::create<StageMapItemUI>(file);
     item->map_ = parentUI != nullptr ? parentUI->node() : nullptr;
+    item->mapScreen_ = parentUI;
     item->scrollView_ = scrollView;
     item->offset_ = vHeight;
     item->chapter_ = chapterID;
@@ -49,8 +50,7 @@ NodePtr<StageMapItemUI> StageMapItemUI::create(StageUI* parentUI, platform::ui::
 }
 
 StageUI* StageMapItemUI::map() const {
-    platform::ui::Widget* node = map_.get();
-    return node != nullptr ? dynamic_cast<StageUI*>(node) : nullptr;
+    return map_.get() != nullptr ? mapScreen_ : nullptr;
 }
 
 void StageMapItemUI::onEnter() {

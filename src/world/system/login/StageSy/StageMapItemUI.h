@@ -49,7 +49,9 @@ class StageMapItemUI : public uiBase {
     void changecp(int stage);
     StageUI* map() const;
 
+    // The map's node says whether the map still lives; mapScreen_ is the same object as a map.
     platform::WeakRef<platform::ui::Widget> map_;
+    StageUI* mapScreen_ = nullptr;
     platform::WeakRef<platform::ui::ScrollView> scrollView_;
     float offset_ = 0;
     int chapter_ = 0;

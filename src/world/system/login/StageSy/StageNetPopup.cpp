@@ -1,13 +1,13 @@
 #include "world/system/login/StageSy/StageNetPopup.h"
 
-#include "world/system/login/StageSy/StageUI.h"
-
 #include "config/config.h"
 #include "config/constName.h"
 #include "config/gameConfig.h"
 #include "game.h"
 #include "platform/base/Log.h"
 #include "world/network/network.h"
+#include "world/system/MapHost.h"
+#include "world/system/ScreenListen.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
@@ -16,39 +16,22 @@ void StageNetPopup::onExit() {
     removeListeners();
     uiBase::onExit();
     // A pop-up of the map lets the map's prompt queue go on when it closes.
-    if (StageUI* map = StageUI::S_UI(); map != nullptr && node()->getParent() == map->node()) {
+    if (MapHost* map = MapHost::current();
+        map != nullptr && node()->getParent() == map->mapScreen()->node()) {
         map->popupClosed(node());
     }
 }
 
 void StageNetPopup::listenReply(std::string_view key, EventListener handler) {
-    if (g_gi == nullptr || !g_gi->network) {
-        return;
-    }
-    if (auto entry = g_gi->protocol.find(key); entry != g_gi->protocol.end()) {
-        replyHandles_.push_back(g_gi->network->addEventListener(entry->second, std::move(handler)));
-    }
+    screenListen::onReply(*this, key, std::move(handler));
 }
 
 void StageNetPopup::listenEvent(std::string_view name, EventListener handler) {
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        eventHandles_.push_back(g_gi->eventCenter->addEventListener(std::string(name), std::move(handler)));
-    }
+    screenListen::onEvent(*this, name, std::move(handler));
 }
 
 void StageNetPopup::removeListeners() {
-    if (g_gi != nullptr && g_gi->network) {
-        for (const std::string& handle : replyHandles_) {
-            g_gi->network->removeEventListener(handle);
-        }
-    }
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        for (const std::string& handle : eventHandles_) {
-            g_gi->eventCenter->removeEventListener(handle);
-        }
-    }
-    replyHandles_.clear();
-    eventHandles_.clear();
+    releaseListeners();
 }
 
 void StageNetPopup::showWaiting(std::function<void()> timedOut) {

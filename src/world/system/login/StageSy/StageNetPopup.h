@@ -36,6 +36,4 @@ class StageNetPopup : public uiBase {
     static float fitRatio();
 
   private:
-    std::vector<std::string> replyHandles_;
-    std::vector<std::string> eventHandles_;
 };

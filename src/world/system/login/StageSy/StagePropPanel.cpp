@@ -15,10 +15,11 @@
 #include "platform/ui/Timeline.h"
 #include "world/mdata/mdataManager.h"
 #include "world/network/network.h"
+#include "world/system/ScreenDoor.h"
+#include "world/system/ScreenListen.h"
 #include "world/system/login/StageSy/StageSelPropRules.h"
 #include "world/system/login/StageSy/stageScrollFrame.h"
 #include "world/system/rank/RankUI.h"
-#include "world/system/shoping/ShopBuyPropMenuUI.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
 
@@ -143,9 +144,9 @@ void StagePropPanel::btnProp(int slot) {
         selPropList_.push_back(prop->id);
     } else {
         platform::logf(platform::LogLevel::Info, "stage map: prop offer for prop {}", prop->propType);
-        auto offer = ShopBuyPropMenuUI::create(node(), prop->propType);
+        DoorScreen offer = door::propOffer(node(), prop->propType);
         if (offer->run() != nullptr) {
-            UIUtil::runScaleInAction(offer.get());
+            UIUtil::runScaleInAction(offer.screen);
         }
     }
     drawSlot(slot, false);
@@ -187,17 +188,14 @@ void StagePropPanel::bindCommon() {
             }
         }
     }
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        listeners_.push_back(
-            g_gi->eventCenter->addEventListener(g_name_event_data_prop, [this](const platform::Value&) {
-                for (std::int64_t id : selPropList_) {
-                    if (PropInfo* p = propRecord(id)) {
-                        p->SelStatus = 1;
-                    }
-                }
-                drawAllSlots(false);
-            }));
-    }
+    screenListen::onEvent(*this, g_name_event_data_prop, [this](const platform::Value&) {
+        for (std::int64_t id : selPropList_) {
+            if (PropInfo* p = propRecord(id)) {
+                p->SelStatus = 1;
+            }
+        }
+        drawAllSlots(false);
+    });
     UIUtil::registBackKeyListener(this, [this] {
         if (stageScrollFrame* f = frame()) {
             f->stop();
@@ -217,12 +215,7 @@ void StagePropPanel::showRows(const std::vector<RankRow>& rows) {
 }
 
 void StagePropPanel::listenReply(const std::string& key, EventListener handler) {
-    if (g_gi == nullptr || !g_gi->network) {
-        return;
-    }
-    if (auto entry = g_gi->protocol.find(key); entry != g_gi->protocol.end()) {
-        netListeners_.push_back(g_gi->network->addEventListener(entry->second, std::move(handler)));
-    }
+    screenListen::onReply(*this, key, std::move(handler));
 }
 
 std::vector<FriendEntry>& StagePropPanel::friends() {
@@ -230,18 +223,7 @@ std::vector<FriendEntry>& StagePropPanel::friends() {
 }
 
 void StagePropPanel::onExit() {
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        for (const std::string& handle : listeners_) {
-            g_gi->eventCenter->removeEventListener(handle);
-        }
-    }
-    listeners_.clear();
-    if (g_gi != nullptr && g_gi->network) {
-        for (const std::string& handle : netListeners_) {
-            g_gi->network->removeEventListener(handle);
-        }
-    }
-    netListeners_.clear();
+    releaseListeners();
     if (platform::ui::Timeline* timeline = getRoot()->getTimeline()) {
         timeline->stopAll();
     }

@@ -10,7 +10,7 @@
 #include "framwork/mvc/uiBase.h"
 #include "world/utils/GameDataRows.h"
 
-class StageUI;
+class MapHost;
 class stageScrollFrame;
 
 class StagePropPanel : public uiBase {
@@ -64,8 +64,6 @@ class StagePropPanel : public uiBase {
     int stage_ = 0;
     // Whether a locked slot shows its locked background (the stage panel has one, the endless one not).
     bool lockedBackground_ = false;
-    std::vector<std::string> listeners_;
-    std::vector<std::string> netListeners_;
     int hinted_ = 0;
     platform::WeakRef<platform::Node> hint_;
 };

@@ -19,12 +19,12 @@
 #include "world/mdata/mdataManager.h"
 #include "world/protocol/ProtocolMessage.h"
 #include "world/protocol/protoData/MessageBasics.h"
+#include "world/system/MapHost.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/PropController.h"
 #include "world/system/login/StageSy/StageMapRules.h"
 #include "world/system/login/StageSy/StageSelPropRules.h"
 #include "world/system/login/StageSy/StageSystem.h"
-#include "world/system/login/StageSy/StageUI.h"
 #include "world/system/login/StageSy/stageScrollFrame.h"
 #include "world/system/share/ShareDataManager.h"
 #include "world/utils/GAME_DATA_INFO.h"
@@ -46,10 +46,10 @@ void keepSelection() {
 
 }  // namespace
 
-NodePtr<StageSelPropUI> StageSelPropUI::create(StageUI* map, stageScrollFrame* frame, int stage,
+NodePtr<StageSelPropUI> StageSelPropUI::create(MapHost* map, stageScrollFrame* frame, int stage,
                                                int starSum) {
     NodePtr<StageSelPropUI> panel = uiBase::create<StageSelPropUI>(g_name_json_02_KaiShiGuanKa);
-    panel->map_ = map != nullptr ? map->node() : nullptr;
+    panel->map_ = map != nullptr ? map->mapScreen()->node() : nullptr;
     panel->frame_ = frame != nullptr ? frame->node() : nullptr;
     panel->stage_ = stage;
     panel->starSum_ = starSum;
@@ -119,10 +119,11 @@ void StageSelPropUI::onEnter() {
     }
     listenReply("gsGetStageScoreRank_New_R", [this](const platform::Value& frame) {
         // The listener gets the delivery record; the reply is the message of its frame.
-        if (frame.get("data").get("retcode").asInt() != 0) {
+        const ReceivedReply received = readReply(frame);
+        if (!received.ok()) {
             return;
         }
-        const auto* reply = receivedMessage<gserrproto::GetFriendScoreRankRsp>(frame);
+        const auto* reply = received.as<gserrproto::GetFriendScoreRankRsp>();
         if (reply == nullptr) {
             return;
         }

@@ -10,7 +10,7 @@ class StageSelPropUI : public StagePropPanel {
     // The prop records of the four slots.
     static constexpr std::array<std::int64_t, 4> kSlotRecords = {1, 2, 7, 16};
 
-    static NodePtr<StageSelPropUI> create(StageUI* map, stageScrollFrame* frame, int stage, int starSum);
+    static NodePtr<StageSelPropUI> create(MapHost* map, stageScrollFrame* frame, int stage, int starSum);
 
     // Starts the selected stage without a panel (stage 1): the energy test, then the start. `parent` is
     // where the energy offer opens when energy is short.

@@ -10,9 +10,9 @@
 #include "platform/scene/Director.h"
 #include "platform/ui/Timeline.h"
 #include "resList.h"
+#include "world/system/MapHost.h"
 #include "world/system/login/LoginSy/SettingUI.h"
 #include "world/system/login/StageSy/StageExitUI.h"
-#include "world/system/login/StageSy/StageUI.h"
 #include "world/system/login/StageSy/UserInfoUI.h"
 #include "world/utils/UIUtil.h"
 
@@ -30,10 +30,10 @@ void popupSound() {
 
 }  // namespace
 
-NodePtr<StageSetUI> StageSetUI::create(StageUI* map) {
+NodePtr<StageSetUI> StageSetUI::create(MapHost* map) {
     NodePtr<StageSetUI> menu = uiBase::create<StageSetUI>(g_name_json_01_SheZhi);
     if (map != nullptr) {
-        menu->parUI = platform::WeakRef<platform::Node>(map->node());
+        menu->parUI = platform::WeakRef<platform::Node>(map->mapScreen()->node());
     }
     return menu;
 }
@@ -100,21 +100,21 @@ void StageSetUI::foldIn() {
 
 void StageSetUI::_dtor() {
     getRoot()->getTimeline()->stopAll();
-    if (auto* map = dynamic_cast<StageUI*>(parUI.get())) {
+    if (auto* map = MapHost::of(parUI.get())) {
         map->popupClosed(node());
         map->showMenuBtnUI();
     }
 }
 
 void StageSetUI::openOverMap(const platform::RefPtr<platform::Node>& popup, int tag) {
-    auto* map = dynamic_cast<StageUI*>(parUI.get());
+    auto* map = MapHost::of(parUI.get());
     if (map == nullptr || !popup) {
         return;
     }
     if (tag != 0) {
-        map->node()->addChild(popup, 0, tag);
+        map->mapScreen()->node()->addChild(popup, 0, tag);
     } else {
-        map->node()->addChild(popup);
+        map->mapScreen()->node()->addChild(popup);
     }
     map->showMenuBtnUI();
     if (auto* screen = dynamic_cast<uiBase*>(popup.get())) {
@@ -126,14 +126,14 @@ void StageSetUI::openOverMap(const platform::RefPtr<platform::Node>& popup, int 
 }
 
 void StageSetUI::openSettings() {
-    auto* map = dynamic_cast<StageUI*>(parUI.get());
+    auto* map = MapHost::of(parUI.get());
     if (map != nullptr) {
-        openOverMap(SettingUI::create(map, SettingUI::kMap), 0);
+        openOverMap(SettingUI::create(map->mapScreen(), SettingUI::kMap), 0);
     }
 }
 
 void StageSetUI::openPlayerInfo() {
-    if (auto* map = dynamic_cast<StageUI*>(parUI.get())) {
+    if (auto* map = MapHost::of(parUI.get())) {
         openOverMap(UserInfoUI::create(map), 0);
     }
 }

@@ -5,14 +5,14 @@
 #include "framwork/mvc/uiBase.h"
 #include "platform/base/Ref.h"
 
-class StageUI;
+class MapHost;
 
 class StageSetUI : public uiBase {
   public:
     // Seconds the fold-out takes to open and to close.
     static constexpr float kFoldSeconds = 0.1f;
 
-    static NodePtr<StageSetUI> create(StageUI* map);
+    static NodePtr<StageSetUI> create(MapHost* map);
 
     void onEnter() override;
     void _dtor() override;

@@ -22,7 +22,8 @@
 #include "world/network/network.h"
 #include "world/protocol/ProtocolMessage.h"
 #include "world/protocol/protoData/SignInMessages.h"
-#include "world/system/login/StageSy/StageUI.h"
+#include "world/system/MapHost.h"
+#include "world/system/ScreenListen.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
 
@@ -46,10 +47,10 @@ std::string slotName(std::string_view pattern, int k) {
 
 }  // namespace
 
-NodePtr<StageSigninUI> StageSigninUI::create(StageUI* map, bool) {
+NodePtr<StageSigninUI> StageSigninUI::create(MapHost* map, bool) {
     NodePtr<StageSigninUI> board = uiBase::create<StageSigninUI>(g_name_json_100_QianDao);
     if (board && map != nullptr) {
-        board->map_ = map->node();
+        board->map_ = map->mapScreen()->node();
     }
     return board;
 }
@@ -59,12 +60,8 @@ void StageSigninUI::onEnter() {
     if (platform::ui::Timeline* timeline = getRoot()->getTimeline()) {
         timeline->play(std::string(kAnimation));
     }
-    if (g_gi != nullptr && g_gi->network) {
-        if (auto entry = g_gi->protocol.find("gsErrGetSignAward_R"); entry != g_gi->protocol.end()) {
-            netListeners_.push_back(g_gi->network->addEventListener(
-                entry->second, [this](const platform::Value& frame) { onClaimReply(frame); }));
-        }
-    }
+    screenListen::onReply(*this, "gsErrGetSignAward_R",
+                          [this](const platform::Value& frame) { onClaimReply(frame); });
     draw();
     UIUtil::setUiText(seekWidgetByName<platform::ui::TextBase>("100QD_QianDaotext"), kTextClaim);
     UIUtil::setUiText(seekWidgetByName<platform::ui::TextBase>("100QD_DaoJiShitext"), kTextTomorrow);
@@ -167,15 +164,14 @@ void StageSigninUI::claim() {
 }
 
 void StageSigninUI::onClaimReply(const platform::Value& event) {
-    // The network client delivers {data = the frame}; the frame holds the return code and the message.
-    const platform::Value& frame = event.get("data").isRecord() ? event.get("data") : event;
+    const ReceivedReply received = readReply(event);
     if (g_gi != nullptr && g_gi->uiUtil) {
         g_gi->uiUtil->removeLoadingUI();
     }
-    if (claimed_ || frame.get("retcode").asInt() != 0) {
+    if (claimed_ || !received.ok()) {
         return;
     }
-    const auto* message = dynamic_cast<const gserrproto::GetSignAwardRsp*>(messageOf(frame.get("data")));
+    const auto* message = received.as<gserrproto::GetSignAwardRsp>();
     if (message == nullptr) {
         return;
     }
@@ -239,13 +235,8 @@ void StageSigninUI::onExit() {
     if (d.firstLogin_t.value == 1) {
         d.firstLogin_t.value = 0;
     }
-    if (g_gi != nullptr && g_gi->network) {
-        for (const std::string& handle : netListeners_) {
-            g_gi->network->removeEventListener(handle);
-        }
-    }
-    netListeners_.clear();
-    if (auto* map = dynamic_cast<StageUI*>(map_.get())) {
+    releaseListeners();
+    if (auto* map = MapHost::of(map_.get())) {
         map->popupClosed(node());
     }
     if (platform::ui::Timeline* timeline = getRoot()->getTimeline()) {

@@ -8,12 +8,12 @@
 
 #include "framwork/mvc/uiBase.h"
 
-class StageUI;
+class MapHost;
 
 class StageSigninUI : public uiBase {
   public:
     // The board over `map`; `fromQueue` says the prompt queue opened it (it changes nothing).
-    static NodePtr<StageSigninUI> create(StageUI* map, bool fromQueue);
+    static NodePtr<StageSigninUI> create(MapHost* map, bool fromQueue);
 
     void onEnter() override;
     void onExit() override;
@@ -33,7 +33,6 @@ class StageSigninUI : public uiBase {
     void markClaimed(int slot);
 
     platform::WeakRef<platform::ui::Widget> map_;
-    std::vector<std::string> netListeners_;
     bool sent_ = false;
     bool claimed_ = false;
 };

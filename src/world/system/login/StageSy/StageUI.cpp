@@ -23,6 +23,8 @@
 #include "platform/ui/Timeline.h"
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
+#include "world/system/ScreenDoor.h"
+#include "world/system/ScreenListen.h"
 #include "world/system/achievement/AchievementUI.h"
 #include "world/system/activity/ActivityContentUI.h"
 #include "world/system/endlessReward/endRewUI.h"
@@ -39,9 +41,6 @@
 #include "world/system/mail/MailUI.h"
 #include "world/system/mail/SysMailCollect.h"
 #include "world/system/reward/StarRewardUI.h"
-#include "world/system/shoping/ShopBuyMoneyUI.h"
-#include "world/system/shoping/ShopUI.h"
-#include "world/system/shoping/ShopUnlockStageUI.h"
 #include "world/system/task/SquirrelTask/SquirrelTaskUI.h"
 #include "world/system/task/freshmanTask/FreshmanTaskUI.h"
 #include "world/utils/ERROE_SERVER_CODE.h"
@@ -128,6 +127,8 @@ std::optional<stageHud::StarLevel> starLevelRow(std::int64_t level) {
 NodePtr<StageUI> StageUI::create(bool replay, int cpLevel, int isShowUnlock, StageImageManager* images) {
     NodePtr<StageUI> map = uiBase::create<StageUI>(g_name_json_01_JieMian);
     current_ = map.get();
+    currentMap_ = map.get();
+    map->becomeCurrent(map.get());
     map->setTag(g_UI_tag_StageUI);
     map->images_ = images;
     if (replay) {
@@ -140,14 +141,16 @@ NodePtr<StageUI> StageUI::create(bool replay, int cpLevel, int isShowUnlock, Sta
 }
 
 StageUI* StageUI::S_UI() {
-    platform::ui::Widget* node = current_.get();
-    return node != nullptr ? dynamic_cast<StageUI*>(node) : nullptr;
+    return current_.get() != nullptr ? currentMap_ : nullptr;
+}
+
+void StageUI::showMapAgain() {
+    getRoot()->setVisible(true);
+    scrollView()->setVisible(true);
 }
 
 void StageUI::listen(const std::string& event, EventListener handler) {
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        _event_handler.push_back(g_gi->eventCenter->addEventListener(event, std::move(handler)));
-    }
+    screenListen::onEvent(*this, event, std::move(handler));
 }
 
 void StageUI::onEnter() {
@@ -158,7 +161,6 @@ void StageUI::onEnter() {
     screenY_ = 0;
     curTaskTimeUpdate_ = 0;
     isInit_ = false;
-    _event_handler.clear();
     initData();
     initUI();
     initMapUI();
@@ -197,12 +199,6 @@ void StageUI::onExit() {
         node()->unschedule(progress_);
         progress_ = 0;
     }
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        for (const std::string& handle : _event_handler) {
-            g_gi->eventCenter->removeEventListener(handle);
-        }
-    }
-    _event_handler.clear();
     _chapterUIList.clear();
     _chapterUIPos.clear();
     if (platform::ui::Timeline* timeline = getRoot()->getTimeline()) {
@@ -390,9 +386,9 @@ void StageUI::menuBtn() {
         });
     }
     bindButton("01JM_JinBibutton", [this] {
-        auto shop = ShopBuyMoneyUI::create(this, true, true);
-        node()->addChild(shop, 0, g_UI_tag_GlodCoinUI);
-        UIUtil::runScaleInAction(shop.get());
+        DoorScreen shop = door::rechargeFromMap(this);
+        node()->addChild(shop.node, 0, g_UI_tag_GlodCoinUI);
+        UIUtil::runScaleInAction(shop.screen);
     });
     for (std::string_view mail : {"01JM_YouJianbutton", "01JM_YouJian01button"}) {
         bindButton(mail, [this] {
@@ -489,13 +485,14 @@ void StageUI::showMenuBtnUI() {
 void StageUI::registBackKeyListener(uiBase* layer) {
     platform::RefPtr<platform::KeyListener> listener = platform::KeyListener::create();
     platform::WeakRef<platform::ui::Widget> self(node());
-    listener->onKeyReleased = [self](platform::KeyCode key, platform::KeyEvent& event) {
+    listener->onKeyReleased = [self, this](platform::KeyCode key, platform::KeyEvent& event) {
         if (key != platform::KeyCode::Back) {
             return;
         }
         event.stopPropagation();
-        if (auto* map = dynamic_cast<StageUI*>(self.get())) {
-            map->openExitDialog();
+        // The map is its own node: while the node lives, so does the map.
+        if (self.get() != nullptr) {
+            openExitDialog();
         }
     };
     platform::Director::instance().input().addKeyListener(listener, layer->node());
@@ -505,18 +502,18 @@ void StageUI::openEnergyShop() {
     if (node()->getChildByTag(g_UI_tag_StrengthUI) != nullptr) {
         return;
     }
-    auto shop = ShopUI::create(node());
-    node()->addChild(shop, 0, g_UI_tag_StrengthUI);
-    UIUtil::runScaleInAction(shop.get());
+    DoorScreen shop = door::energyShop(node());
+    node()->addChild(shop.node, 0, g_UI_tag_StrengthUI);
+    UIUtil::runScaleInAction(shop.screen);
 }
 
 void StageUI::openUnlockOffer(int stageId) {
     if (node()->getChildByTag(g_UI_tag_ShopUnlockStageUI) != nullptr) {
         return;
     }
-    auto offer = ShopUnlockStageUI::create(node(), stageId);
-    node()->addChild(offer, 0, g_UI_tag_ShopUnlockStageUI);
-    UIUtil::runScaleInAction(offer.get());
+    DoorScreen offer = door::chapterUnlockOffer(node(), stageId);
+    node()->addChild(offer.node, 0, g_UI_tag_ShopUnlockStageUI);
+    UIUtil::runScaleInAction(offer.screen);
 }
 
 void StageUI::openExitDialog() {

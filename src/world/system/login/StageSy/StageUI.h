@@ -13,19 +13,22 @@
 
 #include "framwork/mvc/uiBase.h"
 #include "platform/ui/ScrollView.h"
+#include "world/system/MapHost.h"
 #include "world/system/login/StageSy/ArrowEffect.h"
 #include "world/system/login/StageSy/StageAnimationParser.h"
 #include "world/system/login/StageSy/StagePromptQueue.h"
 
 class StageImageManager;
 
-class StageUI : public uiBase {
+class StageUI : public uiBase, public MapHost {
   public:
     // The screen built from the map's layout and tagged g_UI_tag_StageUI; also the one S_UI answers.
     // `images` is the stage system's image manager (none in tests that need no images).
     static NodePtr<StageUI> create(bool replay, int cpLevel, int isShowUnlock, StageImageManager* images);
     // The map screen created last while it lives; else null.
     static StageUI* S_UI();
+    uiBase* mapScreen() override { return this; }
+    void showMapAgain() override;
 
     void onEnter() override;
     void onExit() override;
@@ -54,22 +57,22 @@ class StageUI : public uiBase {
     // Scrolls by `lines` wheel steps (positive: up the map).
     void scrollByWheel(float lines);
     // Opens the endless start panel; null when it cannot be opened.
-    uiBase* addChildSelEndlessUI();
+    uiBase* addChildSelEndlessUI() override;
     // ---- The prompt queue ----
     // Every pop-up of the map, when it closes, calls popupClosed with itself: the squirrel task is looked
     // at again and the next waiting prompt shows. A prompt opens only while no prompt the queue opened
     // and no covering pop-up stands on the map (`closing`, the pop-up on its way out, does not count).
-    void popupClosed(platform::Node* closing);
+    void popupClosed(platform::Node* closing) override;
     // Shows the waiting prompt with the lowest value, when nothing covers the map.
-    void showPromptUI(platform::Node* closing = nullptr);
+    void showPromptUI(platform::Node* closing = nullptr) override;
     // Queues every prompt that is due, in their fixed order.
     void initPromptStatus();
     // Picks the current squirrel task, queues its prompt when due and sets its icon.
     void isHasStageTask();
     // Queues the name choice (not for offline play without an account).
-    void isHasNewNameUI();
+    void isHasNewNameUI() override;
     // Queues the energy-bottle guide when it is due.
-    void isSpiBotGuide();
+    void isSpiBotGuide() override;
     // The energy-bottle guide over the map, pointing at the energy button; false when it cannot show.
     bool showSpiBotGuide();
     // Runs the follow-up a returning battle asked for, once.
@@ -85,14 +88,14 @@ class StageUI : public uiBase {
     bool isShowStageTaskUI(platform::Node* closing = nullptr) const;
     StagePromptQueue& promptQueue() { return showPromptUIList_; }
     // The map stands in the scene the director runs (not while its scene is being left).
-    bool isOnRunningScene() const;
+    bool isOnRunningScene() const override;
 
     // ---- The counters and countdowns, kept up to date while the map is shown ----
     // Each frame: a finished chapter countdown unlocks its chapter, the squirrel task counts down, the
     // sign-in button shows only online, the system-mail icon only while the link is up.
     void updateProgress(float dt);
     // Finishes a pending chapter unlock (also right after a paid unlock).
-    void updateUnLockStageStatus();
+    void updateUnLockStageStatus() override;
     void updateTaskStatus();
     void updateEneryCValue(std::int64_t value);
     void updateEnerySValue(std::int64_t value);
@@ -111,7 +114,7 @@ class StageUI : public uiBase {
     void changeIconCallback(std::int64_t index);
     // The squirrel task's seconds left; at 0 its result prompt opens on an uncovered map.
     void showTaskTime(const platform::Value& event);
-    void sysmailCallBack(const platform::Value& event);
+    void sysmailCallBack(const platform::Value& event) override;
     void ticketStatusCallBack();
     void achieveState(std::int64_t value);
     void updateEndlessRewardS();
@@ -119,7 +122,7 @@ class StageUI : public uiBase {
     void getAdAward_CallBack(const platform::Value& frame);
     // Draws the map again after the account changed during a purchase, and queues what is due.
     void updateShowUI();
-    std::int64_t getTaskCurTimeUpdate() const { return curTaskTimeUpdate_; }
+    std::int64_t getTaskCurTimeUpdate() const override { return curTaskTimeUpdate_; }
     int cpLevel() const { return cpLevel_; }
     // The chapter unlock pop-up for the chapter after `stageId` (once).
     void openUnlockOffer(int stageId);
@@ -134,7 +137,7 @@ class StageUI : public uiBase {
     // The back key released over `layer` (the map) opens the exit dialog, once.
     void registBackKeyListener(uiBase* layer);
     // Shows the menu button again (the map menu hides it while it is open).
-    void showMenuBtnUI();
+    void showMenuBtnUI() override;
     // Logs that `screen` is not built yet and shows the "coming soon" toast.
     void screenNotBuilt(std::string_view screen);
 
@@ -198,6 +201,7 @@ class StageUI : public uiBase {
 
     // The map screen created last (S_UI).
     static inline platform::WeakRef<platform::ui::Widget> current_;
+    static inline StageUI* currentMap_ = nullptr;
 
     bool replay_ = false;
     int cpLevel_ = 0;
@@ -219,7 +223,6 @@ class StageUI : public uiBase {
     std::vector<std::shared_ptr<StageChapterList>> _chapterUIList;
     std::vector<float> _chapterUIPos;
     std::vector<bool> shown_;
-    std::vector<std::string> _event_handler;
     ArrowEffect arrowEffect_;
     StagePromptQueue showPromptUIList_;
     // The last system-mail count received.
@@ -230,7 +233,6 @@ class StageUI : public uiBase {
     platform::WeakRef<platform::ui::Widget> sysMailPanel_;
     platform::WeakRef<platform::ui::Widget> sysMailCollect_;
     std::int64_t curTaskTimeUpdate_ = 0;
-    std::vector<std::string> netListeners_;
     // The pop-up the queue opened last, while it stands on the map.
     platform::WeakRef<platform::Node> promptShowing_;
 };

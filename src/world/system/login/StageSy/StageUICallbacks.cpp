@@ -13,6 +13,7 @@
 #include "world/network/network.h"
 #include "world/protocol/ProtocolMessage.h"
 #include "world/protocol/protoData/AdMessages.h"
+#include "world/system/ScreenListen.h"
 #include "world/system/achievement/AchieveLogic.h"
 #include "world/system/login/StageSy/StageHudRules.h"
 #include "world/system/login/StageSy/StageMapItemUI.h"
@@ -49,21 +50,13 @@ void StageUI::listenCallbacks() {
            [this](const platform::Value& e) { achieveState(e.get("value").asInt()); });
     listen(std::string(g_name_event_endlessReward_refreshUI),
            [this](const platform::Value&) { updateEndlessRewardS(); });
-    if (g_gi != nullptr && g_gi->network) {
-        if (auto entry = g_gi->protocol.find("gsErrGetAdAward_R"); entry != g_gi->protocol.end()) {
-            netListeners_.push_back(g_gi->network->addEventListener(
-                entry->second, [this](const platform::Value& frame) { getAdAward_CallBack(frame); }));
-        }
-    }
+    screenListen::onReply(*this, "gsErrGetAdAward_R",
+                          [this](const platform::Value& frame) { getAdAward_CallBack(frame); });
 }
 
 void StageUI::releaseCallbacks() {
-    if (g_gi != nullptr && g_gi->network) {
-        for (const std::string& handle : netListeners_) {
-            g_gi->network->removeEventListener(handle);
-        }
-    }
-    netListeners_.clear();
+    // The counters' events and the replies alike.
+    releaseListeners();
 }
 
 void StageUI::setCurStageTagAnimatePos() {
@@ -177,8 +170,7 @@ void StageUI::updateEndlessRewardS() {
 }
 
 void StageUI::getAdAward_CallBack(const platform::Value& event) {
-    const platform::Value& frame = event.get("data").isRecord() ? event.get("data") : event;
-    const auto* message = dynamic_cast<const gserrproto::GetADAwardRsp*>(messageOf(frame.get("data")));
+    const auto* message = readReply(event).as<gserrproto::GetADAwardRsp>();
     if (message == nullptr || g_gi == nullptr) {
         return;
     }

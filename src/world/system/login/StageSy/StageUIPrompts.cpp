@@ -16,6 +16,7 @@
 #include "world/mdata/mdataManager.h"
 #include "world/native/native.h"
 #include "world/system/GongGao/GongGaoUI.h"
+#include "world/system/ScreenDoor.h"
 #include "world/system/alertPrompt/bindAccountAlertUI.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
 #include "world/system/login/StageSy/ChangeNameUI.h"
@@ -27,7 +28,6 @@
 #include "world/system/login/StageSy/StageUI.h"
 #include "world/system/login/StageSy/loginPropmt.h"
 #include "world/system/login/StageSy/stageScrollFrame.h"
-#include "world/system/shoping/ShopBuyPropMenuUI.h"
 #include "world/system/task/SquirrelTask/SquirrelTaskUI.h"
 #include "world/system/task/freshManTaskLogic.h"
 #include "world/system/task/freshmanTask/FreshmanGuideUI.h"
@@ -193,7 +193,7 @@ bool StageUI::openPrompt(const PromptEntry& entry) {
         if (!gift) {
             return false;
         }
-        NodePtr<ShopAdvertisementUI> offer = ShopAdvertisementUI::create(node(), *gift, false);
+        DoorScreen offer = door::giftOffer(node(), *gift);
         if (!offer) {
             return false;
         }
@@ -203,7 +203,7 @@ bool StageUI::openPrompt(const PromptEntry& entry) {
         } else {
             d.showPropBuyStatus_t.value = 2;
         }
-        openPromptPopup(offer, g_UI_tag_ShowPropBuy, g_UI_tag_ShowPropBuy, true);
+        openPromptPopup(offer.node, g_UI_tag_ShowPropBuy, g_UI_tag_ShowPropBuy, true);
         return true;
     }
     platform::logf(platform::LogLevel::Warning, "stage map: no prompt is called {}", key);

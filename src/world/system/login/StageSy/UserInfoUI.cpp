@@ -12,8 +12,8 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Timeline.h"
 #include "resList.h"
+#include "world/system/MapHost.h"
 #include "world/system/login/StageSy/StageNameRules.h"
-#include "world/system/login/StageSy/StageUI.h"
 #include "world/system/login/StageSy/changeHeadIcon.h"
 #include "world/utils/ERROE_SERVER_CODE.h"
 #include "world/utils/GAME_DATA_INFO.h"
@@ -29,10 +29,10 @@ constexpr float kNameFontSize = 60;
 
 }  // namespace
 
-NodePtr<UserInfoUI> UserInfoUI::create(StageUI* map) {
+NodePtr<UserInfoUI> UserInfoUI::create(MapHost* map) {
     NodePtr<UserInfoUI> screen = uiBase::create<UserInfoUI>(g_name_json_01_GeRenXinXi);
     if (map != nullptr) {
-        screen->parUI = platform::WeakRef<platform::Node>(map->node());
+        screen->parUI = platform::WeakRef<platform::Node>(map->mapScreen()->node());
     }
     return screen;
 }
@@ -156,7 +156,7 @@ void UserInfoUI::changeIcon(int id) {
 }
 
 void UserInfoUI::openPicker() {
-    auto* map = dynamic_cast<StageUI*>(parUI.get());
+    auto* map = MapHost::of(parUI.get());
     platform::ui::Widget* frame = seekWidgetByName(kFrame);
     if (map == nullptr || frame == nullptr || frame->getParent() == nullptr) {
         return;
@@ -166,5 +166,6 @@ void UserInfoUI::openPicker() {
         frame->getPosition() -
         platform::Vec2{frame->getAnchorPoint().x * size.width, frame->getAnchorPoint().y * size.height};
     const platform::Vec2 local{corner.x + 0.5f * size.width, corner.y + 0.65f * size.height};
-    map->node()->addChild(changeHeadIcon::create(frame->getParent()->convertToWorldSpace(local)));
+    map->mapScreen()->node()->addChild(
+        changeHeadIcon::create(frame->getParent()->convertToWorldSpace(local)));
 }

@@ -6,11 +6,11 @@
 
 #include "world/system/login/StageSy/StageNetPopup.h"
 
-class StageUI;
+class MapHost;
 
 class UserInfoUI : public StageNetPopup {
   public:
-    static NodePtr<UserInfoUI> create(StageUI* map);
+    static NodePtr<UserInfoUI> create(MapHost* map);
 
     void onEnter() override;
     void _dtor() override;

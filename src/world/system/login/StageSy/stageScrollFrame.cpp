@@ -7,12 +7,11 @@
 #include "platform/ui/ScrollView.h"
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
+#include "world/system/MapHost.h"
+#include "world/system/ScreenDoor.h"
 #include "world/system/login/StageSy/StageEndlessSelPropUI.h"
 #include "world/system/login/StageSy/StageMapRules.h"
 #include "world/system/login/StageSy/StageSelPropUI.h"
-#include "world/system/login/StageSy/StageUI.h"
-#include "world/system/shoping/ShopUI.h"
-#include "world/system/shoping/ShopUnlockStageUI.h"
 #include "world/utils/UIUtil.h"
 #include "world/utils/errorParser.h"
 
@@ -39,9 +38,9 @@ void openEnergyOffer(uiBase* parent) {
         toast(kTextNoEnergy);
         return;
     }
-    auto offer = ShopUI::create(parent->node(), true);
-    parent->node()->addChild(offer);
-    UIUtil::runScaleInAction(offer.get());
+    DoorScreen offer = door::energyShop(parent->node(), true);
+    parent->node()->addChild(offer.node);
+    UIUtil::runScaleInAction(offer.screen);
 }
 
 void openTicketOffer(uiBase* parent) {
@@ -50,14 +49,14 @@ void openTicketOffer(uiBase* parent) {
         toast(kTextNoTicket);
         return;
     }
-    auto offer = ShopUnlockEndlessStageUI::create(parent->node(), stageMap::kEndlessStage);
-    parent->node()->addChild(offer);
-    UIUtil::runScaleInAction(offer.get());
+    DoorScreen offer = door::endlessTicketOffer(parent->node(), stageMap::kEndlessStage);
+    parent->node()->addChild(offer.node);
+    UIUtil::runScaleInAction(offer.screen);
 }
 
-NodePtr<stageScrollFrame> stageScrollFrame::create(StageUI* map, int stage, int starSum) {
+NodePtr<stageScrollFrame> stageScrollFrame::create(MapHost* map, int stage, int starSum) {
     NodePtr<stageScrollFrame> frame = uiBase::create<stageScrollFrame>(g_name_json_02_PaiHangGunDong);
-    frame->map_ = map != nullptr ? map->node() : nullptr;
+    frame->map_ = map != nullptr ? map->mapScreen()->node() : nullptr;
     frame->cpLevel_ = stage;
     frame->starSum_ = starSum;
     return frame;
@@ -80,7 +79,7 @@ void stageScrollFrame::onEnter() {
     const float height = scroll->getContentSize().height;
     scroll->setContentSize({visible.width, std::min(height, visible.height)});
     scroll->setInnerContainerSize({visible.width, height});
-    StageUI* map = map_.get() != nullptr ? dynamic_cast<StageUI*>(map_.get()) : nullptr;
+    MapHost* map = MapHost::of(map_.get());
     platform::RefPtr<platform::ui::Widget> hosted;
     if (cpLevel_ == stageMap::kEndlessStage) {
         hosted = StageEndlessSelPropUI::create(map, this, cpLevel_);
@@ -113,13 +112,13 @@ void stageScrollFrame::stop() {
 void stageScrollFrame::runStopEvent() {
     const int event = hasStopEvent_;
     hasStopEvent_ = kNone;
-    StageUI* map = map_.get() != nullptr ? dynamic_cast<StageUI*>(map_.get()) : nullptr;
+    MapHost* map = MapHost::of(map_.get());
     switch (event) {
         case kNoEnergy:
-            openEnergyOffer(map);
+            openEnergyOffer(map != nullptr ? map->mapScreen() : nullptr);
             break;
         case kNoTicket:
-            openTicketOffer(map);
+            openTicketOffer(map != nullptr ? map->mapScreen() : nullptr);
             break;
         case kStart:
             if (cpLevel_ == stageMap::kEndlessStage) {
@@ -134,7 +133,7 @@ void stageScrollFrame::runStopEvent() {
 }
 
 void stageScrollFrame::onExit() {
-    if (StageUI* map = map_.get() != nullptr ? dynamic_cast<StageUI*>(map_.get()) : nullptr) {
+    if (MapHost* map = MapHost::of(map_.get())) {
         map->popupClosed(node());
     }
 }

@@ -4,13 +4,13 @@
 // upwards, runs that follow-up once (the energy or ticket offer, or the start) and closes.
 #include "framwork/mvc/uiBase.h"
 
-class StageUI;
+class MapHost;
 
 class stageScrollFrame : public uiBase {
   public:
     enum StopEvent { kNone = 0, kNoEnergy = 1, kNoTicket = 2, kStart = 3 };
 
-    static NodePtr<stageScrollFrame> create(StageUI* map, int stage, int starSum);
+    static NodePtr<stageScrollFrame> create(MapHost* map, int stage, int starSum);
 
     void onEnter() override;
     void onExit() override;

@@ -22,8 +22,8 @@
 #include "world/mdata/mdataManager.h"
 #include "world/protocol/ProtocolMessage.h"
 #include "world/protocol/protoData/TaskMessages.h"
+#include "world/system/MapHost.h"
 #include "world/system/login/StageSy/StagePromptQueue.h"
-#include "world/system/login/StageSy/StageUI.h"
 #include "world/system/reward/GoalText.h"
 #include "world/system/reward/RewardEffect.h"
 #include "world/system/task/SquirrelTask/SquirrelTaskManager.h"
@@ -57,10 +57,10 @@ SquirrelTaskEntry* changeCurrent(F change) {
 
 }  // namespace
 
-NodePtr<SquirrelTaskUI> SquirrelTaskUI::create(StageUI* parentUI) {
+NodePtr<SquirrelTaskUI> SquirrelTaskUI::create(MapHost* parentUI) {
     NodePtr<SquirrelTaskUI> window = uiBase::create<SquirrelTaskUI>(g_name_json_05_SongSuRenWu);
     if (parentUI != nullptr) {
-        window->map_ = parentUI->node();
+        window->map_ = parentUI->mapScreen()->node();
     }
     // The claim's reply is listened for from the start, as the window is built.
     platform::WeakRef<platform::ui::Widget> self(window->node());
@@ -224,7 +224,7 @@ std::int64_t SquirrelTaskUI::currentLeft() const {
     if (state != stagePrompt::taskIng && state != stagePrompt::taskOpen) {
         return 0;
     }
-    auto* map = dynamic_cast<StageUI*>(map_.get());
+    auto* map = MapHost::of(map_.get());
     return map != nullptr ? map->getTaskCurTimeUpdate() : 0;
 }
 
@@ -299,8 +299,7 @@ void SquirrelTaskUI::onAwardReply(const platform::Value& frame) {
         });
         saveAndNotifyTaskStatus();
     }
-    const platform::Value& received = frame.get("data").isRecord() ? frame.get("data") : frame;
-    const auto code = static_cast<int>(received.get("retcode").asInt());
+    const int code = readReply(frame).code;
     if (code == ERROE_SERVER_CODE.ERR_NOTASK) {
         if (g_gi != nullptr && g_gi->errorParser) {
             g_gi->errorParser->parse(code);
@@ -359,8 +358,8 @@ void SquirrelTaskUI::onExit() {
     if (GAME_DATA_INFO.taskCurStatus_t.value == stagePrompt::taskIng) {
         return;
     }
-    if (auto* map = dynamic_cast<StageUI*>(map_.get());
-        map != nullptr && node()->getParent() == map->node()) {
+    if (auto* map = MapHost::of(map_.get());
+        map != nullptr && node()->getParent() == map->mapScreen()->node()) {
         map->popupClosed(node());
     }
 }

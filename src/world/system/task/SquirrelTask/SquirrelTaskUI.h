@@ -10,12 +10,12 @@
 #include "world/system/login/StageSy/StageNetPopup.h"
 #include "world/utils/GameDataRows.h"
 
-class StageUI;
+class MapHost;
 
 class SquirrelTaskUI : public StageNetPopup {
   public:
     // The window over `parentUI`, the stage map, which supplies the countdown.
-    static NodePtr<SquirrelTaskUI> create(StageUI* parentUI);
+    static NodePtr<SquirrelTaskUI> create(MapHost* parentUI);
 
     void onEnter() override;
     void onExit() override;

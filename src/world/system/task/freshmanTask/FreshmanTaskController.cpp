@@ -75,14 +75,6 @@ void playSound(std::string_view sound) {
     platform::audio::AudioEngine::instance().playEffect(std::string(sound), false);
 }
 
-// The return code and the decoded message of a reply ({data = the received frame}).
-int retcodeOf(const platform::Value& event) {
-    return static_cast<int>(event.get("data").get("retcode").asInt());
-}
-const google::protobuf::Message* messageOfReply(const platform::Value& event) {
-    return messageOf(event.get("data").get("data"));
-}
-
 void showRows(int today) {
     for (int day = 1; day <= L::totalTask; ++day) {
         if (auto* row = FreshmanTaskController::item(day)) {
@@ -242,8 +234,9 @@ bool FreshmanTaskController::buyRestart(int day) {
 
 void FreshmanTaskController::achieveOK(const platform::Value& event) {
     ControllerState& s = state();
-    const int code = retcodeOf(event);
-    const auto* reply = dynamic_cast<const rankproto::TaskAwardRsp*>(messageOfReply(event));
+    const ReceivedReply received = readReply(event);
+    const int code = received.code;
+    const auto* reply = received.as<rankproto::TaskAwardRsp>();
     if (code != 0) {
         // A refusal answers the claim that waits; it is shown once.
         const bool shown = code == ERROE_SERVER_CODE.ERR_TASKUNINITIALIZED ||
@@ -296,8 +289,9 @@ void FreshmanTaskController::achieveOK(const platform::Value& event) {
 
 void FreshmanTaskController::buyRestartTaskOK(const platform::Value& event) {
     ControllerState& s = state();
-    const int code = retcodeOf(event);
-    const auto* reply = dynamic_cast<const rankproto::BuyTaskRestartRsp*>(messageOfReply(event));
+    const ReceivedReply received = readReply(event);
+    const int code = received.code;
+    const auto* reply = received.as<rankproto::BuyTaskRestartRsp>();
     if (code != 0) {
         s.restartOrder.settle();
         s.restartTaskid = 0;

@@ -17,8 +17,8 @@
 #include "platform/ui/Text.h"
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
+#include "world/system/MapHost.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
-#include "world/system/login/StageSy/StageUI.h"
 #include "world/system/task/freshmanTask/FreshmanTaskController.h"
 #include "world/system/task/freshmanTask/FreshmanTaskRewardUI.h"
 #include "world/system/task/freshmanTask/FreshmanTaskTiShiUI.h"
@@ -216,7 +216,8 @@ void FreshmanTaskUI::onExit() {
     FreshmanTaskController::setS_UI(nullptr);
     GAME_DATA_INFO.freshManTasksList_t.value.isGuide = 0;
     platform::logLine(platform::LogLevel::Info, "newcomer task: window closed");
-    if (StageUI* map = StageUI::S_UI(); map != nullptr && node()->getParent() == map->node()) {
+    if (MapHost* map = MapHost::current();
+        map != nullptr && node()->getParent() == map->mapScreen()->node()) {
         map->popupClosed(node());
     }
 }

@@ -30,6 +30,10 @@ LAYERS = [
     # header) may use the systems; the rest of the tools reach it only through its header.
     ("battle player", ["tools/stagegen/BattlePlayer.cpp"],
      ["engine", "config", "framework", "proto", "world", "systems", "tools"]),
+    # The stage tools read and write layouts with the game's own reader and cell codec, so the layout
+    # record's source (not its header) may use them.
+    ("stage layout reader", ["tools/stagegen/StageLayout.cpp"],
+     ["engine", "config", "framework", "proto", "world", "systems", "tools"]),
     # The battle soak plays whole battles through the game's battle and scene manager, as the player does.
     ("battle soak", ["tools/soak/battlesoak.cpp"],
      ["engine", "config", "framework", "proto", "world", "systems", "tools"]),

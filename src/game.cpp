@@ -176,6 +176,19 @@ void game::regProtocol(const std::map<std::string, ProtocolEntryPtr>& entries) {
     }
 }
 
+void game::sendRequest(std::string_view key, const platform::Value& fields) {
+    if (requestSink) {
+        requestSink(key, fields);
+        return;
+    }
+    const auto entry = protocol.find(key);
+    if (entry == protocol.end() || !network) {
+        platform::logf(platform::LogLevel::Warning, "game clock: no way to send {}; dropped", key);
+        return;
+    }
+    network->send(entry->second, fields);
+}
+
 void game::initNetDataInfo() {
     serverType = serverType_Login;
     g_connetNet_timeout = 0;

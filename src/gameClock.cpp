@@ -64,19 +64,6 @@ void game::GameTimeUpdata(float dt) {
     updateTime(dt);
 }
 
-void game::sendRequest(std::string_view key, const platform::Value& fields) {
-    if (requestSink) {
-        requestSink(key, fields);
-        return;
-    }
-    const auto entry = protocol.find(key);
-    if (entry == protocol.end() || !network) {
-        platform::logf(platform::LogLevel::Warning, "game clock: no way to send {}; dropped", key);
-        return;
-    }
-    network->send(entry->second, fields);
-}
-
 void game::pingServer() {
     if (!g_connetNetStatus || serverType != serverType_Gs || g_connetNet_isPing || g_connetNet_isTimeOut) {
         return;

@@ -21,6 +21,8 @@ constexpr double kTimeSlack = 1e-6;
 // How long a step that looks for a node or a scene keeps looking before the script fails: a server's
 // reply or a pop-up's entrance can take longer on a loaded machine than the wait before the step.
 constexpr double kPatience = 5.0;
+// How long a `wait for` looks when its line names no time: longer than any entrance or reply takes.
+constexpr double kDefaultWaitFor = 60.0;
 
 // The largest number a step takes: far beyond any point of the design space or any wait, and small
 // enough that a point fits the floats the input works with.
@@ -153,6 +155,22 @@ std::optional<std::vector<ScriptStep>> parseInputScript(const std::string& text,
             }
             step.kind = ScriptStep::Kind::Type;
             step.typed = typed;
+        } else if (verb == "wait" && line.rfind("wait for ", 0) == 0) {
+            // `wait for scene|visible NAME [SECONDS]`: an expect that looks for up to SECONDS (60 by
+            // default).
+            std::string word, what, seconds, extra;
+            in >> word >> what;
+            if ((what != "scene" && what != "visible") || !(in >> step.text)) {
+                return fail("wait for takes scene NAME [SECONDS] or visible NAME [SECONDS]");
+            }
+            step.patience = kDefaultWaitFor;
+            if (in >> seconds) {
+                std::istringstream number(seconds);
+                if ((in >> extra) || !readNumbers(number, &step.patience, 1) || step.patience <= 0) {
+                    return fail("wait for takes scene NAME [SECONDS] or visible NAME [SECONDS]");
+                }
+            }
+            step.kind = what == "scene" ? ScriptStep::Kind::ExpectScene : ScriptStep::Kind::ExpectVisible;
         } else if (verb == "wait") {
             double s = 0;
             if (!readNumbers(in, &s, 1) || s < 0) {
@@ -275,9 +293,9 @@ void InputScript::advance(float dt) {
     }
 }
 
-bool InputScript::stillLooking(float dt) {
+bool InputScript::stillLooking(const ScriptStep& step, float dt) {
     stepTime_ += dt;
-    return stepTime_ < kPatience - kTimeSlack;
+    return stepTime_ < (step.patience > 0 ? step.patience : kPatience) - kTimeSlack;
 }
 
 bool InputScript::runStep(const ScriptStep& step, float dt) {
@@ -302,7 +320,7 @@ bool InputScript::runStep(const ScriptStep& step, float dt) {
             if (step.kind == ScriptStep::Kind::TapName) {
                 Node* node = findNodeByName(scene, step.text);
                 if (node == nullptr || !node->isShownInTree()) {
-                    if (stillLooking(dt)) {
+                    if (stillLooking(step, dt)) {
                         return false;
                     }
                     finish(true,
@@ -371,7 +389,7 @@ bool InputScript::runStep(const ScriptStep& step, float dt) {
             // text goes in through the typing path, and the keyboard closes.
             auto* field = dynamic_cast<ui::TextField*>(findNodeByName(scene, step.text));
             if (field == nullptr || !field->isShownInTree()) {
-                if (stillLooking(dt)) {
+                if (stillLooking(step, dt)) {
                     return false;
                 }
                 finish(true, where + "no visible text field named " + step.text);
@@ -397,7 +415,7 @@ bool InputScript::runStep(const ScriptStep& step, float dt) {
         case ScriptStep::Kind::ExpectScene: {
             const std::string name = hooks_.sceneName ? hooks_.sceneName() : std::string();
             if (name != step.text) {
-                if (stillLooking(dt)) {
+                if (stillLooking(step, dt)) {
                     return false;
                 }
                 finish(true, "line " + std::to_string(step.line) + ": expected scene " + step.text +
@@ -409,7 +427,7 @@ bool InputScript::runStep(const ScriptStep& step, float dt) {
         case ScriptStep::Kind::ExpectVisible: {
             Node* node = findNodeByName(scene, step.text);
             if (node == nullptr || !node->isShownInTree()) {
-                if (stillLooking(dt)) {
+                if (stillLooking(step, dt)) {
                     return false;
                 }
                 finish(true, "line " + std::to_string(step.line) + ": expected " + step.text + " visible, " +

@@ -33,12 +33,13 @@ struct ScriptStep {
         ExpectVisible
     };
     Kind kind = Kind::Wait;
-    std::string text;    // the widget, scene or node name, or the picture's path
-    std::string typed;   // what `type` types
-    Vec2 from, to;       // tap, press or move point / drag ends, design coordinates
-    double seconds = 0;  // wait, drag and move duration
-    int line = 0;        // where it was read, for messages
-    std::string source;  // the line as written
+    std::string text;     // the widget, scene or node name, or the picture's path
+    std::string typed;    // what `type` types
+    Vec2 from, to;        // tap, press or move point / drag ends, design coordinates
+    double seconds = 0;   // wait, drag and move duration
+    double patience = 0;  // how long a `wait for` looks for its scene or node (0: an expect's few seconds)
+    int line = 0;         // where it was read, for messages
+    std::string source;   // the line as written
 };
 
 // Reads a script. Blank lines and lines starting with '#' are skipped. On a line it cannot read it
@@ -79,8 +80,9 @@ class InputScript {
     void finish(bool failed, const std::string& message = {});
     // Runs the step at next_ (a timed step may take several frames). True when it is finished.
     bool runStep(const ScriptStep& step, float dt);
-    // A step whose node or scene is not there yet looks again next frame, for a few seconds of frames.
-    bool stillLooking(float dt);
+    // A step whose node or scene is not there yet looks again next frame, for a few seconds of frames
+    // (a `wait for`, for its own patience).
+    bool stillLooking(const ScriptStep& step, float dt);
 
     std::vector<ScriptStep> steps_;
     Hooks hooks_;

@@ -17,6 +17,7 @@
 #include "game.h"
 #include "platform/base/Clock.h"
 #include "platform/scene/Director.h"
+#include "tests/support/TempDir.h"
 #include "tests/unit/framwork/net/LoopbackServer.h"
 #include "world/native/native.h"
 #include "world/network/network.h"
@@ -52,9 +53,6 @@ class GameClockTest : public ::testing::Test {
         resetGeneralConfigState();
         g_GCStatusSystem = g_gameStatusSystem.StatusSystem_Stage;
         serverTimeCount = kStart;
-        std::string pattern = (std::filesystem::temp_directory_path() / "hexpop-clock-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         g.eventCenter = EventProtocol::create();
         g._ud = std::make_unique<userDefaultData>();
         ASSERT_TRUE(g._ud->open((dir_ / "userDefault.sqlite").string()));
@@ -85,8 +83,6 @@ class GameClockTest : public ::testing::Test {
         platform::Clocks::setMonotonic(nullptr);
         native.personalData.backgroundSince.reset();
         platform::Director::instance().reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     // Steps 1/60 s frames until the native clock has called the game clock `n` more times.
@@ -130,7 +126,7 @@ class GameClockTest : public ::testing::Test {
         return none;
     }
 
-    std::filesystem::path dir_;
+    testsupport::TempDir dir_{"hexpop-clock"};
     int calls_ = 0;
     timer ticksService;
     game g;

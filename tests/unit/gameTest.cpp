@@ -17,6 +17,7 @@
 #include "platform/scene/Director.h"
 #include "platform/scene/Scene.h"
 #include "support/FileModes.h"
+#include "tests/support/TempDir.h"
 #include "upgrade/UpdateModule.h"
 #include "world/native/native.h"
 #include "world/network/network.h"
@@ -39,10 +40,7 @@ class GameTest : public ::testing::Test {
   protected:
     void SetUp() override {
         platform::Director::instance().reset();
-        dir_ =
-            std::filesystem::temp_directory_path() /
-            ("hexpop-game-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
+        dir_ = folder_ / "writable";
         platform::FileUtils::instance().setWritablePath(dir_.string());
         runEntry();
         ASSERT_NE(g_gi, nullptr);
@@ -51,7 +49,6 @@ class GameTest : public ::testing::Test {
         shutdownGame();
         platform::setUncaughtErrorHandler(nullptr);
         platform::Director::instance().reset();
-        std::filesystem::remove_all(dir_);
     }
     std::string crashLog() const {
         std::ifstream in(dir_ / "crash.log");
@@ -60,6 +57,8 @@ class GameTest : public ::testing::Test {
         return s.str();
     }
 
+    // The writable folder, made by the game inside the case's own temporary folder.
+    testsupport::TempDir folder_{"hexpop-game"};
     std::filesystem::path dir_;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // A stage layout as the game ships it: size, colours, shots and one byte per cell (0 empty, else a
-// bubble-kind id), stored as a JSON record whose `data` field is the cells in Base64. This is
-// the one reader and writer of the format for the generator and the validator.
+// bubble-kind id), stored as a JSON record whose `data` field is the cells in Base64. The generator and
+// the validator read it through the game's own reader and cell decoder, and write it here.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -38,13 +38,6 @@ struct StageLayout {
     int firstOccupiedRow() const;
 };
 
-// Standard Base64 (RFC 4648 alphabet, "=" padding).
-std::string encodeBase64(const std::vector<std::uint8_t>& bytes);
-// Decodes a padded text; nothing when a character lies outside the alphabet or the padding is wrong.
-std::optional<std::vector<std::uint8_t>> decodeBase64(std::string_view text);
-// What a reader does first: pads with "=" to a multiple of four characters.
-std::string padBase64(std::string_view text);
-
 // The file text of a layout: the record's fields in the shipped order height, bulletNum, data,
 // width, colorNum, name (and property when present), one per line.
 std::string layoutFileText(const StageLayout& layout);
@@ -54,10 +47,12 @@ struct LayoutReadResult {
     std::optional<StageLayout> layout;
     std::vector<std::string> problems;  // format faults, each naming the field
 };
-// Reads a layout file's text; the fields are taken by name and the cells decoded.
+// Reads a layout file's text with the game's reader (the fields by name and kind; their ranges are the
+// validator's rules) and decoder (the cells, padded with "=" as the game pads them); stricter than the
+// game, it also reports fields the game ignores and a cell text of the wrong length.
 LayoutReadResult readLayoutText(std::string_view text);
 
-// Layout names: Stage_001, Endless_03_07, Relaxed_102_05.
+// Layout names: Stage_001 (the game's own `stageLayoutName`), Endless_03_07, Relaxed_102_05.
 std::string stageLayoutName(int stage);
 std::string endlessLayoutName(int band, int number);
 std::string bonusLayoutName(int band, int number);

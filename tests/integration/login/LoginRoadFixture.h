@@ -23,31 +23,17 @@
 #include "platform/files/FileUtils.h"
 #include "platform/scene/Director.h"
 #include "tests/integration/devserver/DevServerProcess.h"
+#include "tests/support/TempDir.h"
 #include "world/network/network.h"
 #include "world/system/login/LoginMa/ListenerManager.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/userDefaultData.h"
 
-// A folder of the temporary directory, removed with the object.
-class TempFolder {
+// A save folder of the temporary directory, removed with the object.
+class TempFolder : public testsupport::TempDir {
   public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "hexpop-login-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
+    TempFolder() : TempDir("hexpop-login") {}
 };
 
 // Reads a file whole; "" when it cannot.

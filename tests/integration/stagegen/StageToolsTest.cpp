@@ -18,6 +18,7 @@
 #include "tools/stagegen/Tables.h"
 #include "tools/stagegen/Validator.h"
 #include "tools/stagegen/Workers.h"
+#include "world/system/game/logic/MapLoader.h"
 
 namespace {
 
@@ -28,27 +29,12 @@ std::string recordText(const std::string& data, int width = 11, int height = 4) 
            ", \"data\": \"" + data + "\", \"bulletNum\": 8, \"height\": " + std::to_string(height) + "}";
 }
 
-TEST(StageLayoutRecord, Base64RoundTripsEveryPaddingLength) {
-    for (std::size_t size = 0; size <= 7; ++size) {
-        std::vector<std::uint8_t> bytes;
-        for (std::size_t i = 0; i < size; ++i) {
-            bytes.push_back(static_cast<std::uint8_t>(100 + 7 * i));
-        }
-        const std::string text = encodeBase64(bytes);
-        EXPECT_EQ(text.size(), (size + 2) / 3 * 4);
-        EXPECT_EQ(decodeBase64(text), bytes) << size;
-    }
-    EXPECT_EQ(encodeBase64({0x65, 0x66, 0x00}), "ZWYA");
-    EXPECT_FALSE(decodeBase64("ZW*A"));
-    EXPECT_FALSE(decodeBase64("Z=YA"));
-}
-
 TEST(StageLayoutRecord, ReadsFieldsByNameAndMapsBytesRowMajor) {
     std::vector<std::uint8_t> cells(44, 0);
     cells[0] = 101;   // (1, 1)
     cells[12] = 102;  // (2, 2)
     cells[43] = 0;    // last byte of row 4, outside the grid
-    const auto read = readLayoutText(recordText(encodeBase64(cells)));
+    const auto read = readLayoutText(recordText(MapLoader::encode(cells)));
     ASSERT_TRUE(read.layout) << (read.problems.empty() ? "" : read.problems[0]);
     EXPECT_TRUE(read.problems.empty());
     EXPECT_EQ(read.layout->at(1, 1), 101);
@@ -62,7 +48,7 @@ TEST(StageLayoutRecord, ReadsFieldsByNameAndMapsBytesRowMajor) {
 
 TEST(StageLayoutRecord, ShortDataTextIsPaddedButReported) {
     std::vector<std::uint8_t> cells(44, 101);
-    std::string data = encodeBase64(cells);  // 60 characters, the last one "="
+    std::string data = MapLoader::encode(cells);  // 60 characters, the last one "="
     ASSERT_EQ(data.back(), '=');
     data.pop_back();
     const auto read = readLayoutText(recordText(data));
@@ -78,16 +64,16 @@ TEST(StageLayoutRecord, FormatFaultsNameTheField) {
         std::string problem;
     };
     const std::vector<Case> cases = {
-        {"[1, 2]", "not a record"},
-        {"{\"height\": 4}", "field `bulletNum` missing"},
+        {"[1, 2]", "the game refuses it: it is not a JSON object"},
+        {"{\"height\": 4}", "has no field width"},
         {recordText("ZWY*"), "not Base64"},
-        {recordText(encodeBase64(std::vector<std::uint8_t>(43, 0))), "decodes to 43 bytes"},
+        {recordText(MapLoader::encode(std::vector<std::uint8_t>(43, 0))), "decodes to 43 bytes"},
         {"{\"name\": \"Stage_001\", \"colorNum\": 2, \"width\": 11, \"data\": \"\", \"bulletNum\": \"8\", "
          "\"height\": 4}",
-         "`bulletNum` is not an integer"},
-        {"{\"height\": 1e999}", "not JSON: number overflow"},
+         "field bulletNum is not a whole number"},
+        {"{\"height\": 1e999}", "is not a JSON object: number overflow"},
         {"{\"height\": 4, \"notes\": " + testsupport::nestedLists(100000) + "}",
-         "not JSON: nested deeper than 256 levels"},
+         "is not a JSON object: nested deeper than 256 levels"},
     };
     for (const auto& c : cases) {
         const auto read = readLayoutText(c.text);
@@ -97,8 +83,8 @@ TEST(StageLayoutRecord, FormatFaultsNameTheField) {
         }
         EXPECT_NE(all.find(c.problem), std::string::npos) << c.text << " gave: " << all;
     }
-    const auto extra =
-        readLayoutText(recordText(encodeBase64(std::vector<std::uint8_t>(44, 0))).insert(1, "\"x\": 1, "));
+    const auto extra = readLayoutText(
+        recordText(MapLoader::encode(std::vector<std::uint8_t>(44, 0))).insert(1, "\"x\": 1, "));
     ASSERT_EQ(extra.problems.size(), 1u);
     EXPECT_EQ(extra.problems[0], "unknown field `x`");
 }

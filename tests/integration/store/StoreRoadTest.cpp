@@ -11,6 +11,7 @@
 #include "platform/native/DesktopPhone.h"
 #include "tests/integration/devserver/DevServerProcess.h"
 #include "tests/integration/devserver/GameClient.h"
+#include "tests/support/TempDir.h"
 #include "world/mdata/mdataManager.h"
 #include "world/mdata/mdataTables.h"
 #include "world/native/native.h"
@@ -34,9 +35,8 @@ TEST(StoreRoadTest, APaidOrderIsCreditedOnceWhenReportedTwiceAndAgainAfterARecon
     ASSERT_TRUE(client.barrier());
     const std::uint32_t before = moneyPushed(client);
 
-    std::string pattern = (std::filesystem::temp_directory_path() / "hexpop-store-road-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    platform::FileUtils::instance().setWritablePath(pattern);
+    const testsupport::TempDir dir("hexpop-store-road");
+    platform::FileUtils::instance().setWritablePath(dir.string());
     const mdata::c_rechargeContainer table(
         "c_recharge.json",
         R"([{"productCode": "hexpop.recharge.1", "usd": 0.99, "power": 0, "unlimitedtime": 0, "itempic": "",
@@ -97,8 +97,6 @@ TEST(StoreRoadTest, APaidOrderIsCreditedOnceWhenReportedTwiceAndAgainAfterARecon
     PLATFORM_ANDROID = savedAndroid;
     PLATFORM_IOS = savedIos;
     OS_NAME = savedName;
-    std::error_code ec;
-    std::filesystem::remove_all(pattern, ec);
 }
 
 }  // namespace

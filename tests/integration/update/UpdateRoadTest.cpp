@@ -23,6 +23,7 @@
 #include "platform/native/PackageArchive.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Scene.h"
+#include "tests/support/TempDir.h"
 #include "upgrade/UpdateModule.h"
 
 namespace {
@@ -73,9 +74,6 @@ std::vector<ArchiveEntry> packageOf(const std::string& version, std::vector<Arch
 class UpdateRoadTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "hexpop-update-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         fs::create_directories(dir_ / "site");
         fs::create_directories(dir_ / "writable");
         auto keys = platform::generateEd25519();
@@ -97,8 +95,6 @@ class UpdateRoadTest : public ::testing::Test {
         platform::FileUtils::instance().setSearchPaths(savedPaths_);
         platform::Director::instance().reset();
         resetUpdateRun();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
 
     void startServer() {
@@ -181,7 +177,7 @@ class UpdateRoadTest : public ::testing::Test {
         return UpdateConfig::read(content.activeDir()).currentVersion;
     }
 
-    fs::path dir_;
+    testsupport::TempDir dir_{"hexpop-update"};
     std::string privateKey_, publicKey_;
     std::vector<std::string> savedPaths_;
     pid_t server_ = 0;

@@ -26,6 +26,7 @@
 #include "platform/native/PackageArchive.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Scene.h"
+#include "tests/support/TempDir.h"
 #include "upgrade/UpdateModule.h"
 
 namespace updatesite {
@@ -105,9 +106,6 @@ inline std::map<std::string, std::string> picture(const fs::path& dir) {
 class Site {
   public:
     Site() {
-        std::string pattern = (fs::temp_directory_path() / "hexpop-update-site-XXXXXX").string();
-        EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         fs::create_directories(dir_ / "site");
         fs::create_directories(dir_ / "writable");
         rules({});
@@ -116,11 +114,7 @@ class Site {
         privateKey = keys->first;
         publicKey = keys->second;
     }
-    ~Site() {
-        stop();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    ~Site() { stop(); }
     Site(const Site&) = delete;
     Site& operator=(const Site&) = delete;
 
@@ -208,7 +202,7 @@ class Site {
     std::string privateKey, publicKey;
 
   private:
-    fs::path dir_;
+    testsupport::TempDir dir_{"hexpop-update-site"};
     pid_t server_ = 0;
     int port_ = 0;
 };

@@ -22,6 +22,7 @@
 #include "platform/render/Window.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Scene.h"
+#include "tests/support/TempDir.h"
 #include "upgrade/UpdateModule.h"
 
 namespace {
@@ -67,9 +68,7 @@ TEST(UpdateWindowTest, ProgressAndTheDialogShowInTheWindow) {
     if (!display || !*display) {
         GTEST_SKIP() << "no display";
     }
-    std::string pattern = (fs::temp_directory_path() / "hexpop-update-window-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const fs::path dir = pattern;
+    const testsupport::TempDir dir("hexpop-update-window");
     fs::create_directories(dir / "site");
     fs::create_directories(dir / "writable");
     const auto keys = platform::generateEd25519();
@@ -180,8 +179,6 @@ TEST(UpdateWindowTest, ProgressAndTheDialogShowInTheWindow) {
     director.reset();
     files.setSearchPaths(savedPaths);
     resetUpdateRun();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 }  // namespace

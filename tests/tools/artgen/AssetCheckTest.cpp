@@ -1,5 +1,6 @@
 // The missing-asset check: which names it collects from layouts, manifests, particle files, sprite
 // sheets, tables and code, and that taking any named file away makes it fail with that name.
+#include "tests/support/TempDir.h"
 #include "tools/artgen/AssetCheck.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +22,6 @@ namespace fs = std::filesystem;
 class MiniTree {
   public:
     MiniTree() {
-        std::string pattern = (fs::temp_directory_path() / "hexpop-assetcheck-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            ADD_FAILURE() << "cannot make a temp dir";
-        }
-        dir_ = pattern;
         put("repo/res/Lay/screen.json",
             R"({"version": 1, "root": {"name": "S_Genroot", "kind": "Layout", "backgroundImage": "Lay/panel.png",
                 "children": [{"name": "S_ok_button.png", "kind": "Button", "normal": "Lay/ok_button.png",
@@ -46,7 +42,6 @@ class MiniTree {
             put(file, "x");
         }
     }
-    ~MiniTree() { fs::remove_all(dir_); }
 
     void put(const std::string& relative, const std::string& text) {
         const fs::path path = dir_ / relative;
@@ -66,7 +61,7 @@ class MiniTree {
     }
 
   private:
-    fs::path dir_;
+    testsupport::TempDir dir_{"hexpop-assetcheck"};
 };
 
 TEST(AssetCheckTest, CollectsNamesFromEveryKindOfFileButWidgetNamesAndComments) {

@@ -7,6 +7,8 @@
 #include <stdlib.h>
 #include "support/FileModes.h"
 #include "support/ScopedEnv.h"
+#include "tests/support/ProblemLog.h"
+#include "tests/support/TempDir.h"
 
 #include <filesystem>
 #include <fstream>
@@ -18,35 +20,13 @@ namespace platform {
 namespace {
 namespace fs = std::filesystem;
 
-// Collects log lines for the lifetime of the object.
-class LogCapture {
-  public:
-    LogCapture() {
-        previous_ = setLogSink([this](LogLevel level, std::string_view text) {
-            if (level == LogLevel::Warning || level == LogLevel::Error) {
-                problems_.emplace_back(text);
-            }
-        });
-    }
-    ~LogCapture() { setLogSink(std::move(previous_)); }
-    const std::vector<std::string>& problems() const { return problems_; }
-
-  private:
-    LogSink previous_;
-    std::vector<std::string> problems_;
-};
-
 class FileUtilsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "hexpop-files-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         files_.setResourceRoot((dir_ / "res").string());
         files_.setAssetRoot((dir_ / "gen").string());
         files_.setWritablePath((dir_ / "w").string());
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     // Writes `content` at `relative` under the temp dir, creating directories.
     fs::path put(const std::string& relative, const std::string& content) {
@@ -68,7 +48,7 @@ class FileUtilsTest : public ::testing::Test {
         return names;
     }
 
-    fs::path dir_;
+    testsupport::TempDir dir_{"hexpop-files"};
     FileUtils files_;
 };
 
@@ -147,7 +127,7 @@ TEST_F(FileUtilsTest, AbsoluteNamesBypassSearchPaths) {
 
 TEST_F(FileUtilsTest, MissingFilesAreQuiet) {
     files_.setSearchPaths({"a", "b"});
-    LogCapture log;
+    testsupport::ProblemLog log;
     EXPECT_EQ(files_.fullPathForFilename("nope.png"), "");
     EXPECT_FALSE(files_.isFileExist("nope.png"));
     EXPECT_EQ(files_.getStringFromFile("nope.png"), std::nullopt);
@@ -231,7 +211,7 @@ TEST_F(FileUtilsTest, WritablePathPrecedence) {
 TEST_F(FileUtilsTest, UncreatableWritablePathIsEmpty) {
     put("blocker", "a file");
     files_.setWritablePath((dir_ / "blocker/w").string());
-    LogCapture log;
+    testsupport::ProblemLog log;
     EXPECT_EQ(files_.writablePath(), "");
     EXPECT_FALSE(files_.writeStringToFile("x", "f.txt"));
     EXPECT_FALSE(log.problems().empty());
@@ -294,7 +274,7 @@ TEST_F(FileUtilsTest, FailedWritesWarnAndLeaveNoTrace) {
     const std::string cases[] = {"adir", "file.txt/inner.txt", "", "adir/"};
     for (const std::string& path : cases) {
         SCOPED_TRACE("'" + path + "'");
-        LogCapture log;
+        testsupport::ProblemLog log;
         EXPECT_FALSE(files_.writeStringToFile("x", path));
         EXPECT_EQ(log.problems().size(), 1u);
     }
@@ -333,7 +313,7 @@ TEST_F(FileUtilsTest, DirectoryAndFileHelpers) {
     };
     for (const Failure& failure : failures) {
         SCOPED_TRACE(failure.what);
-        LogCapture log;
+        testsupport::ProblemLog log;
         EXPECT_FALSE(failure.call());
         EXPECT_EQ(log.problems().size(), 1u);
     }

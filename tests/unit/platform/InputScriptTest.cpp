@@ -71,6 +71,11 @@ TEST(InputScriptParse, RefusesBadLinesNamingTheLine) {
         {"release now", "line 1: release takes nothing"},
         {"type", "line 1: type takes a text field's name and TEXT"},
         {"type code_field", "line 1: type takes a text field's name and TEXT"},
+        {"wait for colour red", "line 1: wait for takes scene NAME [SECONDS] or visible NAME [SECONDS]"},
+        {"wait for visible", "line 1: wait for takes"},
+        {"wait for scene game 0", "line 1: wait for takes"},
+        {"wait for visible ok soon", "line 1: wait for takes"},
+        {"wait for visible ok 2 3", "line 1: wait for takes"},
     };
     for (const auto& [text, message] : cases) {
         std::string error;
@@ -249,6 +254,68 @@ TEST_F(InputScriptRun, AStepLooksForItsNodeOrSceneForAFewSecondsBeforeFailing) {
         director().reset();
         SetUp();
     }
+}
+
+// `wait for` is an expect with its own patience: it goes on in the frame its node or scene shows up, however
+// late within its time, and fails at the end of its time naming what it looked for.
+TEST_F(InputScriptRun, AWaitForLooksForItsNodeOrSceneUpToItsOwnTime) {
+    std::string error;
+    const auto parsed = platform::parseInputScript("wait for visible ok 20\nwait for scene game\n", error);
+    ASSERT_TRUE(parsed) << error;
+    EXPECT_EQ((*parsed)[0].kind, ScriptStep::Kind::ExpectVisible);
+    EXPECT_EQ((*parsed)[0].text, "ok");
+    EXPECT_DOUBLE_EQ((*parsed)[0].patience, 20);
+    EXPECT_EQ((*parsed)[1].kind, ScriptStep::Kind::ExpectScene);
+    EXPECT_DOUBLE_EQ((*parsed)[1].patience, 60) << "the default time";
+
+    struct Case {
+        const char* script;
+        std::function<void()> late;
+    };
+    const Case cases[] = {
+        {"wait for visible ok 20\ntap ok\n", [this] { button->setVisible(true); }},
+        {"wait for scene game 20\n", [this] { sceneName = "game"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        button->setVisible(false);
+        sceneName = "menu";
+        const auto steps = platform::parseInputScript(c.script, error);
+        ASSERT_TRUE(steps) << error;
+        InputScript script(*steps, hooksFor(), out);
+        script.start();
+        for (int i = 0; i < 8 * 60; ++i) {  // past an expect's five seconds
+            director().stepFrame(kDt);
+        }
+        EXPECT_FALSE(script.finished()) << "still waiting";
+        c.late();
+        const double shown = director().getTotalTime();
+        for (int i = 0; i < 10 && !script.finished(); ++i) {
+            director().stepFrame(kDt);
+        }
+        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(script.exitCode(), 0) << out.str();
+        EXPECT_LE(director().getTotalTime() - shown, 3.5 / 60) << "it goes on as soon as it sees it";
+        director().reset();
+        SetUp();
+    }
+
+    out.str({});
+    button->setVisible(false);
+    const auto late = platform::parseInputScript("wait for visible ok 3\n", error);
+    ASSERT_TRUE(late) << error;
+    InputScript script(*late, hooksFor(), out);
+    script.start();
+    for (int i = 0; i < 170 && !script.finished(); ++i) {
+        director().stepFrame(kDt);
+    }
+    EXPECT_FALSE(script.finished()) << "three seconds are not over yet";
+    for (int i = 0; i < 20 && !script.finished(); ++i) {
+        director().stepFrame(kDt);
+    }
+    EXPECT_EQ(script.exitCode(), 1);
+    EXPECT_NE(out.str().find("script failed: line 1: expected ok visible, it is hidden"), std::string::npos)
+        << out.str();
 }
 
 TEST_F(InputScriptRun, HiddenNodesAndSceneChangesAreReported) {

@@ -2,6 +2,8 @@
 
 #include "platform/base/Log.h"
 #include "support/FileModes.h"
+#include "tests/support/ProblemLog.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -25,24 +27,6 @@
 namespace platform {
 namespace {
 namespace fs = std::filesystem;
-
-// Collects warning and error lines for the lifetime of the object.
-class LogCapture {
-  public:
-    LogCapture() {
-        previous_ = setLogSink([this](LogLevel level, std::string_view text) {
-            if (level == LogLevel::Warning || level == LogLevel::Error) {
-                problems_.emplace_back(text);
-            }
-        });
-    }
-    ~LogCapture() { setLogSink(std::move(previous_)); }
-    const std::vector<std::string>& problems() const { return problems_; }
-
-  private:
-    LogSink previous_;
-    std::vector<std::string> problems_;
-};
 
 // A plain SQLite connection to look at the file behind the store's back.
 class RawDb {
@@ -94,17 +78,11 @@ void spit(const fs::path& path, const std::string& bytes) {
 
 class KeyValueStoreTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "hexpop-store-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        path_ = (dir_ / "store.db").string();
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { path_ = (dir_ / "store.db").string(); }
 
     // Opens the store and expects no warning: the file was healthy.
     std::unique_ptr<KeyValueStore> openClean() {
-        LogCapture log;
+        testsupport::ProblemLog log;
         auto store = KeyValueStore::open(path_);
         EXPECT_TRUE(log.problems().empty()) << log.problems().front();
         return store;
@@ -122,7 +100,7 @@ class KeyValueStoreTest : public ::testing::Test {
         return names;
     }
 
-    fs::path dir_;
+    testsupport::TempDir dir_{"hexpop-store"};
     std::string path_;
 };
 
@@ -343,7 +321,7 @@ TEST_F(KeyValueStoreTest, FailsCleanlyWhenNoStoreCanBeMade) {
     const fs::path cases[] = {dir_ / "plainfile/store.db", dir_ / "adir"};
     for (const fs::path& path : cases) {
         SCOPED_TRACE(path.string());
-        LogCapture log;
+        testsupport::ProblemLog log;
         EXPECT_EQ(KeyValueStore::open(path.string()), nullptr);
         EXPECT_EQ(log.problems().size(), 1u);
     }
@@ -424,7 +402,7 @@ TEST_F(KeyValueStoreTest, UnusableFilesAreMovedAsideForAFreshStore) {
         std::unique_ptr<KeyValueStore> store;
         std::vector<std::string> problems;
         {
-            LogCapture log;
+            testsupport::ProblemLog log;
             store = KeyValueStore::open(path_);
             problems = log.problems();
         }
@@ -469,7 +447,7 @@ TEST_F(KeyValueStoreTest, UnusableFilesAreMovedAsideForAFreshStore) {
 TEST_F(KeyValueStoreTest, SecondDamageInTheSameSecondKeepsTheFirstCopy) {
     for (const char* garbage : {"first garbage", "second garbage"}) {
         spit(path_, garbage);
-        LogCapture log;
+        testsupport::ProblemLog log;
         ASSERT_TRUE(KeyValueStore::open(path_));
     }
     std::vector<std::string> contents;

@@ -10,20 +10,17 @@
 #include "platform/scene/Director.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Widget.h"
+#include "tests/support/TempDir.h"
 #include "world/protocol/ProtocolMessage.h"
 #include "world/system/login/StageSy/StageUI.h"
 
 void GameFixture::SetUp() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("hexpop-" + std::string(info->test_suite_name()) + "-" + info->name());
-    std::filesystem::remove_all(dir_);
+    dir_ = folder_ / "writable";
     startGame();
 }
 
 void GameFixture::TearDown() {
     stopGame();
-    std::filesystem::remove_all(dir_);
 }
 
 void GameFixture::startGame() {

@@ -14,6 +14,7 @@
 #include <google/protobuf/message.h>
 
 #include "platform/base/Value.h"
+#include "tests/support/TempDir.h"
 #include "world/utils/GAME_DATA_INFO.h"
 
 class StageUI;
@@ -66,5 +67,7 @@ class GameFixture : public ::testing::Test {
     std::vector<SentRequest> sentOf(std::string_view key) const;
 
     std::vector<SentRequest> sent;
+    // The writable folder, made by the game inside the case's own temporary folder.
+    testsupport::TempDir folder_{"hexpop-game"};
     std::filesystem::path dir_;
 };

@@ -13,6 +13,7 @@
 #include "platform/base/Value.h"
 #include "platform/files/FileUtils.h"
 #include "support/DeepJson.h"
+#include "tests/support/TempDir.h"
 #include "tests/unit/framwork/LogCapture.h"
 
 using platform::Value;
@@ -30,10 +31,7 @@ class mdataContainerBaseTest : public ::testing::Test {
         auto& files = platform::FileUtils::instance();
         savedRoot_ = files.resourceRoot();
         savedPaths_ = files.searchPaths();
-        root_ = std::filesystem::temp_directory_path() /
-                ("hexpop-mdatabase-" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(root_);
+        root_ = folder_.path();
         std::filesystem::create_directories(root_ / "data");
         files.setResourceRoot(root_.string());
         files.setSearchPaths({""});
@@ -42,7 +40,6 @@ class mdataContainerBaseTest : public ::testing::Test {
         auto& files = platform::FileUtils::instance();
         files.setResourceRoot(savedRoot_);
         files.setSearchPaths(savedPaths_);
-        std::filesystem::remove_all(root_);
     }
     // Writes data/<name>.json and returns its search-path name.
     std::string write(const std::string& name, const std::string& text) {
@@ -58,6 +55,7 @@ class mdataContainerBaseTest : public ::testing::Test {
         return rows;
     }
 
+    testsupport::TempDir folder_{"hexpop-mdatabase"};
     std::filesystem::path root_;
     std::string savedRoot_;
     std::vector<std::string> savedPaths_;

@@ -12,6 +12,7 @@
 #include "platform/anim/ArmatureDataManager.h"
 #include "platform/anim/ArmaturePool.h"
 #include "platform/base/Log.h"
+#include "tests/support/TempDir.h"
 #include "unit/platform/SceneFixture.h"
 
 class AnimFixture : public SceneFixture {
@@ -26,16 +27,12 @@ class AnimFixture : public SceneFixture {
         previousSink_ = platform::setLogSink([this](platform::LogLevel level, std::string_view text) {
             log_.push_back({level, std::string(text)});
         });
-        std::string pattern = (std::filesystem::temp_directory_path() / "hexpop-anim-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
     }
     void TearDown() override {
         SceneFixture::TearDown();
         platform::ArmatureDataManager::instance().clear();
         platform::ArmaturePool::instance().clear();
         platform::setLogSink(std::move(previousSink_));
-        std::filesystem::remove_all(dir_);
     }
 
     // Writes a file under the temp dir and returns its absolute path (FileUtils takes those as they are).
@@ -63,7 +60,7 @@ class AnimFixture : public SceneFixture {
     }
 
     std::vector<Line> log_;
-    std::filesystem::path dir_;
+    testsupport::TempDir dir_{"hexpop-anim"};
 
   private:
     platform::LogSink previousSink_;

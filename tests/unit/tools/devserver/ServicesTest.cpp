@@ -5,16 +5,19 @@
 #include <algorithm>
 
 #include "config/config.h"
+#include "game.h"
 #include "gs.pb.h"
 #include "gs_err.pb.h"
 #include "immortaldb.pb.h"
 #include "login.pb.h"
 #include "rank.pb.h"
+#include "tests/support/TempDir.h"
 #include "tools/devserver/GameCommands.h"
 #include "tools/devserver/GameService.h"
 #include "tools/devserver/LoginService.h"
 #include "world/system/game/logic/PropController.h"
 #include "world/utils/GAME_DATA_INFO.h"
+#include "world/utils/userDefaultData.h"
 
 namespace devserver {
 namespace {
@@ -508,6 +511,14 @@ namespace {
 // server's item list came back (a prop ball fired, then the battle's exit): the server takes each use once.
 TEST_F(DevServerServices, AUseReportedTwiceBeforeTheItemListIsTakenOnce) {
     initGameDataInfo();
+    // The ledger keeps the reported uses in the player's save (without one, in a stand-in that lives as
+    // long as the process, where an earlier case's count would be taken for this one's): a fresh save.
+    const testsupport::TempDir dir("hexpop-prop-report");
+    ::game client;
+    client._ud = std::make_unique<userDefaultData>();
+    ASSERT_TRUE(client._ud->open((dir / "userDefault.sqlite").string()));
+    ::game* const savedGame = g_gi;
+    g_gi = &client;
     const RoleId role = loggedIn(1, "player");
     store.setItem(role, 145, 3);
     const bool link = g_connetNetStatus;
@@ -539,6 +550,7 @@ TEST_F(DevServerServices, AUseReportedTwiceBeforeTheItemListIsTakenOnce) {
     EXPECT_EQ(store.item(role, 145), 1u) << "a later use is taken in its turn";
     EXPECT_EQ(answers.size(), 2u);
     g_connetNetStatus = link;
+    g_gi = savedGame;
     initGameDataInfo();
 }
 

@@ -1,3 +1,4 @@
+#include "tests/support/TempDir.h"
 #include "tools/devserver/Store.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,8 @@ namespace devserver {
 namespace {
 
 TEST(DevServerStore, TheStateFileNeverHoldsATokenInTheClear) {
-    const auto path = std::filesystem::temp_directory_path() / "hexpop-devserver-token.sqlite";
-    std::filesystem::remove(path);
+    const testsupport::TempDir dir("hexpop-devserver-token");
+    const auto path = dir / "state.sqlite";
     {
         Store store(path.string());
         const RoleRecord role = store.createRole("device-t", 1, 1, "Tia", 100);
@@ -28,7 +29,6 @@ TEST(DevServerStore, TheStateFileNeverHoldsATokenInTheClear) {
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_FALSE(bytes.empty());
     EXPECT_EQ(bytes.find("secret-token-4242"), std::string::npos);
-    std::filesystem::remove(path);
 }
 
 // The permission bits of a file or folder.
@@ -168,8 +168,8 @@ TEST(DevServerStore, AnOrderIsCreditedOnce) {
 }
 
 TEST(DevServerStore, AFileKeepsTheStateAcrossRestarts) {
-    const auto path = std::filesystem::temp_directory_path() / "devserver-store-test.sqlite";
-    std::filesystem::remove(path);
+    const testsupport::TempDir dir("hexpop-devserver-store");
+    const auto path = dir / "state.sqlite";
     {
         Store store(path.string());
         const RoleRecord role = store.createRole("device", 1, 1, "Kept", 5);
@@ -179,9 +179,6 @@ TEST(DevServerStore, AFileKeepsTheStateAcrossRestarts) {
         Store store(path.string());
         ASSERT_EQ(store.rolesOf("device").size(), 1u);
         EXPECT_EQ(store.stageScores(10001).at(3).score, 1200u);
-    }
-    for (const char* suffix : {"", "-wal", "-shm"}) {
-        std::filesystem::remove(path.string() + suffix);
     }
 }
 

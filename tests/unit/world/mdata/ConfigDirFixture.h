@@ -14,6 +14,7 @@
 #include "framwork/mvc/mdataContainerBase.h"
 #include "platform/base/Value.h"
 #include "platform/files/FileUtils.h"
+#include "tests/support/TempDir.h"
 
 class ConfigDirFixture : public ::testing::Test {
   protected:
@@ -21,10 +22,7 @@ class ConfigDirFixture : public ::testing::Test {
         auto& files = platform::FileUtils::instance();
         savedRoot_ = files.resourceRoot();
         savedPaths_ = files.searchPaths();
-        root_ =
-            std::filesystem::temp_directory_path() /
-            ("hexpop-mdata-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(root_);
+        root_ = folder_.path();
         std::filesystem::create_directories(root_ / "data");
         files.setResourceRoot(root_.string());
         files.setSearchPaths({""});
@@ -33,7 +31,6 @@ class ConfigDirFixture : public ::testing::Test {
         auto& files = platform::FileUtils::instance();
         files.setResourceRoot(savedRoot_);
         files.setSearchPaths(savedPaths_);
-        std::filesystem::remove_all(root_);
     }
 
     // Writes data/<table>.json and returns the path the tables load it by.
@@ -69,6 +66,7 @@ class ConfigDirFixture : public ::testing::Test {
         platform::FileUtils::instance().purgeCache();
     }
 
+    testsupport::TempDir folder_{"hexpop-mdata"};
     std::filesystem::path root_;
 
   private:

@@ -13,6 +13,7 @@
 #include "platform/native/DesktopPhone.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Scene.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -118,17 +119,9 @@ class DesktopPhoneTest : public NativeFixture {
   protected:
     void SetUp() override {
         NativeFixture::SetUp();
-        std::string pattern = (std::filesystem::temp_directory_path() / "hexpop-phone-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         platform::FileUtils::instance().setWritablePath(dir_.string());
         platform::Director::instance().runWithScene(platform::Scene::create());
         platform::Director::instance().stepFrame(1.0f / 60);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-        NativeFixture::TearDown();
     }
     void useDesktop(platform::DesktopPhoneSettings settings) {
         settings.answerDelay = 0.1f;
@@ -140,7 +133,7 @@ class DesktopPhoneTest : public NativeFixture {
             platform::Director::instance().stepFrame(1.0f / 60);
         }
     }
-    std::filesystem::path dir_;
+    testsupport::TempDir dir_{"hexpop-phone"};
 };
 
 TEST_F(DesktopPhoneTest, TheAdScreenReportsFinishedSkippedOrFailed) {

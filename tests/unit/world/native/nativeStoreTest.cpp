@@ -10,6 +10,7 @@
 #include "NativeFixture.h"
 #include "config/constName.h"
 #include "platform/files/FileUtils.h"
+#include "tests/support/TempDir.h"
 #include "world/mdata/mdataManager.h"
 #include "world/mdata/mdataTables.h"
 #include "world/utils/ERROE_SERVER_CODE.h"
@@ -27,9 +28,6 @@ class NativeStoreTest : public NativeFixture {
     void SetUp() override {
         NativeFixture::SetUp();
         saved_ = GAME_DATA_INFO;
-        std::string pattern = (std::filesystem::temp_directory_path() / "hexpop-store-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         platform::FileUtils::instance().setWritablePath(dir_.string());
         savedTable_ = g_mdata_c_recharge;
         g_mdata_c_recharge = &table_;
@@ -48,8 +46,6 @@ class NativeStoreTest : public NativeFixture {
     void TearDown() override {
         GAME_DATA_INFO = saved_;
         g_mdata_c_recharge = savedTable_;
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
         NativeFixture::TearDown();
     }
     std::string record(const std::string& order) const {
@@ -72,7 +68,7 @@ class NativeStoreTest : public NativeFixture {
         "c_recharge.json",
         R"([{"productCode": "leaves_60", "usd": 0.99, "power": 0, "unlimitedtime": 0, "itempic": "", "order": 1,
              "item": 0, "limit": 0, "unlimitedlife": 0, "type": 1, "id": 1, "present": 0, "quantity": 60}])"};
-    std::filesystem::path dir_;
+    testsupport::TempDir dir_{"hexpop-store"};
     mdata::c_recharge row_;
     bool online = true;
     std::vector<int> alerts;

@@ -8,23 +8,17 @@
 #include <string>
 #include <utility>
 
+#include "tests/support/TempDir.h"
 #include "world/utils/userDefaultData.h"
 
 class SaveFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "hexpop-save-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         save_ = std::make_unique<userDefaultData>(data_);
         ASSERT_TRUE(save_->open(savePath()));
         save_->setStarThresholds([](std::int64_t) { return std::nullopt; });
     }
-    void TearDown() override {
-        save_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
+    void TearDown() override { save_.reset(); }
 
     std::string savePath() const { return (dir_ / "userDefault.sqlite").string(); }
 
@@ -49,7 +43,7 @@ class SaveFixture : public ::testing::Test {
     bool stored(const std::string& key) const { return store().has(key); }
     std::int64_t storedInt(const std::string& key) const { return store().getInteger(key); }
 
-    std::filesystem::path dir_;
+    testsupport::TempDir dir_{"hexpop-save"};
     GameDataInfo data_;
     std::unique_ptr<userDefaultData> save_;
 };

@@ -10,6 +10,7 @@
 
 #include "config/gameConfig.h"
 #include "platform/files/FileUtils.h"
+#include "tests/support/TempDir.h"
 #include "tests/unit/framwork/LogCapture.h"
 #include "tests/unit/world/utils/SaveFixture.h"
 #include "world/mdata/mdataManager.h"
@@ -405,9 +406,7 @@ TEST_F(userDefaultDataTest, WriteRefusedByABusyStoreIsLoggedAndTheValueStays) {
 }
 
 TEST(userDefaultDataDumpTest, DumpMakesANewSaveAndNeverReplacesOne) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "hexpop-dump-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const std::filesystem::path dir = pattern;
+    const testsupport::TempDir dir("hexpop-dump");
 
     std::ostringstream out;
     EXPECT_TRUE(dumpNewSave(out, dir.string()));
@@ -419,7 +418,6 @@ TEST(userDefaultDataDumpTest, DumpMakesANewSaveAndNeverReplacesOne) {
     std::ostringstream again;
     EXPECT_FALSE(dumpNewSave(again, dir.string()));
     EXPECT_THAT(again.str(), HasSubstr("already exists"));
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 #include <utility>
 
@@ -92,45 +93,70 @@ std::optional<StageLayout> readStageLayout(std::string_view modulePath, std::str
 
 std::optional<StageLayout> parseStageLayout(std::string_view text, std::string_view modulePath,
                                             const std::string& full, std::string* error) {
+    std::string why;
+    std::optional<StageLayout> layout = parseStageLayoutRecord(text, why);
+    if (!layout) {
+        setError(error, fmt::format("stage layout \"{}\" refused: {} {}", modulePath, full, why));
+        return std::nullopt;
+    }
+    layout->modulePath = std::string(modulePath);
+    layout->file = full;
+    return layout;
+}
+
+std::optional<StageLayout> parseStageLayoutRecord(std::string_view text, std::string& why,
+                                                  std::vector<std::string>* otherFields, bool gameRanges) {
     std::string parseError;
     const std::optional<platform::Value> record = platform::Value::parseJson(text, &parseError);
     if (!record || !record->isRecord()) {
-        setError(error, fmt::format("stage layout \"{}\" refused: {} is not a JSON object{}{}", modulePath,
-                                    full, parseError.empty() ? "" : ": ", parseError));
+        why = fmt::format("is not a JSON object{}{}", parseError.empty() ? "" : ": ", parseError);
         return std::nullopt;
     }
 
     StageLayout layout;
-    layout.modulePath = std::string(modulePath);
-    layout.file = full;
-    std::string why;
-    const auto width = wholeField(*record, "width", 1, 255, why);
-    const auto height = width ? wholeField(*record, "height", 1, 1000, why) : std::nullopt;
-    const auto colorNum = height ? wholeField(*record, "colorNum", 1, 5, why) : std::nullopt;
-    const auto bulletNum = colorNum ? wholeField(*record, "bulletNum", 0, 1'000'000'000, why) : std::nullopt;
-    if (bulletNum) {
-        const platform::Value& data = record->get("data");
-        const platform::Value& name = record->get("name");
-        const platform::Value& property = record->get("property");
-        if (!data.isText()) {
-            why = "has no text field data";
-        } else if (!name.isNil() && !name.isText()) {
-            why = "field name is not a text";
-        } else if (!property.isNil() && !property.isText()) {
-            why = "field property is not a text";
-        } else {
-            layout.width = *width;
-            layout.height = *height;
-            layout.colorNum = *colorNum;
-            layout.bulletNum = *bulletNum;
-            layout.data = data.textRef();
-            layout.name = name.asText();
-            if (property.isText()) {
-                layout.property = property.textRef();
-            }
-            return layout;
-        }
+    // Without the game's ranges a field is any whole number an int holds (a size at least 1).
+    constexpr long kLeast = std::numeric_limits<int>::min();
+    constexpr long kMost = std::numeric_limits<int>::max();
+    const auto width = wholeField(*record, "width", 1, gameRanges ? 255 : kMost, why);
+    const auto height =
+        width ? wholeField(*record, "height", 1, gameRanges ? 1000 : kMost, why) : std::nullopt;
+    const auto colorNum =
+        height ? wholeField(*record, "colorNum", gameRanges ? 1 : kLeast, gameRanges ? 5 : kMost, why)
+               : std::nullopt;
+    const auto bulletNum = colorNum ? wholeField(*record, "bulletNum", gameRanges ? 0 : kLeast,
+                                                 gameRanges ? 1'000'000'000 : kMost, why)
+                                    : std::nullopt;
+    if (!bulletNum) {
+        return std::nullopt;
     }
-    setError(error, fmt::format("stage layout \"{}\" refused: {} {}", modulePath, full, why));
+    const platform::Value& data = record->get("data");
+    const platform::Value& name = record->get("name");
+    const platform::Value& property = record->get("property");
+    if (!data.isText()) {
+        why = "has no text field data";
+    } else if (!name.isNil() && !name.isText()) {
+        why = "field name is not a text";
+    } else if (!property.isNil() && !property.isText()) {
+        why = "field property is not a text";
+    } else {
+        layout.width = *width;
+        layout.height = *height;
+        layout.colorNum = *colorNum;
+        layout.bulletNum = *bulletNum;
+        layout.data = data.textRef();
+        layout.name = name.asText();
+        if (property.isText()) {
+            layout.property = property.textRef();
+        }
+        if (otherFields != nullptr) {
+            for (const auto& [key, value] : record->fields()) {
+                if (key != "width" && key != "height" && key != "colorNum" && key != "bulletNum" &&
+                    key != "data" && key != "name" && key != "property") {
+                    otherFields->push_back(key);
+                }
+            }
+        }
+        return layout;
+    }
     return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The module path of every layout's folder, with the dot that precedes the layout name.
 inline constexpr std::string_view kStageLayoutModulePrefix = "res.iphone5.Stage.Data.";
@@ -38,3 +39,9 @@ std::optional<StageLayout> readStageLayout(std::string_view modulePath, std::str
 // The same checks on a record's text already read; `file` names it in the layout and in messages.
 std::optional<StageLayout> parseStageLayout(std::string_view text, std::string_view modulePath,
                                             const std::string& file, std::string* error = nullptr);
+// The record checks alone, for a tool that names the file itself: the reason in `why`, without the layout's
+// names; `otherFields`, when given, gets the names of the fields the game ignores. Without `gameRanges` the
+// numbers are only whole (a size at least 1), for a checker that judges their ranges by rules of its own.
+std::optional<StageLayout> parseStageLayoutRecord(std::string_view text, std::string& why,
+                                                  std::vector<std::string>* otherFields = nullptr,
+                                                  bool gameRanges = true);

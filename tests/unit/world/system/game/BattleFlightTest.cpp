@@ -29,12 +29,6 @@ class BattleFlightTest : public ShippedBattleFixture {
         ShippedBattleFixture::SetUp();
         platform::Random::shared().setSeed(3);
     }
-    static void waitToFire(Battle& battle) {
-        for (int f = 0; f < 600 && !battle.canFire(); ++f) {
-            frame(battle);
-        }
-        ASSERT_TRUE(battle.canFire());
-    }
     // The bullet just fired.
     static platform::RefPtr<Bullet> fire(Battle& battle, double radian) {
         EXPECT_TRUE(battle.fire(radian));

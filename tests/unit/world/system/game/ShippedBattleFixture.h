@@ -69,6 +69,13 @@ class ShippedBattleFixture : public ::testing::Test {
         battle.update(kFrame);
         platform::Director::instance().stepFrame(kFrame);
     }
+    // Steps frames until the launcher can fire again (10 s of frames at most).
+    static void waitToFire(Battle& battle) {
+        for (int f = 0; f < 600 && !battle.canFire(); ++f) {
+            frame(battle);
+        }
+        ASSERT_TRUE(battle.canFire());
+    }
 
     game g_;
     std::unique_ptr<mdataManager> tables_;

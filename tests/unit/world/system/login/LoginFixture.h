@@ -18,6 +18,7 @@
 #include "platform/files/FileUtils.h"
 #include "platform/scene/Director.h"
 #include "rank.pb.h"
+#include "tests/support/TempDir.h"
 #include "tests/unit/world/system/game/logic/BoardFixture.h"
 #include "world/mdata/mdataManager.h"
 #include "world/network/network.h"
@@ -40,9 +41,6 @@ class LoginFixture : public ::testing::Test {
         g_LoginChannel.LOGINC_STATUS = 0;
         g_GameModel_Type = constNameDefaults::g_GameModel_Type;
         serverTimeCount = 1'700'000'000;
-        std::string pattern = (std::filesystem::temp_directory_path() / "hexpop-loginunit-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         tables_ = std::make_unique<mdataManager>();
         g.eventCenter = EventProtocol::create();
         g.timer = std::make_unique<timer>();
@@ -63,8 +61,6 @@ class LoginFixture : public ::testing::Test {
         g_gi = nullptr;
         g.network.reset();
         tables_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     // A received frame as listeners get it: return code and the decoded message (or none).
@@ -83,6 +79,6 @@ class LoginFixture : public ::testing::Test {
     userDefaultData& save() { return *g._ud; }
 
     game g;
-    std::filesystem::path dir_;
+    testsupport::TempDir dir_{"hexpop-loginunit"};
     std::unique_ptr<mdataManager> tables_;
 };

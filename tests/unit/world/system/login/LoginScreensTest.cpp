@@ -30,6 +30,7 @@
 #include "platform/ui/LoadingBar.h"
 #include "platform/ui/TextField.h"
 #include "resList.h"
+#include "tests/support/TempDir.h"
 #include "world/system/achievement/AchievementUI.h"
 #include "world/system/game/gameui/gmiFail.h"
 #include "world/system/game/gameui/gmiWin.h"
@@ -72,10 +73,7 @@ T* findUnder(platform::Node* node) {
 class LoginScreensTest : public ::testing::Test {
   public:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               (std::string("hexpop-loginscreens-") + info->test_suite_name() + "-" + info->name());
-        std::filesystem::remove_all(dir_);
+        dir_ = folder_ / "writable";
         platform::FileUtils::instance().setWritablePath(dir_.string());
         start();
     }
@@ -86,7 +84,6 @@ class LoginScreensTest : public ::testing::Test {
         platform::ArmaturePool::instance().clear();
         preload_list_ui.clear();
         platform::setUncaughtErrorHandler(nullptr);
-        std::filesystem::remove_all(dir_);
     }
 
     void start() {
@@ -164,6 +161,8 @@ class LoginScreensTest : public ::testing::Test {
     }
 
     bool gmBuild_ = false;
+    // The writable folder, made by the game inside the case's own temporary folder.
+    testsupport::TempDir folder_{"hexpop-loginscreens"};
     std::filesystem::path dir_;
 };
 

@@ -55,6 +55,10 @@ class BubbleFixture : public ::testing::Test {
 
     void SetUp() override {
         platform::Director::instance().reset();
+        // The cases time the bubbles' movements on the fixture's own manifests: armatures an earlier test
+        // loaded or left pooled would play the shipped movements instead.
+        platform::ArmatureDataManager::instance().clear();
+        platform::ArmaturePool::instance().clear();
         platform::Random::shared().setSeed(7);
         savedBubble_ = g_mdata_Bubble;
         bubbles_ =

@@ -143,8 +143,11 @@ TEST_F(CharacterAnimateTest, EachShotReactsByItsDropsAndTheComboOnlyOnce) {
 }
 
 TEST_F(CharacterAnimateTest, ALookUpHoldsItsVariantWhileAimingAndLooksDownWithTheSameOne) {
+    // Look-ups until every variant has shown: the hero's own generator goes on from wherever the earlier
+    // battles of the process left it, so the count of rounds is not fixed (60 miss one with odds of 1e-10).
     std::set<int> variants;
-    for (int round = 0; round < 12; ++round) {
+    int rounds = 0;
+    for (; rounds < 60 && variants.size() < 3; ++rounds) {
         dispatch(g_name_event_ui_character_look_up);
         const int k = hero_._head_up_idx;
         ASSERT_GE(k, 1);
@@ -161,7 +164,7 @@ TEST_F(CharacterAnimateTest, ALookUpHoldsItsVariantWhileAimingAndLooksDownWithTh
         EXPECT_EQ(movementsOver(60), (std::vector<std::string>{prefix + "_Three_Ani", kIdle}));
     }
     EXPECT_EQ(variants, (std::set<int>{1, 2, 3}));
-    EXPECT_EQ(voices("Dub_launch_0"), 12) << "one launch voice per look-up";
+    EXPECT_EQ(voices("Dub_launch_0"), rounds) << "one launch voice per look-up";
 }
 
 TEST_F(CharacterAnimateTest, TheWinMovementIsChosenOnceAndAlternatesWithTheHappyIdle) {

@@ -15,6 +15,7 @@
 #include "config/constName.h"
 #include "config/gameConfig.h"
 #include "game.h"
+#include "tests/support/TempDir.h"
 #include "tests/unit/world/utils/ScreenServicesFixture.h"
 #include "world/mdata/mdataManager.h"
 #include "world/system/game/gameui/GameMainUI.h"
@@ -31,9 +32,6 @@ class HudFixture : public ScreenServicesFixture {
         ScreenServicesFixture::SetUp();
         initGameDataInfo();
         resetGeneralConfigState();
-        std::string pattern = (std::filesystem::temp_directory_path() / "hexpop-hud-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         g_gi->gameData = std::make_unique<GameData>();
         g_gi->ruler = std::make_unique<Ruler>();
         g_gi->_ud = std::make_unique<userDefaultData>();
@@ -63,8 +61,6 @@ class HudFixture : public ScreenServicesFixture {
         ScreenServicesFixture::TearDown();
         initGameDataInfo();
         resetGeneralConfigState();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     std::string savePath() const { return (dir_ / "userDefault.sqlite").string(); }
@@ -99,7 +95,7 @@ class HudFixture : public ScreenServicesFixture {
     }
 
     GameDataInfo& d = GAME_DATA_INFO;
-    std::filesystem::path dir_;
+    testsupport::TempDir dir_{"hexpop-hud"};
     std::vector<std::pair<std::string, platform::Value>> events;
     std::vector<std::pair<std::string, platform::Value>> requests;
 };

@@ -13,6 +13,7 @@
 #include "config/config.h"
 #include "config/constName.h"
 #include "game.h"
+#include "tests/support/TempDir.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/userDefaultData.h"
 
@@ -26,9 +27,6 @@ class endlessModeUITest : public ::testing::Test {
         initGameDataInfo();
         resetGeneralConfigState();
         serverTimeCount = 1'700'000'000;
-        std::string pattern = (std::filesystem::temp_directory_path() / "hexpop-ticket-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         g.eventCenter = EventProtocol::create();
         g._ud = std::make_unique<userDefaultData>();
         ASSERT_TRUE(g._ud->open((dir_ / "userDefault.sqlite").string()));
@@ -45,12 +43,10 @@ class endlessModeUITest : public ::testing::Test {
         serverTimeCount = 0;
         resetGeneralConfigState();
         initGameDataInfo();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
     std::int64_t stored(const std::string& key) const { return g._ud->store()->getInteger(key, -999); }
 
-    std::filesystem::path dir_;
+    testsupport::TempDir dir_{"hexpop-ticket"};
     game g;
     GameDataInfo& d = GAME_DATA_INFO;
     std::vector<std::pair<std::string, Value>> sent;

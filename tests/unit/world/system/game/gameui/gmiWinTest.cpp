@@ -15,6 +15,7 @@
 #include "config/gameConfig.h"
 #include "game.h"
 #include "platform/files/FileUtils.h"
+#include "tests/support/TempDir.h"
 #include "tests/unit/world/system/game/logic/BoardFixture.h"
 #include "world/mdata/mdataManager.h"
 #include "world/utils/GAME_DATA_INFO.h"
@@ -34,9 +35,6 @@ class gmiWinTest : public ::testing::Test {
         initGameDataInfo();
         resetGeneralConfigState();
         serverTimeCount = 1'700'000'000;
-        std::string pattern = (std::filesystem::temp_directory_path() / "hexpop-unlock-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         g.eventCenter = EventProtocol::create();
         g._ud = std::make_unique<userDefaultData>();
         ASSERT_TRUE(g._ud->open((dir_ / "userDefault.sqlite").string()));
@@ -51,8 +49,6 @@ class gmiWinTest : public ::testing::Test {
         auto& files = platform::FileUtils::instance();
         files.setResourceRoot(savedRoot_);
         files.setSearchPaths(savedPaths_);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
     std::int64_t stored(const std::string& key) const { return g._ud->store()->getInteger(key, -999); }
     void win(std::int64_t selected, std::int64_t reached) {
@@ -64,7 +60,7 @@ class gmiWinTest : public ::testing::Test {
     std::unique_ptr<mdataManager> tables_;
     std::string savedRoot_;
     std::vector<std::string> savedPaths_;
-    std::filesystem::path dir_;
+    testsupport::TempDir dir_{"hexpop-unlock"};
     std::vector<std::string> sent_;
     game g;
     GameDataInfo& d = GAME_DATA_INFO;

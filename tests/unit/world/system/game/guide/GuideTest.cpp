@@ -12,6 +12,7 @@
 
 #include "platform/input/InputDispatcher.h"
 #include "platform/scene/Director.h"
+#include "tests/support/TempDir.h"
 #include "tests/unit/world/system/game/ShippedBattleFixture.h"
 #include "world/system/game/Battle.h"
 #include "world/system/game/GameSystem.h"
@@ -35,9 +36,6 @@ class GuideTest : public ShippedBattleFixture {
   protected:
     void SetUp() override {
         ShippedBattleFixture::SetUp();
-        std::string pattern = (std::filesystem::temp_directory_path() / "hexpop-guide-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         openSave();
     }
     void TearDown() override {
@@ -45,8 +43,6 @@ class GuideTest : public ShippedBattleFixture {
         g_._ud.reset();
         ShippedBattleFixture::TearDown();
         initGameDataInfo();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
     void openSave() {
         g_._ud = std::make_unique<userDefaultData>();
@@ -101,7 +97,7 @@ class GuideTest : public ShippedBattleFixture {
         return g_._ud->getInteger_Array(GAME_DATA_INFO.guideInBattle_level.name, entry, entry).at(entry);
     }
 
-    std::filesystem::path dir_;
+    testsupport::TempDir dir_{"hexpop-guide"};
     std::unique_ptr<GameSystem> system_;
 };
 

@@ -15,6 +15,7 @@
 #include "platform/base/Random.h"
 #include "platform/base/Value.h"
 #include "platform/files/FileUtils.h"
+#include "tests/support/TempDir.h"
 #include "world/mdata/mdataManager.h"
 #include "world/system/game/logic/MapLoader.h"
 
@@ -45,10 +46,7 @@ class BoardFixture : public ::testing::Test {
         auto& files = platform::FileUtils::instance();
         savedRoot_ = files.resourceRoot();
         savedPaths_ = files.searchPaths();
-        root_ =
-            std::filesystem::temp_directory_path() /
-            ("hexpop-board-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(root_);
+        root_ = folder_.path();
         std::filesystem::create_directories(root_ / "res/iphone5/Stage/Data");
         files.setResourceRoot(root_.string());
         files.setSearchPaths({""});
@@ -63,7 +61,6 @@ class BoardFixture : public ::testing::Test {
         auto& files = platform::FileUtils::instance();
         files.setResourceRoot(savedRoot_);
         files.setSearchPaths(savedPaths_);
-        std::filesystem::remove_all(root_);
     }
 
     // Writes res/iphone5/Stage/Data/<name>.json and returns the layout's module path.
@@ -93,6 +90,7 @@ class BoardFixture : public ::testing::Test {
         return writeLayoutText(name, layoutRecord(cells, colorNum, bulletNum, std::move(property)).dump());
     }
 
+    testsupport::TempDir folder_{"hexpop-board"};
     std::filesystem::path root_;
     platform::Random random_{7};
 

@@ -14,6 +14,7 @@
 #include "config/constName.h"
 #include "game.h"
 #include "platform/store/KeyValueStore.h"
+#include "tests/support/TempDir.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/userDefaultData.h"
 
@@ -27,9 +28,6 @@ class PropControllerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         initGameDataInfo();
-        std::string pattern = (std::filesystem::temp_directory_path() / "hexpop-props-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         g.eventCenter = EventProtocol::create();
         g._ud = std::make_unique<userDefaultData>();
         ASSERT_TRUE(g._ud->open((dir_ / "userDefault.sqlite").string()));
@@ -46,8 +44,6 @@ class PropControllerTest : public ::testing::Test {
         g_gi = nullptr;
         g._ud.reset();
         initGameDataInfo();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     PropInfo& record(int propType) {
@@ -70,7 +66,7 @@ class PropControllerTest : public ::testing::Test {
     std::vector<std::int64_t> refreshed;
 
   private:
-    std::filesystem::path dir_;
+    testsupport::TempDir dir_{"hexpop-props"};
     bool savedLink_ = false;
 };
 

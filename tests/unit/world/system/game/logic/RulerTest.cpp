@@ -9,6 +9,7 @@
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioEngine.h"
+#include "tests/support/TempDir.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/userDefaultData.h"
 
@@ -17,9 +18,6 @@ namespace {
 class RulerSwitchTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "hexpop-ruler-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         ASSERT_TRUE(save.open((dir_ / "userDefault.sqlite").string()));
         auto& audio = platform::audio::AudioEngine::instance();
         audio.setBackend(platform::audio::createSilentBackend());
@@ -30,13 +28,11 @@ class RulerSwitchTest : public ::testing::Test {
         auto& audio = platform::audio::AudioEngine::instance();
         audio.setEffectsVolume(1);
         audio.setMusicVolume(1);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     GameDataInfo data;
     userDefaultData save{data};
-    std::filesystem::path dir_;
+    testsupport::TempDir dir_{"hexpop-ruler"};
 };
 
 }  // namespace

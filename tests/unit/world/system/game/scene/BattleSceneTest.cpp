@@ -23,6 +23,7 @@
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Label.h"
+#include "tests/support/TempDir.h"
 #include "tests/unit/world/system/game/logic/BoardFixture.h"
 #include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/bullet/BulletFactory.h"
@@ -141,9 +142,7 @@ TEST_F(BattleSceneTest, ClassicMarkersFollowTheEmptyTopCells) {
 // The finished battle's stage log: sent once over the link when it is up; kept in the save when it is not,
 // and sent once from there after the next login.
 TEST_F(BattleSceneTest, TheStageLogIsSentOnlineOrKeptAndSentOnceLater) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "hexpop-stagelog-test";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const testsupport::TempDir dir("hexpop-stagelog");
     g._ud = std::make_unique<userDefaultData>();
     ASSERT_TRUE(g._ud->open((dir / "save.sqlite").string()));
     GAME_DATA_INFO.roleid_t.value = 77;
@@ -184,7 +183,6 @@ TEST_F(BattleSceneTest, TheStageLogIsSentOnlineOrKeptAndSentOnceLater) {
     g_connetNetStatus = wasUp;
     g.requestSink = nullptr;
     g._ud.reset();
-    std::filesystem::remove_all(dir);
 }
 
 // The pot values above the pots: shown while anything falls, doubled from a combo of 6, hidden when the

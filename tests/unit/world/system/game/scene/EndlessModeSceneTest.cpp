@@ -17,6 +17,7 @@
 #include "platform/anim/Armature.h"
 #include "platform/base/Random.h"
 #include "platform/scene/Director.h"
+#include "tests/support/TempDir.h"
 #include "tests/unit/world/system/game/ShippedBattleFixture.h"
 #include "world/system/game/Battle.h"
 #include "world/system/game/bubble/Morgana.h"
@@ -50,9 +51,6 @@ class EndlessModeSceneTest : public ShippedBattleFixture {
     void SetUp() override {
         ShippedBattleFixture::SetUp();
         platform::Random::shared().setSeed(11);
-        std::string pattern = (std::filesystem::temp_directory_path() / "hexpop-endless-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         g_._ud = std::make_unique<userDefaultData>();
         ASSERT_TRUE(g_._ud->open((dir_ / "userDefault.sqlite").string()));
         SceneManager::loadBattleArmatures();
@@ -61,8 +59,6 @@ class EndlessModeSceneTest : public ShippedBattleFixture {
         battle_.reset();
         g_._ud.reset();
         ShippedBattleFixture::TearDown();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     // Opens the endless battle with the props chosen before play.
@@ -171,7 +167,7 @@ class EndlessModeSceneTest : public ShippedBattleFixture {
             {{"name", std::string(g_name_event_bulletController_changeCurrentBullet)}, {"id", id}}));
     }
 
-    std::filesystem::path dir_;
+    testsupport::TempDir dir_{"hexpop-endless"};
     std::unique_ptr<Battle> battle_;
     EndlessModeScene* scene_ = nullptr;
     double time_ = 0;

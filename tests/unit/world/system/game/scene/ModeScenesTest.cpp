@@ -45,12 +45,6 @@ class ModeScenesTest : public ShippedBattleFixture {
         platform::Random::shared().setSeed(3);
     }
 
-    static void waitToFire(Battle& battle) {
-        for (int f = 0; f < 600 && !battle.canFire(); ++f) {
-            frame(battle);
-        }
-        ASSERT_TRUE(battle.canFire());
-    }
     static std::vector<platform::RefPtr<Bubble>> bubblesOf(const MapData& board, int type) {
         std::vector<platform::RefPtr<Bubble>> found;
         for (int row = 1; row <= board._total_row; ++row) {

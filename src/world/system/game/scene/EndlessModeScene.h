@@ -94,7 +94,6 @@ class EndlessModeScene : public BattleScene {
     static constexpr float kReviveWait = 0.5f;
     // A failed run can be revived this many times.
     static constexpr int kMaxRevives = 5;
-    static constexpr int kAirBubbleId = 136;
     static constexpr int kBonusBandFirst = 101;
     static constexpr int kBonusBandLast = 103;
     static constexpr const char* kStageArmature = "Mode_Endless_Ani";

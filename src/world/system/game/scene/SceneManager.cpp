@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "config/GameNumbers.h"
 #include "framwork/fw.h"
 #include "framwork/mvc/sceneManager.h"
 #include "framwork/utils/assert.h"
@@ -39,8 +40,8 @@ platform::RefPtr<BattleScene> modeScene(int stageId) {
 const std::map<int, SceneManager::SceneFactory> SceneManager::TypeTable = {
     {BattleScene::kClassicType, &modeScene<ClassicModeScene>},
     {BattleScene::kReleaseType, &modeScene<ReleaseModeScene>},
-    {SaveModeScene::kSaveType, &modeScene<SaveModeScene>},
-    {DefeatModeScene::kDefeatType, &modeScene<DefeatModeScene>},
+    {StageType::Save, &modeScene<SaveModeScene>},
+    {StageType::Defeat, &modeScene<DefeatModeScene>},
     {EndlessModeScene::kType, &modeScene<EndlessModeScene>},
 };
 

@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "config/GameNumbers.h"
 #include "config/constName.h"
 #include "framwork/components/EventProtocol.h"
 #include "platform/base/Random.h"
@@ -322,7 +323,7 @@ TEST_F(ModeScenesTest, AGiftChestTheWheelCarriesOutOpensAndPaysItsProp) {
     // Six rows below the centre: out past the left bound once the box has turned by 90 degrees.
     const platform::RefPtr<Bubble> chest = battle->driver().createBubbleAt(15, 9, 159);
     ASSERT_TRUE(chest);
-    ASSERT_EQ(chest->_type, ReleaseModeScene::kGiftType);
+    ASSERT_EQ(chest->_type, BubbleType::Gift);
     auto* gift = dynamic_cast<Gift*>(chest.get());
     ASSERT_NE(gift, nullptr);
     gift->_giftid = kPrize;

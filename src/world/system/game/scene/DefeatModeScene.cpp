@@ -102,7 +102,7 @@ void DefeatModeScene::onBoardPlaced() {
         for (int col = 1; col <= board->_total_col; ++col) {
             platform::RefPtr<Bubble> bubble = board->getDataAt(row, col);
             auto* boss = dynamic_cast<Morgana*>(bubble.get());
-            if (boss != nullptr && boss->_id == Morgana::kSleepingId) {
+            if (boss != nullptr && boss->_id == BubbleId::SleepingMorgana) {
                 bosses.push_back(bubble);
                 _morgana.emplace_back(boss);
             }

@@ -310,7 +310,7 @@ void EndlessModeScene::placeBubble(const platform::RefPtr<Bubble>& bubble, bool 
         _midbubble.push_back(bubble);
     } else if (bubble->_type == BubbleType::Owl) {
         _maxbubble.push_back(bubble);
-    } else if (bubble->_id == Morgana::kSleepingId) {
+    } else if (bubble->_id == BubbleId::SleepingMorgana) {
         if (auto* boss = dynamic_cast<Morgana*>(bubble.get())) {
             _morgana.push_back({platform::WeakRef<Morgana>(boss), {bubble->_row, bubble->_col}});
         }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "config/GameNumbers.h"
 #include "config/constName.h"
 #include "platform/anim/Armature.h"
 #include "platform/anim/ArmatureDataManager.h"
@@ -150,7 +151,7 @@ TEST_F(BattleRulesTest, TheFireBallDropsAnimalsWithTheirAirBubblesAndFliesOn) {
 // while the ball flies on, and the boss counts as beaten.
 TEST_F(BattleRulesTest, TheFireBallStopsAtASleepingBossAndBurnsAnAwakeOne) {
     openReady(kBossStage);
-    const auto bosses = bubblesOf(Morgana::kType);
+    const auto bosses = bubblesOf(BubbleType::Morgana);
     ASSERT_GE(bosses.size(), 2u);
     for (const bool throughFiller : {false, true}) {
         const platform::RefPtr<Bubble> sleeping = bosses.front();

@@ -72,8 +72,8 @@ TEST_F(ModeScenesTest, DefeatWakesItsBossesBottomUpOneAtATime) {
     ASSERT_NE(scene, nullptr);
     const MapData& board = battle->board();
     std::vector<MapPos> expected;
-    for (const auto& bubble : bubblesOf(board, Morgana::kType)) {
-        ASSERT_EQ(bubble->_id, Morgana::kSleepingId);
+    for (const auto& bubble : bubblesOf(board, BubbleType::Morgana)) {
+        ASSERT_EQ(bubble->_id, BubbleId::SleepingMorgana);
         EXPECT_EQ(bubble->_clear, 0) << "asleep, out of the blasts' reach";
         ASSERT_EQ(bubble->_sons.size(), 6u);
         for (const auto& son : bubble->_sons) {
@@ -126,7 +126,7 @@ TEST_F(ModeScenesTest, DefeatWakesItsBossesBottomUpOneAtATime) {
         for (int f = 0; f < 85; ++f) {
             frame(*battle);
         }
-        for (const auto& sleeping : bubblesOf(board, Morgana::kType)) {
+        for (const auto& sleeping : bubblesOf(board, BubbleType::Morgana)) {
             EXPECT_TRUE(static_cast<Morgana&>(*sleeping)._issleep) << "no boss is awake between two";
         }
         for (int f = 0; f < 30; ++f) {
@@ -488,7 +488,7 @@ TEST_F(ModeScenesTest, ABattleLeftDuringAModeSequenceStopsIt) {
             frame(*battle);
         }
         std::vector<platform::WeakRef<Morgana>> bosses;
-        for (const auto& boss : bubblesOf(battle->board(), Morgana::kType)) {
+        for (const auto& boss : bubblesOf(battle->board(), BubbleType::Morgana)) {
             bosses.emplace_back(static_cast<Morgana*>(boss.get()));
         }
         if (auto* release = dynamic_cast<ReleaseModeScene*>(scene)) {

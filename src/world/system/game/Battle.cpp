@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "config/GameNumbers.h"
 #include "config/constName.h"
 #include "platform/anim/Armature.h"
 #include "platform/audio/AudioEngine.h"
@@ -664,7 +665,7 @@ void Battle::startAim(platform::Vec2 panelPoint) {
     const Bullet& bullet = *launcher_._currentBullet;
     const double reach = bullet._type == 22 ? 0 : 160;
     // Under the long aiming line prop the line is the extended one.
-    if (scene_->isUseProp(BulletControllerModule::kLongLineProp)) {
+    if (scene_->isUseProp(PropId::LongLine)) {
         aimingLine_ = Subline_Prop::create(&board_, aimColour(bullet), reach, bullet._type, scene_);
     } else {
         aimingLine_ = Subline::create(&board_, aimColour(bullet), reach, scene_);

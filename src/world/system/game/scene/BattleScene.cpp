@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "config/GameNumbers.h"
 #include "config/config.h"
 #include "config/constName.h"
 #include "config/desText.h"
@@ -286,7 +287,7 @@ void BattleScene::display(Atom& object, platform::Vec2) {
     if (object._name == g_name_atom_bullet) {
         const auto* bullet = dynamic_cast<const Bullet*>(&object);
         const bool fireLayer =
-            cs_type != kReleaseType && bullet != nullptr && bullet->_type == Bullet::kFireType;
+            cs_type != kReleaseType && bullet != nullptr && bullet->_type == BubbleType::FireBubble;
         layer = fireLayer ? _fireView.get() : _bulletView.get();
     } else if (object._name == g_name_atom_spider) {
         layer = _bulletView.get();

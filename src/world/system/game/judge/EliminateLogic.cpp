@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "config/GameNumbers.h"
 #include "config/constName.h"
 #include "platform/anim/ArmaturePool.h"
 #include "platform/base/BlockPool.h"
@@ -295,7 +296,7 @@ void EliminateLogic::lavaEliminate(const RefPtr<Bubble>& target_ball) {
                 dropList.push_back(lava);
             }
         } else if (picked->_isvine) {
-            if (auto cell = services_.createBubbleAt(picked->_row, picked->_col, kVineFillId)) {
+            if (auto cell = services_.createBubbleAt(picked->_row, picked->_col, BubbleId::VineFillBubble)) {
                 services_.turnToAVine(*cell);
             }
             if (picked->_view) {

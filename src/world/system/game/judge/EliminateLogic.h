@@ -30,7 +30,6 @@ class EliminateLogic {
     static constexpr int kLava = 24;
     // A sleeping boss keeps the random colour until it wakes.
     static constexpr int kRandomColor = 99;
-    static constexpr int kVineFillId = 163;
     static constexpr int kLavaPicks = 3;
 
     struct Result {

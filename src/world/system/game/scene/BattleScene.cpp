@@ -239,7 +239,7 @@ void BattleScene::initHudEffects(GameMainUI& hud, const std::string& uiHeader) {
         // No counters in endless mode.
         comboText_->countersShown = [] {
             return !(g_gi != nullptr && g_gi->sceneManager &&
-                     g_gi->sceneManager->sceneType == ComboTextAnimate::kEndlessType);
+                     g_gi->sceneManager->sceneType == StageType::Endless);
         };
     }
     hero_->init(hud.getCharacterPanel());

@@ -64,11 +64,6 @@ void preloadSound(std::string_view sound) {
 }
 // The frame that runs the new scene's entry, so its listeners exist before the battle starts.
 constexpr float kEntryFrame = 1.0f / 60;
-// Props chosen before play.
-constexpr int kTenMovesProp = 149;
-constexpr int kTenMovesType = 25;
-constexpr int kFairyProp = 150;
-constexpr int kLavaProp = 148;
 // The free prop of a rewarded restart shows above the middle of the screen, then flies to the launcher.
 constexpr float kFreeRewardRaise = 60;
 constexpr int kFreeRewardZ = 1000;
@@ -311,9 +306,9 @@ void Battle::bindLauncher() {
                                     return;
                                 }
                                 if (battle->propSeq_.underWay()) {
-                                    battle->propSeq_.addProp(kTenMovesProp);
-                                } else if (BaseTrigger* tenMoves =
-                                               battle->driver_->triggerManager().classOf(kTenMovesType)) {
+                                    battle->propSeq_.addProp(PropId::TenMoves);
+                                } else if (BaseTrigger* tenMoves = battle->driver_->triggerManager().classOf(
+                                               BubbleType::TenStepBubble)) {
                                     tenMoves->trigger(&battle->board_, nullptr, nullptr);
                                 }
                             },
@@ -460,12 +455,12 @@ void Battle::startOpening(int propId) {
         case SublinePropTrigger::kPropId:
             triggers.get<SublinePropTrigger>().trigger(&board_, nullptr, nullptr);
             return;
-        case kTenMovesProp:
-            if (BaseTrigger* tenMoves = triggers.classOf(kTenMovesType)) {
+        case PropId::TenMoves:
+            if (BaseTrigger* tenMoves = triggers.classOf(BubbleType::TenStepBubble)) {
                 tenMoves->trigger(&board_, nullptr, nullptr);
             }
             return;
-        case kFairyProp:
+        case PropId::Fairy:
             driver_->fairyLogic().initFairy(board_, static_cast<int>(row_.getType()));
             return;
         case MutiScoreTrigger::kPropId:
@@ -561,7 +556,7 @@ void Battle::showFreePropReward() {
                 battle->events_->dispatchEvent(platform::Value::record(
                     {{"name", std::string(g_name_event_bulletController_changeCurrentBullet)},
                      {"id", propId},
-                     {"isFirst", propId == kLavaProp},
+                     {"isFirst", propId == PropId::Lava},
                      {"isPropTech", true}}));
             }
             battle->propSeq_.showPropEffect();

@@ -109,7 +109,7 @@ bool playBattle(game& g, const mdata::c_stage& row, platform::Random& aims, int 
         battle->update(kDt);
         platform::Director::instance().stepFrame(kDt);
     };
-    ++tally.byType[static_cast<int>(row.getType())];
+    ++tally.byType[row.getType()];
     for (int shot = 0; shot < shotCap; ++shot) {
         for (int i = 0; i < kLoadFrames && !battle->canFire() && !battle->isWon() && !battle->isLost(); ++i) {
             frame();

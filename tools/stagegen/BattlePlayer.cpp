@@ -655,7 +655,7 @@ double PlayedBattle::bestFollowUp(MapPos cell, int colour, int following) {
 // had nothing to fire or no aim lands.
 bool PlayedBattle::shootOnce() {
     const BulletControllerModule& launcher = battle_->launcher();
-    trial_.copy(battle_->board(), static_cast<int>(row_.getType()));
+    trial_.copy(battle_->board(), row_.getType());
     const std::vector<Aim> aims = sweepAims();
     if (aims.empty() || !launcher._currentBullet) {
         return false;

@@ -110,7 +110,7 @@ std::unique_ptr<Battle> Battle::build(BattleScene& scene, const mdata::c_stage& 
 
 std::unique_ptr<Battle> Battle::open(const mdata::c_stage& row, const Setup& setup, std::string& error) {
     platform::RefPtr<BattleScene> scene =
-        SceneManager::makeScene(static_cast<int>(row.getType()), static_cast<int>(row.getId()));
+        SceneManager::makeScene(row.getType(), static_cast<int>(row.getId()));
     std::unique_ptr<Battle> battle(new Battle(*scene, row, setup));
     battle->heldScene_ = scene;
     if (!battle->start(true, error)) {
@@ -178,7 +178,7 @@ void Battle::showOnScene(bool enterAtOnce) {
             }
         }
     }
-    if (static_cast<int>(row_.getType()) != BattleScene::kReleaseType) {
+    if (row_.getType() != BattleScene::kReleaseType) {
         board_._currentRow = 0;
     }
     scene_->checkTotalRow(0);
@@ -461,7 +461,7 @@ void Battle::startOpening(int propId) {
             }
             return;
         case PropId::Fairy:
-            driver_->fairyLogic().initFairy(board_, static_cast<int>(row_.getType()));
+            driver_->fairyLogic().initFairy(board_, row_.getType());
             return;
         case MutiScoreTrigger::kPropId:
             startMultiplierOpening();

@@ -27,7 +27,7 @@ platform::RefPtr<Bullet> BulletFactory::createById(int id) {
     fwAssert(g_mdata_Bubble != nullptr, "BulletFactory:createById -> no bubble table");
     const auto row = g_mdata_Bubble->getById(id);
     fwAssert(row.has_value(), "BulletFactory:createById -> no bubble row for id {}", id);
-    return createByTypeAndColor(static_cast<int>(row->getType()), static_cast<int>(row->getColor()));
+    return createByTypeAndColor(row->getType(), static_cast<int>(row->getColor()));
 }
 
 platform::RefPtr<Bullet> BulletFactory::createByTypeAndColor(int type, int color) {

@@ -206,7 +206,7 @@ std::shared_ptr<MapData::PreparedLayout> MapData::prepare(const std::string& fil
                     file_path, row, col, byte));
                 return nullptr;
             }
-            const int type = static_cast<int>(kind->getType());
+            const int type = kind->getType();
             int color = static_cast<int>(kind->getColor());
             if (color == kRandomColor && type != BubbleType::Morgana) {
                 color = colours.colorMap.at(row - offset, col);
@@ -419,7 +419,7 @@ void MapData::createTestBubbleAt(int row, int col, int id) {
         bubble = hooks_.createById(id);
     } else if (g_mdata_Bubble != nullptr) {
         if (const auto kind = g_mdata_Bubble->getById(id)) {
-            bubble = Bubble::create(static_cast<int>(kind->getType()), static_cast<int>(kind->getColor()));
+            bubble = Bubble::create(kind->getType(), static_cast<int>(kind->getColor()));
         }
     }
     if (!bubble) {

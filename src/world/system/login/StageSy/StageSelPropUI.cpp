@@ -98,7 +98,7 @@ void StageSelPropUI::onEnter() {
     UIUtil::setUiText(seekWidgetByName<platform::ui::TextBase>("02KSGK_BiaoTitext"), 112);
     if (g_mdata_c_stage != nullptr && g_mdata_c_languagetext != nullptr) {
         if (const auto row = g_mdata_c_stage->getById(stage_)) {
-            if (const auto goal = g_mdata_c_languagetext->getById(100 + static_cast<int>(row->getType()))) {
+            if (const auto goal = g_mdata_c_languagetext->getById(100 + row->getType())) {
                 UIUtil::reSetTextUISize(
                     seekWidgetByName<platform::ui::TextBase>("02KSGK_GuoGuanTiaoJiantext"), goal->getText());
             }

@@ -31,9 +31,6 @@
 
 namespace {
 
-constexpr int kGhostType = 18;
-constexpr int kFrogType = 15;
-constexpr int kOwlType = 16;
 // Shipped stages: 5 a release stage with its ghost, 32 a save stage with frogs and owls, 75 a defeat stage
 // with sleeping bosses, 1 a classic stage.
 constexpr int kGhostStage = 5;
@@ -112,7 +109,7 @@ class BattleRulesTest : public ShippedBattleFixture {
 // A ghost in the path stops the ball, which explodes short of it; the ghost stays on the board.
 TEST_F(BattleRulesTest, TheFireBallStopsAtTheGhostWhichStays) {
     openReady(kGhostStage);
-    const auto ghosts = bubblesOf(kGhostType);
+    const auto ghosts = bubblesOf(BubbleType::Ghost);
     ASSERT_FALSE(ghosts.empty());
     const platform::RefPtr<Bubble> ghost = ghosts.front();
     const platform::RefPtr<FireBullet> fire = fireBall();
@@ -126,7 +123,7 @@ TEST_F(BattleRulesTest, TheFireBallStopsAtTheGhostWhichStays) {
 // flies on; each fallen animal is one saved.
 TEST_F(BattleRulesTest, TheFireBallDropsAnimalsWithTheirAirBubblesAndFliesOn) {
     openReady(kAnimalStage);
-    for (const int type : {kFrogType, kOwlType}) {
+    for (const int type : {BubbleType::Frog, BubbleType::Owl}) {
         const auto animals = bubblesOf(type);
         ASSERT_FALSE(animals.empty()) << type;
         const platform::RefPtr<Bubble> animal = animals.front();

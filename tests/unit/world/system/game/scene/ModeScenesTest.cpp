@@ -34,10 +34,6 @@
 namespace {
 
 constexpr float kDt = 1.0f / 60;
-constexpr int kMouseType = 14;
-constexpr int kFrogType = 15;
-constexpr int kOwlType = 16;
-constexpr int kAirType = 17;
 
 class ModeScenesTest : public ShippedBattleFixture {
   protected:
@@ -116,7 +112,7 @@ TEST_F(ModeScenesTest, DefeatWakesItsBossesBottomUpOneAtATime) {
         EXPECT_EQ(g_.gameData->getProgress(), progress + 1);
         const platform::RefPtr<Bubble> air = board.getDataAt(cell.row, cell.col);
         ASSERT_TRUE(air);
-        EXPECT_EQ(air->_type, kAirType);
+        EXPECT_EQ(air->_type, BubbleType::AirBubble);
         EXPECT_EQ(air->_state, Bubble::State::fall);
         g_.eventCenter->dispatchEvent(
             platform::Value::record({{"name", g_name_event_controller_createNextMorgana},
@@ -147,8 +143,8 @@ TEST_F(ModeScenesTest, SaveModeLinksItsAnimalsAndCountsEachOnce) {
     ASSERT_TRUE(battle);
     ASSERT_NE(dynamic_cast<SaveModeScene*>(&battle->scene()), nullptr);
     const MapData& board = battle->board();
-    const auto frogs = bubblesOf(board, kFrogType);
-    const auto owls = bubblesOf(board, kOwlType);
+    const auto frogs = bubblesOf(board, BubbleType::Frog);
+    const auto owls = bubblesOf(board, BubbleType::Owl);
     ASSERT_FALSE(frogs.empty());
     ASSERT_FALSE(owls.empty());
     for (const auto& frog : frogs) {
@@ -169,7 +165,7 @@ TEST_F(ModeScenesTest, SaveModeLinksItsAnimalsAndCountsEachOnce) {
             EXPECT_EQ(owl->_sons[static_cast<std::size_t>(direction)]->_father.get(), owl.get());
         }
     }
-    std::vector<platform::RefPtr<Bubble>> animals = bubblesOf(board, kMouseType);
+    std::vector<platform::RefPtr<Bubble>> animals = bubblesOf(board, BubbleType::Mouse);
     animals.insert(animals.end(), frogs.begin(), frogs.end());
     animals.insert(animals.end(), owls.begin(), owls.end());
     const int goal = g_.gameData->getTarget();

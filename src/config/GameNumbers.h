@@ -58,6 +58,13 @@ enum Kind : int {
 };
 }  // namespace StageType
 
+// Stage-table ids the code names: the endless mode's row.
+namespace StageId {
+enum Id : int {
+    Endless = 10001,
+};
+}  // namespace StageId
+
 // Bubble-table ids of single kinds the code names (the id column, one row per kind and colour otherwise).
 namespace BubbleId {
 enum Id : int {

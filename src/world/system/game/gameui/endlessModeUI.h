@@ -14,7 +14,6 @@
 
 class endlessModeUI : public GameMainUI {
   public:
-    static constexpr int kEndlessLevel = 10001;
     // Losses of one run that still offer a revive; the next one goes to the result.
     static constexpr int kRevivableLosses = 5;
     static constexpr int kFirstProp = PropId::Rebind;

@@ -178,7 +178,7 @@ void Battle::showOnScene(bool enterAtOnce) {
             }
         }
     }
-    if (row_.getType() != BattleScene::kReleaseType) {
+    if (row_.getType() != StageType::Release) {
         board_._currentRow = 0;
     }
     scene_->checkTotalRow(0);
@@ -405,7 +405,7 @@ void Battle::startLauncher() {
     }
     launcherStarted_ = true;
     launcher_.init(*scene_, *scene_->bulletLayer(), ruler_.getCurrentBulletBornPosition(),
-                   ruler_.getNextBulletBornPosition(), stageType_ == BattleScene::kReleaseType);
+                   ruler_.getNextBulletBornPosition(), stageType_ == StageType::Release);
     figures_.setMoves(board_._bullet_count);
 }
 
@@ -594,7 +594,7 @@ bool Battle::isLost() const {
 
 int Battle::fallingCount() const {
     // On release stages a ball that flew over the top will never land: it no longer counts.
-    const bool release = stageType_ == BattleScene::kReleaseType;
+    const bool release = stageType_ == StageType::Release;
     int n = 0;
     for (const auto& body : world_->bodies()) {
         if (body->getTag() == g_physics_tag_drop_bubble &&
@@ -916,7 +916,7 @@ void Battle::hitTest() {
             }
             continue;
         }
-        if (stageType_ == BattleScene::kReleaseType && std::sin(bullet->_currentRadian) < 0 &&
+        if (stageType_ == StageType::Release && std::sin(bullet->_currentRadian) < 0 &&
             bullet->_realPos.y <= kReleaseLostLine) {
             loseAtBottom(*bullet);
             continue;

@@ -182,7 +182,7 @@ void BulletControllerModule::playComeOut() {
     comeOut->setPosition(_currentPos);
     comeOut->setScale(kComeOutScale);
     addEffectNode(comeOut, -1);
-    if (stageType() != BattleView::kEndlessType) {
+    if (stageType() != StageType::Endless) {
         AudioUtil.playEffect(g_name_music_affair_ball_comeout);
     }
     const std::weak_ptr<const int> battle = battle_;
@@ -238,7 +238,7 @@ void BulletControllerModule::initBullet() {
                      [this](const platform::Value& event) { addBulletCount(event); });
     setAssistantOn();
 
-    if (stageType() != BattleView::kEndlessType) {
+    if (stageType() != StageType::Endless) {
         if (GameData* figures = gameData(); figures != nullptr && figures->_propSeqLogic != nullptr) {
             figures->_propSeqLogic->showPropEffect();
         }
@@ -479,7 +479,7 @@ void BulletControllerModule::setAssistantPause() {
 void BulletControllerModule::setAssistantResume() {
     _assistantDelay = 0;
     --_temAssiDelayNum;
-    if (stageType() == BattleView::kReleaseType) {
+    if (stageType() == StageType::Release) {
         return;
     }
     if (_temAssiDelayNum == 0) {

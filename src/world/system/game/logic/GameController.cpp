@@ -362,7 +362,7 @@ void GameController::checkBubbleCount(bool cleanup) {
     if (mapData_ == nullptr) {
         return;
     }
-    if (scene != nullptr && scene->stageType() == BattleView::kEndlessType && scene->bonusGameRunning()) {
+    if (scene != nullptr && scene->stageType() == StageType::Endless && scene->bonusGameRunning()) {
         return;
     }
     const int total = mapData_->checkTotalRow();
@@ -488,7 +488,7 @@ void GameController::stepContact(const platform::RefPtr<Bullet>& bullet,
     shot->createPos = positionOf(*created);
     shot->createType = type;
 
-    if (scene->stageType() == BattleView::kReleaseType) {
+    if (scene->stageType() == StageType::Release) {
         platform::Vec2 p = shot->createPos;
         if (created->_view && created->_view->getParent() != nullptr && scene->boardLayer()) {
             p = scene->boardLayer()->convertToNodeSpace(

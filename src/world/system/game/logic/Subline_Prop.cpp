@@ -57,7 +57,7 @@ void Subline_Prop::_init(MapData* mapdata, double rlength) {
         platform::FadeIn::create(kBlinkTime), platform::FadeOut::create(kBlinkTime))));
     _view->addChild(dots_);
 
-    const bool topLine = stageType() == BattleView::kReleaseType && _bulletType != BubbleType::FireBubble;
+    const bool topLine = stageType() == StageType::Release && _bulletType != BubbleType::FireBubble;
     const platform::Vec2 born = BattleGeometry::bulletBornPosition();
     _logic = SublineLogic();
     _logic.init(Ruler::getLeftLimit(), Ruler::getRightLimit(), topLine ? Ruler::getTopLimit() : -1, born.x,

@@ -129,7 +129,7 @@ platform::RefPtr<EndlessModeScene> EndlessModeScene::create(int stageId, MapData
 }
 
 EndlessModeScene::EndlessModeScene(int stageId, MapData* mapData)
-    : BattleScene(kType, stageId, mapData), props_(std::make_unique<EndlessProps>(*this)) {
+    : BattleScene(StageType::Endless, stageId, mapData), props_(std::make_unique<EndlessProps>(*this)) {
     cs_level = 0;
     _view_moving = true;
     hud.propGuide = [this] { GuideStep::instance().endlessGuideIn_prop(*this); };

@@ -48,8 +48,6 @@ struct EndlessHud {
 
 class EndlessModeScene : public BattleScene {
   public:
-    static constexpr int kType = kEndlessType;
-
     enum class RowState {
         EMPTY = 0,
         SAFE = 1,

@@ -47,7 +47,7 @@ platform::RefPtr<ReleaseModeScene> ReleaseModeScene::create(int stageId, MapData
 }
 
 ReleaseModeScene::ReleaseModeScene(int stageId, MapData* mapData)
-    : BattleScene(kReleaseType, stageId, mapData) {}
+    : BattleScene(StageType::Release, stageId, mapData) {}
 
 void ReleaseModeScene::initPhysicsWorld(platform::PhysicsWorld& world) {
     wheelCentreWorld_ = _mapView->convertToWorldSpace(kWheelCentre);

@@ -211,7 +211,7 @@ void BatTrigger::fly(MapData& mapdata, const platform::RefPtr<Bubble>& bat, Cell
     mapdata.registListener(
         destination.first, destination.second,
         [this](int row, int col, const platform::RefPtr<Bubble>& data) { reFindPos(row, col, data); });
-    if (scene != nullptr && scene->stageType() == BattleView::kReleaseType) {
+    if (scene != nullptr && scene->stageType() == StageType::Release) {
         _needMoveBubbles[bat.get()] = bat;
         return;
     }

@@ -245,7 +245,7 @@ void FireDragonTrigger::dragonFly(const std::shared_ptr<Fire>& fire, Cell from) 
 BubbleList FireDragonTrigger::getChooseBubble(MapData& mapdata, const Bubble& dragon) {
     const BattleView* scene = dragon._scene.get();
     const int stageType = scene != nullptr ? scene->stageType() : StageType::Classic;
-    const int first = stageType == BattleView::kReleaseType ? 1 : mapdata._currentRow + 1;
+    const int first = stageType == StageType::Release ? 1 : mapdata._currentRow + 1;
     BubbleList found;
     for (int row = first; row <= mapdata._total_row; ++row) {
         for (int col = 1; col <= mapdata._total_col; ++col) {
@@ -255,7 +255,7 @@ BubbleList FireDragonTrigger::getChooseBubble(MapData& mapdata, const Bubble& dr
                 !burnable(bubble->_id) || (row == dragon._row && col == dragon._col)) {
                 continue;
             }
-            if (stageType == BattleView::kReleaseType) {
+            if (stageType == StageType::Release) {
                 bool nearGhost = false;
                 mapdata.getHelper().forEachNeighboor(row, col, [&](int r, int c, int) {
                     const platform::RefPtr<Bubble> near =

@@ -109,8 +109,7 @@ class BulletControllerTest : public BoardFixture {
         scene = BattleScene::create(stageType, stageId, &board);
         Director::instance().runWithScene(scene);
         Director::instance().stepFrame(kFrame);
-        launcher.init(*scene, *scene->_bulletView, kLauncher, kNextSlot,
-                      stageType == BattleScene::kReleaseType);
+        launcher.init(*scene, *scene->_bulletView, kLauncher, kNextSlot, stageType == StageType::Release);
         g.gameData->setMoves(moves);
         frames(1);
     }
@@ -632,7 +631,7 @@ TEST_F(BulletControllerTest, TheFirstBulletsComeAfterTheStartAndAnnounceThemselv
 TEST_F(BulletControllerTest, EndlessModePlaysNoComeOutSoundAndHasNoSequence) {
     putColors({kRed});
     useSequence(1, "1111");
-    start(99999999, BattleScene::kEndlessType, 0);
+    start(99999999, StageType::Endless, 0);
     EXPECT_EQ(countSounds(g_name_music_affair_ball_comeout), 0);
     EXPECT_EQ(launcher._colorSeqCount, 0);
     EXPECT_EQ(propSequence.shown, 0) << "the endless scene starts them itself";

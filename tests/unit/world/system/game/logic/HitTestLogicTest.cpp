@@ -134,7 +134,7 @@ TEST_F(HitTestLogicTest, BelowTheLauncherAndTheReleaseType) {
     EXPECT_TRUE(below.fellBelow);
     EXPECT_FALSE(below.position.has_value());
 
-    makeScene(BattleScene::kReleaseType);
+    makeScene(StageType::Release);
     logic.init(&board, scene.get());
     const auto top =
         logic.isHitLimitRow({{500, 1650}, {500, 1760}, kPi / 2, kPi / 2}, scene->_bulletView.get());

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "BattleBenchGame.h"
+#include "config/GameNumbers.h"
 #include "config/config.h"
 #include "framwork/components/EventProtocol.h"
 #include "game.h"
@@ -150,7 +151,7 @@ class Game {
         MapData board;
         for (int stage = 1; stage <= 75; ++stage) {
             const auto row = g_mdata_c_stage->getById(stage);
-            if (!row || row->getType() != BattleView::kClassicType) {
+            if (!row || row->getType() != StageType::Classic) {
                 continue;
             }
             if (!board.loadMapInfo(std::string(kStageLayoutModulePrefix) + stageLayoutName(stage))) {

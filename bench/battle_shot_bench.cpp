@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "BattleBenchGame.h"
+#include "config/GameNumbers.h"
 #include "framwork/components/EventProtocol.h"
 #include "game.h"
 #include "platform/base/Random.h"
@@ -115,7 +116,7 @@ class Battle {
         int bestCells = 0;
         for (int stage = 1; stage <= 75; ++stage) {
             const auto row = g_mdata_c_stage->getById(stage);
-            if (!row || row->getType() == BattleScene::kReleaseType) {
+            if (!row || row->getType() == StageType::Release) {
                 continue;
             }
             if (!board_.loadMapInfo(std::string(kStageLayoutModulePrefix) + stageLayoutName(stage))) {

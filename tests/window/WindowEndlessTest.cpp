@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "config/GameNumbers.h"
 #include "framwork/utils/timer.h"
 #include "gs_err.pb.h"
 #include "platform/render/Image.h"
@@ -62,7 +63,7 @@ class WindowEndlessTest : public WindowHudFixture {
                                  {12, 2, "Bo", 3000, "CommonRes/Image/Common_pic_touxiang_04.png"},
                                  {777, 3, "me", 1200, "CommonRes/Image/Common_pic_touxiang_00.png"}};
         g_gi->gameData->reset();
-        g_gi->gameData->setSceneInfo(g_mdata_c_stage->getById(endlessModeUI::kEndlessLevel));
+        g_gi->gameData->setSceneInfo(g_mdata_c_stage->getById(StageId::Endless));
         hud_ = endlessModeUI::create();
         scene()->addChild(hud_);
         frames(1);

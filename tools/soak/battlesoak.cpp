@@ -34,6 +34,7 @@
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
+#include "config/GameNumbers.h"
 #include "framwork/components/EventProtocol.h"
 #include "game.h"
 #include "platform/audio/AudioEngine.h"
@@ -53,8 +54,6 @@ namespace {
 constexpr float kDt = 1.0f / 60;
 constexpr int kLoadFrames = 600;
 constexpr int kShotFrames = 1800;
-// The stage type of the endless mode's rows.
-constexpr int kEndlessType = 5;
 
 struct Options {
     long battles = 100;
@@ -109,7 +108,7 @@ bool playBattle(game& g, const mdata::c_stage& row, platform::Random& aims, int 
         battle->update(kDt);
         platform::Director::instance().stepFrame(kDt);
     };
-    ++tally.byType[static_cast<int>(row.getType())];
+    ++tally.byType[row.getType()];
     for (int shot = 0; shot < shotCap; ++shot) {
         for (int i = 0; i < kLoadFrames && !battle->canFire() && !battle->isWon() && !battle->isLost(); ++i) {
             frame();
@@ -179,7 +178,7 @@ int main(int argc, char** argv) {
     std::vector<mdata::c_stage> stages, endless;
     const auto next = g_mdata_c_stage->iterator();
     for (auto row = next(); row; row = next()) {
-        (row->getType() == kEndlessType ? endless : stages).push_back(*row);
+        (row->getType() == StageType::Endless ? endless : stages).push_back(*row);
     }
     platform::Random aims;
     aims.setSeed(opt.seed);

@@ -13,6 +13,7 @@
 #include <optional>
 #include <sstream>
 
+#include "config/GameNumbers.h"
 #include "config/constName.h"
 #include "framwork/components/EventProtocol.h"
 #include "game.h"
@@ -73,17 +74,8 @@ constexpr double kFollowUpProgressWeight = 4;
 // A shot that turns the defeat stage's boss to the following bullet's colour.
 constexpr double kBossTurnWeight = 800;
 
-// Bubble types the player weighs.
-constexpr int kNormalType = 1;
-constexpr int kLineClearType = 3;
-constexpr int kBlackHoleType = 5;
-constexpr int kBombType = 6;
-constexpr int kExtraMovesType = 10;
-constexpr int kMouseType = 14;
-constexpr int kOwlType = 16;
-
 bool isAnimal(int type) {
-    return type >= kMouseType && type <= kOwlType;
+    return type >= BubbleType::Mouse && type <= BubbleType::Owl;
 }
 
 // The game's run-wide objects a headless battle uses, made once per process: the config tables (read
@@ -191,7 +183,7 @@ class TrialBoard {
     };
     Outcome land(MapPos cell, int colour) {
         Outcome out;
-        platform::RefPtr<Bubble> shot = Bubble::create(kNormalType, colour);
+        platform::RefPtr<Bubble> shot = Bubble::create(BubbleType::NormalBubble, colour);
         shot->_row = cell.row;
         shot->_col = cell.col;
         const int rowsBefore = map_._total_row;
@@ -224,7 +216,7 @@ class TrialBoard {
         applied.rowsBefore = map_._total_row;
         applied.outcome = land(cell, colour);
         if (applied.outcome.eliminated.empty()) {
-            applied.shot = Bubble::create(kNormalType, colour);
+            applied.shot = Bubble::create(BubbleType::NormalBubble, colour);
             applied.shot->_row = cell.row;
             applied.shot->_col = cell.col;
             map_.setDataAt(cell.row, cell.col, applied.shot);
@@ -465,7 +457,7 @@ std::optional<Aim> PlayedBattle::predict(double degrees) const {
             }
             return Aim{degrees, *cell, touched._type};
         }
-        if (battle_->scene().cs_type == BattleScene::kReleaseType && std::sin(args._currentRadian) < 0 &&
+        if (battle_->scene().cs_type == StageType::Release && std::sin(args._currentRadian) < 0 &&
             real.y <= kReleaseLostLine) {
             return std::nullopt;
         }
@@ -585,7 +577,7 @@ int PlayedBattle::progressOf(const TrialBoard::Outcome* outcome) const {
 // bubbles it takes off (near the top on a classic board, near the goal's cell otherwise), then for a
 // shot that stays, its own colour around it and how low it hangs the board.
 double PlayedBattle::weigh(const Aim& aim, int colour) {
-    if (aim.contactType == kBlackHoleType) {
+    if (aim.contactType == BubbleType::BlackHoleBubble) {
         return 0.3;
     }
     return weighLanding(aim.cell, colour);
@@ -622,8 +614,8 @@ double PlayedBattle::weighLanding(MapPos cell, int colour, double progressWeight
         if (!near) {
             continue;
         }
-        specials +=
-            near->_type == kLineClearType || near->_type == kBombType || near->_type == kExtraMovesType;
+        specials += near->_type == BubbleType::ClearRowBubble || near->_type == BubbleType::ScreamBubble ||
+                    near->_type == BubbleType::AddBubble;
         same += near->_color == colour ? 1 : 0;
     }
     value += 2.0 * specials;
@@ -655,7 +647,7 @@ double PlayedBattle::bestFollowUp(MapPos cell, int colour, int following) {
 // had nothing to fire or no aim lands.
 bool PlayedBattle::shootOnce() {
     const BulletControllerModule& launcher = battle_->launcher();
-    trial_.copy(battle_->board(), static_cast<int>(row_.getType()));
+    trial_.copy(battle_->board(), row_.getType());
     const std::vector<Aim> aims = sweepAims();
     if (aims.empty() || !launcher._currentBullet) {
         return false;
@@ -672,7 +664,7 @@ bool PlayedBattle::shootOnce() {
     std::vector<Choice> choices;
     for (const Aim& aim : aims) {
         choices.push_back({&aim, false, weigh(aim, current)});
-        if (next != current && aim.contactType != kBlackHoleType) {
+        if (next != current && aim.contactType != BubbleType::BlackHoleBubble) {
             choices.push_back({&aim, true, weigh(aim, next)});
         }
     }
@@ -685,7 +677,7 @@ bool PlayedBattle::shootOnce() {
         for (Choice& choice : choices) {
             const int fired = choice.swap ? next : current;
             const int following = choice.swap ? current : next;
-            if (choice.aim->contactType != kBlackHoleType &&
+            if (choice.aim->contactType != BubbleType::BlackHoleBubble &&
                 bossColourAfter(choice.aim->cell, fired) == std::optional<int>(following)) {
                 choice.value += kBossTurnWeight;
             }
@@ -697,7 +689,7 @@ bool PlayedBattle::shootOnce() {
         const std::size_t ahead = std::min(choices.size(), kLookAheadChoices);
         for (std::size_t i = 0; i < ahead; ++i) {
             Choice& choice = choices[i];
-            if (choice.aim->contactType == kBlackHoleType) {
+            if (choice.aim->contactType == BubbleType::BlackHoleBubble) {
                 continue;
             }
             const int fired = choice.swap ? next : current;

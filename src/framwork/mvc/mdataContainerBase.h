@@ -26,6 +26,10 @@ class ConfigKey {
     template <typename T>
     requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) ConfigKey(T number)
         : value_(static_cast<double>(number)) {}
+    // A named game number (a plain enumeration over int) keys as its number.
+    template <typename T>
+    requires std::is_enum_v<T> ConfigKey(T number)
+        : value_(static_cast<double>(static_cast<std::underlying_type_t<T>>(number))) {}
     ConfigKey(std::string text) : value_(std::move(text)) {}
     ConfigKey(std::string_view text) : value_(std::string(text)) {}
     ConfigKey(const char* text) : value_(std::string(text)) {}

@@ -8,6 +8,9 @@
 //   Number  a JSON number; the getter returns double
 //   Text    a JSON string; the getter returns std::string (digits stay text)
 //   Any     a number or a string, for columns the game never reads; the getter returns platform::Value
+//   BubbleKind, StageKind  a JSON number read as a bubble kind or a stage type (config/GameNumbers.h): the
+//           getter returns the enumeration, so users compare with the named numbers without a cast. The
+//           load checks it as a number; checkReferences() names a number that is no kind or type.
 // Every column is required in every row; keys outside the list are ignored with a warning.
 //
 // MDATA_TABLES lists the tables in loading order as X(table, COLUMNS, Extra): Extra is PLAIN for a
@@ -32,7 +35,7 @@
     X(picpath, Picpath, Text)   \
     X(trigger, Trigger, Number) \
     X(picgray, Picgray, Text)   \
-    X(type, Type, Number)       \
+    X(type, Type, BubbleKind)   \
     X(id, Id, Number)
 
 #define MDATA_COLUMNS_c_achievement(X) \
@@ -179,7 +182,7 @@
     X(mark, Mark, Number)                 \
     X(unlockimage1, Unlockimage1, Text)   \
     X(maxthr, Maxthr, Number)             \
-    X(type, Type, Number)                 \
+    X(type, Type, StageKind)              \
     X(btnnum, Btnnum, Text)               \
     X(ifguide, Ifguide, Number)           \
     X(map, Map, Text)                     \
@@ -228,7 +231,13 @@
 
 namespace mdata {
 
-#define MDATA_COLUMN_SPEC(column, Getter, kind) ColumnSpec{#column, ColumnKind::kind},
+// What the load checks a column of each kind to hold.
+#define MDATA_LOADED_AS_Number ColumnKind::Number
+#define MDATA_LOADED_AS_Text ColumnKind::Text
+#define MDATA_LOADED_AS_Any ColumnKind::Any
+#define MDATA_LOADED_AS_BubbleKind ColumnKind::Number
+#define MDATA_LOADED_AS_StageKind ColumnKind::Number
+#define MDATA_COLUMN_SPEC(column, Getter, kind) ColumnSpec{#column, MDATA_LOADED_AS_##kind},
 #define MDATA_COLUMN_LIST(table, COLUMNS, extra) \
     inline constexpr ColumnSpec columns_##table[] = {COLUMNS(MDATA_COLUMN_SPEC)};
 MDATA_TABLES(MDATA_COLUMN_LIST)

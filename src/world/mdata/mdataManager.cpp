@@ -178,7 +178,7 @@ std::vector<std::string> mdataManager::checkReferences() const {
             problems.push_back(
                 fmt::format("{}: color {} is not 0 to 5 or 99", where(*Bubble_, *row->index()), color));
         }
-        const double type = row->getType();
+        const double type = row->getData("type").asNumber();  // as written, before it is read as a kind
         if (!(type >= 1 && type <= 45 && isWhole(type))) {
             problems.push_back(
                 fmt::format("{}: type {} is not a kind 1 to 45", where(*Bubble_, *row->index()), type));
@@ -286,9 +286,10 @@ std::vector<std::string> mdataManager::checkReferences() const {
     // Stages.
     requireIds(problems, *c_stage_, {{1, max_level}, {10001, 10001}}, "stages of the map and endless mode");
     if (std::optional<mdata::c_stage> endlessStage = c_stage_->getById(10001);
-        endlessStage && endlessStage->getType() != 5) {
+        endlessStage && endlessStage->getData("type").asNumber() != 5) {
         problems.push_back(fmt::format("{}: the endless row has type {}, not 5",
-                                       where(*c_stage_, *endlessStage->index()), endlessStage->getType()));
+                                       where(*c_stage_, *endlessStage->index()),
+                                       endlessStage->getData("type").asNumber()));
     }
     auto stages = c_stage_->iterator();
     while (std::optional<mdata::c_stage> row = stages()) {
@@ -302,9 +303,10 @@ std::vector<std::string> mdataManager::checkReferences() const {
                                 "place 1 to 15)",
                                 where(*c_stage_, r), row->getChapter(), id));
             }
-            if (!(row->getType() >= 1 && row->getType() <= 4 && isWhole(row->getType()))) {
-                problems.push_back(fmt::format("{}: type {} is not a map stage type 1 to 4",
-                                               where(*c_stage_, r), row->getType()));
+            const double type = row->getData("type").asNumber();
+            if (!(type >= 1 && type <= 4 && isWhole(type))) {
+                problems.push_back(
+                    fmt::format("{}: type {} is not a map stage type 1 to 4", where(*c_stage_, r), type));
             }
         }
         if (row->getMap().empty()) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "config/GameNumbers.h"
 #include "framwork/mvc/mdataBase.h"
 #include "framwork/mvc/mdataContainerBase.h"
 #include "platform/base/Value.h"
@@ -33,6 +34,15 @@ constexpr bool isGetterNameOf(std::string_view getter, std::string_view column) 
     platform::Value get##Getter() const { \
         return getData(#column);          \
     }
+// The one conversion of a kind column: the number as read, whole part, as the enumeration.
+#define MDATA_GETTER_BubbleKind(column, Getter)                                      \
+    BubbleType::Kind get##Getter() const {                                           \
+        return static_cast<BubbleType::Kind>(static_cast<int>(numberData(#column))); \
+    }
+#define MDATA_GETTER_StageKind(column, Getter)                                      \
+    StageType::Kind get##Getter() const {                                           \
+        return static_cast<StageType::Kind>(static_cast<int>(numberData(#column))); \
+    }
 #define MDATA_GETTER(column, Getter, kind)                                                                   \
     static_assert(isGetterNameOf(#Getter, #column),                                                          \
                   "getter of column " #column " must be get + the column with its first letter upper case"); \
@@ -50,6 +60,8 @@ constexpr bool isGetterNameOf(std::string_view getter, std::string_view column) 
 MDATA_TABLES(MDATA_ROW_CLASS)
 #undef MDATA_ROW_CLASS
 #undef MDATA_GETTER
+#undef MDATA_GETTER_StageKind
+#undef MDATA_GETTER_BubbleKind
 #undef MDATA_GETTER_Any
 #undef MDATA_GETTER_Text
 #undef MDATA_GETTER_Number

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "config/GameNumbers.h"
 #include "config/constName.h"
 #include "platform/anim/Armature.h"
 #include "platform/audio/AudioEngine.h"
@@ -63,11 +64,6 @@ void preloadSound(std::string_view sound) {
 }
 // The frame that runs the new scene's entry, so its listeners exist before the battle starts.
 constexpr float kEntryFrame = 1.0f / 60;
-// Props chosen before play.
-constexpr int kTenMovesProp = 149;
-constexpr int kTenMovesType = 25;
-constexpr int kFairyProp = 150;
-constexpr int kLavaProp = 148;
 // The free prop of a rewarded restart shows above the middle of the screen, then flies to the launcher.
 constexpr float kFreeRewardRaise = 60;
 constexpr int kFreeRewardZ = 1000;
@@ -114,7 +110,7 @@ std::unique_ptr<Battle> Battle::build(BattleScene& scene, const mdata::c_stage& 
 
 std::unique_ptr<Battle> Battle::open(const mdata::c_stage& row, const Setup& setup, std::string& error) {
     platform::RefPtr<BattleScene> scene =
-        SceneManager::makeScene(static_cast<int>(row.getType()), static_cast<int>(row.getId()));
+        SceneManager::makeScene(row.getType(), static_cast<int>(row.getId()));
     std::unique_ptr<Battle> battle(new Battle(*scene, row, setup));
     battle->heldScene_ = scene;
     if (!battle->start(true, error)) {
@@ -182,7 +178,7 @@ void Battle::showOnScene(bool enterAtOnce) {
             }
         }
     }
-    if (static_cast<int>(row_.getType()) != BattleScene::kReleaseType) {
+    if (row_.getType() != StageType::Release) {
         board_._currentRow = 0;
     }
     scene_->checkTotalRow(0);
@@ -310,9 +306,9 @@ void Battle::bindLauncher() {
                                     return;
                                 }
                                 if (battle->propSeq_.underWay()) {
-                                    battle->propSeq_.addProp(kTenMovesProp);
-                                } else if (BaseTrigger* tenMoves =
-                                               battle->driver_->triggerManager().classOf(kTenMovesType)) {
+                                    battle->propSeq_.addProp(PropId::TenMoves);
+                                } else if (BaseTrigger* tenMoves = battle->driver_->triggerManager().classOf(
+                                               BubbleType::TenStepBubble)) {
                                     tenMoves->trigger(&battle->board_, nullptr, nullptr);
                                 }
                             },
@@ -409,7 +405,7 @@ void Battle::startLauncher() {
     }
     launcherStarted_ = true;
     launcher_.init(*scene_, *scene_->bulletLayer(), ruler_.getCurrentBulletBornPosition(),
-                   ruler_.getNextBulletBornPosition(), stageType_ == BattleScene::kReleaseType);
+                   ruler_.getNextBulletBornPosition(), stageType_ == StageType::Release);
     figures_.setMoves(board_._bullet_count);
 }
 
@@ -459,13 +455,13 @@ void Battle::startOpening(int propId) {
         case SublinePropTrigger::kPropId:
             triggers.get<SublinePropTrigger>().trigger(&board_, nullptr, nullptr);
             return;
-        case kTenMovesProp:
-            if (BaseTrigger* tenMoves = triggers.classOf(kTenMovesType)) {
+        case PropId::TenMoves:
+            if (BaseTrigger* tenMoves = triggers.classOf(BubbleType::TenStepBubble)) {
                 tenMoves->trigger(&board_, nullptr, nullptr);
             }
             return;
-        case kFairyProp:
-            driver_->fairyLogic().initFairy(board_, static_cast<int>(row_.getType()));
+        case PropId::Fairy:
+            driver_->fairyLogic().initFairy(board_, row_.getType());
             return;
         case MutiScoreTrigger::kPropId:
             startMultiplierOpening();
@@ -560,7 +556,7 @@ void Battle::showFreePropReward() {
                 battle->events_->dispatchEvent(platform::Value::record(
                     {{"name", std::string(g_name_event_bulletController_changeCurrentBullet)},
                      {"id", propId},
-                     {"isFirst", propId == kLavaProp},
+                     {"isFirst", propId == PropId::Lava},
                      {"isPropTech", true}}));
             }
             battle->propSeq_.showPropEffect();
@@ -598,7 +594,7 @@ bool Battle::isLost() const {
 
 int Battle::fallingCount() const {
     // On release stages a ball that flew over the top will never land: it no longer counts.
-    const bool release = stageType_ == BattleScene::kReleaseType;
+    const bool release = stageType_ == StageType::Release;
     int n = 0;
     for (const auto& body : world_->bodies()) {
         if (body->getTag() == g_physics_tag_drop_bubble &&
@@ -664,7 +660,7 @@ void Battle::startAim(platform::Vec2 panelPoint) {
     const Bullet& bullet = *launcher_._currentBullet;
     const double reach = bullet._type == 22 ? 0 : 160;
     // Under the long aiming line prop the line is the extended one.
-    if (scene_->isUseProp(BulletControllerModule::kLongLineProp)) {
+    if (scene_->isUseProp(PropId::LongLine)) {
         aimingLine_ = Subline_Prop::create(&board_, aimColour(bullet), reach, bullet._type, scene_);
     } else {
         aimingLine_ = Subline::create(&board_, aimColour(bullet), reach, scene_);
@@ -920,7 +916,7 @@ void Battle::hitTest() {
             }
             continue;
         }
-        if (stageType_ == BattleScene::kReleaseType && std::sin(bullet->_currentRadian) < 0 &&
+        if (stageType_ == StageType::Release && std::sin(bullet->_currentRadian) < 0 &&
             bullet->_realPos.y <= kReleaseLostLine) {
             loseAtBottom(*bullet);
             continue;

@@ -52,7 +52,7 @@ void GameSystem::run(const platform::Value& args) {
     std::string error = "no stage was chosen";
     platform::RefPtr<BattleScene> scene;
     if (row && g_gi->sceneManager) {
-        scene = g_gi->sceneManager->runGameScene(static_cast<int>(row->getType()), &error);
+        scene = g_gi->sceneManager->runGameScene(row->getType(), &error);
     }
     shots_ = 0;
     shotInFlight_ = outcomeReported_ = stageLogReported_ = false;

@@ -132,8 +132,7 @@ bool ShotSimBattle::open() {
     GAME_DATA_INFO.curSelStage_t.value = row_.getId();
     g_.gameData->setSceneInfo(row_);
     std::string error;
-    scene_ =
-        g_.sceneManager ? g_.sceneManager->runGameScene(static_cast<int>(row_.getType()), &error) : nullptr;
+    scene_ = g_.sceneManager ? g_.sceneManager->runGameScene(row_.getType(), &error) : nullptr;
     if (!scene_ || scene_->battle() == nullptr) {
         out_ << "shot-sim: stage " << row_.getId() << " does not load: " << error << "\n";
         return false;

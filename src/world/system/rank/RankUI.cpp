@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "config/GameNumbers.h"
 #include "config/config.h"
 #include "framwork/mvc/viewBase/ccEvents.h"
 #include "game.h"
@@ -112,7 +113,7 @@ NodePtr<RankUI> RankUI::create(std::vector<RankRow> rows, std::int64_t stageScor
 void RankUI::onEnter() {
     national_.clear();
     nationalAsked_ = false;
-    const bool endless = stageId_ == rankPanel::kEndlessStage;
+    const bool endless = stageId_ == StageId::Endless;
     seekWidgetByName(kScore)->setVisible(endless);
     seekWidgetByName("07PH_WoDeDeFentext")->setVisible(endless);
     for (std::string_view key : kReplies) {
@@ -146,7 +147,7 @@ void RankUI::changeRankType(int tab) {
         nationalAsked_ = true;
         if (g_connetNetStatus && g_gi != nullptr) {
             const protoData::OutgoingMessage request =
-                stageId_ == rankPanel::kEndlessStage
+                stageId_ == StageId::Endless
                     ? protoData::getElmRankReq()
                     : protoData::getCountryRankReq(static_cast<std::uint32_t>(std::max(stageId_, 0)));
             g_gi->sendRequest(request.key, request.fields);
@@ -168,7 +169,7 @@ void RankUI::changeRankType(int tab) {
 
 void RankUI::referstShowUI(int tab) {
     const GameDataInfo& d = GAME_DATA_INFO;
-    const bool endless = stageId_ == rankPanel::kEndlessStage;
+    const bool endless = stageId_ == StageId::Endless;
     const rankPanel::Filled filled =
         tab == rankPanel::kFriendsTab
             ? rankPanel::friendsTab(friends_, d.roleid_t.value, endless, d.endlessWeekMaxeScore_t.value)

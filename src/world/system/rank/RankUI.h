@@ -14,7 +14,6 @@ namespace rankPanel {
 
 inline constexpr int kFriendsTab = 1;
 inline constexpr int kNationalTab = 2;
-inline constexpr int kEndlessStage = 10001;
 // Friends' rows shown at most.
 inline constexpr std::size_t kShownFriends = 30;
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "config/GameNumbers.h"
 #include "config/constName.h"
 #include "framwork/components/EventProtocol.h"
 #include "game.h"
@@ -87,7 +88,7 @@ void Morgana::initColor() {
     _clear = 0;
     std::string sleeping;
     if (g_mdata_Bubble != nullptr) {
-        if (const auto row = g_mdata_Bubble->getByTypeAndColor(kType, kRandomColor)) {
+        if (const auto row = g_mdata_Bubble->getByTypeAndColor(BubbleType::Morgana, kRandomColor)) {
             sleeping = row->getPicpath();
         }
     }

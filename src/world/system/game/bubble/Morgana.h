@@ -17,8 +17,6 @@ class MapData;
 
 class Morgana : public Bubble {
   public:
-    static constexpr int kType = 19;
-    static constexpr int kSleepingId = 138;
     static constexpr int kRandomColor = 99;
     static constexpr const char* kArmature = "Mode_Boss_Animation";
     static constexpr const char* kGlassNew = "Mode_Boss_Glass_New_Animation";

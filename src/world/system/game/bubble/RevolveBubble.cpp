@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "config/GameNumbers.h"
 #include "world/system/game/bubble/KindArt.h"
 
 namespace {
 
 constexpr const char* kArmature = "02_XuanZhuanQiu_Animation";
-constexpr int kRightType = 12;
 constexpr int kAchievement = 13;
 
 const char* idleOf(int direction) {
@@ -20,7 +20,7 @@ void RevolveBubble::init() {
     if (!_picpath.empty()) {
         addPicture();
     }
-    _direction = _type == kRightType ? 1 : 2;
+    _direction = _type == BubbleType::RevolveRight ? 1 : 2;
     _defaultAni = kindart::armature(kArmature);
     _view->addChild(_defaultAni);
     kindart::play(_defaultAni.get(), idleOf(_direction));

@@ -25,12 +25,6 @@ class Bullet : public Atom, public PotBall, public platform::PooledMemory {
         static constexpr const char* wait = "wait";
     };
 
-    // Bubble types of the four kinds.
-    static constexpr int kNormalType = 1;
-    static constexpr int kRainbowType = 21;
-    static constexpr int kFireType = 22;
-    static constexpr int kLavaType = 24;
-
     // A bullet named "bullet" with the id and the colour of the id's bubble-table row (0 without a row),
     // and its physics body in the bullet settings. The kinds' `init` builds the view; use BulletFactory.
     explicit Bullet(int id);

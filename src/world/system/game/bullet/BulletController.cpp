@@ -1,4 +1,5 @@
 #include "world/system/game/bullet/BulletController.h"
+#include "config/GameNumbers.h"
 #include "world/system/game/logic/PropSeqLogic.h"
 #include "world/system/game/trigger/BoosterTriggers.h"
 
@@ -157,7 +158,8 @@ void BulletControllerModule::init(BattleView& scene, platform::Node& container, 
     _colorSeqTable = readColorSequence(stageId());
     _colorSeqCount = static_cast<int>(_colorSeqTable.size());
 
-    _backAni = platform::Sprite::createWithSpriteFrameName(std::string(backFrameFor(Bullet::kNormalType, 1)));
+    _backAni =
+        platform::Sprite::createWithSpriteFrameName(std::string(backFrameFor(BubbleType::NormalBubble, 1)));
     _backAni->setPosition(_currentPos);
     _backAni->setScale(kBackScale);
     _backAni->setVisible(false);
@@ -180,7 +182,7 @@ void BulletControllerModule::playComeOut() {
     comeOut->setPosition(_currentPos);
     comeOut->setScale(kComeOutScale);
     addEffectNode(comeOut, -1);
-    if (stageType() != BattleView::kEndlessType) {
+    if (stageType() != StageType::Endless) {
         AudioUtil.playEffect(g_name_music_affair_ball_comeout);
     }
     const std::weak_ptr<const int> battle = battle_;
@@ -236,7 +238,7 @@ void BulletControllerModule::initBullet() {
                      [this](const platform::Value& event) { addBulletCount(event); });
     setAssistantOn();
 
-    if (stageType() != BattleView::kEndlessType) {
+    if (stageType() != StageType::Endless) {
         if (GameData* figures = gameData(); figures != nullptr && figures->_propSeqLogic != nullptr) {
             figures->_propSeqLogic->showPropEffect();
         }
@@ -301,7 +303,7 @@ void BulletControllerModule::fire(double radian) {
     bullet->setAccelerate(Ruler::getBulletAccelerate());
 
     BattleView* scene = _scene.get();
-    if (!_isBonus && bullet->_type != Bullet::kNormalType && scene != nullptr) {
+    if (!_isBonus && bullet->_type != BubbleType::NormalBubble && scene != nullptr) {
         const platform::Value items = scene->battleStatistics().get("itemlist");
         for (std::size_t i = 0; i < items.size(); ++i) {
             platform::Value entry = items.at(i);
@@ -333,10 +335,10 @@ void BulletControllerModule::fire(double radian) {
     if (isBoardColor(bullet->_color)) {
         _ranColorTable[slot(bullet->_color)] /= 2;
     }
-    if (bullet->_type == Bullet::kFireType) {
+    if (bullet->_type == BubbleType::FireBubble) {
         disableShoot();
     }
-    if (bullet->_type == Bullet::kNormalType && hooks_.fairyChangeCount) {
+    if (bullet->_type == BubbleType::NormalBubble && hooks_.fairyChangeCount) {
         hooks_.fairyChangeCount(1);
     }
 
@@ -442,7 +444,7 @@ void BulletControllerModule::removeBullet(const platform::Value& event) {
     if (bullet == nullptr) {
         return;
     }
-    if (bullet->_type == Bullet::kFireType) {
+    if (bullet->_type == BubbleType::FireBubble) {
         enableShoot();
     }
     removeRunningBullet(bullet);
@@ -477,7 +479,7 @@ void BulletControllerModule::setAssistantPause() {
 void BulletControllerModule::setAssistantResume() {
     _assistantDelay = 0;
     --_temAssiDelayNum;
-    if (stageType() == BattleView::kReleaseType) {
+    if (stageType() == StageType::Release) {
         return;
     }
     if (_temAssiDelayNum == 0) {
@@ -517,7 +519,7 @@ platform::RefPtr<Bullet> BulletControllerModule::createNewBullet(const std::stri
         _bufferBullet->pop_back();
         bullet = BulletFactory::createByTypeAndColor(entry.type, entry.color);
     } else {
-        bullet = BulletFactory::createByTypeAndColor(Bullet::kNormalType, color);
+        bullet = BulletFactory::createByTypeAndColor(BubbleType::NormalBubble, color);
     }
 
     bullet->_state = state;
@@ -684,9 +686,9 @@ std::string_view BulletControllerModule::backFrameFor(int type, int color) {
         return kFrames[slot(color)];
     }
     switch (type) {
-        case Bullet::kRainbowType:
+        case BubbleType::RainbowBubble:
             return "launch_background_white.png";
-        case Bullet::kLavaType:
+        case BubbleType::LavaBubble:
             return kFrames[slot(3)];
         default:
             return kFrames[slot(1)];

@@ -93,19 +93,6 @@ class BulletControllerModule {
     static constexpr int kTutorialStage = 4;
     static constexpr float kVolleyInterval = 0.2f;
     static constexpr float kVolleyTolerance = 1e-4f;
-    // Prop ids by use: tapped during a stage, tapped during endless mode, chosen before play.
-    static constexpr int kRainbowProp = 145;
-    static constexpr int kFireProp = 146;
-    static constexpr int kMagicProp = 147;
-    static constexpr int kLavaProp = 148;
-    static constexpr int kTenMovesProp = 149;
-    static constexpr int kLongLineProp = 161;
-    static constexpr int kScoreProp = 164;
-    static constexpr int kImpactProp = 165;
-    static constexpr int kShieldProp = 166;
-    static constexpr int kRebindProp = 167;
-    static constexpr int kPauseProp = 168;
-    static constexpr int kMeteorProp = 169;
     // The start effects of the props that act over the battle (the ten moves, the endless props): run by
     // their triggers, which the battle installs. Unset hooks do nothing.
     struct PropHooks {

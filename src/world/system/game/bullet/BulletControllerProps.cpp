@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "config/GameNumbers.h"
 #include "config/constName.h"
 #include "framwork/components/EventProtocol.h"
 #include "game.h"
@@ -83,7 +84,7 @@ void send(const platform::Value& event) {
 }
 
 bool isPropBall(int id) {
-    return id == BulletControllerModule::kRainbowProp || id == BulletControllerModule::kFireProp;
+    return id == PropId::Rainbow || id == PropId::Fire;
 }
 
 }  // namespace
@@ -128,16 +129,16 @@ void BulletControllerModule::changeCurrentBullet(const platform::Value& event) {
 }
 
 void BulletControllerModule::applyStartProp(int id) {
-    if (id != kLavaProp) {
+    if (id != PropId::Lava) {
         countInStageLog(_scene.get(), id);
     }
     GameData* figures = gameData();
     switch (id) {
-        case kLavaProp:
+        case PropId::Lava:
             setPropBubble(id);
             _isUsingProp = false;
             break;
-        case kTenMovesProp:
+        case PropId::TenMoves:
             // Chosen before play, the moves arrive as the opening sequence's; a guide's hand-over has the
             // battle play them.
             if (_isPropTech && propHooks_.tenMoves) {
@@ -146,19 +147,19 @@ void BulletControllerModule::applyStartProp(int id) {
             // Nothing is loaded for the next shot to carry the hand-over.
             _isPropTech = false;
             break;
-        case kScoreProp:
+        case PropId::Score:
             if (figures != nullptr) {
                 figures->setLastingProp(id, 1);
                 figures->setTimesForScore(kPropScoreTimes);
             }
             break;
-        case kImpactProp:
+        case PropId::Impact:
             if (figures != nullptr) {
                 figures->setLastingProp(id, kImpactRows);
             }
             break;
-        case kShieldProp:
-        case kLongLineProp:
+        case PropId::Shield:
+        case PropId::LongLine:
             if (figures != nullptr) {
                 figures->setLastingProp(id, 1);
             }
@@ -186,7 +187,7 @@ void BulletControllerModule::applyPlayProp(int id, const platform::Value& event)
         }
         return;
     }
-    if (id == kRebindProp || id == kPauseProp || id == kMeteorProp) {
+    if (id == PropId::Rebind || id == PropId::Pause || id == PropId::Meteor) {
         if (propHooks_.endlessProp) {
             propHooks_.endlessProp(id);
         }
@@ -194,13 +195,13 @@ void BulletControllerModule::applyPlayProp(int id, const platform::Value& event)
         PropController().useAprop(id);
         return;
     }
-    if (cur != kLavaProp && isPropBall(id) && _currentBullet->_type != Bullet::kNormalType) {
+    if (cur != PropId::Lava && isPropBall(id) && _currentBullet->_type != BubbleType::NormalBubble) {
         if (!rewardLocked(event)) {
             replaceProp(cur, id, propTech);
         }
         return;
     }
-    if (id == kMagicProp) {
+    if (id == PropId::Magic) {
         if (!rewardLocked(event)) {
             openMagicWand(event);
         }
@@ -210,7 +211,7 @@ void BulletControllerModule::applyPlayProp(int id, const platform::Value& event)
         if (!propTech) {
             refreshPropCount(id, true);
         }
-        if (id == kFireProp) {
+        if (id == PropId::Fire) {
             startFirePrepare();
         }
         setPropBubble(id);
@@ -263,7 +264,7 @@ void BulletControllerModule::replaceProp(int cur, int id, bool propTech) {
     }
     _currentBullet = ball;
     changeBackAni();
-    if (id == kFireProp) {
+    if (id == PropId::Fire) {
         startFirePrepare();
     }
     _checkBullet.reset();
@@ -362,7 +363,7 @@ void BulletControllerModule::startBonusBubble(int id) {
     _currentBullet = createNewBullet(Bullet::State::prepare);
     changeBackAni();
     _nextBullet = createNewBullet(Bullet::State::wait);
-    if (id == kFireProp) {
+    if (id == PropId::Fire) {
         startFirePrepare();
     }
     _ready = true;
@@ -379,7 +380,7 @@ void BulletControllerModule::finishBonusBubble() {
     changeBackAni();
     _nextBullet = createNewBullet(Bullet::State::wait);
     _ready = true;
-    if (bonusId == kFireProp) {
+    if (bonusId == PropId::Fire) {
         stopFirePrepare();
     }
 }

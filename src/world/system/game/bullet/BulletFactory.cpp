@@ -1,5 +1,6 @@
 #include "world/system/game/bullet/BulletFactory.h"
 
+#include "config/GameNumbers.h"
 #include "framwork/utils/assert.h"
 #include "world/mdata/mdataManager.h"
 #include "world/system/game/bullet/FireBullet.h"
@@ -17,16 +18,16 @@ platform::RefPtr<Bullet> make(int id) {
 }  // namespace
 
 const std::map<int, BulletFactory::Maker> BulletFactory::TypeTable{
-    {Bullet::kNormalType, &make<NormalBullet>},
-    {Bullet::kRainbowType, &make<RainbowBullet>},
-    {Bullet::kFireType, &make<FireBullet>},
-    {Bullet::kLavaType, &make<LavaBullet>}};
+    {BubbleType::NormalBubble, &make<NormalBullet>},
+    {BubbleType::RainbowBubble, &make<RainbowBullet>},
+    {BubbleType::FireBubble, &make<FireBullet>},
+    {BubbleType::LavaBubble, &make<LavaBullet>}};
 
 platform::RefPtr<Bullet> BulletFactory::createById(int id) {
     fwAssert(g_mdata_Bubble != nullptr, "BulletFactory:createById -> no bubble table");
     const auto row = g_mdata_Bubble->getById(id);
     fwAssert(row.has_value(), "BulletFactory:createById -> no bubble row for id {}", id);
-    return createByTypeAndColor(static_cast<int>(row->getType()), static_cast<int>(row->getColor()));
+    return createByTypeAndColor(row->getType(), static_cast<int>(row->getColor()));
 }
 
 platform::RefPtr<Bullet> BulletFactory::createByTypeAndColor(int type, int color) {

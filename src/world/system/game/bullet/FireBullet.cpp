@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "config/GameNumbers.h"
 #include "config/constName.h"
 #include "framwork/components/EventProtocol.h"
 #include "game.h"
@@ -17,12 +18,6 @@
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr int kMouseType = 14;
-constexpr int kOwlType = 16;
-constexpr int kAirType = 17;
-constexpr int kGhostType = 18;
-constexpr int kBossType = 19;
-constexpr int kBossFillerType = 20;
 
 void send(std::string_view name, platform::Value fields = platform::Value::record({})) {
     if (g_gi != nullptr && g_gi->eventCenter) {
@@ -143,20 +138,20 @@ void FireBullet::eliminateBubble(const std::vector<platform::RefPtr<Bubble>>& el
 
 bool FireBullet::trigger(Bubble& targetBubble, const RuleServices& services) {
     const int type = targetBubble._type;
-    if (type == kGhostType) {
+    if (type == BubbleType::Ghost) {
         return true;
     }
-    if ((type >= kMouseType && type <= kOwlType) || type == kAirType || type == kBossType ||
-        type == kBossFillerType) {
+    if ((type >= BubbleType::Mouse && type <= BubbleType::Owl) || type == BubbleType::AirBubble ||
+        type == BubbleType::Morgana || type == BubbleType::FillBubble) {
         platform::RefPtr<Bubble> head(&targetBubble);
-        if (type == kAirType || type == kBossFillerType) {
+        if (type == BubbleType::AirBubble || type == BubbleType::FillBubble) {
             head = platform::RefPtr<Bubble>(targetBubble._father.get());
             if (!head) {
                 return false;
             }
         }
         BubbleList family(head->_sons.begin(), head->_sons.end());
-        if (head->_type == kBossType) {
+        if (head->_type == BubbleType::Morgana) {
             const auto* boss = dynamic_cast<const Morgana*>(head.get());
             if (boss != nullptr && boss->_issleep) {
                 return true;
@@ -177,7 +172,7 @@ bool FireBullet::trigger(Bubble& targetBubble, const RuleServices& services) {
     services.reportEliminate(nullptr, {burnt}, true);
     if (burnt->_isvine) {
         if (platform::RefPtr<Bubble> filler =
-                services.createBubbleAt(burnt->_row, burnt->_col, kVineFillerId)) {
+                services.createBubbleAt(burnt->_row, burnt->_col, BubbleId::VineFillBubble)) {
             services.turnToAVine(*filler);
         }
     }

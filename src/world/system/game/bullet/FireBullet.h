@@ -18,8 +18,6 @@ class FireBullet : public Bullet {
     static constexpr const char* kFlyMovement = "Item_FireBall_Fly_Animation";
     static constexpr const char* kBombMovement = "Item_FireBall_Bomb_Animation";
     static constexpr float kFlyScale = 2;
-    // The vine filler left in a burnt vine bubble's cell.
-    static constexpr int kVineFillerId = 163;
 
     explicit FireBullet(int id) : Bullet(id) {}
     void init() override;

@@ -23,7 +23,6 @@ class ComboTextAnimate {
     static constexpr const char* kCountEvent = "ComboCount";
     static constexpr const char* kWordPicture = "Battle/Image/Battle_pic_lianji_00.png";
     static constexpr int kZOrder = 1005;
-    static constexpr int kEndlessType = 5;
     // The slots' heights on the display layer, first to third.
     static constexpr std::array<float, 3> kSlotY{820, 1020, 1120};
 

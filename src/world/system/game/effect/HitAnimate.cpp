@@ -4,6 +4,7 @@
 #include <numbers>
 #include <utility>
 
+#include "config/GameNumbers.h"
 #include "platform/scene/Action.h"
 #include "platform/scene/Node.h"
 #include "world/system/game/bubble/Bubble.h"
@@ -12,13 +13,9 @@
 
 namespace {
 
-constexpr int kClearRowType = 3;
-constexpr int kBlackHoleType = 5;
-constexpr int kScreamType = 6;
-constexpr int kVineFillType = 39;
 // Animals and their air bubbles, ghosts, bosses and boss fillers: reached by the pull, never moved by it.
-constexpr int kFirstUnpulledType = 14;
-constexpr int kLastUnpulledType = 20;
+constexpr int kFirstUnpulledType = BubbleType::Mouse;
+constexpr int kLastUnpulledType = BubbleType::FillBubble;
 // The pull reaches this many rings.
 constexpr int kPullRings = 3;
 
@@ -165,11 +162,11 @@ void HitAnimateModule::play(const void* shooter, const Bubble* landed, const Bub
         return;
     }
     switch (hit->_type) {
-        case kVineFillType:
-        case kClearRowType:
-        case kScreamType:
+        case BubbleType::VineFillBubble:
+        case BubbleType::ClearRowBubble:
+        case BubbleType::ScreamBubble:
             return;
-        case kBlackHoleType:
+        case BubbleType::BlackHoleBubble:
             ++playCount_;
             BlackHoleHit(shooter, *hit);
             return;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "config/GameNumbers.h"
 #include "config/config.h"
 #include "config/constName.h"
 #include "config/gameConfig.h"
@@ -48,9 +49,8 @@ using platform::ui::Widget;
 
 constexpr float kLayoutWidth = 1440;
 constexpr float kHalfDesignWidth = 540;  // half of g_resolutionSize's 1080
-constexpr int kReleaseType = 2;
 // The prop slots: rainbow ball, fire ball and magic wand, slot n holding prop kFirstProp + n.
-constexpr int kFirstProp = 145;
+constexpr int kFirstProp = PropId::Rainbow;
 constexpr int kSlots = 3;
 
 const char* goalIcon(int stageType) {
@@ -172,7 +172,7 @@ void GameMainUI::setUpCounters() {
 
     const auto& row = data != nullptr ? data->getSceneInfo() : std::nullopt;
     part<platform::ui::Layout>("TiaoJianpanel")->setBackGroundImage(goalIcon(row ? row->getType() : 1));
-    const bool release = row && row->getType() == kReleaseType;
+    const bool release = row && row->getType() == StageType::Release;
     const int target = release ? 1 : (row ? data->getTarget() : 0);
     const int progress = release ? 0 : (data != nullptr ? data->getProgress() : 0);
     part<platform::ui::TextBase>("ShuZiTiaoJianlabel")
@@ -384,7 +384,7 @@ void GameMainUI::onProgress(int value) {
     auto* label = part<platform::ui::TextBase>("ShuZiTiaoJianlabel");
     const GameData* data = figures();
     const auto& row = data != nullptr ? data->getSceneInfo() : std::nullopt;
-    if (row && row->getType() == kReleaseType) {
+    if (row && row->getType() == StageType::Release) {
         // Free once all six cells around the ghost are.
         label->setString(value >= 6 ? "1/1" : "0/1");
         return;

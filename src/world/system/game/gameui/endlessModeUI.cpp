@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "config/GameNumbers.h"
 #include "config/config.h"
 #include "config/constName.h"
 #include "game.h"
@@ -78,7 +79,7 @@ NodePtr<endlessModeUI> endlessModeUI::create() {
 }
 
 void endlessModeUI::build() {
-    _cpLevel = kEndlessLevel;
+    _cpLevel = StageId::Endless;
     getRoot()->setPositionX(layoutShift());
     _gpdist = platform::Director::instance().getVisibleSize().width / 2 - 540;
 
@@ -266,5 +267,5 @@ void endlessModeUI::resultCallBack(bool win) {
         node()->addChild(gmuiEndlessFailBuyUI::create(node()), kResultZOrder);
         return;
     }
-    node()->addChild(gmiResoutFrame::create(false, node(), kEndlessLevel), kResultZOrder);
+    node()->addChild(gmiResoutFrame::create(false, node(), StageId::Endless), kResultZOrder);
 }

@@ -8,15 +8,15 @@
 #include <functional>
 #include <vector>
 
+#include "config/GameNumbers.h"
 #include "world/system/game/gameui/GameMainUI.h"
 #include "world/utils/GameDataRows.h"
 
 class endlessModeUI : public GameMainUI {
   public:
-    static constexpr int kEndlessLevel = 10001;
     // Losses of one run that still offer a revive; the next one goes to the result.
     static constexpr int kRevivableLosses = 5;
-    static constexpr int kFirstProp = 167;
+    static constexpr int kFirstProp = PropId::Rebind;
     static constexpr int kStartBannerZOrder = 1000;
     static constexpr int kStageBannerZOrder = 200;
     static constexpr float kFriendIconScale = 0.7f;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "config/GameNumbers.h"
 #include "framwork/mvc/uiBase.h"
 #include "platform/scene/Node.h"
 #include "world/utils/GameDataRows.h"
@@ -16,7 +17,6 @@ class gmiResoutFrame;
 
 class gmiEndlessFaildUI : public uiBase {
   public:
-    static constexpr int kEndlessLevel = 10001;
     static constexpr int kReplayCaption = 106;  // c_uitext
     static constexpr int kVideoCaption = 145;   // c_uitext
     static constexpr int kTitleText = 540;      // c_uitext
@@ -55,7 +55,7 @@ class gmiEndlessFaildUI : public uiBase {
     void removeListeners();
 
     platform::WeakRef<platform::ui::Widget> frame_;
-    int level_ = kEndlessLevel;
+    int level_ = StageId::Endless;
     bool leaving_ = false;
     bool rankPending_ = false;
     bool awardPending_ = false;

@@ -1,5 +1,6 @@
 #include "world/system/game/gameui/gmiResoutFrame.h"
 
+#include "config/GameNumbers.h"
 #include "game.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Director.h"
@@ -67,7 +68,7 @@ void gmiResoutFrame::showUI() {
     if (_resoultUI) {
         _resoultUI->removeFromParent(true);
     }
-    kind_ = resoutType ? Panel::Win : (cpLevel == kEndlessLevel ? Panel::Endless : Panel::Fail);
+    kind_ = resoutType ? Panel::Win : (cpLevel == StageId::Endless ? Panel::Endless : Panel::Fail);
     _resoultUI = panelMaker()(kind_, *this);
     if (!_resoultUI) {
         return;

@@ -11,7 +11,6 @@
 
 class gmiResoutFrame : public uiBase {
   public:
-    static constexpr int kEndlessLevel = 10001;
     enum class Panel { Win, Fail, Endless };
     // Fills and returns the panel the frame hosts: the preloaded win or fail panel, or the endless
     // result panel (its bare layout until that panel is built). Tests may replace it.

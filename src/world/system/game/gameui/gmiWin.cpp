@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "config/GameNumbers.h"
 #include "config/config.h"
 #include "config/constName.h"
 #include "config/gameConfig.h"
@@ -51,7 +52,6 @@ using platform::Value;
 using platform::ui::Widget;
 
 constexpr const char* kLayoutName = "02_ShengLi.json";
-constexpr int kDefeatType = 4;
 constexpr int kMaxChapter = 6;
 
 userDefaultData* save() {
@@ -207,7 +207,7 @@ void WinUI::armBackKey() {
 void WinUI::showUI() {
     const GameData* data = g_gi != nullptr ? g_gi->gameData.get() : nullptr;
     const auto& row = data != nullptr ? data->getSceneInfo() : std::nullopt;
-    const bool defeat = row && row->getType() == kDefeatType;
+    const bool defeat = row && row->getType() == StageType::Defeat;
     Widget* opening = seekWidgetByName(defeat ? "02SL_ShengLi01panel" : "02SL_ShengLi00panel");
     seekWidgetByName(defeat ? "02SL_ShengLi00panel" : "02SL_ShengLi01panel")->setVisible(false);
     if (defeat) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "config/GameNumbers.h"
 #include "config/config.h"
 #include "config/constName.h"
 #include "config/gameConfig.h"
@@ -206,7 +207,7 @@ void gmuiEndlessFailBuyUI::close(bool backKey) {
     }
     closed_ = true;
     if (Widget* hud = hud_.get()) {
-        NodePtr<gmiResoutFrame> frame = gmiResoutFrame::create(false, hud, kEndlessLevel);
+        NodePtr<gmiResoutFrame> frame = gmiResoutFrame::create(false, hud, StageId::Endless);
         hud->addChild(frame, GameMainUI::kResultZOrder);
         if (backKey) {
             UIUtil::runScaleInAction(frame.get());

@@ -15,7 +15,6 @@
 class gmuiEndlessFailBuyUI : public uiBase {
   public:
     static constexpr int kFirstRow = 500;
-    static constexpr int kEndlessLevel = 10001;
     // Depth of the purchase result pop-up over the HUD: above the HUD's dialogs.
     static constexpr int kResultPopupZOrder = 150;
     static constexpr float kArmDelay = 0.35f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "config/GameNumbers.h"
 #include "config/config.h"
 #include "config/constName.h"
 #include "framwork/mvc/systemBase.h"
@@ -148,10 +149,10 @@ void gmuiExitUI::giveUp() {
     dtor();
     closeStageBookkeeping();
     stopRunningSystem();
-    if (level == kEndlessLevel) {
+    if (level == StageId::Endless) {
         const std::int64_t score = g_gi != nullptr && g_gi->gameData ? g_gi->gameData->getScore() : 0;
         saveEndlessRecords(score, endlessStage);
-        toStageMap(false, kEndlessLevel, 0);
+        toStageMap(false, StageId::Endless, 0);
         reportMissionFailed("EndlessStage_" + std::to_string(GAME_DATA_INFO.endlessCurLevel_t.value));
         return;
     }
@@ -165,11 +166,11 @@ void gmuiExitUI::replay() {
     platform::RefPtr<platform::ui::Widget> keep = nodeRef();
     const int level = level_;
     dtor();
-    if (level == kEndlessLevel) {
+    if (level == StageId::Endless) {
         const std::int64_t score = g_gi != nullptr && g_gi->gameData ? g_gi->gameData->getScore() : 0;
         saveEndlessRecords(score, endlessStage_);
         stopRunningSystem();
-        toStageMap(true, kEndlessLevel, kReplayEndlessMode);
+        toStageMap(true, StageId::Endless, kReplayEndlessMode);
         return;
     }
     closeStageBookkeeping();

@@ -9,7 +9,6 @@
 
 class gmuiExitUI : public uiBase {
   public:
-    static constexpr int kEndlessLevel = 10001;
     static constexpr int kPrompt = 202;         // c_languagetext
     static constexpr int kReplayCaption = 106;  // c_uitext
     static constexpr int kQuitCaption = 105;    // c_uitext

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "config/GameNumbers.h"
 #include "config/constName.h"
 #include "framwork/components/EventProtocol.h"
 #include "game.h"
@@ -24,11 +25,11 @@ using Kind = Guide::Kind;
 
 const std::array<Lesson, 6> kLessons{{
     {4, 1, Kind::Operate, 0, std::nullopt, 0, 0},
-    {9, 2, Kind::Prop, BulletControllerModule::kLavaProp, true, 11, 6},
-    {12, 3, Kind::Prop, BulletControllerModule::kRainbowProp, std::nullopt, 15, 6},
-    {14, 4, Kind::Prop, BulletControllerModule::kFireProp, std::nullopt, 18, 6},
-    {18, 5, Kind::Prop, BulletControllerModule::kMagicProp, std::nullopt, 0, 0},
-    {20, 6, Kind::Prop, BulletControllerModule::kTenMovesProp, true, 0, 0},
+    {9, 2, Kind::Prop, PropId::Lava, true, 11, 6},
+    {12, 3, Kind::Prop, PropId::Rainbow, std::nullopt, 15, 6},
+    {14, 4, Kind::Prop, PropId::Fire, std::nullopt, 18, 6},
+    {18, 5, Kind::Prop, PropId::Magic, std::nullopt, 0, 0},
+    {20, 6, Kind::Prop, PropId::TenMoves, true, 0, 0},
 }};
 
 void send(const platform::Value& event) {
@@ -130,10 +131,10 @@ void Guide::runGuide() {
         case 0:
             changeBulletGuide();
             break;
-        case BulletControllerModule::kMagicProp:
+        case PropId::Magic:
             magicGuide();
             break;
-        case BulletControllerModule::kTenMovesProp:
+        case PropId::TenMoves:
             tenStepGuide();
             break;
         default:
@@ -268,7 +269,7 @@ platform::Vec2 Guide::transformate(int row, int col, float ratio) const {
     if (scene == nullptr) {
         return {};
     }
-    platform::Node* board = scene->cs_type == BattleView::kReleaseType && scene->wheelLayer() != nullptr
+    platform::Node* board = scene->cs_type == StageType::Release && scene->wheelLayer() != nullptr
                                 ? scene->wheelLayer()
                                 : scene->boardLayer();
     const platform::Vec2 cell = board->convertToWorldSpace(scene->getBubblePositionAt(row, col));

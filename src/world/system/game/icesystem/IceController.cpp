@@ -2,15 +2,15 @@
 
 #include <set>
 
-namespace {
+#include "config/GameNumbers.h"
 
-constexpr int kBatType = 8;
-constexpr int kVineFillType = 39;
+namespace {
 
 // Revolving bubbles, animals, their part cells, the ghost and the boss never freeze.
 bool neverFreezes(const Bubble& bubble) {
-    return (bubble._type >= 12 && bubble._type <= 20) || (bubble._type == kBatType && bubble._fly) ||
-           bubble._type == kVineFillType;
+    return (bubble._type >= 12 && bubble._type <= 20) ||
+           (bubble._type == BubbleType::BatBubble && bubble._fly) ||
+           bubble._type == BubbleType::VineFillBubble;
 }
 
 }  // namespace

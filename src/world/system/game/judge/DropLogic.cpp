@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "config/GameNumbers.h"
 #include "world/system/game/logic/HexagonMapHelper.h"
 #include "world/system/game/logic/MapData.h"
 
@@ -11,8 +12,6 @@ namespace {
 
 using platform::RefPtr;
 
-constexpr int kClassicType = 1;
-constexpr int kEndlessType = 5;
 // The support search looks left and down first, then right and up.
 constexpr std::array<int, 6> kSearchOrder{5, 4, 3, 2, 1, 0};
 
@@ -32,7 +31,7 @@ Cell neighbourCell(int row, int col, int direction) {
 void DropLogic::init(MapData* mapdata, int sceneType) {
     clear();
     mapdata_ = mapdata;
-    isfast = sceneType == kClassicType || sceneType == kEndlessType;
+    isfast = sceneType == StageType::Classic || sceneType == StageType::Endless;
     if (mapdata_ == nullptr) {
         return;
     }

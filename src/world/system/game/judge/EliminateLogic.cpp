@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "config/GameNumbers.h"
 #include "config/constName.h"
 #include "platform/anim/ArmaturePool.h"
 #include "platform/base/BlockPool.h"
@@ -32,11 +33,11 @@ bool isHeld(const Bubble& bubble) {
 enum class LavaGroup { Plain, Booster, Other };
 
 LavaGroup lavaGroupOf(const Bubble& bubble) {
-    if (bubble._type == EliminateLogic::kNormal) {
+    if (bubble._type == BubbleType::NormalBubble) {
         return LavaGroup::Plain;
     }
-    if (bubble._type == EliminateLogic::kClearRow || bubble._type == EliminateLogic::kScream ||
-        bubble._type == EliminateLogic::kAdd) {
+    if (bubble._type == BubbleType::ClearRowBubble || bubble._type == BubbleType::ScreamBubble ||
+        bubble._type == BubbleType::AddBubble) {
         return LavaGroup::Booster;
     }
     return LavaGroup::Other;
@@ -65,16 +66,16 @@ EliminateLogic::Result EliminateLogic::eliminate(const RefPtr<Bubble>& shooter_b
     checkedEliminateBalls.clear();
     if (mapdata_ != nullptr && shooter_ball) {
         switch (shooter_ball->_type) {
-            case kNormal:
+            case BubbleType::NormalBubble:
                 normalEliminate(shooter_ball);
                 break;
-            case kRainbow:
+            case BubbleType::RainbowBubble:
                 rainbowEliminate(shooter_ball);
                 break;
-            case kFire:
+            case BubbleType::FireBubble:
                 fireEliminate(shooter_ball);
                 break;
-            case kLava:
+            case BubbleType::LavaBubble:
                 lavaEliminate(shooter_ball);
                 break;
             default:
@@ -88,8 +89,8 @@ EliminateLogic::Result EliminateLogic::eliminate(const RefPtr<Bubble>& shooter_b
 }
 
 bool EliminateLogic::checkBallEliminate(const Bubble& ball1, const Bubble& ball2) {
-    return ball1._color == ball2._color && ball1._color != 0 && ball1._type != kFog && ball2._type != kFog &&
-           !ball2._fly;
+    return ball1._color == ball2._color && ball1._color != 0 && ball1._type != BubbleType::FogBubble &&
+           ball2._type != BubbleType::FogBubble && !ball2._fly;
 }
 
 void EliminateLogic::ExacuteEliminateAction() {
@@ -158,7 +159,7 @@ void EliminateLogic::rainbowEliminate(const RefPtr<Bubble>& target_ball) {
             continue;
         }
         const int type = neighbour->_type;
-        if (type == kBossPart) {
+        if (type == BubbleType::FillBubble) {
             // A part cell of an awake boss lends the boss's colour to the rainbow; the boss's own rule then
             // compares it with the boss.
             const RefPtr<Bubble> boss = neighbour->_father.lock();
@@ -173,7 +174,8 @@ void EliminateLogic::rainbowEliminate(const RefPtr<Bubble>& target_ball) {
             }
             continue;
         }
-        if (type == kNormal || type == kBat || type == kColorChange || type == kBoss) {
+        if (type == BubbleType::NormalBubble || type == BubbleType::BatBubble ||
+            type == BubbleType::ColorChangeBubble || type == BubbleType::Morgana) {
             taken.insert(neighbour.get());
             candidates.push_back(neighbour);
         }
@@ -182,7 +184,7 @@ void EliminateLogic::rainbowEliminate(const RefPtr<Bubble>& target_ball) {
     BubbleSet found;
     for (const auto& candidate : candidates) {
         append(candidate);
-        if (candidate->_type == kBoss || candidate->_fly || candidate->_color == 0) {
+        if (candidate->_type == BubbleType::Morgana || candidate->_fly || candidate->_color == 0) {
             continue;
         }
         BubbleList group{candidate};
@@ -191,7 +193,7 @@ void EliminateLogic::rainbowEliminate(const RefPtr<Bubble>& target_ball) {
             const RefPtr<Bubble> member = group[i];
             for (const auto& neighbour : neighbours(*member)) {
                 if (!neighbour || contains(found, neighbour.get()) || contains(inGroup, neighbour.get()) ||
-                    neighbour->_color != candidate->_color || neighbour->_type == kFog ||
+                    neighbour->_color != candidate->_color || neighbour->_type == BubbleType::FogBubble ||
                     isHeld(*neighbour) || neighbour->_iscore) {
                     continue;
                 }
@@ -295,7 +297,7 @@ void EliminateLogic::lavaEliminate(const RefPtr<Bubble>& target_ball) {
                 dropList.push_back(lava);
             }
         } else if (picked->_isvine) {
-            if (auto cell = services_.createBubbleAt(picked->_row, picked->_col, kVineFillId)) {
+            if (auto cell = services_.createBubbleAt(picked->_row, picked->_col, BubbleId::VineFillBubble)) {
                 services_.turnToAVine(*cell);
             }
             if (picked->_view) {

@@ -15,22 +15,8 @@ class MapData;
 
 class EliminateLogic {
   public:
-    // Bubble types the rules tell apart.
-    static constexpr int kNormal = 1;
-    static constexpr int kFog = 2;
-    static constexpr int kClearRow = 3;
-    static constexpr int kScream = 6;
-    static constexpr int kBat = 8;
-    static constexpr int kAdd = 10;
-    static constexpr int kColorChange = 11;
-    static constexpr int kBoss = 19;
-    static constexpr int kBossPart = 20;
-    static constexpr int kRainbow = 21;
-    static constexpr int kFire = 22;
-    static constexpr int kLava = 24;
     // A sleeping boss keeps the random colour until it wakes.
     static constexpr int kRandomColor = 99;
-    static constexpr int kVineFillId = 163;
     static constexpr int kLavaPicks = 3;
 
     struct Result {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "config/GameNumbers.h"
 #include "platform/input/EventListener.h"
 #include "platform/input/InputDispatcher.h"
 #include "platform/scene/Actions.h"
@@ -67,7 +68,7 @@ int FairyLogic::seedBubbleId(int seed) {
 }
 
 int FairyLogic::drawSeed(platform::Random& random, int sceneType) {
-    return static_cast<int>(random.nextInt(1, sceneType == kReleaseType ? 2 : 3));
+    return static_cast<int>(random.nextInt(1, sceneType == StageType::Release ? 2 : 3));
 }
 
 void FairyLogic::init(Stage stage) {

@@ -31,7 +31,6 @@ class FairyLogic {
         std::function<void()> nextOpening;
     };
 
-    static constexpr int kReleaseType = 2;
     // When the bee's change happens after it has started, and the wait after its animation.
     static constexpr float kChangeDelay = 2.3f;
     static constexpr float kEndDelay = 0.05f;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "config/GameNumbers.h"
 #include "config/gameConfig.h"
 #include "game.h"
 #include "world/system/game/logic/MapData.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int kPlainType = 1;
 constexpr int kRandomColor = 99;
 constexpr std::int64_t kDay = 86400;
 // The prop slots whose opening starts the gift rule.
@@ -20,7 +20,8 @@ constexpr int kGiftSlots[] = {3, 4, 5};
 constexpr int kCycle = 5;
 
 bool isCandidate(const platform::RefPtr<Bubble>& bubble) {
-    return bubble && bubble->_type == kPlainType && !bubble->_isfreeze && bubble->_color != kRandomColor;
+    return bubble && bubble->_type == BubbleType::NormalBubble && !bubble->_isfreeze &&
+           bubble->_color != kRandomColor;
 }
 
 void collectRow(const MapData& mapData, int row, std::vector<platform::RefPtr<Bubble>>& out) {
@@ -77,7 +78,7 @@ std::optional<int> GiftLogic::dailyGift(platform::Random& random, const platform
 }
 
 void GiftLogic::initGift(MapData& mapData, int stageType) {
-    if (stageType == kEndlessType || !source_) {
+    if (stageType == StageType::Endless || !source_) {
         return;
     }
     if (std::optional<int> giftId = source_()) {
@@ -88,7 +89,7 @@ void GiftLogic::initGift(MapData& mapData, int stageType) {
 platform::RefPtr<Bubble> GiftLogic::getChangeBubble(MapData& mapData, int stageType) const {
     std::vector<platform::RefPtr<Bubble>> candidates;
     const int last = mapData._total_row;
-    if (stageType == kReleaseType) {
+    if (stageType == StageType::Release) {
         for (int row = 1; row <= last; ++row) {
             collectRow(mapData, row, candidates);
         }
@@ -120,7 +121,7 @@ bool GiftLogic::newAGift(MapData& mapData, int stageType, int giftId) {
     mapData.setDataAt(row, col, nullptr);
     old->_isvortexeliminate = true;
     old->_eliminate();
-    platform::RefPtr<Bubble> chest = create_(row, col, kChestId);
+    platform::RefPtr<Bubble> chest = create_(row, col, BubbleId::Gift);
     if (chest && giveGift_) {
         giveGift_(*chest, giftId);
     }

@@ -14,9 +14,6 @@ class Bubble;
 
 class GiftLogic {
   public:
-    static constexpr int kChestId = 159;
-    static constexpr int kEndlessType = 5;
-    static constexpr int kReleaseType = 2;
     static constexpr int kBottomRows = 9;
 
     // Claims and returns the gift id of a chest that comes in this battle, none when no chest comes.

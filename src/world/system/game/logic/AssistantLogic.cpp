@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "config/GameNumbers.h"
 #include "game.h"
 #include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/logic/BattleGeometry.h"
@@ -31,8 +32,8 @@ void forEachNeighbourBubble(MapData& map, const Bubble& bubble,
 }  // namespace
 
 bool AssistantLogic::checkBallEliminate(const Bubble& ball1, const Bubble& ball2) {
-    return ball1._color == ball2._color && ball1._color != 0 && ball1._type != kFogType &&
-           ball2._type != kFogType;
+    return ball1._color == ball2._color && ball1._color != 0 && ball1._type != BubbleType::FogBubble &&
+           ball2._type != BubbleType::FogBubble;
 }
 
 std::vector<platform::RefPtr<Bubble>> AssistantLogic::getList(const platform::RefPtr<Bubble>& bubble) {
@@ -121,7 +122,7 @@ AssistantLogic::Hint AssistantLogic::run(MapData* mapdata, const Bullet* current
     if (!met) {
         return hint;
     }
-    if (met->_type == kLineClearType || met->_type == kScreamType) {
+    if (met->_type == BubbleType::ClearRowBubble || met->_type == BubbleType::ScreamBubble) {
         hint.kind = Hint::Kind::List;
         hint.bubbles = {met};
     } else if (met->_color == currentBullet->_color) {

@@ -16,9 +16,6 @@ class MapData;
 class AssistantLogic {
   public:
     static constexpr double kHitDistance = 60;
-    static constexpr int kFogType = 2;
-    static constexpr int kLineClearType = 3;
-    static constexpr int kScreamType = 6;
 
     struct Hint {
         enum class Kind { None, List, Next };

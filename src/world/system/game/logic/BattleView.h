@@ -19,12 +19,6 @@ class MapData;
 
 class BattleView : public psceneBase {
   public:
-    // Stage types that the rules tell apart.
-    static constexpr int kClassicType = 1;
-    // The release mode, whose board hangs on a rotating wheel.
-    static constexpr int kReleaseType = 2;
-    static constexpr int kEndlessType = 5;
-
     // ---- The stage and the outcome ----
 
     // The stage type (1 to 5) and stage id (0 in endless mode).

@@ -115,7 +115,7 @@ int dumpBoard(const std::string& layoutName, std::ostream& out) {
     out << fmt::format("{} occupied cells; ids on the board:\n", occupied);
     for (const auto& [id, count] : idCounts) {
         const auto row = g_mdata_Bubble->getById(id);
-        const int type = row ? static_cast<int>(row->getType()) : 0;
+        const int type = row ? row->getType() : 0;
         const auto kind = BubbleFactory::TypeTable.find(type);
         out << fmt::format("  {} kind {} {} colour {} ({}) x {}\n", id, type,
                            kind != BubbleFactory::TypeTable.end() ? kind->second.className : "?",

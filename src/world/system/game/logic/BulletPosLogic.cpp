@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "config/GameNumbers.h"
 #include "world/system/game/logic/BattleGeometry.h"
 #include "world/system/game/logic/MapData.h"
 
@@ -14,7 +15,7 @@ constexpr double kPi = std::numbers::pi;
 }  // namespace
 
 bool BulletPosLogic::isFlyingBat(const Bubble* bubble) {
-    return bubble != nullptr && bubble->_type == kBatType && bubble->_fly;
+    return bubble != nullptr && bubble->_type == BubbleType::BatBubble && bubble->_fly;
 }
 
 bool BulletPosLogic::checkBatAt(int row, int col) const {
@@ -40,7 +41,7 @@ std::optional<int> BulletPosLogic::getNearestDirection(double radian, std::span<
 
 std::optional<MapPos> BulletPosLogic::getBulletPos(platform::Vec2 bubblepos, platform::Vec2 bulletpos,
                                                    int row, int col, double mapRotation, int type) const {
-    if (type == kVineFillType) {
+    if (type == BubbleType::VineFillBubble) {
         return MapPos{row, col};
     }
     if (_mapdata == nullptr) {
@@ -58,7 +59,7 @@ std::optional<MapPos> BulletPosLogic::getBulletPos(platform::Vec2 bubblepos, pla
         const MapPos cell{row + offset->row, col + offset->col};
         if (helper.checkLegal(cell.row, cell.col)) {
             const platform::RefPtr<Bubble> there = _mapdata->getDataAt(cell.row, cell.col);
-            if (!there || there->_type == kVineFillType || isFlyingBat(there.get())) {
+            if (!there || there->_type == BubbleType::VineFillBubble || isFlyingBat(there.get())) {
                 return cell;
             }
         }

@@ -20,10 +20,6 @@ class BulletPosLogic {
     static constexpr std::array<double, 6> kStandardAngle{
         2 * std::numbers::pi / 3, std::numbers::pi / 3,      0,
         -std::numbers::pi / 3,    -2 * std::numbers::pi / 3, std::numbers::pi};
-    // The filler of an empty vine cell: a shot lands in its cell, and a neighbour holding one counts as
-    // free.
-    static constexpr int kVineFillType = 39;
-    static constexpr int kBatType = 8;
 
     void init(MapData* mapdata) { _mapdata = mapdata; }
     void clear() { _mapdata = nullptr; }

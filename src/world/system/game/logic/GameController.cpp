@@ -1,5 +1,6 @@
 #include "world/system/game/logic/GameController.h"
 
+#include "config/GameNumbers.h"
 #include "platform/base/Clock.h"
 
 #include <algorithm>
@@ -39,31 +40,6 @@ using PooledBubbleSet =
     std::unordered_set<const Bubble*, std::hash<const Bubble*>, std::equal_to<const Bubble*>,
                        platform::BlockPoolAllocator<const Bubble*>>;
 
-// Bubble types the driver tells apart.
-constexpr int kPlainType = 1;
-constexpr int kFogType = 2;
-constexpr int kClearRowType = 3;
-constexpr int kBlackHoleType = 5;
-constexpr int kScreamType = 6;
-constexpr int kBatType = 8;
-constexpr int kInfectType = 9;
-constexpr int kAddType = 10;
-constexpr int kColorChangeType = 11;
-constexpr int kRevolveType = 12;
-constexpr int kRevolveBackType = 13;
-constexpr int kGhostType = 18;
-constexpr int kBossType = 19;
-constexpr int kRainbowType = 21;
-constexpr int kFireType = 22;
-constexpr int kLavaType = 24;
-constexpr int kFirstVortexType = 27;
-constexpr int kGiftType = 35;
-constexpr int kFireDragonType = 38;
-constexpr int kVineFillType = 39;
-// Bubble-table ids of the bullets that no kind-1 trigger swallows, and of the lava ball.
-constexpr int kFireBallId = 146;
-constexpr int kLavaBallId = 148;
-constexpr int kClassicType = 1;
 // The flying fire ball's explosion, played when its board bubble's trigger has nothing more to burn.
 constexpr const char* kFireBallBombMovement = "Item_FireBall_Bomb_Animation";
 // Trigger kinds.
@@ -348,7 +324,8 @@ platform::RefPtr<Bubble> GameController::createBubbleAt(int row, int col, int id
     const platform::Vec2 pos = scene->getBubblePositionAt(row, col);
     bool vineStood = false;
     bool vineMarked = false;
-    if (platform::RefPtr<Bubble> old = mapData_->getDataAt(row, col); old && old->_type == kVineFillType) {
+    if (platform::RefPtr<Bubble> old = mapData_->getDataAt(row, col);
+        old && old->_type == BubbleType::VineFillBubble) {
         if (old->_view) {
             old->_view->setVisible(false);
         }
@@ -385,7 +362,7 @@ void GameController::checkBubbleCount(bool cleanup) {
     if (mapData_ == nullptr) {
         return;
     }
-    if (scene != nullptr && scene->stageType() == BattleView::kEndlessType && scene->bonusGameRunning()) {
+    if (scene != nullptr && scene->stageType() == StageType::Endless && scene->bonusGameRunning()) {
         return;
     }
     const int total = mapData_->checkTotalRow();
@@ -481,7 +458,7 @@ void GameController::stepContact(const platform::RefPtr<Bullet>& bullet,
     const int id = bullet->getId();
     const double heading = degreesOf(bullet->_currentRadian);
 
-    if (id != kFireBallId && id != kLavaBallId && hit->_trigger == kOnHit) {
+    if (id != PropId::Fire && id != PropId::Lava && hit->_trigger == kOnHit) {
         if (triggerBubble(hit, bullet.get()) == TriggerType::INVALID_SHOOT) {
             eliminateAndDrop();
             checkFogBubbles();
@@ -505,13 +482,13 @@ void GameController::stepContact(const platform::RefPtr<Bullet>& bullet,
     }
     const int type = created->_type;
     // The fire ball flies on; its board bubble only holds the cell and has neither picture nor body.
-    if (type != kFireType) {
+    if (type != BubbleType::FireBubble) {
         launcher().removeRunningBullet(bullet.get());
     }
     shot->createPos = positionOf(*created);
     shot->createType = type;
 
-    if (scene->stageType() == BattleView::kReleaseType) {
+    if (scene->stageType() == StageType::Release) {
         platform::Vec2 p = shot->createPos;
         if (created->_view && created->_view->getParent() != nullptr && scene->boardLayer()) {
             p = scene->boardLayer()->convertToNodeSpace(
@@ -552,11 +529,11 @@ void GameController::stepBeforeEliminate(const platform::RefPtr<Bubble>& target)
     }
     _step = Step::BEFORE_ELIMINATE;
     Results results;
-    if (target->_type != kFireType) {
+    if (target->_type != BubbleType::FireBubble) {
         for (const MapPos& cell : neighbourCells(*target)) {
             platform::RefPtr<Bubble> near = mapData_->getDataAt(cell.row, cell.col);
             // A bat beside the landing flinches, unless frozen or still flying to its cell.
-            if (near && near->_type == kBatType && !near->_isfreeze && !near->_fly) {
+            if (near && near->_type == BubbleType::BatBubble && !near->_isfreeze && !near->_fly) {
                 if (auto* bat = dynamic_cast<BatBubble*>(near.get())) {
                     bat->playHit();
                 }
@@ -576,7 +553,7 @@ void GameController::stepInEliminate(const platform::RefPtr<Bubble>& target) {
         dealWithTriggerTypes(results, {target, CloseMode::Normal});
         return;
     }
-    if (target->_type == kFireType) {
+    if (target->_type == BubbleType::FireBubble) {
         platform::RefPtr<Bubble> hit = shot_->hit.lock();
         const TriggerType result = triggerBubble(target, hit.get());
         if (result == TriggerType::NONE) {
@@ -598,7 +575,8 @@ void GameController::stepInEliminate(const platform::RefPtr<Bubble>& target) {
     }
 
     BubbleList group;
-    if (!target->_isvine || target->_type == kRainbowType || target->_type == kLavaType) {
+    if (!target->_isvine || target->_type == BubbleType::RainbowBubble ||
+        target->_type == BubbleType::LavaBubble) {
         group = eliminateLogic_->eliminate(target).eliminateBalls;
     }
     const std::vector<MapPos> around = neighbourCells(*target);
@@ -615,7 +593,7 @@ void GameController::stepInEliminate(const platform::RefPtr<Bubble>& target) {
             if (result == TriggerType::NONE) {
                 continue;
             }
-            if (near->_type == kInfectType && result == TriggerType::ELIMINATE) {
+            if (near->_type == BubbleType::InfectBubble && result == TriggerType::ELIMINATE) {
                 ++_temComCount;
             }
             results.insert(result);
@@ -628,7 +606,7 @@ void GameController::stepInEliminate(const platform::RefPtr<Bubble>& target) {
             results.insert(triggerBubble(near, target.get()));
         }
     }
-    if (target->_type != kPlainType) {
+    if (target->_type != BubbleType::NormalBubble) {
         _daoju = true;
     }
     if (_eliminateList.size() == group.size()) {
@@ -655,7 +633,7 @@ void GameController::playHitSound(std::size_t groupSize) {
 }
 
 void GameController::dealWithTriggerTypes(const Results& results, const Target& target) {
-    const bool skipAfterTriggers = target.bubble && target.bubble->_id == kFireBallId;
+    const bool skipAfterTriggers = target.bubble && target.bubble->_id == PropId::Fire;
     if (results.count(TriggerType::ELIMINATE) != 0 || results.count(TriggerType::NORMAL_ELIMINATE) != 0) {
         eliminateAndDrop();
     }
@@ -705,7 +683,7 @@ void GameController::buildAfterLists() {
             if (!bubble || bubble->_trigger != kAfterDrop) {
                 continue;
             }
-            if (bubble->_type == kRevolveType || bubble->_type == kRevolveBackType) {
+            if (bubble->_type == BubbleType::RevolveRight || bubble->_type == BubbleType::RevolveLeft) {
                 _revolveList->push_back(bubble);
             } else {
                 _afterList->push_back(bubble);
@@ -740,8 +718,8 @@ void GameController::afterPass(Results& results) {
             continue;
         }
         kept.push_back(bubble);
-        const bool due =
-            bubble->_type == kColorChangeType ? bubble->_row >= windowStart : bubble->_row > windowStart;
+        const bool due = bubble->_type == BubbleType::ColorChangeBubble ? bubble->_row >= windowStart
+                                                                        : bubble->_row > windowStart;
         if (due) {
             results.insert(triggerBubble(bubble, nullptr));
         }
@@ -842,22 +820,23 @@ void GameController::TriggerEliminate() {
         const int type = bubble->_type;
         bool scores = true;
         bool counts = true;
-        if (type == kBlackHoleType) {
+        if (type == BubbleType::BlackHoleBubble) {
             scores = false;
-        } else if (type == kRainbowType) {
+        } else if (type == BubbleType::RainbowBubble) {
             scores = !alone;
             counts = false;
-        } else if (type == kFireType || type == kLavaType) {
+        } else if (type == BubbleType::FireBubble || type == BubbleType::LavaBubble) {
             counts = false;
-        } else if (type >= kFirstVortexType && type <= kGiftType) {
+        } else if (type >= BubbleType::FirstChangeVortex && type <= BubbleType::Gift) {
             scores = false;
             counts = false;
         }
-        if (type == kBlackHoleType || type == kClearRowType || type == kScreamType || type == kAddType ||
-            type == kBossType) {
+        if (type == BubbleType::BlackHoleBubble || type == BubbleType::ClearRowBubble ||
+            type == BubbleType::ScreamBubble || type == BubbleType::AddBubble ||
+            type == BubbleType::Morgana) {
             ++_temComCount;
         }
-        if (type == kBossType) {
+        if (type == BubbleType::Morgana) {
             ++_temMo;
         }
         if (scores) {
@@ -867,7 +846,7 @@ void GameController::TriggerEliminate() {
         if (counts) {
             ++counted;
         }
-        if (!(type == kFireDragonType && bubble->_hastrigger)) {
+        if (!(type == BubbleType::FireGragonBubble && bubble->_hastrigger)) {
             bubble->eliminate(d);
         }
     }
@@ -895,7 +874,7 @@ void GameController::TriggerDrop() {
     checkEliminateSet_.clear();
     _checkDropList.reset();
     checkDropSet_.clear();
-    if (BaseTrigger* bat = triggers_.classOf(kBatType)) {
+    if (BaseTrigger* bat = triggers_.classOf(BubbleType::BatBubble)) {
         bat->clear();
     }
     removeBubbleFromMapdata(falling);
@@ -913,7 +892,7 @@ void GameController::TriggerDrop() {
             HitAnimateModule::settle(*bubble->_view);
         }
         triggers_.drop(bubble, std::nullopt);
-        if (bubble->_type == kLavaType && !isLava) {
+        if (bubble->_type == BubbleType::LavaBubble && !isLava) {
             ++lavaFalls;
             if (lavaFalls == 2) {
                 ++_temComCount;
@@ -950,7 +929,7 @@ void GameController::checkFogBubbles() {
         BubbleList fogs;
         helper.forEachNeighboor(bubble->_row, bubble->_col, [&](int row, int col, int) {
             platform::RefPtr<Bubble> near = mapData_->getDataAt(row, col);
-            if (near && seen.insert(near.get()).second && near->_type == kFogType) {
+            if (near && seen.insert(near.get()).second && near->_type == BubbleType::FogBubble) {
                 fogs.push_back(near);
             }
         });
@@ -1059,14 +1038,14 @@ void GameController::bookLavaBall() {
         return;
     }
     BulletControllerModule& gun = launcher();
-    const bool waiting =
-        (gun._currentBullet && gun._currentBullet->getId() == kLavaBallId) ||
-        (gun._nextBullet && gun._nextBullet->getId() == kLavaBallId) ||
-        (gun._bufferBullet && !gun._bufferBullet->empty() && gun._bufferBullet->back().type == kLavaType);
+    const bool waiting = (gun._currentBullet && gun._currentBullet->getId() == PropId::Lava) ||
+                         (gun._nextBullet && gun._nextBullet->getId() == PropId::Lava) ||
+                         (gun._bufferBullet && !gun._bufferBullet->empty() &&
+                          gun._bufferBullet->back().type == BubbleType::LavaBubble);
     if (!waiting) {
         return;
     }
-    if (scene->givenBalls(kLavaBallId) > 0) {
+    if (scene->givenBalls(PropId::Lava) > 0) {
         return;
     }
     const platform::Value items =
@@ -1076,7 +1055,7 @@ void GameController::bookLavaBall() {
     }
     for (std::size_t i = 0; i < items.size(); ++i) {
         platform::Value item = items.at(i);
-        if (item.get("id").isNumber() && item.get("id").asInt() == kLavaBallId) {
+        if (item.get("id").isNumber() && item.get("id").asInt() == PropId::Lava) {
             item.set("num", item.get("num").asInt() + 1);
             return;
         }
@@ -1099,7 +1078,7 @@ void GameController::passEffect(const Target& target) {
     for (int row = 1; row <= mapData_->_total_row + 1; ++row) {
         for (int col = 1; col <= mapData_->_total_col; ++col) {
             platform::RefPtr<Bubble> bubble = mapData_->getDataAt(row, col);
-            if (bubble && bubble->_type != kGhostType) {
+            if (bubble && bubble->_type != BubbleType::Ghost) {
                 all.push_back(bubble);
             }
         }
@@ -1114,7 +1093,8 @@ void GameController::passEffect(const Target& target) {
         }
     }
     eliminateAndDrop();
-    if (figures != nullptr && figures->getSceneInfo() && figures->getSceneInfo()->getType() == kClassicType) {
+    if (figures != nullptr && figures->getSceneInfo() &&
+        figures->getSceneInfo()->getType() == StageType::Classic) {
         figures->setProgress(mapData_->_total_col);
     }
     checkBubbleCount(true);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 
+#include "config/GameNumbers.h"
 #include "config/constName.h"
 #include "platform/anim/Armature.h"
 #include "platform/anim/ArmatureDataManager.h"
@@ -20,12 +21,6 @@
 
 namespace {
 
-constexpr int kPlainType = 1;
-constexpr int kFogType = 2;
-constexpr int kBatType = 8;
-constexpr int kColorChangeType = 11;
-constexpr int kBossType = 19;
-constexpr int kMagicProp = 147;
 constexpr const char* kMarkArmature = "Item_MigicWand_Animation";
 constexpr const char* kMarkArmatureFile = "Battle/Animation/Item_MigicWand_Animation.ExportJson";
 constexpr const char* kPickedMovement = "Item_MagicWand_SelectGen_Animation";
@@ -91,7 +86,7 @@ GameController::MagicCandidates GameController::magicCandidates() const {
             if (!bubble || magicRefuses(bubble->_type)) {
                 continue;
             }
-            if (bubble->_type == kPlainType) {
+            if (bubble->_type == BubbleType::NormalBubble) {
                 if (!plainColours.insert(bubble->_color).second) {
                     continue;
                 }
@@ -99,8 +94,8 @@ GameController::MagicCandidates GameController::magicCandidates() const {
                 continue;
             }
             result.list.push_back(bubble);
-            if (bubble->_type != kPlainType && bubble->_type != kBatType &&
-                bubble->_type != kColorChangeType) {
+            if (bubble->_type != BubbleType::NormalBubble && bubble->_type != BubbleType::BatBubble &&
+                bubble->_type != BubbleType::ColorChangeBubble) {
                 special = true;
             }
         }
@@ -137,8 +132,8 @@ BubbleList GameController::gatherMagicSelection(const Bubble& picked) const {
             bool take = false;
             if (picked._isfreeze) {
                 take = bubble->_isfreeze;
-            } else if (picked._type == kPlainType) {
-                take = bubble->_color == picked._color && bubble->_type != kFogType;
+            } else if (picked._type == BubbleType::NormalBubble) {
+                take = bubble->_color == picked._color && bubble->_type != BubbleType::FogBubble;
             } else if (isRevolve(picked._type)) {
                 take = isRevolve(bubble->_type);
             } else if (isVortex(picked._type)) {
@@ -209,7 +204,7 @@ void GameController::findAllSameKindBubble(const platform::Value& event) {
                                       handleMagicBubble(row, col, newData);
                                   });
         }
-        if (bubble->_type == kBossType || !bubble->_view) {
+        if (bubble->_type == BubbleType::Morgana || !bubble->_view) {
             continue;
         }
         auto mark = platform::Armature::create(kMarkArmature);
@@ -227,7 +222,7 @@ void GameController::removeMagicSelecedAni(const std::optional<BubbleList>& sele
         return;
     }
     for (const platform::RefPtr<Bubble>& bubble : *selection) {
-        if (!bubble || bubble->_type == kBossType || !bubble->_mgani) {
+        if (!bubble || bubble->_type == BubbleType::Morgana || !bubble->_mgani) {
             continue;
         }
         if (auto* mark = dynamic_cast<platform::Armature*>(bubble->_mgani.get())) {
@@ -265,13 +260,13 @@ void GameController::setIsUseMagicBubble(const platform::Value& event) {
     if (acts) {
         const auto& stock = GAME_DATA_INFO.propInfos_t.value;
         const bool owned = std::any_of(stock.begin(), stock.end(),
-                                       [](const PropInfo& info) { return info.propType == kMagicProp; });
+                                       [](const PropInfo& info) { return info.propType == PropId::Magic; });
         BattleView* scene = _scene.get();
         if (owned && scene != nullptr) {
             platform::Value items = scene->battleStatistics().get("itemlist");
             for (std::size_t i = 0; i < items.size(); ++i) {
                 platform::Value entry = items.at(i);
-                if (entry.get("id").asInt() == kMagicProp) {
+                if (entry.get("id").asInt() == PropId::Magic) {
                     entry.set("num", entry.get("num").asInt() + 1);
                     break;
                 }
@@ -281,7 +276,7 @@ void GameController::setIsUseMagicBubble(const platform::Value& event) {
     if (launcher_._isPropTech) {
         launcher_._isPropTech = false;
     } else if (acts) {
-        PropController().useAprop(kMagicProp);
+        PropController().useAprop(PropId::Magic);
     }
     if (acts) {
         triggers_.get<MagicTrigger>().trigger(mapData(), *selection, nullptr);

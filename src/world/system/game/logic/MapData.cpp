@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "config/GameNumbers.h"
 #include "platform/base/Log.h"
 #include "world/mdata/mdataManager.h"
 #include "world/system/game/logic/MapLoader.h"
@@ -13,10 +14,6 @@
 namespace {
 
 constexpr int kRandomColor = 99;
-constexpr int kBossType = 19;
-constexpr int kIceId = 1001;
-constexpr int kVineCoreId = 1002;
-constexpr int kVineBranchId = 1003;
 
 // The layout's property text as JSON: "$" stands for "," and "'" for the double quote.
 std::optional<std::vector<MapProperty>> parseProperty(const std::string& text, std::string& why) {
@@ -209,9 +206,9 @@ std::shared_ptr<MapData::PreparedLayout> MapData::prepare(const std::string& fil
                     file_path, row, col, byte));
                 return nullptr;
             }
-            const int type = static_cast<int>(kind->getType());
+            const int type = kind->getType();
             int color = static_cast<int>(kind->getColor());
-            if (color == kRandomColor && type != kBossType) {
+            if (color == kRandomColor && type != BubbleType::Morgana) {
                 color = colours.colorMap.at(row - offset, col);
             } else if (color != 0 && color != kRandomColor) {
                 color = table[static_cast<std::size_t>(color % layout->colorNum)];
@@ -270,9 +267,9 @@ void MapData::finish(const PreparedLayout& layout) {
     std::vector<MapProperty> ice;
     std::vector<MapProperty> vines;
     for (const MapProperty& p : layout.property) {
-        if (p.id == kIceId) {
+        if (p.id == CellMark::Ice) {
             ice.push_back(p);
-        } else if (p.id == kVineCoreId || p.id == kVineBranchId) {
+        } else if (p.id == CellMark::VineCore || p.id == CellMark::VineBranch) {
             vines.push_back(p);
         }
     }
@@ -422,7 +419,7 @@ void MapData::createTestBubbleAt(int row, int col, int id) {
         bubble = hooks_.createById(id);
     } else if (g_mdata_Bubble != nullptr) {
         if (const auto kind = g_mdata_Bubble->getById(id)) {
-            bubble = Bubble::create(static_cast<int>(kind->getType()), static_cast<int>(kind->getColor()));
+            bubble = Bubble::create(kind->getType(), static_cast<int>(kind->getColor()));
         }
     }
     if (!bubble) {

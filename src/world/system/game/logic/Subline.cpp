@@ -6,6 +6,7 @@
 #include <numbers>
 #include <string>
 
+#include "config/GameNumbers.h"
 #include "config/constName.h"
 #include "framwork/components/EventProtocol.h"
 #include "game.h"
@@ -236,7 +237,7 @@ void Subline::updateDraw(float dt) {
     _lastPos = launcherWorldPosition();
     _lastRadian = _radian;
     const int type = stageType();
-    const bool sweep = type == BattleView::kReleaseType || type == BattleView::kEndlessType;
+    const bool sweep = type == StageType::Release || type == StageType::Endless;
     const std::optional<double> limit = sweep ? std::nullopt : caculateHitRowLimit();
 
     _usingTimer[0] += dt;

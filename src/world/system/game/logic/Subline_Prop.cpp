@@ -5,6 +5,7 @@
 #include <numbers>
 #include <string>
 
+#include "config/GameNumbers.h"
 #include "config/constName.h"
 #include "framwork/components/EventProtocol.h"
 #include "game.h"
@@ -56,7 +57,7 @@ void Subline_Prop::_init(MapData* mapdata, double rlength) {
         platform::FadeIn::create(kBlinkTime), platform::FadeOut::create(kBlinkTime))));
     _view->addChild(dots_);
 
-    const bool topLine = stageType() == BattleView::kReleaseType && _bulletType != kFireType;
+    const bool topLine = stageType() == StageType::Release && _bulletType != BubbleType::FireBubble;
     const platform::Vec2 born = BattleGeometry::bulletBornPosition();
     _logic = SublineLogic();
     _logic.init(Ruler::getLeftLimit(), Ruler::getRightLimit(), topLine ? Ruler::getTopLimit() : -1, born.x,
@@ -141,17 +142,17 @@ bool Subline_Prop::testDot(int index, const SublineLogic::Result& at) {
             _hitTestLogic.isHitLimitRow({prev, here, prevDir, prevDir}, s->bulletLayer());
         if (limit.reachedTop) {
             stops = true;
-            if (_bulletType != kFireType && limit.position) {
+            if (_bulletType != BubbleType::FireBubble && limit.position) {
                 showAttachView(*limit.position);
             }
         } else if (limit.fellBelow) {
             stops = true;
         }
     }
-    if (hit.hit && !_isAttachCaculated && _bulletType != kFireType && s != nullptr) {
+    if (hit.hit && !_isAttachCaculated && _bulletType != BubbleType::FireBubble && s != nullptr) {
         const hitTestLogic::HitResult met =
             _hitTestLogic.caculateHitPoint({prev, here, prevDir, dir}, s->bulletLayer(), &hit.bubbles);
-        if (met.bubble && met.bubble->_type == kBlackHoleType) {
+        if (met.bubble && met.bubble->_type == BubbleType::BlackHoleBubble) {
             _isAttachCaculated = true;
         } else if (met.bubble && met.contact) {
             if (const auto landing = _hitTestLogic.getBulletPos(*met.bubble, *met.contact)) {

@@ -19,8 +19,6 @@ class Subline_Prop : public Subline {
     static constexpr double kCut = 10000;
     static constexpr float kGlowScale = 2.1f;
     static constexpr float kBlinkTime = 0.5f;
-    static constexpr int kFireType = 22;
-    static constexpr int kBlackHoleType = 5;
 
     // A line for the bullet type (the fire ball's line has no marker and ends at its first wall).
     static platform::RefPtr<Subline_Prop> create(MapData* mapdata, int color, double rlength, int type,

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "config/GameNumbers.h"
 #include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/logic/BattleGeometry.h"
 #include "world/system/game/logic/BattleView.h"
@@ -154,7 +155,7 @@ hitTestLogic::LimitResult hitTestLogic::isHitLimitRow(const StepArgs& args,
     // Heights are compared in the board layer itself, never in the turning wheel.
     const platform::Node* board = _scene.get()->boardLayer();
     const platform::Vec2 end = board->convertToNodeSpace(args._currentPos);
-    if (_scene.get()->stageType() != BattleView::kReleaseType && end.y >= 0) {
+    if (_scene.get()->stageType() != StageType::Release && end.y >= 0) {
         SegmentHitLogic segment;
         segment.init(parent, args._lastPos, args._currentPos, args._lastRadian, args._currentRadian);
         const double rowY = board->convertToWorldSpace({0, 0}).y;

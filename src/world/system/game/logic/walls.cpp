@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "config/GameNumbers.h"
 #include "config/constName.h"
 #include "framwork/components/EventProtocol.h"
 #include "game.h"
@@ -77,7 +78,7 @@ void walls::init(BattleView& scene) {
     for (const Pot& pot : kPots) {
         initPot(pot.centre, {pot.width, kPotHeight}, pot.thickness, kPotSlope, kUnusedPotScore);
     }
-    if (scene.stageType() == BattleView::kReleaseType) {
+    if (scene.stageType() == StageType::Release) {
         initWallRoof();
         initWallBottom();
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "config/GameNumbers.h"
 #include "config/config.h"
 #include "config/constName.h"
 #include "config/desText.h"
@@ -85,7 +86,7 @@ BattleScene::BattleScene(int stageType, int stageId, MapData* mapData)
         Battle* shown = battle();
         return shown != nullptr && shown->driver().judgeManager().isWin();
     };
-    _view_moving = stageType == kEndlessType;
+    _view_moving = stageType == StageType::Endless;
     potLabels_.reserve(walls::kPots.size());  // the labels come with the first fall, in the middle of play
     _view = platform::Node::create();
     addChild(_view, 0);
@@ -104,7 +105,7 @@ BattleScene::BattleScene(int stageType, int stageId, MapData* mapData)
     _displayView = platform::Node::create();
     _boardPanel->addChild(_displayView, kDisplayLayerZ);
 
-    if (stageType == kReleaseType) {
+    if (stageType == StageType::Release) {
         _boxView = platform::Node::create();
         _boxView->setPosition(kWheelCentre);
         _mapView->addChild(_boxView);
@@ -238,7 +239,7 @@ void BattleScene::initHudEffects(GameMainUI& hud, const std::string& uiHeader) {
         // No counters in endless mode.
         comboText_->countersShown = [] {
             return !(g_gi != nullptr && g_gi->sceneManager &&
-                     g_gi->sceneManager->sceneType == ComboTextAnimate::kEndlessType);
+                     g_gi->sceneManager->sceneType == StageType::Endless);
         };
     }
     hero_->init(hud.getCharacterPanel());
@@ -286,7 +287,7 @@ void BattleScene::display(Atom& object, platform::Vec2) {
     if (object._name == g_name_atom_bullet) {
         const auto* bullet = dynamic_cast<const Bullet*>(&object);
         const bool fireLayer =
-            cs_type != kReleaseType && bullet != nullptr && bullet->_type == Bullet::kFireType;
+            cs_type != StageType::Release && bullet != nullptr && bullet->_type == BubbleType::FireBubble;
         layer = fireLayer ? _fireView.get() : _bulletView.get();
     } else if (object._name == g_name_atom_spider) {
         layer = _bulletView.get();
@@ -374,7 +375,7 @@ void BattleScene::BatFly(const platform::Value& event) {
 }
 
 void BattleScene::initPosLogic() {
-    if (cs_type == kReleaseType && mapData_ != nullptr) {
+    if (cs_type == StageType::Release && mapData_ != nullptr) {
         releasePosLogic_.init((mapData_->_total_row + 1) / 2, (mapData_->_total_col + 1) / 2,
                               Ruler::getHhorizontalDistance(), Ruler::getVerticalDistanceY(),
                               MapData::getRootLineFlag());
@@ -382,7 +383,7 @@ void BattleScene::initPosLogic() {
 }
 
 platform::Vec2 BattleScene::getBubblePositionAt(int row, int col) const {
-    if (cs_type == kReleaseType) {
+    if (cs_type == StageType::Release) {
         return releasePosLogic_.getBubblePos(row, col);
     }
     return _bubbleposlogic.getBubblePos(HexagonMapHelper::lineFlagOf(row, MapData::getRootLineFlag()), row,
@@ -406,7 +407,7 @@ void BattleScene::checkTotalRow(int code) {
     if (_pauseCount > 0 || mapData_ == nullptr) {
         return;
     }
-    if (cs_type == kReleaseType) {
+    if (cs_type == StageType::Release) {
         // The wheel never scrolls; the HUD starts half a second after entry.
         if (code == 0) {
             runFirstMoveDone(0.5f);

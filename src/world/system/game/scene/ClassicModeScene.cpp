@@ -1,5 +1,6 @@
 #include "world/system/game/scene/ClassicModeScene.h"
 
+#include "config/GameNumbers.h"
 #include "config/constName.h"
 #include "framwork/components/EventProtocol.h"
 #include "game.h"
@@ -15,7 +16,7 @@ platform::RefPtr<ClassicModeScene> ClassicModeScene::create(int stageId, MapData
 }
 
 ClassicModeScene::ClassicModeScene(int stageId, MapData* mapData)
-    : BattleScene(kClassicType, stageId, mapData) {
+    : BattleScene(StageType::Classic, stageId, mapData) {
     _roof = Roof::create(_mapView.get());
     _mapView->addChild(_roof->getView());
     _roof->getView()->setPosition(kRoofPosition);

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <string>
 
+#include "config/GameNumbers.h"
 #include "config/config.h"
 #include "config/constName.h"
 #include "framwork/components/EventProtocol.h"
@@ -82,7 +83,8 @@ platform::RefPtr<DefeatModeScene> DefeatModeScene::create(int stageId, MapData* 
     return platform::makeRef<DefeatModeScene>(stageId, mapData);
 }
 
-DefeatModeScene::DefeatModeScene(int stageId, MapData* mapData) : BattleScene(kDefeatType, stageId, mapData) {
+DefeatModeScene::DefeatModeScene(int stageId, MapData* mapData)
+    : BattleScene(StageType::Defeat, stageId, mapData) {
     _roof = Roof::create(_mapView.get());
     _mapView->addChild(_roof->getView());
     _roof->getView()->setPosition(kRoofPosition);
@@ -100,7 +102,7 @@ void DefeatModeScene::onBoardPlaced() {
         for (int col = 1; col <= board->_total_col; ++col) {
             platform::RefPtr<Bubble> bubble = board->getDataAt(row, col);
             auto* boss = dynamic_cast<Morgana*>(bubble.get());
-            if (boss != nullptr && boss->_id == Morgana::kSleepingId) {
+            if (boss != nullptr && boss->_id == BubbleId::SleepingMorgana) {
                 bosses.push_back(bubble);
                 _morgana.emplace_back(boss);
             }
@@ -165,7 +167,7 @@ void DefeatModeScene::createNextMorgana(const platform::Value& event) {
         g_gi->gameData->chgProgress(1);
     }
     if (platform::RefPtr<Bubble> air =
-            owner->driver().createBubbleAt(beaten->_row, beaten->_col, kAirBubbleId)) {
+            owner->driver().createBubbleAt(beaten->_row, beaten->_col, BubbleId::AirBubble)) {
         dispatch(platform::Value::record(
             {{"name", g_name_event_controller_bubbleDrop}, {"dropList", RuleServices::listOf({air})}}));
     }

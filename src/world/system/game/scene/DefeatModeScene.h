@@ -18,12 +18,9 @@
 
 class DefeatModeScene : public BattleScene {
   public:
-    static constexpr int kDefeatType = 4;
     static constexpr platform::Vec2 kRoofPosition{550, 50};
     // The wait between the launcher's start (or a beaten boss) and the next boss's waking.
     static constexpr float kWakeDelay = 1.5f;
-    // What falls from a beaten boss's cell: an air bubble.
-    static constexpr int kAirBubbleId = 136;
     static constexpr int kStarCount = 8;
     static constexpr int kFlyZ = 1005;
     static constexpr int kGlassBreakZ = 1006;

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "config/GameNumbers.h"
 #include "config/config.h"
 #include "config/constName.h"
 #include "framwork/components/EventProtocol.h"
@@ -32,8 +33,6 @@
 namespace {
 
 constexpr std::string_view kLayoutPrefix = "res.iphone5.Stage.Data.";
-constexpr int kFrogType = 15;
-constexpr int kOwlType = 16;
 constexpr int kVisibleRowsAtLoad = 10;
 constexpr int kStageAniZ = 1000;
 constexpr int kPieceMarkerZ = 1005;
@@ -130,7 +129,7 @@ platform::RefPtr<EndlessModeScene> EndlessModeScene::create(int stageId, MapData
 }
 
 EndlessModeScene::EndlessModeScene(int stageId, MapData* mapData)
-    : BattleScene(kType, stageId, mapData), props_(std::make_unique<EndlessProps>(*this)) {
+    : BattleScene(StageType::Endless, stageId, mapData), props_(std::make_unique<EndlessProps>(*this)) {
     cs_level = 0;
     _view_moving = true;
     hud.propGuide = [this] { GuideStep::instance().endlessGuideIn_prop(*this); };
@@ -307,11 +306,11 @@ void EndlessModeScene::placeBubble(const platform::RefPtr<Bubble>& bubble, bool 
         }
     }
     ++_initBubbleCount;
-    if (bubble->_type == kFrogType) {
+    if (bubble->_type == BubbleType::Frog) {
         _midbubble.push_back(bubble);
-    } else if (bubble->_type == kOwlType) {
+    } else if (bubble->_type == BubbleType::Owl) {
         _maxbubble.push_back(bubble);
-    } else if (bubble->_id == Morgana::kSleepingId) {
+    } else if (bubble->_id == BubbleId::SleepingMorgana) {
         if (auto* boss = dynamic_cast<Morgana*>(bubble.get())) {
             _morgana.push_back({platform::WeakRef<Morgana>(boss), {bubble->_row, bubble->_col}});
         }
@@ -977,7 +976,8 @@ void EndlessModeScene::createNextMorgana(const platform::Value& event) {
     }
     betweenPieces_ = true;
     const MapPos cell = _morgana.back().cell;
-    if (platform::RefPtr<Bubble> air = owner->driver().createBubbleAt(cell.row, cell.col, kAirBubbleId)) {
+    if (platform::RefPtr<Bubble> air =
+            owner->driver().createBubbleAt(cell.row, cell.col, BubbleId::AirBubble)) {
         dispatch(platform::Value::record({{"name", std::string(g_name_event_controller_bubbleDrop)},
                                           {"dropList", RuleServices::listOf({air})}}));
     }

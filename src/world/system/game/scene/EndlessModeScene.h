@@ -48,8 +48,6 @@ struct EndlessHud {
 
 class EndlessModeScene : public BattleScene {
   public:
-    static constexpr int kType = kEndlessType;
-
     enum class RowState {
         EMPTY = 0,
         SAFE = 1,
@@ -94,7 +92,6 @@ class EndlessModeScene : public BattleScene {
     static constexpr float kReviveWait = 0.5f;
     // A failed run can be revived this many times.
     static constexpr int kMaxRevives = 5;
-    static constexpr int kAirBubbleId = 136;
     static constexpr int kBonusBandFirst = 101;
     static constexpr int kBonusBandLast = 103;
     static constexpr const char* kStageArmature = "Mode_Endless_Ani";

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "config/GameNumbers.h"
 #include "config/constName.h"
 #include "framwork/components/EventProtocol.h"
 #include "game.h"
@@ -46,7 +47,7 @@ platform::RefPtr<ReleaseModeScene> ReleaseModeScene::create(int stageId, MapData
 }
 
 ReleaseModeScene::ReleaseModeScene(int stageId, MapData* mapData)
-    : BattleScene(kReleaseType, stageId, mapData) {}
+    : BattleScene(StageType::Release, stageId, mapData) {}
 
 void ReleaseModeScene::initPhysicsWorld(platform::PhysicsWorld& world) {
     wheelCentreWorld_ = _mapView->convertToWorldSpace(kWheelCentre);
@@ -89,7 +90,8 @@ float ReleaseModeScene::wheelSpeed() const {
 
 void ReleaseModeScene::bulletHitBubble(Bullet& bullet, Bubble& touched) {
     platform::PhysicsBody* box = boxBody_.get();
-    if (touched._type == kBlackHoleType || box == nullptr || box->getWorld() == nullptr || !touched._view) {
+    if (touched._type == BubbleType::BlackHoleBubble || box == nullptr || box->getWorld() == nullptr ||
+        !touched._view) {
         return;
     }
     const auto speed = static_cast<float>(bullet.getSpeed());
@@ -117,8 +119,8 @@ void ReleaseModeScene::afterBattleUpdate(float) {
 void ReleaseModeScene::keepUpright(Bubble& bubble, float rotation, bool centre) const {
     if (centre) {
         bubble._view->setRotation(-rotation);
-    } else if (bubble._type == kBatType || bubble._type == kRevolveRightType ||
-               bubble._type == kRevolveLeftType || bubble._type == kFireDragonType) {
+    } else if (bubble._type == BubbleType::BatBubble || bubble._type == BubbleType::RevolveRight ||
+               bubble._type == BubbleType::RevolveLeft || bubble._type == BubbleType::FireGragonBubble) {
         bubble._view->setRotation(-rotation);
         if (bubble._isvine && bubble._pithview) {
             bubble._pithview->setRotation(rotation);
@@ -143,7 +145,7 @@ void ReleaseModeScene::hitTestBubble(float) {
         for (int col = 1; col <= board->_total_col; ++col) {
             platform::RefPtr<Bubble> bubble = board->getDataAt(row, col);
             if (!bubble || !bubble->_view || bubble->_view->getParent() == nullptr ||
-                (bubble->_type == kBatType && bubble->_fly)) {
+                (bubble->_type == BubbleType::BatBubble && bubble->_fly)) {
                 continue;
             }
             const bool centre = row == centreRow && col == centreCol;
@@ -156,11 +158,11 @@ void ReleaseModeScene::hitTestBubble(float) {
                 continue;
             }
             // A gift chest opens and pays its prop before it leaves, as an eliminated one does.
-            if (bubble->_type == kGiftType) {
+            if (bubble->_type == BubbleType::Gift) {
                 owner->driver().triggerManager().eliminate(bubble);
             }
             board->setDataAt(row, col, nullptr);
-            if (bubble->_type == kFireDragonType) {
+            if (bubble->_type == BubbleType::FireGragonBubble) {
                 owner->driver().triggerManager().eliminate(bubble);
                 continue;
             }
@@ -220,7 +222,7 @@ void ReleaseModeScene::setIsWin(bool win, bool allFallen) {
     if (board != nullptr) {
         ghost = platform::RefPtr<Ghost>(dynamic_cast<Ghost*>(board->getDataAt(centreRow, centreCol).get()));
     }
-    if (!ghost || ghost->_type != kGhostType) {
+    if (!ghost || ghost->_type != BubbleType::Ghost) {
         // No ghost to see off: the success waits for the falls alone.
         _ghostFly = true;
         return;

@@ -25,13 +25,6 @@ class ReleaseModeScene : public BattleScene {
     static constexpr float kRightBound = 1030;
     static constexpr float kBottomBound = 730;
     static constexpr float kTopBound = 1720;
-    static constexpr int kGhostType = 18;
-    static constexpr int kBlackHoleType = 5;
-    static constexpr int kBatType = 8;
-    static constexpr int kRevolveRightType = 12;
-    static constexpr int kRevolveLeftType = 13;
-    static constexpr int kFireDragonType = 38;
-    static constexpr int kGiftType = 35;
 
     static platform::RefPtr<ReleaseModeScene> create(int stageId, MapData* mapData = nullptr);
     explicit ReleaseModeScene(int stageId, MapData* mapData = nullptr);

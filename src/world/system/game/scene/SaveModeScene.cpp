@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "config/GameNumbers.h"
 #include "config/constName.h"
 #include "game.h"
 #include "world/system/game/logic/GameData.h"
@@ -12,7 +13,7 @@ platform::RefPtr<SaveModeScene> SaveModeScene::create(int stageId, MapData* mapD
     return platform::makeRef<SaveModeScene>(stageId, mapData);
 }
 
-SaveModeScene::SaveModeScene(int stageId, MapData* mapData) : BattleScene(kSaveType, stageId, mapData) {
+SaveModeScene::SaveModeScene(int stageId, MapData* mapData) : BattleScene(StageType::Save, stageId, mapData) {
     _roof = Roof::create(_mapView.get());
     _mapView->addChild(_roof->getView());
     _roof->getView()->setPosition(kRoofPosition);
@@ -28,9 +29,9 @@ void SaveModeScene::onBoardPlaced() {
     for (int row = 1; row <= board->_total_row; ++row) {
         for (int col = 1; col <= board->_total_col; ++col) {
             platform::RefPtr<Bubble> bubble = board->getDataAt(row, col);
-            if (bubble && bubble->_type == kFrogType) {
+            if (bubble && bubble->_type == BubbleType::Frog) {
                 frogs.push_back(bubble);
-            } else if (bubble && bubble->_type == kOwlType) {
+            } else if (bubble && bubble->_type == BubbleType::Owl) {
                 owls.push_back(bubble);
             }
         }

@@ -12,9 +12,6 @@
 class SaveModeScene : public BattleScene {
   public:
     static constexpr platform::Vec2 kRoofPosition{550, 50};
-    static constexpr int kSaveType = 3;
-    static constexpr int kFrogType = 15;
-    static constexpr int kOwlType = 16;
 
     static platform::RefPtr<SaveModeScene> create(int stageId, MapData* mapData = nullptr);
     explicit SaveModeScene(int stageId, MapData* mapData = nullptr);

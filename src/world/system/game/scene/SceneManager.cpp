@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "config/GameNumbers.h"
 #include "framwork/fw.h"
 #include "framwork/mvc/sceneManager.h"
 #include "framwork/utils/assert.h"
@@ -37,11 +38,9 @@ platform::RefPtr<BattleScene> modeScene(int stageId) {
 }  // namespace
 
 const std::map<int, SceneManager::SceneFactory> SceneManager::TypeTable = {
-    {BattleScene::kClassicType, &modeScene<ClassicModeScene>},
-    {BattleScene::kReleaseType, &modeScene<ReleaseModeScene>},
-    {SaveModeScene::kSaveType, &modeScene<SaveModeScene>},
-    {DefeatModeScene::kDefeatType, &modeScene<DefeatModeScene>},
-    {EndlessModeScene::kType, &modeScene<EndlessModeScene>},
+    {StageType::Classic, &modeScene<ClassicModeScene>}, {StageType::Release, &modeScene<ReleaseModeScene>},
+    {StageType::Save, &modeScene<SaveModeScene>},       {StageType::Defeat, &modeScene<DefeatModeScene>},
+    {StageType::Endless, &modeScene<EndlessModeScene>},
 };
 
 platform::RefPtr<BattleScene> SceneManager::makeScene(int type, int stageId) {
@@ -54,7 +53,7 @@ std::optional<int> SceneManager::chapterOf(int type, std::int64_t stage) {
     if (g_mdata_c_stage == nullptr) {
         return std::nullopt;
     }
-    const std::int64_t id = type == BattleScene::kEndlessType ? GAME_DATA_INFO.curMaxStage_t.value : stage;
+    const std::int64_t id = type == StageType::Endless ? GAME_DATA_INFO.curMaxStage_t.value : stage;
     const std::optional<mdata::c_stage> row = g_mdata_c_stage->getById(id);
     if (!row) {
         return std::nullopt;
@@ -78,7 +77,7 @@ platform::RefPtr<BattleScene> SceneManager::runGameScene(int type, std::string* 
     }
     loadBattleArmatures();
     platform::blockpool::reserveEach(kPooledBlocksEach);
-    if (type != BattleScene::kEndlessType && chapter && currentStage != 0) {
+    if (type != StageType::Endless && chapter && currentStage != 0) {
         const std::string mission = fmt::format("Stage_{}", currentStage);
         platform::logf(platform::LogLevel::Debug, "battle: mission {} begins", mission);
         if (beginMission) {

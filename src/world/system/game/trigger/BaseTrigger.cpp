@@ -1,5 +1,6 @@
 #include "world/system/game/trigger/BaseTrigger.h"
 
+#include "config/GameNumbers.h"
 #include "platform/base/Log.h"
 
 TriggerType BaseTrigger::trigger(MapData*, const platform::RefPtr<Bubble>&, platform::Ref*) {
@@ -38,7 +39,8 @@ void BaseTrigger::leaveVineCell(const Bubble& targetBubble) const {
     if (!targetBubble._isvine) {
         return;
     }
-    if (const auto cell = services_.createBubbleAt(targetBubble._row, targetBubble._col, kVineFillId)) {
+    if (const auto cell =
+            services_.createBubbleAt(targetBubble._row, targetBubble._col, BubbleId::VineFillBubble)) {
         services_.turnToAVine(*cell);
     }
 }

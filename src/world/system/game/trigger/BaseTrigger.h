@@ -18,8 +18,6 @@ class MapData;
 class BaseTrigger {
   public:
     using TriggerType = ::TriggerType;
-    // Bubble-table id of the empty vine cell that a vine bubble leaves behind.
-    static constexpr int kVineFillId = 163;
 
     explicit BaseTrigger(const RuleServices& services) : services_(services) {}
     virtual ~BaseTrigger() = default;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "config/GameNumbers.h"
 #include "config/constName.h"
 #include "platform/base/Random.h"
 #include "platform/scene/Actions.h"
@@ -16,11 +17,8 @@
 
 namespace {
 
-constexpr int kGhostType = 18;
-constexpr int kFillType = 20;
-
 bool keepsBatsAway(const Bubble& bubble) {
-    return bubble._type >= kGhostType && bubble._type <= kFillType;
+    return bubble._type >= BubbleType::Ghost && bubble._type <= BubbleType::FillBubble;
 }
 
 bool inPlace(const platform::RefPtr<Bubble>& bubble) {
@@ -213,7 +211,7 @@ void BatTrigger::fly(MapData& mapdata, const platform::RefPtr<Bubble>& bat, Cell
     mapdata.registListener(
         destination.first, destination.second,
         [this](int row, int col, const platform::RefPtr<Bubble>& data) { reFindPos(row, col, data); });
-    if (scene != nullptr && scene->stageType() == BattleView::kReleaseType) {
+    if (scene != nullptr && scene->stageType() == StageType::Release) {
         _needMoveBubbles[bat.get()] = bat;
         return;
     }

@@ -1,5 +1,6 @@
 #include "world/system/game/trigger/BlastTriggers.h"
 
+#include "config/GameNumbers.h"
 #include "platform/base/Log.h"
 #include "resList.h"
 #include "world/system/game/bubble/AddBubble.h"
@@ -117,7 +118,8 @@ TriggerType InfectTrigger::trigger(MapData* mapdata, const platform::RefPtr<Bubb
         return TriggerType::NONE;
     }
     shot->removeView();
-    platform::RefPtr<Bubble> infected = services().createBubbleAt(shot->_row, shot->_col, kInfectId);
+    platform::RefPtr<Bubble> infected =
+        services().createBubbleAt(shot->_row, shot->_col, BubbleId::InfectBubble);
     if (!infected) {
         return TriggerType::NONE;
     }

@@ -35,7 +35,6 @@ class ScreamTrigger : public BaseTrigger {
 // connected chain of unfrozen infect bubbles that holds it when it counts kChainLength or more.
 class InfectTrigger : public BaseTrigger {
   public:
-    static constexpr int kInfectId = 123;
     static constexpr int kChainLength = 5;
 
     using BaseTrigger::BaseTrigger;

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "config/GameNumbers.h"
 #include "config/constName.h"
 #include "platform/base/Log.h"
 #include "platform/base/Value.h"
@@ -17,10 +18,6 @@
 
 namespace {
 
-constexpr int kPlainType = 1;
-constexpr int kBossType = 19;
-constexpr int kVineFillType = 39;
-
 bool effectInVine(platform::Ref* effectBubble) {
     const auto* effect = dynamic_cast<const Bubble*>(effectBubble);
     return effect != nullptr && effect->_isvine;
@@ -31,7 +28,7 @@ int plainIdOf(int color) {
     if (g_mdata_Bubble == nullptr) {
         return 0;
     }
-    const auto row = g_mdata_Bubble->getByTypeAndColor(kPlainType, color);
+    const auto row = g_mdata_Bubble->getByTypeAndColor(BubbleType::NormalBubble, color);
     return row ? static_cast<int>(row->getId()) : 0;
 }
 
@@ -171,8 +168,9 @@ TriggerType MagicTrigger::trigger(MapData* mapData, const BubbleList& targetBubb
     if (mapData == nullptr || targetBubbleList.empty()) {
         return TriggerType::CHANGE_STATE;
     }
-    const auto plainIt = std::find_if(targetBubbleList.begin(), targetBubbleList.end(),
-                                      [](const auto& bubble) { return bubble->_type == kPlainType; });
+    const auto plainIt =
+        std::find_if(targetBubbleList.begin(), targetBubbleList.end(),
+                     [](const auto& bubble) { return bubble->_type == BubbleType::NormalBubble; });
     const bool holdsPlain = plainIt != targetBubbleList.end();
     const Bubble& reference = holdsPlain ? **plainIt : *targetBubbleList.front();
     const bool allVine = std::all_of(targetBubbleList.begin(), targetBubbleList.end(),
@@ -199,7 +197,7 @@ TriggerType MagicTrigger::trigger(MapData* mapData, const BubbleList& targetBubb
 
     for (const auto& bubble : targetBubbleList) {
         auto* plain = dynamic_cast<NormalBubble*>(bubble.get());
-        if (plain != nullptr && bubble->_type == kPlainType) {
+        if (plain != nullptr && bubble->_type == BubbleType::NormalBubble) {
             plain->changeColor(color);
             if (plain->_isfreeze) {
                 if (plain->_iceAni) {
@@ -212,7 +210,7 @@ TriggerType MagicTrigger::trigger(MapData* mapData, const BubbleList& targetBubb
             }
             continue;
         }
-        if (bubble->_type == kBossType && !allVine) {
+        if (bubble->_type == BubbleType::Morgana && !allVine) {
             // A boss takes one step along its own colour cycle, whatever colour was drawn.
             if (auto* boss = dynamic_cast<Morgana*>(bubble.get())) {
                 boss->changeColor(mapData);
@@ -224,7 +222,7 @@ TriggerType MagicTrigger::trigger(MapData* mapData, const BubbleList& targetBubb
         }
         const bool wasVine = bubble->_isvine;
         const bool wasCore = bubble->_iscore;
-        if (bubble->_type != kVineFillType) {
+        if (bubble->_type != BubbleType::VineFillBubble) {
             bubble->removeView();
         }
         platform::RefPtr<Bubble> made = services().createBubbleAt(bubble->_row, bubble->_col, id);

@@ -4,6 +4,7 @@
 // the whole battle; the pre-game prop sequence plays their openings.
 #include <functional>
 
+#include "config/GameNumbers.h"
 #include "platform/scene/Node.h"
 #include "world/system/game/trigger/BaseTrigger.h"
 
@@ -11,7 +12,7 @@ class GameData;
 
 class SublinePropTrigger : public BaseTrigger {
   public:
-    static constexpr int kPropId = 161;
+    static constexpr int kPropId = PropId::LongLine;
     // The introduction's length, after which the sequence goes on.
     static constexpr float kIntroTime = 1.6f;
 
@@ -28,7 +29,7 @@ class SublinePropTrigger : public BaseTrigger {
 
 class MutiScoreTrigger : public BaseTrigger {
   public:
-    static constexpr int kPropId = 164;
+    static constexpr int kPropId = PropId::Score;
     static constexpr double mutileParameter = 1.25;
 
     using BaseTrigger::BaseTrigger;

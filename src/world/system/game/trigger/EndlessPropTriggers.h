@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "config/GameNumbers.h"
 #include "platform/anim/Armature.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/base/Geometry.h"
@@ -22,7 +23,7 @@ class MapData;
 // Prop 168: the board stands still for 7 s of scroll time, with its animation.
 class PauseTrigger {
   public:
-    static constexpr int kPropId = 168;
+    static constexpr int kPropId = PropId::Pause;
     explicit PauseTrigger(EndlessModeScene& scene) : scene_(scene) {}
     void trigger();
     void playPauseAni();
@@ -41,7 +42,7 @@ class PauseTrigger {
 // Prop 167: the board is pushed back up by up to 6 rows in 1 s, never above 1 row shown.
 class RebindTrigger {
   public:
-    static constexpr int kPropId = 167;
+    static constexpr int kPropId = PropId::Rebind;
     static constexpr double kRows = 6;
     static constexpr float kMoveTime = 1;
     explicit RebindTrigger(EndlessModeScene& scene) : scene_(scene) {}
@@ -60,7 +61,7 @@ class RebindTrigger {
 // to 3.5 rows shown.
 class ShieldTrigger {
   public:
-    static constexpr int kPropId = 166;
+    static constexpr int kPropId = PropId::Shield;
     static constexpr double kDisplayRow = 3.5;
     static constexpr int endRow = 12;
     explicit ShieldTrigger(EndlessModeScene& scene) : scene_(scene) {}
@@ -85,7 +86,7 @@ class ShieldTrigger {
 // playfield eats every clearable bubble crossing it, for 50 board rows or until it eats the boss.
 class ImpactTrigger {
   public:
-    static constexpr int kPropId = 165;
+    static constexpr int kPropId = PropId::Impact;
     static constexpr int kRows = 50;
     static constexpr double startRow = 6.0;
     static constexpr int kAniStartRow = 12;
@@ -122,7 +123,7 @@ class ImpactTrigger {
 // Prop 169: three meteors half a second apart, each striking a bubble low on the board and its neighbours.
 class MeteorTrigger {
   public:
-    static constexpr int kPropId = 169;
+    static constexpr int kPropId = PropId::Meteor;
     static constexpr int kMeteors = 3;
     static constexpr float kInterval = 0.5f;
     static constexpr float kStrikeDelay = 0.4f;

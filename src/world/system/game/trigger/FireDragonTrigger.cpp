@@ -4,6 +4,7 @@
 #include <numbers>
 #include <vector>
 
+#include "config/GameNumbers.h"
 #include "config/constName.h"
 #include "platform/anim/ArmaturePool.h"
 #include "platform/scene/Actions.h"
@@ -17,12 +18,10 @@ namespace {
 constexpr const char* kArmature = "Element_Dragon_Animation";
 constexpr int kDragonZ = 1006;
 constexpr int kFlameZ = 1007;
-constexpr int kGhostType = 18;
-constexpr int kClassicType = 1;
 constexpr platform::BezierConfig kFlyOffPath{{600, 100}, {1000, 200}, {1400, 400}};
 
 bool burnable(int id) {
-    return (id >= 100 && id <= 130) || (id >= 151 && id <= 158) || id == FireDragonTrigger::kDragonId;
+    return (id >= 100 && id <= 130) || (id >= 151 && id <= 158) || id == BubbleId::FireGragonBubble;
 }
 
 platform::RefPtr<platform::Armature> dragonArmature() {
@@ -228,7 +227,8 @@ void FireDragonTrigger::dragonFly(const std::shared_ptr<Fire>& fire, Cell from) 
             return;
         }
         fire->picture->removeFromParent();
-        platform::RefPtr<Bubble> hung = services().createBubbleAt(target.first, target.second, kDragonId);
+        platform::RefPtr<Bubble> hung =
+            services().createBubbleAt(target.first, target.second, BubbleId::FireGragonBubble);
         if (auto* dragon = dynamic_cast<FireGragonBubble*>(hung.get())) {
             dragon->_counter = fire->count;
             kindart::play(dragon->_ani.get(), "Dragon_Normal_Ani");
@@ -244,8 +244,8 @@ void FireDragonTrigger::dragonFly(const std::shared_ptr<Fire>& fire, Cell from) 
 
 BubbleList FireDragonTrigger::getChooseBubble(MapData& mapdata, const Bubble& dragon) {
     const BattleView* scene = dragon._scene.get();
-    const int stageType = scene != nullptr ? scene->stageType() : kClassicType;
-    const int first = stageType == BattleView::kReleaseType ? 1 : mapdata._currentRow + 1;
+    const int stageType = scene != nullptr ? scene->stageType() : StageType::Classic;
+    const int first = stageType == StageType::Release ? 1 : mapdata._currentRow + 1;
     BubbleList found;
     for (int row = first; row <= mapdata._total_row; ++row) {
         for (int col = 1; col <= mapdata._total_col; ++col) {
@@ -255,17 +255,17 @@ BubbleList FireDragonTrigger::getChooseBubble(MapData& mapdata, const Bubble& dr
                 !burnable(bubble->_id) || (row == dragon._row && col == dragon._col)) {
                 continue;
             }
-            if (stageType == BattleView::kReleaseType) {
+            if (stageType == StageType::Release) {
                 bool nearGhost = false;
                 mapdata.getHelper().forEachNeighboor(row, col, [&](int r, int c, int) {
                     const platform::RefPtr<Bubble> near =
                         mapdata.isLegal(r, c) ? mapdata.getDataAt(r, c) : nullptr;
-                    nearGhost |= near && near->_type == kGhostType;
+                    nearGhost |= near && near->_type == BubbleType::Ghost;
                 });
                 if (nearGhost) {
                     continue;
                 }
-            } else if (stageType == kClassicType && row == 1) {
+            } else if (stageType == StageType::Classic && row == 1) {
                 continue;
             }
             found.push_back(bubble);
@@ -311,7 +311,7 @@ std::optional<FireDragonTrigger::Cell> FireDragonTrigger::findNewHang(MapData& m
             mapdata.getHelper().forEachNeighboor(row, col, [&](int r, int c, int) {
                 const platform::RefPtr<Bubble> near =
                     mapdata.isLegal(r, c) ? mapdata.getDataAt(r, c) : nullptr;
-                nearGhost |= near && near->_type == kGhostType;
+                nearGhost |= near && near->_type == BubbleType::Ghost;
             });
             if (!nearGhost) {
                 cells.push_back(cell);

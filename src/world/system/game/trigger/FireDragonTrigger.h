@@ -18,8 +18,7 @@ class FireDragonTrigger : public BaseTrigger {
   public:
     using Cell = std::pair<int, int>;
 
-    // Bubble-table id of the dragon, and the fires one dragon breathes in all.
-    static constexpr int kDragonId = 162;
+    // The fires one dragon breathes in all.
     static constexpr int kFires = 3;
     static constexpr int kFlames = 3;
     // Seconds from being set off to the flames, from the flames to the burn and from the burn to the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "config/GameNumbers.h"
 #include "platform/scene/Actions.h"
 #include "world/system/game/bubble/RevolveBubble.h"
 #include "world/system/game/logic/BattleView.h"
@@ -11,11 +12,8 @@
 
 namespace {
 
-constexpr int kRightType = 12;
-constexpr int kLeftType = 13;
-
 bool isRevolver(const platform::RefPtr<Bubble>& bubble) {
-    return bubble && (bubble->_type == kRightType || bubble->_type == kLeftType);
+    return bubble && (bubble->_type == BubbleType::RevolveRight || bubble->_type == BubbleType::RevolveLeft);
 }
 
 // The six cells next to a cell in direction order, off-board ones included.
@@ -102,7 +100,7 @@ TriggerType RevolveTrigger::trigger(MapData* mapdata, const platform::RefPtr<Bub
     turn.inRing.insert(*start);
     turn.met.insert(revolver);
     outline(*mapdata, turn, home, *start);
-    if (revolver->_type == kLeftType) {
+    if (revolver->_type == BubbleType::RevolveLeft) {
         std::reverse(turn.ring.begin(), turn.ring.end());
     }
     // Positions off the board take no part: a bubble turned into one would leave the board.

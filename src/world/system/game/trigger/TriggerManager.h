@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "config/GameNumbers.h"
 #include "framwork/utils/assert.h"
 #include "platform/base/Geometry.h"
 #include "platform/base/Ref.h"
@@ -22,7 +23,7 @@ class MapData;
 class TriggerManager {
   public:
     // The highest bubble type with a trigger class.
-    static constexpr int kHighestType = 39;
+    static constexpr int kHighestType = BubbleType::VineFillBubble;
 
     // The classes report through `services`, which must outlive the manager.
     explicit TriggerManager(const RuleServices& services);

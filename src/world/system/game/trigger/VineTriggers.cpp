@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "config/GameNumbers.h"
 #include "config/constName.h"
 #include "platform/anim/ArmaturePool.h"
 #include "platform/scene/Actions.h"
@@ -39,7 +40,7 @@ void vineController::initAllAni(const std::vector<MapProperty>& vines) {
         if (!bubble) {
             continue;
         }
-        if (entry.id == kCoreId) {
+        if (entry.id == CellMark::VineCore) {
             bubble->turnToCore();
             cores_[{bubble->_row, bubble->_col}] = platform::WeakRef<Bubble>(bubble.get());
         } else {
@@ -199,7 +200,7 @@ void vineController::dissolve(int chain) {
             continue;
         }
         playOnce(*bubble, kBranchDispel);
-        if (bubble->_type == kVineFillType) {
+        if (bubble->_type == BubbleType::VineFillBubble) {
             mapData_->setDataAt(node.row, node.col, nullptr);
             if (bubble->_view) {
                 bubble->_view->setVisible(false);
@@ -230,7 +231,8 @@ void vineController::delACore(Bubble& bubble) {
         dissolve(chain);
         return;
     }
-    if (platform::RefPtr<Bubble> filler = services_.createBubbleAt(bubble._row, bubble._col, kVineFillId)) {
+    if (platform::RefPtr<Bubble> filler =
+            services_.createBubbleAt(bubble._row, bubble._col, BubbleId::VineFillBubble)) {
         turnToAVine(*filler);
     }
 }

@@ -17,11 +17,6 @@
 
 class vineController {
   public:
-    static constexpr int kCoreId = 1002;
-    static constexpr int kBranchId = 1003;
-    static constexpr int kVineFillId = 163;
-    static constexpr int kVineFillType = 39;
-
     // One vine cell. beforepos: 0 for a chain's first cell, else 1 + the direction in which this cell lies
     // seen from its predecessor; afterpos: per successor, 1 + the direction in which this cell lies seen
     // from it; isnearcore: 1 when the predecessor or a successor held a core when the chains were built.

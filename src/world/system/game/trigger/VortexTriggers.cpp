@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "config/GameNumbers.h"
 #include "config/constName.h"
 #include "platform/anim/ArmaturePool.h"
 #include "platform/scene/Actions.h"
@@ -18,12 +19,8 @@
 
 namespace {
 
-constexpr int kPlainType = 1;
-constexpr int kBatType = 8;
-constexpr int kRainbowType = 21;
-constexpr int kFirstKeptType = 12;
-constexpr int kLastKeptType = 20;
-constexpr int kGiftType = 35;
+constexpr int kFirstKeptType = BubbleType::RevolveRight;
+constexpr int kLastKeptType = BubbleType::FillBubble;
 
 // The swallowed shot's picture: above everything else on the board layer.
 constexpr int kSpiralZ = 100000;
@@ -39,7 +36,7 @@ constexpr const char* kHoleCreateArmature = "Element_HoleCreate_Animation";
 
 // The picture of the bullet as its bubble-table row shows it.
 platform::RefPtr<platform::Node> bulletPicture(const Bullet& bullet) {
-    if (bullet._type == kPlainType) {
+    if (bullet._type == BubbleType::NormalBubble) {
         platform::RefPtr<platform::Armature> ball = platform::ArmaturePool::instance().get(kPlainArmature);
         if (bullet._color >= 1 && bullet._color <= static_cast<int>(kPlainIdle.size())) {
             kindart::play(ball.get(), kPlainIdle[static_cast<std::size_t>(bullet._color - 1)]);
@@ -53,7 +50,7 @@ platform::RefPtr<platform::Node> bulletPicture(const Bullet& bullet) {
         }
     }
     platform::RefPtr<platform::Node> picture = platform::Sprite::create(path + ".png");
-    if (bullet._type == kRainbowType) {
+    if (bullet._type == BubbleType::RainbowBubble) {
         picture->setScale(kRainbowScale);
     }
     return picture;
@@ -99,10 +96,11 @@ bool convertible(const Bubble& bubble, int bombCol) {
     if (bubble._clear == 0 || bubble._col == bombCol) {
         return false;
     }
-    if (bubble._type == kBatType && bubble._fly) {
+    if (bubble._type == BubbleType::BatBubble && bubble._fly) {
         return false;
     }
-    if ((bubble._type >= kFirstKeptType && bubble._type <= kLastKeptType) || bubble._type == kGiftType) {
+    if ((bubble._type >= kFirstKeptType && bubble._type <= kLastKeptType) ||
+        bubble._type == BubbleType::Gift) {
         return false;
     }
     // Already on its way off the board in a pass of the turn driver: converting it would remove it twice.
@@ -218,7 +216,7 @@ void ChangeVortexTrigger::changeBubble(MapData& mapdata, const platform::RefPtr<
             old->_view->setVisible(false);
         }
         mapdata.setDataAt(row, col, nullptr);
-        platform::RefPtr<Bubble> hole = services().createBubbleAt(row, col, kBlackHoleId);
+        platform::RefPtr<Bubble> hole = services().createBubbleAt(row, col, BubbleId::BlackHoleBubble);
         if (hole) {
             if (old->_iscore) {
                 hole->turnToCore();

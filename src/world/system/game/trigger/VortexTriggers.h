@@ -27,8 +27,6 @@ class BlackHoleTrigger : public BaseTrigger {
 // Vortex countdown bubble (types 27 to 34).
 class ChangeVortexTrigger : public BaseTrigger {
   public:
-    // Bubble-table id of the black hole a blast leaves.
-    static constexpr int kBlackHoleId = 114;
     // Seconds from running out to the row blast, and from the blast to the conversion.
     static constexpr float kBlastDelay = 0.3f;
     static constexpr float kConvertDelay = 0.5f;

@@ -12,9 +12,6 @@
 
 namespace stageMap {
 
-// The stage number that stands for endless mode.
-inline constexpr int kEndlessStage = 10001;
-
 // Chapter c (from 1) is shown when entry c - 1 is true. `bottoms` holds each chapter's bottom edge in
 // map coordinates, lowest chapter first; `scroll` is the content's vertical position (0 at the bottom of
 // the map, negative when scrolled up). The lowest chapter whose top edge lies above the bottom of the

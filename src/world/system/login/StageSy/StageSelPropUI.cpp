@@ -2,6 +2,7 @@
 
 #include <fmt/printf.h>
 
+#include "config/GameNumbers.h"
 #include "config/config.h"
 #include "config/constName.h"
 #include "config/gameConfig.h"
@@ -98,7 +99,7 @@ void StageSelPropUI::onEnter() {
     UIUtil::setUiText(seekWidgetByName<platform::ui::TextBase>("02KSGK_BiaoTitext"), 112);
     if (g_mdata_c_stage != nullptr && g_mdata_c_languagetext != nullptr) {
         if (const auto row = g_mdata_c_stage->getById(stage_)) {
-            if (const auto goal = g_mdata_c_languagetext->getById(100 + static_cast<int>(row->getType()))) {
+            if (const auto goal = g_mdata_c_languagetext->getById(100 + row->getType())) {
                 UIUtil::reSetTextUISize(
                     seekWidgetByName<platform::ui::TextBase>("02KSGK_GuoGuanTiaoJiantext"), goal->getText());
             }
@@ -239,9 +240,8 @@ void StageSelPropUI::startGaming() {
         g_gi->_ud->writeBeforeBattle();
         if (auto* stage = dynamic_cast<StageSystem*>(g_gi->getSystem(g_name_system_stageSystem))) {
             std::optional<int> chapter;
-            const std::int64_t played = d.curSelStage_t.value == stageMap::kEndlessStage
-                                            ? d.curMaxStage_t.value
-                                            : d.curSelStage_t.value;
+            const std::int64_t played =
+                d.curSelStage_t.value == StageId::Endless ? d.curMaxStage_t.value : d.curSelStage_t.value;
             if (g_mdata_c_stage != nullptr) {
                 if (const auto row = g_mdata_c_stage->getById(played)) {
                     chapter = static_cast<int>(row->getChapter());

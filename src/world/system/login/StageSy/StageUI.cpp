@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "config/GameNumbers.h"
 #include "config/config.h"
 #include "config/constName.h"
 #include "config/gameConfig.h"
@@ -797,7 +798,7 @@ uiBase* StageUI::addChildSelEndlessUI() {
     if (node()->getChildByTag(g_UI_tag_StageSelPropUI) != nullptr) {
         return nullptr;
     }
-    auto frame = stageScrollFrame::create(this, stageMap::kEndlessStage, 0);
+    auto frame = stageScrollFrame::create(this, StageId::Endless, 0);
     if (!frame) {
         return nullptr;
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "config/GameNumbers.h"
 #include "config/config.h"
 #include "config/constName.h"
 #include "config/desText.h"
@@ -186,7 +187,7 @@ bool StageUI::openPrompt(const PromptEntry& entry) {
         return node()->getChildByTag(g_UI_tag_StageSelPropUI) != nullptr;
     }
     if (key == stagePrompt::showPropBuy.key) {
-        if (cpLevel_ == stageMap::kEndlessStage || d.showPropBuyStatus_t.value == 0 || !IsShowBuyUI) {
+        if (cpLevel_ == StageId::Endless || d.showPropBuyStatus_t.value == 0 || !IsShowBuyUI) {
             return false;
         }
         const std::optional<std::int64_t> gift = stagePrompt::giftFor(d.curSelStage_t.value);
@@ -377,7 +378,7 @@ void StageUI::replayShow() {
         if (g_mdata_c_stage == nullptr || !g_mdata_c_stage->getById(cpLevel_)) {
             return;
         }
-        if (cpLevel_ == stageMap::kEndlessStage) {
+        if (cpLevel_ == StageId::Endless) {
             addChildSelEndlessUI();
             return;
         }

@@ -1,5 +1,6 @@
 #include "world/system/login/StageSy/stageScrollFrame.h"
 
+#include "config/GameNumbers.h"
 #include "config/constName.h"
 #include "game.h"
 #include "platform/base/Log.h"
@@ -49,7 +50,7 @@ void openTicketOffer(uiBase* parent) {
         toast(kTextNoTicket);
         return;
     }
-    DoorScreen offer = door::endlessTicketOffer(parent->node(), stageMap::kEndlessStage);
+    DoorScreen offer = door::endlessTicketOffer(parent->node(), StageId::Endless);
     parent->node()->addChild(offer.node);
     UIUtil::runScaleInAction(offer.screen);
 }
@@ -81,7 +82,7 @@ void stageScrollFrame::onEnter() {
     scroll->setInnerContainerSize({visible.width, height});
     MapHost* map = MapHost::of(map_.get());
     platform::RefPtr<platform::ui::Widget> hosted;
-    if (cpLevel_ == stageMap::kEndlessStage) {
+    if (cpLevel_ == StageId::Endless) {
         hosted = StageEndlessSelPropUI::create(map, this, cpLevel_);
     } else {
         hosted = StageSelPropUI::create(map, this, cpLevel_, starSum_);
@@ -121,7 +122,7 @@ void stageScrollFrame::runStopEvent() {
             openTicketOffer(map != nullptr ? map->mapScreen() : nullptr);
             break;
         case kStart:
-            if (cpLevel_ == stageMap::kEndlessStage) {
+            if (cpLevel_ == StageId::Endless) {
                 StageEndlessSelPropUI::startGaming();
             } else {
                 StageSelPropUI::startGaming();

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <optional>
 
+#include "config/GameNumbers.h"
 #include "platform/base/Random.h"
 #include "tests/unit/world/system/game/ShippedBattleFixture.h"
 #include "world/system/game/Battle.h"
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr double kUp = std::numbers::pi / 2;
-constexpr int kEndlessStage = 10001;
 
 class BattleFlightTest : public ShippedBattleFixture {
   protected:
@@ -133,7 +133,7 @@ TEST_F(BattleFlightTest, AFireBallsSweepEndsTheFramesScanOfTheBullets) {
 // nothing. The other stage types report no move.
 TEST_F(BattleFlightTest, AFlyingBulletIsCorrectedByTheEndlessBoardsMoveOfTheFrame) {
     SceneManager::loadBattleArmatures();
-    const std::optional<mdata::c_stage> row = g_mdata_c_stage->getById(kEndlessStage);
+    const std::optional<mdata::c_stage> row = g_mdata_c_stage->getById(StageId::Endless);
     ASSERT_TRUE(row.has_value());
     std::string error;
     std::unique_ptr<Battle> battle = Battle::open(

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "config/GameNumbers.h"
 #include "config/constName.h"
 #include "platform/anim/Armature.h"
 #include "platform/anim/ArmatureDataManager.h"
@@ -30,9 +31,6 @@
 
 namespace {
 
-constexpr int kGhostType = 18;
-constexpr int kFrogType = 15;
-constexpr int kOwlType = 16;
 // Shipped stages: 5 a release stage with its ghost, 32 a save stage with frogs and owls, 75 a defeat stage
 // with sleeping bosses, 1 a classic stage.
 constexpr int kGhostStage = 5;
@@ -111,7 +109,7 @@ class BattleRulesTest : public ShippedBattleFixture {
 // A ghost in the path stops the ball, which explodes short of it; the ghost stays on the board.
 TEST_F(BattleRulesTest, TheFireBallStopsAtTheGhostWhichStays) {
     openReady(kGhostStage);
-    const auto ghosts = bubblesOf(kGhostType);
+    const auto ghosts = bubblesOf(BubbleType::Ghost);
     ASSERT_FALSE(ghosts.empty());
     const platform::RefPtr<Bubble> ghost = ghosts.front();
     const platform::RefPtr<FireBullet> fire = fireBall();
@@ -125,7 +123,7 @@ TEST_F(BattleRulesTest, TheFireBallStopsAtTheGhostWhichStays) {
 // flies on; each fallen animal is one saved.
 TEST_F(BattleRulesTest, TheFireBallDropsAnimalsWithTheirAirBubblesAndFliesOn) {
     openReady(kAnimalStage);
-    for (const int type : {kFrogType, kOwlType}) {
+    for (const int type : {BubbleType::Frog, BubbleType::Owl}) {
         const auto animals = bubblesOf(type);
         ASSERT_FALSE(animals.empty()) << type;
         const platform::RefPtr<Bubble> animal = animals.front();
@@ -150,7 +148,7 @@ TEST_F(BattleRulesTest, TheFireBallDropsAnimalsWithTheirAirBubblesAndFliesOn) {
 // while the ball flies on, and the boss counts as beaten.
 TEST_F(BattleRulesTest, TheFireBallStopsAtASleepingBossAndBurnsAnAwakeOne) {
     openReady(kBossStage);
-    const auto bosses = bubblesOf(Morgana::kType);
+    const auto bosses = bubblesOf(BubbleType::Morgana);
     ASSERT_GE(bosses.size(), 2u);
     for (const bool throughFiller : {false, true}) {
         const platform::RefPtr<Bubble> sleeping = bosses.front();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "config/GameNumbers.h"
 #include "config/config.h"
 #include "config/constName.h"
 #include "framwork/utils/timer.h"
@@ -190,7 +191,7 @@ TEST_F(RankUITest, TheNationalRankingIsAskedOnceAndItsReplyFillsTheTab) {
 
 TEST_F(RankUITest, OfflineTheNationalTabStaysEmptyAndEndlessShowsTheWeeksBest) {
     g_connetNetStatus = false;
-    RankUI* panel = open(rows(3, 1), rankPanel::kEndlessStage);
+    RankUI* panel = open(rows(3, 1), StageId::Endless);
     EXPECT_EQ(textOf(panel, "07PH_PaiMinglabel"), "4321");
     EXPECT_NE(textOf(panel, "07PH_WoDeDeFentext"), "(hidden)");
     panel->changeRankType(rankPanel::kNationalTab);
@@ -208,7 +209,7 @@ TEST_F(RankUITest, OfflineTheNationalTabStaysEmptyAndEndlessShowsTheWeeksBest) {
 
 TEST_F(RankUITest, EndlessAsksTheEndlessRankingAndReadsItsReply) {
     g_connetNetStatus = true;
-    RankUI* panel = open({}, rankPanel::kEndlessStage);
+    RankUI* panel = open({}, StageId::Endless);
     panel->changeRankType(rankPanel::kNationalTab);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].key, "gsErrGetElmRankReq");

@@ -1,5 +1,6 @@
 // The launcher: colour choice by sequence and weights, recolouring, swapping, the 0.25 s re-arm on the
 // frame clock with several bullets in flight, the moves count, and removal of running bullets.
+#include "config/GameNumbers.h"
 #include "world/system/game/bullet/BulletController.h"
 
 #include <gmock/gmock.h>
@@ -108,8 +109,7 @@ class BulletControllerTest : public BoardFixture {
         scene = BattleScene::create(stageType, stageId, &board);
         Director::instance().runWithScene(scene);
         Director::instance().stepFrame(kFrame);
-        launcher.init(*scene, *scene->_bulletView, kLauncher, kNextSlot,
-                      stageType == BattleScene::kReleaseType);
+        launcher.init(*scene, *scene->_bulletView, kLauncher, kNextSlot, stageType == StageType::Release);
         g.gameData->setMoves(moves);
         frames(1);
     }
@@ -631,7 +631,7 @@ TEST_F(BulletControllerTest, TheFirstBulletsComeAfterTheStartAndAnnounceThemselv
 TEST_F(BulletControllerTest, EndlessModePlaysNoComeOutSoundAndHasNoSequence) {
     putColors({kRed});
     useSequence(1, "1111");
-    start(99999999, BattleScene::kEndlessType, 0);
+    start(99999999, StageType::Endless, 0);
     EXPECT_EQ(countSounds(g_name_music_affair_ball_comeout), 0);
     EXPECT_EQ(launcher._colorSeqCount, 0);
     EXPECT_EQ(propSequence.shown, 0) << "the endless scene starts them itself";
@@ -735,13 +735,13 @@ TEST_F(LauncherPropsTest, ARainbowTappedWithOneMoveLeftMakesANextBulletAndLocksT
 
     tapProp(145);
     EXPECT_EQ(moves(), 2);
-    EXPECT_EQ(launcher._currentBullet->_type, Bullet::kRainbowType);
+    EXPECT_EQ(launcher._currentBullet->_type, BubbleType::RainbowBubble);
     EXPECT_EQ(launcher._nextBullet, before) << "the displaced bullet waits in the next slot";
     EXPECT_THAT(refreshes, ElementsAre(std::pair{145, 2})) << "the bar shows the count as if spent";
     EXPECT_EQ(stockOf(145).propSum, 3) << "the stock is spent when the ball is fired";
 
     launcher.exchangeBullet();
-    EXPECT_EQ(launcher._currentBullet->_type, Bullet::kRainbowType) << "no swap while a prop is loaded";
+    EXPECT_EQ(launcher._currentBullet->_type, BubbleType::RainbowBubble) << "no swap while a prop is loaded";
 }
 
 TEST_F(LauncherPropsTest, ARainbowTappedTwiceIsTakenBackAndTheBulletsReturnAfterTheLoadTime) {
@@ -763,7 +763,7 @@ TEST_F(LauncherPropsTest, ARainbowTappedTwiceIsTakenBackAndTheBulletsReturnAfter
     EXPECT_EQ(launcher._currentBullet, loaded);
     ASSERT_TRUE(launcher._nextBullet);
     EXPECT_EQ(launcher._nextBullet->_color, nextColor) << "the set-aside bullet is back";
-    EXPECT_EQ(launcher._nextBullet->_type, Bullet::kNormalType);
+    EXPECT_EQ(launcher._nextBullet->_type, BubbleType::NormalBubble);
     EXPECT_EQ(stockOf(145).propSum, 3);
     EXPECT_TRUE(launcher._ready);
     EXPECT_FALSE(launcher._revertDaoJu);
@@ -788,7 +788,7 @@ TEST_F(LauncherPropsTest, AFireBallReplacesALoadedRainbowWithoutChangingTheMoves
         const platform::RefPtr<Bullet> rainbow = launcher._currentBullet;
         tapProp(146);
         EXPECT_EQ(moves(), 11);
-        EXPECT_EQ(launcher._currentBullet->_type, Bullet::kFireType);
+        EXPECT_EQ(launcher._currentBullet->_type, BubbleType::FireBubble);
         EXPECT_EQ(rainbow->_view->getParent(), nullptr) << "the rainbow is gone";
         EXPECT_THAT(refreshes,
                     ElementsAre(std::pair{145, 2}, std::pair{145, 3}, std::pair{146, c.fireShown}));
@@ -801,7 +801,7 @@ TEST_F(LauncherPropsTest, AFreeRewardRainbowCannotBeTakenBackReplacedOrCoveredBy
     g.gameData->setFree(true);
     g.gameData->addFreeProp(145, 1);
     tapProp(145, Value::record({{"isPropTech", true}}));
-    ASSERT_EQ(launcher._currentBullet->_type, Bullet::kRainbowType);
+    ASSERT_EQ(launcher._currentBullet->_type, BubbleType::RainbowBubble);
     const platform::RefPtr<Bullet> rainbow = launcher._currentBullet;
     tapProp(145);
     tapProp(146);
@@ -835,7 +835,7 @@ TEST_F(LauncherPropsTest, StartPropsMarkTheFiguresAndALavaBallCanBeSwapped) {
     g.gameData->setIsUsedProp(true);
     g.gameData->setPropList({148, 164, 161});
     start(10);
-    EXPECT_EQ(launcher._currentBullet->_type, Bullet::kLavaType);
+    EXPECT_EQ(launcher._currentBullet->_type, BubbleType::LavaBubble);
     EXPECT_FALSE(launcher._isUsingProp) << "the lava ball swaps like a normal bullet";
     EXPECT_EQ(moves(), 11);
     EXPECT_DOUBLE_EQ(g.gameData->_timesForScore, 1.25);
@@ -844,7 +844,7 @@ TEST_F(LauncherPropsTest, StartPropsMarkTheFiguresAndALavaBallCanBeSwapped) {
     EXPECT_THAT(g.gameData->getPropList(), IsEmpty());
     launcher.exchangeBullet();
     loadTime();
-    EXPECT_EQ(launcher._nextBullet->_type, Bullet::kLavaType);
+    EXPECT_EQ(launcher._nextBullet->_type, BubbleType::LavaBubble);
 }
 
 // ---- Win volley ----

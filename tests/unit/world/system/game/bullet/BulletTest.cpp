@@ -1,6 +1,7 @@
 // Bullets: the kinds the factory makes, folding of the shot angle, the frame-by-frame flight from the
 // launcher with its wall sounds and directions, standing still at speed 0 or at a pending contact, the
 // prop spent at the shot, and the fall into the pots.
+#include "config/GameNumbers.h"
 #include "world/system/game/bullet/Bullet.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +65,7 @@ class BulletTest : public ::testing::Test {
     }
 
     // A bullet of the kind placed at the launcher in a layer at the origin, fired at the angle.
-    platform::RefPtr<Bullet> fired(double radian, int type = Bullet::kNormalType, int color = 3) {
+    platform::RefPtr<Bullet> fired(double radian, int type = BubbleType::NormalBubble, int color = 3) {
         auto bullet = BulletFactory::createByTypeAndColor(type, color);
         layer_->addChild(bullet->_view);
         bullet->_view->setPosition(Ruler().getCurrentBulletBornPosition());

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "config/GameNumbers.h"
 #include "config/constName.h"
 #include "framwork/components/EventProtocol.h"
 #include "platform/anim/Armature.h"
@@ -160,7 +161,7 @@ TEST_F(ComboFeedbackTest, CombosThreeToFiveShowACounterAndQuickOnesStackUp) {
     frames(120);
     EXPECT_TRUE(text._container.empty()) << "each counter leaves once it has flown off";
 
-    g_.sceneManager->sceneType = ComboTextAnimate::kEndlessType;
+    g_.sceneManager->sceneType = StageType::Endless;
     g_.gameData->setCombol(3);
     EXPECT_TRUE(text._container.empty()) << "endless mode shows no counter";
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "config/GameNumbers.h"
 #include "platform/ui/ScrollView.h"
 #include "tests/unit/world/system/game/gameui/HudFixture.h"
 #include "world/system/game/gameui/FailBuyUI.h"
@@ -283,9 +284,9 @@ TEST_F(BattleScreensTest, TheResultFrameHostsThePanelOfTheResultAndScrollsWhenAs
         gmiResoutFrame::Panel hosted;
     };
     const Case cases[] = {{true, 3, gmiResoutFrame::Panel::Win},
-                          {true, gmiResoutFrame::kEndlessLevel, gmiResoutFrame::Panel::Win},
+                          {true, StageId::Endless, gmiResoutFrame::Panel::Win},
                           {false, 3, gmiResoutFrame::Panel::Fail},
-                          {false, gmiResoutFrame::kEndlessLevel, gmiResoutFrame::Panel::Endless}};
+                          {false, StageId::Endless, gmiResoutFrame::Panel::Endless}};
     NodePtr<GameMainUI> hud = openHud(3);
     for (const Case& c : cases) {
         NodePtr<gmiResoutFrame> frame = gmiResoutFrame::create(c.win, hud->node(), c.level, 2, 9000);

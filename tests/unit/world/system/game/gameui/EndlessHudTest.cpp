@@ -1,6 +1,7 @@
 // The endless HUD over the headless director: the friend panel climbing the ranking as the score grows,
 // the ticket spent when it is built, the input gate with the bonus-stage ban, the back key, the banners
 // and where a loss leads.
+#include "config/GameNumbers.h"
 #include "world/system/game/gameui/endlessModeUI.h"
 
 #include <gtest/gtest.h>
@@ -238,7 +239,7 @@ TEST_F(EndlessHudTest, TheBackKeyOpensTheExitDialogOfTheStageInPlay) {
     frames(1);
     auto* dialog = dynamic_cast<gmuiExitUI*>(hud_->node()->getChildByTag(GameMainUI::kExitDialogTag));
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->level(), endlessModeUI::kEndlessLevel);
+    EXPECT_EQ(dialog->level(), StageId::Endless);
     EXPECT_EQ(dialog->endlessStage(), 4);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "config/GameNumbers.h"
 #include "framwork/mvc/systemBase.h"
 #include "tests/unit/world/system/game/gameui/HudFixture.h"
 #include "world/system/game/gameui/gmuiExitUI.h"
@@ -129,12 +130,12 @@ TEST_F(ExitDialogTest, GiveUpAndReplayCloseTheBattleAndOpenTheMapWithTheirArgume
           "map run [true,12,2]"},
          1},
         {"02TCYX_JieSuYouXibutton",
-         gmuiExitUI::kEndlessLevel,
+         StageId::Endless,
          {"scene_pause", "scene_resume", "scene_sendLogsvrStageLogInfo lost closed", "game stop",
           "map run [false,10001,0]"},
          0},
         {"02TCYX_JiXiYouXibutton",
-         gmuiExitUI::kEndlessLevel,
+         StageId::Endless,
          {"scene_pause", "scene_resume", "game stop", "map run [true,10001,3]"},
          0},
     };

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "config/GameNumbers.h"
 #include "platform/input/InputDispatcher.h"
 #include "platform/scene/Director.h"
 #include "tests/support/TempDir.h"
@@ -154,7 +155,7 @@ TEST_F(GuideTest, EachGuidedStageTeachesOnceAndHandsOverItsProp) {
         EXPECT_EQ(again.guide(), nullptr);
         EXPECT_EQ(overlay(again), nullptr);
         ASSERT_TRUE(launcher()._currentBullet);
-        EXPECT_EQ(launcher()._currentBullet->_type, Bullet::kNormalType);
+        EXPECT_EQ(launcher()._currentBullet->_type, BubbleType::NormalBubble);
         EXPECT_FALSE(launcher()._isPropTech);
     }
 }

@@ -1,5 +1,6 @@
 // The elimination rules: same-colour groups of the plain shot, the rainbow's neighbours and their groups,
 // the lava ball's spread and the fire ball's empty result.
+#include "config/GameNumbers.h"
 #include "world/system/game/judge/EliminateLogic.h"
 
 #include <gmock/gmock.h>
@@ -353,7 +354,7 @@ TEST_F(LavaTest, ALavaBallInAVineCellRefillsItsCellAndFallsAloneAtOnce) {
     logic.eliminate(shot);
 
     ASSERT_THAT(created, SizeIs(1));
-    EXPECT_EQ(created[0].id, EliminateLogic::kVineFillId);
+    EXPECT_EQ(created[0].id, BubbleId::VineFillBubble);
     const auto cell = board.getDataAt(2, 2);
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->_type, 39);

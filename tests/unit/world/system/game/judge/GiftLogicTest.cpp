@@ -1,5 +1,6 @@
 // The gift chest: the day's gift rule with its chance per battle, the claiming of a gift, and where the
 // chest stands.
+#include "config/GameNumbers.h"
 #include "world/system/game/judge/GiftLogic.h"
 
 #include <gtest/gtest.h>
@@ -116,7 +117,7 @@ TEST_F(GiftLogicTest, TheChestReplacesAPlainBubbleLowOnTheBoardAndStandsOutsideT
     ASSERT_TRUE(gift.newAGift(board, 1, 147));
     const platform::RefPtr<Bubble> chest = board.getDataAt(2, 1);
     ASSERT_TRUE(chest);
-    EXPECT_EQ(chest->_id, GiftLogic::kChestId) << "the lowest row above the bottom nine with a candidate";
+    EXPECT_EQ(chest->_id, BubbleId::Gift) << "the lowest row above the bottom nine with a candidate";
     EXPECT_FALSE(chest->_isvine);
     EXPECT_EQ(givenTo, 147);
 

@@ -1,6 +1,7 @@
 // The idle aim hint for one angle: the first bubble a straight shot reaches before its first rebound
 // (the leftmost of the first row the aim band meets), and what it offers: a line-clear or scream bubble
 // alone, the current colour's group, the swap to the next bullet, or nothing.
+#include "config/GameNumbers.h"
 #include "world/system/game/logic/AssistantLogic.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ class AssistantLogicTest : public FlightFixture {
         next = bullet(1);
     }
     platform::RefPtr<Bullet> bullet(int color) {
-        auto made = BulletFactory::createByTypeAndColor(Bullet::kNormalType, color);
+        auto made = BulletFactory::createByTypeAndColor(BubbleType::NormalBubble, color);
         made->born(*scene, Ruler().getCurrentBulletBornPosition());
         return made;
     }

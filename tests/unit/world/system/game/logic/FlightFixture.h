@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "config/GameNumbers.h"
 #include "framwork/components/EventProtocol.h"
 #include "game.h"
 #include "platform/base/Geometry.h"
@@ -37,8 +38,8 @@ class FlightFixture : public BoardFixture {
 
     // A scene of the stage type over the board; the release type gets a 17 × 17 board.
     void makeScene(int stageType) {
-        board._total_col = stageType == BattleScene::kReleaseType ? 17 : kColumns;
-        if (stageType == BattleScene::kReleaseType) {
+        board._total_col = stageType == StageType::Release ? 17 : kColumns;
+        if (stageType == StageType::Release) {
             board._total_row = 17;
         }
         scene = BattleScene::create(stageType, 1, &board);

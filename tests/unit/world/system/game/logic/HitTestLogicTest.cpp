@@ -1,6 +1,7 @@
 // The step search over the board: candidates by row, the order of the touches, the rule beyond a wall,
 // flying bats, the top row and the fall below the launcher, the landing position, and a real bullet
 // flight tested frame by frame, which must not pass through a bubble between two frames.
+#include "config/GameNumbers.h"
 #include "world/system/game/logic/hitTestLogic.h"
 
 #include <gtest/gtest.h>
@@ -133,7 +134,7 @@ TEST_F(HitTestLogicTest, BelowTheLauncherAndTheReleaseType) {
     EXPECT_TRUE(below.fellBelow);
     EXPECT_FALSE(below.position.has_value());
 
-    makeScene(BattleScene::kReleaseType);
+    makeScene(StageType::Release);
     logic.init(&board, scene.get());
     const auto top =
         logic.isHitLimitRow({{500, 1650}, {500, 1760}, kPi / 2, kPi / 2}, scene->_bulletView.get());
@@ -167,7 +168,7 @@ TEST_P(HitTestGrazeTest, NoTunnellingAtBulletSpeed) {
     const double toCentre = distance(aimAt, launcher);
     const double aim = std::atan2(aimAt.y - launcher.y, aimAt.x - launcher.x) - std::asin(c.miss / toCentre);
 
-    auto bullet = BulletFactory::createByTypeAndColor(Bullet::kNormalType, 1);
+    auto bullet = BulletFactory::createByTypeAndColor(BubbleType::NormalBubble, 1);
     bullet->born(*scene, Ruler().getCurrentBulletBornPosition());
     bullet->_view->setPosition(Ruler().getCurrentBulletBornPosition());
     bullet->setRadian(aim);

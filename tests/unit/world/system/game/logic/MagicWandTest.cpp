@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "config/GameNumbers.h"
 #include "platform/scene/LayerColor.h"
 #include "tests/unit/world/system/game/trigger/SpecialShotFixture.h"
 #include "world/system/game/logic/BattleGeometry.h"
@@ -20,7 +21,6 @@ constexpr int kScream = 115;
 constexpr int kBatRed = 118;
 constexpr int kExtraMoves = 124;
 constexpr int kChangeRed = 126;
-constexpr int kWandProp = 147;
 
 class MagicWandTest : public SpecialShotFixture {
   protected:
@@ -38,7 +38,7 @@ class MagicWandTest : public SpecialShotFixture {
     static PropInfo& wandStock() {
         auto& stock = GAME_DATA_INFO.propInfos_t.value;
         return *std::find_if(stock.begin(), stock.end(),
-                             [](const PropInfo& p) { return p.propType == kWandProp; });
+                             [](const PropInfo& p) { return p.propType == PropId::Magic; });
     }
     void openWand() {
         events_->dispatchEvent(

@@ -2,6 +2,7 @@
 // along the rebounding path and where they stop (the cut past the first wall, the contact height of the
 // lowest row met, the swept test of the moving-board types), recomputation after the board changed, the
 // dots' emission and the look-up events on the frame clock.
+#include "config/GameNumbers.h"
 #include "world/system/game/logic/Subline.h"
 
 #include <gtest/gtest.h>
@@ -147,13 +148,13 @@ TEST_F(SublineTest, SteepAimWithNothingInReachShowsEveryDot) {
 }
 
 TEST_F(SublineTest, StopsAtTheContactHeightOfTheLowestRowMet) {
-    for (int type : {1, BattleScene::kEndlessType, BattleScene::kReleaseType}) {
+    for (int type : {StageType::Classic, StageType::Endless, StageType::Release}) {
         SCOPED_TRACE(type);
         board.clear();
         makeScene(type);
         // Straight up from x 534 past a bubble centred 6 to the right: contact at y = centre − √(60² − 6²).
-        const int row = type == BattleScene::kReleaseType ? 13 : 9;
-        const int col = type == BattleScene::kReleaseType ? 9 : 6;
+        const int row = type == StageType::Release ? 13 : 9;
+        const int col = type == StageType::Release ? 9 : 6;
         put(row, col);
         const platform::Vec2 bubble = centre(row, col);
         ASSERT_NEAR(bubble.x, 540, 1e-3);

@@ -1,6 +1,7 @@
 // The extended aiming line: its spacing by aim, its growth to 70 dots, where it ends (a bubble, the top
 // row, the first wall for the fire ball, below the launcher on a release stage), its landing marker and
 // the pictures of its dots.
+#include "config/GameNumbers.h"
 #include "world/system/game/logic/Subline_Prop.h"
 
 #include <gtest/gtest.h>
@@ -111,7 +112,7 @@ TEST_F(Subline_PropTest, AFireBallLineHasNoMarkerAndEndsAtItsFirstWall) {
 
 TEST_F(Subline_PropTest, TheLineGrowsToSeventyDotsAtMostAndNeverShrinks) {
     // On a release stage a flat aim bounces between the walls up to the top limit and back down again.
-    makeScene(BattleScene::kReleaseType);
+    makeScene(StageType::Release);
     auto subline = line(10.5 * kDegree, 1, 100000);
     EXPECT_EQ(subline->dotCount(), Subline_Prop::kMaxDots);
     subline->setRadian(kPi / 2, platform::Vec2{534, 1000});
@@ -121,7 +122,7 @@ TEST_F(Subline_PropTest, TheLineGrowsToSeventyDotsAtMostAndNeverShrinks) {
 }
 
 TEST_F(Subline_PropTest, OnAReleaseStageTheLineReboundsUnderTheTopAndEndsBelowTheLauncher) {
-    makeScene(BattleScene::kReleaseType);
+    makeScene(StageType::Release);
     auto subline = line(kPi / 2);
     ASSERT_TRUE(subline->_hitdex);
     const int stop = *subline->_hitdex;

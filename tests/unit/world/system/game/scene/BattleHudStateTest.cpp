@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "config/GameNumbers.h"
 #include "config/config.h"
 #include "config/constName.h"
 #include "platform/scene/Director.h"
@@ -107,7 +108,7 @@ TEST_F(BattleHudStateTest, AFailDisablesThePauseButtonWhileTheResultWaitsForTheF
 
 TEST_F(BattleHudStateTest, TheReleaseWinDisablesThePauseButtonOnly) {
     BattleScene& scene = run(kReleaseStage);
-    ASSERT_EQ(scene.cs_type, BattleScene::kReleaseType);
+    ASSERT_EQ(scene.cs_type, StageType::Release);
     GameMainUI& hud = hudOf(scene);
     hud.enableAllButton();
     ASSERT_TRUE(pauseEnabled(hud));

@@ -1,5 +1,6 @@
 // The headless battle scene and the scene manager: layers chosen by object name and by effect layer id,
 // cell positions on the hanging board and on the release wheel, row scrolling, outcome flags.
+#include "config/GameNumbers.h"
 #include "world/system/game/scene/BattleScene.h"
 
 #include <gmock/gmock.h>
@@ -244,7 +245,7 @@ TEST_F(BattleSceneTest, ObjectsGoToTheLayerTheirNamePicks) {
     bubble->born(*scene, {});
     EXPECT_EQ(bubble->_view->getParent(), scene->_mapView.get());
 
-    RefPtr<BattleScene> release = run(BattleScene::kReleaseType);
+    RefPtr<BattleScene> release = run(StageType::Release);
     RefPtr<Node> view = Node::create();
     release->displayBubbleView(view);
     EXPECT_EQ(view->getParent(), release->_boxView.get()) << "release bubbles hang on the wheel";
@@ -300,7 +301,7 @@ TEST_F(BattleSceneTest, AnEmptyBatFliesOffAlongItsCurveAndIsGoneAtItsEnd) {
     }
     for (const bool release : {false, true}) {
         SCOPED_TRACE(release ? "release" : "classic");
-        RefPtr<BattleScene> scene = run(release ? BattleScene::kReleaseType : 1);
+        RefPtr<BattleScene> scene = run(release ? StageType::Release : 1);
         const platform::Vec2 src{300, -250};
         const platform::Vec2 dst{1300, -150};
         const auto point = [](platform::Vec2 p) { return Value::record({{"x", p.x}, {"y", p.y}}); };
@@ -364,7 +365,7 @@ TEST_F(BattleSceneTest, CellsOfTheHangingBoardAndTheirWorldPointsConvertBothWays
 
 TEST_F(BattleSceneTest, ReleaseCellsLieOnTheRotatingWheel) {
     ASSERT_TRUE(board.loadMapInfo(writeLayout("Wheel", LayoutCells(11, 11))));
-    RefPtr<BattleScene> scene = run(BattleScene::kReleaseType);
+    RefPtr<BattleScene> scene = run(StageType::Release);
     scene->initPosLogic();
     SceneManager manager;
     manager.setCurrentScene(scene);
@@ -468,7 +469,7 @@ TEST_F(BattleSceneTest, TheStageLogStartsWithEveryTrackedItemAtZero) {
     EXPECT_EQ(log.get("itemlist").at(0).get("num").asInt(), 0);
     EXPECT_EQ(scene->_tempAddLife, (std::map<int, int>{{145, 0}, {148, 0}}));
     EXPECT_FALSE(scene->_view_moving);
-    EXPECT_TRUE(run(BattleScene::kEndlessType, 0)->_view_moving) << "the endless board starts moving";
+    EXPECT_TRUE(run(StageType::Endless, 0)->_view_moving) << "the endless board starts moving";
 }
 
 TEST_F(BattleSceneTest, LastingPropsAreReadFromTheFigures) {

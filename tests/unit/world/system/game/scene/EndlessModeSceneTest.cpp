@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "config/GameNumbers.h"
 #include "config/constName.h"
 #include "platform/anim/Armature.h"
 #include "platform/base/Random.h"
@@ -39,7 +40,6 @@
 namespace {
 
 constexpr float kDt = 1.0f / 60;
-constexpr int kEndlessStage = 10001;
 using RowState = EndlessModeScene::RowState;
 
 double pitch() {
@@ -67,7 +67,7 @@ class EndlessModeSceneTest : public ShippedBattleFixture {
             g_.gameData->setPropList(std::move(props));
             g_.gameData->setIsUsedProp(true);
         }
-        const std::optional<mdata::c_stage> row = g_mdata_c_stage->getById(kEndlessStage);
+        const std::optional<mdata::c_stage> row = g_mdata_c_stage->getById(StageId::Endless);
         EXPECT_TRUE(row.has_value());
         std::string error;
         battle_ = Battle::open(

@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "config/GameNumbers.h"
 #include "config/constName.h"
 #include "framwork/components/EventProtocol.h"
 #include "platform/base/Random.h"
@@ -33,10 +34,6 @@
 namespace {
 
 constexpr float kDt = 1.0f / 60;
-constexpr int kMouseType = 14;
-constexpr int kFrogType = 15;
-constexpr int kOwlType = 16;
-constexpr int kAirType = 17;
 
 class ModeScenesTest : public ShippedBattleFixture {
   protected:
@@ -71,8 +68,8 @@ TEST_F(ModeScenesTest, DefeatWakesItsBossesBottomUpOneAtATime) {
     ASSERT_NE(scene, nullptr);
     const MapData& board = battle->board();
     std::vector<MapPos> expected;
-    for (const auto& bubble : bubblesOf(board, Morgana::kType)) {
-        ASSERT_EQ(bubble->_id, Morgana::kSleepingId);
+    for (const auto& bubble : bubblesOf(board, BubbleType::Morgana)) {
+        ASSERT_EQ(bubble->_id, BubbleId::SleepingMorgana);
         EXPECT_EQ(bubble->_clear, 0) << "asleep, out of the blasts' reach";
         ASSERT_EQ(bubble->_sons.size(), 6u);
         for (const auto& son : bubble->_sons) {
@@ -115,7 +112,7 @@ TEST_F(ModeScenesTest, DefeatWakesItsBossesBottomUpOneAtATime) {
         EXPECT_EQ(g_.gameData->getProgress(), progress + 1);
         const platform::RefPtr<Bubble> air = board.getDataAt(cell.row, cell.col);
         ASSERT_TRUE(air);
-        EXPECT_EQ(air->_type, kAirType);
+        EXPECT_EQ(air->_type, BubbleType::AirBubble);
         EXPECT_EQ(air->_state, Bubble::State::fall);
         g_.eventCenter->dispatchEvent(
             platform::Value::record({{"name", g_name_event_controller_createNextMorgana},
@@ -125,7 +122,7 @@ TEST_F(ModeScenesTest, DefeatWakesItsBossesBottomUpOneAtATime) {
         for (int f = 0; f < 85; ++f) {
             frame(*battle);
         }
-        for (const auto& sleeping : bubblesOf(board, Morgana::kType)) {
+        for (const auto& sleeping : bubblesOf(board, BubbleType::Morgana)) {
             EXPECT_TRUE(static_cast<Morgana&>(*sleeping)._issleep) << "no boss is awake between two";
         }
         for (int f = 0; f < 30; ++f) {
@@ -146,8 +143,8 @@ TEST_F(ModeScenesTest, SaveModeLinksItsAnimalsAndCountsEachOnce) {
     ASSERT_TRUE(battle);
     ASSERT_NE(dynamic_cast<SaveModeScene*>(&battle->scene()), nullptr);
     const MapData& board = battle->board();
-    const auto frogs = bubblesOf(board, kFrogType);
-    const auto owls = bubblesOf(board, kOwlType);
+    const auto frogs = bubblesOf(board, BubbleType::Frog);
+    const auto owls = bubblesOf(board, BubbleType::Owl);
     ASSERT_FALSE(frogs.empty());
     ASSERT_FALSE(owls.empty());
     for (const auto& frog : frogs) {
@@ -168,7 +165,7 @@ TEST_F(ModeScenesTest, SaveModeLinksItsAnimalsAndCountsEachOnce) {
             EXPECT_EQ(owl->_sons[static_cast<std::size_t>(direction)]->_father.get(), owl.get());
         }
     }
-    std::vector<platform::RefPtr<Bubble>> animals = bubblesOf(board, kMouseType);
+    std::vector<platform::RefPtr<Bubble>> animals = bubblesOf(board, BubbleType::Mouse);
     animals.insert(animals.end(), frogs.begin(), frogs.end());
     animals.insert(animals.end(), owls.begin(), owls.end());
     const int goal = g_.gameData->getTarget();
@@ -322,7 +319,7 @@ TEST_F(ModeScenesTest, AGiftChestTheWheelCarriesOutOpensAndPaysItsProp) {
     // Six rows below the centre: out past the left bound once the box has turned by 90 degrees.
     const platform::RefPtr<Bubble> chest = battle->driver().createBubbleAt(15, 9, 159);
     ASSERT_TRUE(chest);
-    ASSERT_EQ(chest->_type, ReleaseModeScene::kGiftType);
+    ASSERT_EQ(chest->_type, BubbleType::Gift);
     auto* gift = dynamic_cast<Gift*>(chest.get());
     ASSERT_NE(gift, nullptr);
     gift->_giftid = kPrize;
@@ -487,7 +484,7 @@ TEST_F(ModeScenesTest, ABattleLeftDuringAModeSequenceStopsIt) {
             frame(*battle);
         }
         std::vector<platform::WeakRef<Morgana>> bosses;
-        for (const auto& boss : bubblesOf(battle->board(), Morgana::kType)) {
+        for (const auto& boss : bubblesOf(battle->board(), BubbleType::Morgana)) {
             bosses.emplace_back(static_cast<Morgana*>(boss.get()));
         }
         if (auto* release = dynamic_cast<ReleaseModeScene*>(scene)) {

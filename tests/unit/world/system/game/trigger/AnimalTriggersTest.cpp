@@ -1,6 +1,7 @@
 // The animals to save, the ghost and the boss in a headless battle: an animal falls whole and counts once,
 // its kind barks once per shot, the ghost's mood follows each shot, and a boss is struck, changes colour
 // once per shot and is defeated once.
+#include "config/GameNumbers.h"
 #include "world/system/game/trigger/AnimalTriggers.h"
 
 #include <gmock/gmock.h>
@@ -411,7 +412,7 @@ INSTANTIATE_TEST_SUITE_P(Awake, BossEliminatedTest, ::testing::Bool());
 TEST_F(BossTest, ASleepingBossHasNoColourUntilItsSceneWakesIt) {
     start(bossBoard(), 4, kDefeatStage);
     Morgana& boss = setUpBoss();
-    EXPECT_EQ(boss._id, Morgana::kSleepingId);
+    EXPECT_EQ(boss._id, BubbleId::SleepingMorgana);
     EXPECT_EQ(boss._color, Morgana::kRandomColor);
     EXPECT_TRUE(boss._issleep);
     EXPECT_EQ(boss._colorPos, 0);

@@ -1,5 +1,6 @@
 // The fire dragon through the turn driver on a small classic board: set off, it burns up to three bubbles
 // outside row 1, hangs itself up again twice in new free cells and flies off after its third fire.
+#include "config/GameNumbers.h"
 #include "world/system/game/trigger/FireDragonTrigger.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int kDragonType = 38;
 // The sequence lasts 1.6 s up to the flight and the re-hang flight 0.5 s more.
 constexpr int kSequenceFrames = 150;
 
@@ -28,7 +28,7 @@ class FireDragonTriggerTest : public ShotBoardFixture {
         std::vector<platform::RefPtr<Bubble>> found;
         for (int row = 1; row <= map_._total_row + 1; ++row) {
             for (int col = 1; col <= 11; ++col) {
-                if (typeAt(row, col) == kDragonType) {
+                if (typeAt(row, col) == BubbleType::FireGragonBubble) {
                     found.push_back(at(row, col));
                 }
             }

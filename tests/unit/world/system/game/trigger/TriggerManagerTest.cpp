@@ -1,5 +1,6 @@
 // The trigger dispatch: the type table, forwarding with the stored board, the broadcasts, the base
 // trigger's vine rule and drop codes, and the pass at a win.
+#include "config/GameNumbers.h"
 #include "world/system/game/trigger/TriggerManager.h"
 
 #include <gmock/gmock.h>
@@ -259,7 +260,7 @@ TEST_F(TriggerManagerTest, AnEliminatedVineBubbleLeavesAnEmptyVineCellBoundIntoI
     ASSERT_THAT(created, SizeIs(1));
     EXPECT_EQ(created[0].row, 3);
     EXPECT_EQ(created[0].col, 4);
-    EXPECT_EQ(created[0].id, BaseTrigger::kVineFillId);
+    EXPECT_EQ(created[0].id, BubbleId::VineFillBubble);
     const auto cell = board.getDataAt(3, 4);
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->_type, 39);

@@ -1,6 +1,7 @@
 // The vines in a headless battle: the chains and stem directions built from a layout's cells, a vine
 // dissolving only when its last core is really gone, empty vine cells left behind, and a core that is
 // replaced in its cell handing the core on.
+#include "config/GameNumbers.h"
 #include "world/system/game/trigger/VineTriggers.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +27,7 @@ struct VineCell {
 std::vector<MapProperty> propertiesOf(const std::vector<VineCell>& cells) {
     std::vector<MapProperty> list;
     for (const VineCell& cell : cells) {
-        list.push_back(
-            {cell.core ? vineController::kCoreId : vineController::kBranchId, cell.row - 1, cell.col - 1});
+        list.push_back({cell.core ? CellMark::VineCore : CellMark::VineBranch, cell.row - 1, cell.col - 1});
     }
     return list;
 }
@@ -56,7 +56,7 @@ class VineTest : public SpecialShotFixture {
         if (bubble->_iscore) {
             return 'c';
         }
-        if (bubble->_type == vineController::kVineFillType) {
+        if (bubble->_type == BubbleType::VineFillBubble) {
             return bubble->_isvine ? 'f' : '?';
         }
         return bubble->_isvine ? 'v' : 'n';

@@ -1,6 +1,7 @@
 // The black hole and the vortex bomb through the turn driver on a small classic board: a hole swallows
 // shots and bursts at the third, lets some shots land and bursts in place when it loses its hold; a bomb
 // counts down once per shot and, 0.8 s after running out, turns its row into black holes.
+#include "config/GameNumbers.h"
 #include "world/system/game/trigger/VortexTriggers.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int kRed = 101;
 constexpr int kYellow = 102;
-constexpr int kBlackHoleType = 5;
 // Seconds from a bomb running out to its row conversion, with some frames to spare.
 constexpr int kBlastFrames = 60;
 
@@ -126,7 +126,7 @@ TEST_P(VortexCountdownTest, TheBombGoesOffAtItsCountedShotAndItsRowTurnsIntoBlac
     frames(kBlastFrames);
     EXPECT_FALSE(at(3, 11)) << "the bomb is eliminated";
     for (int col = 1; col <= 10; ++col) {
-        EXPECT_EQ(typeAt(3, col), kBlackHoleType) << "col " << col;
+        EXPECT_EQ(typeAt(3, col), BubbleType::BlackHoleBubble) << "col " << col;
     }
     EXPECT_EQ(count(g_name_music_element_lineblast_function), 1);
     EXPECT_EQ(figures().getScore(), 0) << "neither the bomb nor what it replaced scores";
@@ -167,7 +167,7 @@ TEST_F(VortexShots, TwoBombsRunningOutTogetherPlayOneBlastAndConvertTheRowOnce) 
     EXPECT_EQ(count(g_name_music_element_lineblast_function), 1);
     EXPECT_FALSE(at(3, 1));
     for (int col = 2; col <= 11; ++col) {
-        EXPECT_EQ(typeAt(3, col), kBlackHoleType) << "col " << col;
+        EXPECT_EQ(typeAt(3, col), BubbleType::BlackHoleBubble) << "col " << col;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "config/GameNumbers.h"
 #include "config/config.h"
 #include "config/constName.h"
 #include "framwork/utils/timer.h"
@@ -539,9 +540,9 @@ TEST_F(StageMapTest, TheEndlessStartRunsTheEndlessBattleWhichSpendsOneTicket) {
         frames(1);
     }
     ASSERT_EQ(g_gi->_last_run_system, g_name_system_game);
-    EXPECT_EQ(data().curSelStage_t.value, stageMap::kEndlessStage);
+    EXPECT_EQ(data().curSelStage_t.value, StageId::Endless);
     ASSERT_TRUE(g_gi->gameData->getSceneInfo());
-    EXPECT_EQ(g_gi->gameData->getSceneInfo()->getId(), stageMap::kEndlessStage);
+    EXPECT_EQ(g_gi->gameData->getSceneInfo()->getId(), StageId::Endless);
     EXPECT_EQ(shield->propSum, 1) << "one use of the chosen prop";
     EXPECT_EQ(shield->SelStatus, 0);
     frames(240);

@@ -501,6 +501,31 @@ bool fillReplacesAll(SDL_BlendMode blend, const SDL_Vertex* vertices, int vertex
            area.y + area.h <= box.y + box.h;
 }
 
+namespace {
+
+// True when every corner has the first corner's colour and lies near the target (a corner that is not a
+// number fails too), with texture coordinates inside the picture when `textured`.
+bool oneColourNearCorners(const SDL_Vertex* vertices, int vertexCount, bool textured) {
+    const SDL_Color colour = vertices[0].color;
+    for (int i = 0; i < vertexCount; ++i) {
+        const SDL_Vertex& v = vertices[i];
+        const SDL_Color& c = v.color;
+        if (c.r != colour.r || c.g != colour.g || c.b != colour.b || c.a != colour.a) {
+            return false;
+        }
+        if (!(v.position.x > -kFar && v.position.x < kFar && v.position.y > -kFar && v.position.y < kFar)) {
+            return false;
+        }
+        if (textured &&
+            !(v.tex_coord.x >= 0 && v.tex_coord.x <= 1 && v.tex_coord.y >= 0 && v.tex_coord.y <= 1)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 bool fillTriangles(SDL_Surface* target, const SDL_Rect& clip, SDL_BlendMode blend, const SDL_Vertex* vertices,
                    int vertexCount, const int* indices, int indexCount) {
     Layout dst;
@@ -509,18 +534,10 @@ bool fillTriangles(SDL_Surface* target, const SDL_Rect& clip, SDL_BlendMode blen
         vertexCount <= 0 || indexCount <= 0 || indexCount % 3 != 0) {
         return false;
     }
-    const SDL_Color colour = vertices[0].color;
-    for (int i = 0; i < vertexCount; ++i) {
-        const SDL_Vertex& v = vertices[i];
-        const SDL_Color& c = v.color;
-        if (c.r != colour.r || c.g != colour.g || c.b != colour.b || c.a != colour.a) {
-            return false;
-        }
-        // Written so that a corner that is not a number fails too.
-        if (!(v.position.x > -kFar && v.position.x < kFar && v.position.y > -kFar && v.position.y < kFar)) {
-            return false;
-        }
+    if (!oneColourNearCorners(vertices, vertexCount, false)) {
+        return false;
     }
+    const SDL_Color colour = vertices[0].color;
     // An opaque rectangle SDL fills whole: each pixel set to the colour itself.
     if (SDL_Rect box; colour.a == 255 && wholeRectangle(vertices, vertexCount, indices, indexCount, box)) {
         SDL_Rect shown;
@@ -605,19 +622,10 @@ bool drawTriangles(SDL_Surface* target, const SDL_Rect& clip, const TexelSource&
         !layoutOf(*target->format, dst) || vertexCount <= 0 || indexCount <= 0 || indexCount % 3 != 0) {
         return false;
     }
-    const SDL_Color colour = vertices[0].color;
-    for (int i = 0; i < vertexCount; ++i) {
-        const SDL_Vertex& v = vertices[i];
-        const SDL_Color& c = v.color;
-        if (c.r != colour.r || c.g != colour.g || c.b != colour.b || c.a != colour.a) {
-            return false;
-        }
-        // Written so that a corner that is not a number fails too.
-        if (!(v.position.x > -kFar && v.position.x < kFar && v.position.y > -kFar && v.position.y < kFar) ||
-            !(v.tex_coord.x >= 0 && v.tex_coord.x <= 1 && v.tex_coord.y >= 0 && v.tex_coord.y <= 1)) {
-            return false;
-        }
+    if (!oneColourNearCorners(vertices, vertexCount, true)) {
+        return false;
     }
+    const SDL_Color colour = vertices[0].color;
     // Every triangle checked before any is drawn, so a refusal leaves the target as it was.
     for (int i = 0; i < indexCount; i += 3) {
         Point d[3];

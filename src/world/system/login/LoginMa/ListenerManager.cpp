@@ -157,7 +157,7 @@ void ListenerManager::recharge_CallBack(const platform::Value& frame) {
     if (g_gi != nullptr && g_gi->uiUtil != nullptr) {
         g_gi->uiUtil->removeLoadingUI();
     }
-    const auto* push = dynamic_cast<const rankproto::NotifyRecharge*>(messageOf(frame.get("data")));
+    const auto* push = readReply(frame).as<rankproto::NotifyRecharge>();
     if (push == nullptr) {
         return;
     }
@@ -179,7 +179,7 @@ void ListenerManager::recharge_CallBack(const platform::Value& frame) {
 }
 
 void ListenerManager::gsPing_CallBack(const platform::Value& frame) {
-    if (messageOf(frame.get("data")) == nullptr) {
+    if (readReply(frame).message == nullptr) {
         return;
     }
     g_connetNet_timeout = 0;

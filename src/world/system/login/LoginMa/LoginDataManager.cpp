@@ -39,14 +39,6 @@ bool isQvType(std::int64_t type) {
     return type == T.LOGIN_Qv || type == T.LOGIN_Qv_S || type == T.LOGIN_DJ_Qv;
 }
 
-const google::protobuf::Message* frameMessage(const platform::Value& frame) {
-    return messageOf(frame.get("data"));
-}
-
-int frameRetcode(const platform::Value& frame) {
-    return static_cast<int>(frame.get("retcode").asInt());
-}
-
 }  // namespace
 
 std::string headIconPath(std::int64_t iconid) {
@@ -244,7 +236,7 @@ void LoginDataManager::connectServer_verifyLogin() {
 // ---- Login-server replies ----
 
 void LoginDataManager::accountEvent(const platform::Value& frame) {
-    const int code = frameRetcode(frame);
+    const int code = readReply(frame).code;
     const int channel = ::g_LoginChannel.LOGINC_STATUS;
     userDefaultData* ud = g_gi != nullptr ? g_gi->_ud.get() : nullptr;
     if (code != 0) {
@@ -262,7 +254,7 @@ void LoginDataManager::accountEvent(const platform::Value& frame) {
         }
         return;
     }
-    const auto* rsp = dynamic_cast<const PbLogin::LoginVerifyRsp*>(frameMessage(frame));
+    const auto* rsp = readReply(frame).as<PbLogin::LoginVerifyRsp>();
     if (rsp == nullptr || ud == nullptr) {
         return;
     }
@@ -313,7 +305,7 @@ void LoginDataManager::createRoleLogin_Connect() {
 }
 
 void LoginDataManager::createRoleLogon(const platform::Value& frame) {
-    const auto* rsp = dynamic_cast<const PbLogin::CreateRsp*>(frameMessage(frame));
+    const auto* rsp = readReply(frame).as<PbLogin::CreateRsp>();
     if (rsp == nullptr) {
         if (::g_LoginChannel.LOGINC_STATUS == C.LOGINC_GAMINGSHOP && g_gi != nullptr &&
             g_gi->uiUtil != nullptr) {
@@ -338,8 +330,8 @@ void LoginDataManager::logonLogin_Connect() {
 }
 
 void LoginDataManager::loginEvent(const platform::Value& frame) {
-    const int code = frameRetcode(frame);
-    const auto* rsp = dynamic_cast<const PbLogin::LogonRsp*>(frameMessage(frame));
+    const int code = readReply(frame).code;
+    const auto* rsp = readReply(frame).as<PbLogin::LogonRsp>();
     // A game server without an address or with a port no socket can have is no way on: it counts as a
     // refused log-on, so the road plays offline instead of connecting nowhere.
     const bool reachable =

@@ -44,7 +44,7 @@ void LoginDataManager::initLoginData() {
 }
 
 void LoginDataManager::notifyLoginData(const platform::Value& frame) {
-    const int code = static_cast<int>(frame.get("retcode").asInt());
+    const int code = readReply(frame).code;
     userDefaultData* ud = g_gi != nullptr ? g_gi->_ud.get() : nullptr;
     if (code != 0) {
         platform::logf(platform::LogLevel::Info, "login: game-server login refused ({})", code);
@@ -65,7 +65,7 @@ void LoginDataManager::notifyLoginData(const platform::Value& frame) {
         }
         return;
     }
-    const auto* rsp = dynamic_cast<const gsproto::LoginRsp*>(messageOf(frame.get("data")));
+    const auto* rsp = readReply(frame).as<gsproto::LoginRsp>();
     if (rsp == nullptr || ud == nullptr) {
         return;
     }

@@ -121,11 +121,6 @@ inline std::int64_t ticketsAfterServerCount(std::int64_t local, std::int64_t las
     return std::max<std::int64_t>(0, server + local - lastWord);
 }
 
-template <typename T>
-inline const T* pushOf(const platform::Value& frame) {
-    return dynamic_cast<const T*>(messageOf(frame.get("data")));
-}
-
 inline void dispatch(std::string_view name, platform::Value fields = platform::Value::record()) {
     if (g_gi != nullptr && g_gi->eventCenter != nullptr) {
         fields.set("name", std::string(name));

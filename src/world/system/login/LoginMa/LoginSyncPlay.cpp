@@ -24,7 +24,6 @@
 
 using loginSync::dispatch;
 using loginSync::helperOf;
-using loginSync::pushOf;
 using loginSync::roleNumber;
 using loginSync::save;
 
@@ -39,7 +38,7 @@ bool refreshesStartPanels(std::int64_t propType) {
 }  // namespace
 
 void LoginDataManager::notifyTasks_CallBack(const platform::Value& frame) {
-    const auto* push = pushOf<rankproto::NTFTasksRsp>(frame);
+    const auto* push = readReply(frame).as<rankproto::NTFTasksRsp>();
     userDefaultData* ud = save();
     if (push == nullptr || ud == nullptr) {
         return;
@@ -88,7 +87,7 @@ void LoginDataManager::notifyTasks_CallBack(const platform::Value& frame) {
 }
 
 void LoginDataManager::eventLisNet_SetNewerTasksTime_R(const platform::Value& frame) {
-    if (const auto* rsp = pushOf<rankproto::SetNewerTaskSTimeRsp>(frame);
+    if (const auto* rsp = readReply(frame).as<rankproto::SetNewerTaskSTimeRsp>();
         rsp != nullptr && save() != nullptr) {
         if (rsp->ntstime() != 0) {
             save()->setFreshManTaskStartTime(static_cast<std::int64_t>(rsp->ntstime()));
@@ -101,7 +100,7 @@ void LoginDataManager::eventLisNet_SetNewerTasksTime_R(const platform::Value& fr
 }
 
 void LoginDataManager::notifyTicketInfo_CallBack(const platform::Value& frame) {
-    const auto* push = pushOf<gserrproto::SEndlessTicketState>(frame);
+    const auto* push = readReply(frame).as<gserrproto::SEndlessTicketState>();
     userDefaultData* ud = save();
     if (push == nullptr || ud == nullptr) {
         return;
@@ -153,7 +152,7 @@ void LoginDataManager::takeServerTickets(std::int64_t serverCount) {
 }
 
 void LoginDataManager::eventLisNet_NotifyDailyAwardStatus_R(const platform::Value& frame) {
-    if (const auto* push = pushOf<gserrproto::DailyAwardStatus>(frame)) {
+    if (const auto* push = readReply(frame).as<gserrproto::DailyAwardStatus>()) {
         GAME_DATA_INFO.dayelmaward_t.value.clear();
         std::vector<endRewLogic::DayClaim> claims;
         for (const auto& a : push->dailyelmaward()) {
@@ -166,14 +165,14 @@ void LoginDataManager::eventLisNet_NotifyDailyAwardStatus_R(const platform::Valu
 }
 
 void LoginDataManager::eventLisNet_NotifyDailyMaxStageid_R(const platform::Value& frame) {
-    if (const auto* push = pushOf<gserrproto::NotifyDailyMaxStageid>(frame)) {
+    if (const auto* push = readReply(frame).as<gserrproto::NotifyDailyMaxStageid>()) {
         endRewLogic::getDayMaxStageS(push->dailymaxstageid(), static_cast<std::int64_t>(push->timestamp()));
     }
     setGateFlag(10);
 }
 
 void LoginDataManager::notifyErrElmScore_CallBack(const platform::Value& frame) {
-    const auto* rsp = pushOf<gserrproto::SetElmScoreRsp>(frame);
+    const auto* rsp = readReply(frame).as<gserrproto::SetElmScoreRsp>();
     userDefaultData* ud = save();
     if (rsp == nullptr || ud == nullptr) {
         return;
@@ -189,7 +188,7 @@ void LoginDataManager::notifyErrElmScore_CallBack(const platform::Value& frame) 
 // ---- Items and leaves ----
 
 void LoginDataManager::notifyItemList_CallBack(const platform::Value& frame) {
-    const auto* push = pushOf<gsproto::NotifyItemList>(frame);
+    const auto* push = readReply(frame).as<gsproto::NotifyItemList>();
     userDefaultData* ud = save();
     if (push == nullptr || ud == nullptr) {
         return;
@@ -240,7 +239,8 @@ void LoginDataManager::notifyItemList_CallBack(const platform::Value& frame) {
 }
 
 void LoginDataManager::notifyMoney_CallBack(const platform::Value& frame) {
-    if (const auto* push = pushOf<gsproto::NotifyMoney>(frame); push != nullptr && save() != nullptr) {
+    if (const auto* push = readReply(frame).as<gsproto::NotifyMoney>();
+        push != nullptr && save() != nullptr) {
         save()->setInteger_Value(GAME_DATA_INFO.money_t, push->money());
         // The balance answers the store notices sent on this link: their orders are the server's now.
         native.personalData.storeBalanceArrived();
@@ -249,7 +249,7 @@ void LoginDataManager::notifyMoney_CallBack(const platform::Value& frame) {
 }
 
 void LoginDataManager::eventLisNet_NotifyElSpiritTime_R(const platform::Value& frame) {
-    const auto* push = pushOf<gserrproto::NotifyElSpiritTime>(frame);
+    const auto* push = readReply(frame).as<gserrproto::NotifyElSpiritTime>();
     userDefaultData* ud = save();
     if (push == nullptr || ud == nullptr) {
         return;
@@ -277,7 +277,7 @@ void LoginDataManager::NotifyFriendModify_CallBack(const platform::Value& frame)
     if (g_gi != nullptr && g_gi->uiUtil != nullptr) {
         g_gi->uiUtil->removeLoadingUI();
     }
-    const auto* push = pushOf<gsproto::NotifyFriendModify>(frame);
+    const auto* push = readReply(frame).as<gsproto::NotifyFriendModify>();
     if (push == nullptr) {
         return;
     }
@@ -319,7 +319,7 @@ void LoginDataManager::NotifyFriendModify_CallBack(const platform::Value& frame)
 }
 
 void LoginDataManager::gsRfriend_SendSpriteAddFriendRsp_CallBack(const platform::Value& frame) {
-    const auto* push = pushOf<gsproto::RfriendRsp>(frame);
+    const auto* push = readReply(frame).as<gsproto::RfriendRsp>();
     if (push == nullptr) {
         return;
     }
@@ -340,7 +340,7 @@ void LoginDataManager::gsRfriend_SendSpriteAddFriendRsp_CallBack(const platform:
 }
 
 void LoginDataManager::MailNotify_CallBack(const platform::Value& frame) {
-    const auto* mail = pushOf<gsproto::MailRecverNotify>(frame);
+    const auto* mail = readReply(frame).as<gsproto::MailRecverNotify>();
     if (mail == nullptr) {
         return;
     }
@@ -356,14 +356,14 @@ void LoginDataManager::MailNotify_CallBack(const platform::Value& frame) {
 }
 
 void LoginDataManager::eventLisNet_NoticeBoardMsg_R(const platform::Value& frame) {
-    if (const auto* notice = pushOf<gserrproto::NoticeBoardMsg>(frame)) {
+    if (const auto* notice = readReply(frame).as<gserrproto::NoticeBoardMsg>()) {
         GAME_DATA_INFO.congGao_text.value = notice->msg();
         GAME_DATA_INFO.congGao_text.textId = notice->id();
     }
 }
 
 void LoginDataManager::UpdataTask_R_CallBack(const platform::Value& frame) {
-    const auto* rsp = pushOf<rankproto::UpdateTaskRsp>(frame);
+    const auto* rsp = readReply(frame).as<rankproto::UpdateTaskRsp>();
     if (rsp == nullptr || save() == nullptr) {
         return;
     }
@@ -379,7 +379,7 @@ void LoginDataManager::UpdataTask_R_CallBack(const platform::Value& frame) {
 }
 
 void LoginDataManager::eventLisNet_NotifyEndlessTicketUnlockNtf_R(const platform::Value& frame) {
-    const auto* push = pushOf<gserrproto::EndlessTicketUnlockNtf>(frame);
+    const auto* push = readReply(frame).as<gserrproto::EndlessTicketUnlockNtf>();
     if (push == nullptr || push->ticketnum() != 1 || save() == nullptr) {
         return;
     }
@@ -398,19 +398,19 @@ void LoginDataManager::eventLisNet_NotifyEndlessTicketUnlockNtf_R(const platform
 }
 
 void LoginDataManager::eventLisNet_NotifyEndlessLwAwardAutoGiven_R(const platform::Value& frame) {
-    if (const auto* push = pushOf<gserrproto::EndlessLwAwardAutoGivenNotify>(frame)) {
+    if (const auto* push = readReply(frame).as<gserrproto::EndlessLwAwardAutoGivenNotify>()) {
         endRewLogic::setBeforeRewardDate(push->autogiven());
     }
 }
 
 void LoginDataManager::eventLisNet_NotifyEndlessLwAwardTag_R(const platform::Value& frame) {
-    if (const auto* push = pushOf<gserrproto::EndlessLwAwardTagNotify>(frame)) {
+    if (const auto* push = readReply(frame).as<gserrproto::EndlessLwAwardTagNotify>()) {
         endRewLogic::getNativeRewardDate(push->lastweekrank(), push->lastweekaward());
     }
 }
 
 void LoginDataManager::eventLisNet_NotifyAdFlag_R(const platform::Value& frame) {
-    const auto* push = pushOf<gserrproto::NotifyAdFlag>(frame);
+    const auto* push = readReply(frame).as<gserrproto::NotifyAdFlag>();
     if (push == nullptr) {
         return;
     }

@@ -17,11 +17,10 @@
 
 using loginSync::dispatch;
 using loginSync::helperOf;
-using loginSync::pushOf;
 using loginSync::save;
 
 void LoginDataManager::notifySignIn_CallBack(const platform::Value& frame) {
-    const auto* push = pushOf<gsproto::SignInRsp>(frame);
+    const auto* push = readReply(frame).as<gsproto::SignInRsp>();
     userDefaultData* ud = save();
     if (push == nullptr || ud == nullptr) {
         return;
@@ -42,7 +41,7 @@ void LoginDataManager::notifySignIn_CallBack(const platform::Value& frame) {
 }
 
 void LoginDataManager::notifyAchieve_CallBack(const platform::Value& frame) {
-    const auto* push = pushOf<gsproto::AchieveSynRsp>(frame);
+    const auto* push = readReply(frame).as<gsproto::AchieveSynRsp>();
     userDefaultData* ud = save();
     if (push == nullptr || ud == nullptr) {
         return;
@@ -108,7 +107,7 @@ void LoginDataManager::notifyAchieve_CallBack(const platform::Value& frame) {
 }
 
 void LoginDataManager::notifySpirit_CallBack(const platform::Value& frame) {
-    const auto* push = pushOf<gsproto::NotifySpirit>(frame);
+    const auto* push = readReply(frame).as<gsproto::NotifySpirit>();
     userDefaultData* ud = save();
     if (push == nullptr || ud == nullptr) {
         return;
@@ -131,7 +130,7 @@ void LoginDataManager::notifySpirit_CallBack(const platform::Value& frame) {
 }
 
 void LoginDataManager::notifyRankSChapterLockState_CallBack(const platform::Value& frame) {
-    const auto* push = pushOf<rankproto::SChapterLockState>(frame);
+    const auto* push = readReply(frame).as<rankproto::SChapterLockState>();
     if (push == nullptr) {
         return;
     }

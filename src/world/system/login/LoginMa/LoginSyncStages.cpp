@@ -15,13 +15,12 @@
 #include "world/utils/userDefaultData.h"
 
 using loginSync::dispatch;
-using loginSync::pushOf;
 using loginSync::roleNumber;
 using loginSync::save;
 using loginSync::useStageTableStars;
 
 void LoginDataManager::notifyRankStageScore_CallBack(const platform::Value& frame) {
-    const auto* packet = pushOf<gserrproto::NTFStageScoreRspEx>(frame);
+    const auto* packet = readReply(frame).as<gserrproto::NTFStageScoreRspEx>();
     userDefaultData* ud = save();
     if (packet == nullptr || ud == nullptr) {
         return;
@@ -115,7 +114,7 @@ void LoginDataManager::notifyRankStageScore_CallBack(const platform::Value& fram
 }
 
 void LoginDataManager::NotifyServerFriendListData(const platform::Value& frame) {
-    const auto* packet = pushOf<gserrproto::FriendList>(frame);
+    const auto* packet = readReply(frame).as<gserrproto::FriendList>();
     if (packet == nullptr) {
         return;
     }

@@ -33,7 +33,7 @@ platform::Value scoreRecord(const StageScoreEntry& e) {
 }  // namespace
 
 void LoginDataManager::sendAndnotifyServerData(const platform::Value& frame) {
-    const auto* push = dynamic_cast<const rankproto::PlayerOtherInfoRsp*>(messageOf(frame.get("data")));
+    const auto* push = readReply(frame).as<rankproto::PlayerOtherInfoRsp>();
     if (push == nullptr) {
         return;
     }

@@ -213,10 +213,9 @@ class BattleInPlay {
     bool drawn() const { return renderer_ && renderer_->isValid(); }
 
     bool start() {
-        g_.gameData->setSceneInfo(g_mdata_c_stage->getById(kStage));
         g_.gameData->setMoves(99);
         system_ = std::make_unique<GameSystem>();
-        system_->run({});
+        system_->run(GameSystem::startArgs(kStage));
         // The start banner, then the stage's teaching panel, which the back key closes as its Start does.
         for (int f = 0; f < 240; ++f) {
             platform::Director::instance().stepFrame(kDt);

@@ -32,9 +32,9 @@
 #include "upgrade/UpdateModule.h"
 #include "world/mdata/mdataManager.h"
 #include "world/protocol/protobuf/ProtoCatalogue.h"
+#include "world/system/game/GameSystem.h"
 #include "world/system/game/ShotSim.h"
 #include "world/system/game/logic/BoardDump.h"
-#include "world/system/game/logic/GameData.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
 #include "world/system/login/StageSy/StageUI.h"
 #include "world/utils/GAME_DATA_INFO.h"
@@ -189,11 +189,11 @@ bool hasDisplay() {
 }
 
 // Stops the running system and runs the next, as the game's screens do.
-void switchTo(const std::string& name) {
+void switchTo(const std::string& name, const platform::Value& args = {}) {
     if (systemBase* running = g_gi->getSystem(g_gi->_last_run_system)) {
         running->stop();
     }
-    g_gi->runSystem(name);
+    g_gi->runSystem(name, args);
     std::cout << "running system " << name << std::endl;
 }
 
@@ -417,8 +417,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         GAME_DATA_INFO.curSelStage_t.value = *opt.battle;
-        g_gi->gameData->setSceneInfo(row);
-        switchTo("game");
+        switchTo("game", GameSystem::startArgs(*opt.battle));
     }
     if (opt.map) {
         // The offline road's data: the local save, the device clock as server time.

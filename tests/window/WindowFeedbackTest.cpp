@@ -38,8 +38,7 @@ class WindowFeedbackTest : public WindowHudFixture {
             return;
         }
         g_gi->gameData->reset();
-        g_gi->gameData->setSceneInfo(g_mdata_c_stage->getById(1));
-        system_.run({});
+        system_.run(GameSystem::startArgs(1));
         ASSERT_NE(system_.battle(), nullptr);
         // Stage 1 opens with its teaching panel after the start banner; the back key starts play.
         for (int f = 0; f < 900 && !system_.battle()->canFire(); ++f) {

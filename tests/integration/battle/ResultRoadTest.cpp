@@ -10,6 +10,7 @@
 #include "framwork/mvc/systemBase.h"
 #include "tests/integration/login/LoginRoadFixture.h"
 #include "world/mdata/mdataManager.h"
+#include "world/system/game/GameSystem.h"
 #include "world/system/game/gameui/FailBuyUI.h"
 #include "world/system/game/gameui/GameMainUI.h"
 #include "world/system/game/gameui/gmiWin.h"
@@ -78,11 +79,10 @@ class ResultRoadTest : public ::testing::Test {
     // The battle of the stage opened as the start panel opens it, and its HUD.
     static GameMainUI* openBattle(LoginGame& game, int stage) {
         GAME_DATA_INFO.curSelStage_t.value = stage;
-        game.g().gameData->setSceneInfo(g_mdata_c_stage->getById(stage));
         if (systemBase* running = game.g().getSystem(game.g()._last_run_system)) {
             running->stop();
         }
-        game.g().runSystem(g_name_system_game);
+        game.g().runSystem(g_name_system_game, GameSystem::startArgs(stage));
         game.run(30);
         return findHud(platform::Director::instance().getRunningScene());
     }

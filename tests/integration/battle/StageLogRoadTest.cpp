@@ -8,6 +8,7 @@
 #include "platform/input/InputDispatcher.h"
 #include "tests/integration/login/LoginRoadFixture.h"
 #include "world/mdata/mdataManager.h"
+#include "world/system/game/GameSystem.h"
 #include "world/system/game/logic/GameData.h"
 
 namespace {
@@ -55,11 +56,10 @@ class StageLogRoadTest : public ::testing::Test {
     // reported its outcome and stage log; true when it did.
     static bool playToTheEnd(LoginGame& game) {
         GAME_DATA_INFO.curSelStage_t.value = kStage;
-        game.g().gameData->setSceneInfo(g_mdata_c_stage->getById(kStage));
         if (systemBase* running = game.g().getSystem(game.g()._last_run_system)) {
             running->stop();
         }
-        game.g().runSystem(g_name_system_game);
+        game.g().runSystem(g_name_system_game, GameSystem::startArgs(kStage));
         platform::InputDispatcher& input = platform::Director::instance().input();
         // The start banner, then the teaching panel, which the back key closes as its Start does; then the
         // launcher brings out its bullets.

@@ -29,11 +29,10 @@ class BattlePropShopTest : public ShopRoadTest {
     void startBattle() {
         GAME_DATA_INFO.curMaxStage_t.value = 40;
         GAME_DATA_INFO.curSelStage_t.value = 1;
-        game->g().gameData->setSceneInfo(g_mdata_c_stage->getById(1));
         if (systemBase* running = game->g().getSystem(game->g()._last_run_system)) {
             running->stop();
         }
-        game->g().runSystem("game", platform::Value());
+        game->g().runSystem("game", GameSystem::startArgs(1));
         ASSERT_TRUE(
             game->pump([] { return find<platform::ui::Widget>("02YD_KaiShibutton") != nullptr; }, 600));
         game->run(30);

@@ -12,6 +12,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/scene/Director.h"
+#include "world/mdata/mdataManager.h"
 #include "world/system/PlaceholderScene.h"
 #include "world/system/game/Battle.h"
 #include "world/system/game/bullet/BulletController.h"
@@ -33,12 +34,16 @@ GameSystem::~GameSystem() {
     stop();
 }
 
+platform::Value GameSystem::startArgs(std::int64_t stage) {
+    return platform::Value::list({false, stage});
+}
+
 void GameSystem::run(const platform::Value& args) {
     stop();
     auto& director = platform::Director::instance();
     director.setDesignResolutionSize(g_game_resolutionSize.width, g_game_resolutionSize.height, 3);
     g_GCStatusSystem = g_gameStatusSystem.StatusSystem_Game;
-    // The restart road: the transit scene runs this system again with no arguments.
+    // The restart road: the transit scene runs this system again with the stage it restarts.
     if (args.at(0).asBool()) {
         scene_ = middleScene::create(static_cast<int>(args.at(1).asInt()), args.at(2));
         fw.sceneManager->display(scene_);
@@ -48,11 +53,13 @@ void GameSystem::run(const platform::Value& args) {
     if (g_gi != nullptr && g_gi->_ud) {
         g_gi->_ud->getGuideInBattle();
     }
-    const auto& row = g_gi != nullptr && g_gi->gameData ? g_gi->gameData->getSceneInfo() : std::nullopt;
+    const std::optional<mdata::c_stage> row = args.size() >= 2 && g_mdata_c_stage != nullptr
+                                                  ? g_mdata_c_stage->getById(args.at(1).asInt())
+                                                  : std::nullopt;
     std::string error = "no stage was chosen";
     platform::RefPtr<BattleScene> scene;
-    if (row && g_gi->sceneManager) {
-        scene = g_gi->sceneManager->runGameScene(row->getType(), &error);
+    if (row && g_gi != nullptr && g_gi->sceneManager) {
+        scene = g_gi->sceneManager->runGameScene(*row, &error);
     }
     shots_ = 0;
     shotInFlight_ = outcomeReported_ = stageLogReported_ = false;

@@ -24,9 +24,12 @@ class GameSystem : public systemBase {
   public:
     GameSystem();
     ~GameSystem() override;
-    // With no arguments, a battle on the stored stage row; with {true, type, {stageid, propList}}, the
-    // restart transit, which comes back here with none.
+    // With startArgs(stage), a battle on that stage's row of the stage table; with {true, type, {stageid,
+    // propList}}, the restart transit, which comes back here with startArgs(stageid). Without a stage
+    // (or with one the table lacks) the placeholder says that no stage was chosen.
     void run(const platform::Value& args) override;
+    // The arguments of a run that plays `stage`.
+    static platform::Value startArgs(std::int64_t stage);
     void stop() override;
 
     // The battle of the scene the last run showed; null before, after stop, once that scene has gone,

@@ -124,15 +124,14 @@ class ShotSimBattle {
 };
 
 bool ShotSimBattle::open() {
-    // As the start panel does once the last battle has gone: the stage is chosen and its row stored, and
-    // the battle system's scene manager builds and shows the stage's scene with its battle.
+    // As the start panel does once the last battle has gone: the stage is chosen, and the battle system's
+    // scene manager builds and shows the stage's scene with its battle on the stage's row.
     if (BattleScene* last = g_.sceneManager ? g_.sceneManager->getCurrentScene() : nullptr) {
         last->leaveBattle();
     }
     GAME_DATA_INFO.curSelStage_t.value = row_.getId();
-    g_.gameData->setSceneInfo(row_);
     std::string error;
-    scene_ = g_.sceneManager ? g_.sceneManager->runGameScene(row_.getType(), &error) : nullptr;
+    scene_ = g_.sceneManager ? g_.sceneManager->runGameScene(row_, &error) : nullptr;
     if (!scene_ || scene_->battle() == nullptr) {
         out_ << "shot-sim: stage " << row_.getId() << " does not load: " << error << "\n";
         return false;

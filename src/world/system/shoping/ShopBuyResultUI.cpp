@@ -112,10 +112,12 @@ void ShopBuyResultUI::btnContinue() {
     }
     continued_ = true;
     if (isStarGame_) {
-        if (GAME_DATA_INFO.curSelStage_t.value == 1) {
-            StageSelPropUI::startGameDirect(nullptr);
+        // The stage the player chose on the map before the energy ran short.
+        const std::int64_t stage = GAME_DATA_INFO.curSelStage_t.value;
+        if (stage == 1) {
+            StageSelPropUI::startGameDirect(nullptr, stage);
         } else {
-            StageSelPropUI::startGaming();
+            StageSelPropUI::startGaming(stage);
         }
     }
     if (auto* map = MapHost::of(parUi_.get())) {

@@ -61,16 +61,14 @@ std::optional<int> SceneManager::chapterOf(int type, std::int64_t stage) {
     return static_cast<int>(row->getChapter());
 }
 
-platform::RefPtr<BattleScene> SceneManager::runGameScene(int type, std::string* error) {
-    // A battle scene still showing leaves its battle first, so its clean-up cannot reset the new one; the
-    // stage row chosen for the new battle is kept through that clean-up.
-    if (_currentScene && _currentScene->battle() != nullptr && g_gi != nullptr && g_gi->gameData) {
-        const std::optional<mdata::c_stage> chosen = g_gi->gameData->getSceneInfo();
+platform::RefPtr<BattleScene> SceneManager::runGameScene(const mdata::c_stage& row, std::string* error) {
+    // A battle scene still showing leaves its battle first, so its clean-up cannot reset the new one.
+    if (_currentScene && _currentScene->battle() != nullptr) {
         _currentScene->leaveBattle();
-        g_gi->gameData->setSceneInfo(chosen);
     }
+    const int type = static_cast<int>(row.getType());
     sceneType = type;
-    currentStage = static_cast<int>(GAME_DATA_INFO.curSelStage_t.value);
+    currentStage = static_cast<int>(row.getId());
     const std::optional<int> chapter = chapterOf(type, currentStage);
     if (chapter && unloadMapTextures) {
         unloadMapTextures(*chapter);
@@ -84,17 +82,15 @@ platform::RefPtr<BattleScene> SceneManager::runGameScene(int type, std::string* 
             beginMission(mission);
         }
     }
-    std::string failure = "no stage was chosen";
-    const std::optional<mdata::c_stage> row =
-        g_gi != nullptr && g_gi->gameData ? g_gi->gameData->getSceneInfo() : std::nullopt;
+    std::string failure;
     platform::RefPtr<BattleScene> scene;
-    if (row && !g_gi->ruler) {
+    if (g_gi == nullptr || !g_gi->gameData || !g_gi->ruler) {
         failure = "the playfield constants are not made";
-    } else if (row) {
-        scene = makeScene(type, static_cast<int>(row->getId()));
+    } else {
+        scene = makeScene(type, currentStage);
         const Battle::Setup setup{*g_gi->gameData, g_gi->eventCenter, *g_gi->ruler,
                                   platform::Random::shared(), this};
-        if (!scene->openBattle(*row, setup, failure)) {
+        if (!scene->openBattle(row, setup, failure)) {
             scene.reset();
         }
     }

@@ -22,13 +22,12 @@ class SceneManager {
 
     SceneManager() = default;
 
-    // Builds the battle scene of the stage type on the stage row of the game figures' scene info, with
-    // its whole battle, and shows it in place of the running scene: the stage type and
-    // GAME_DATA_INFO.curSelStage_t become sceneType and currentStage; the stage map's textures outside the
-    // stage's chapter are let go (the chapter of the highest stage reached in endless mode), the battle's
-    // armatures are registered, and a stage of types 1 to 4 begins its analytics mission. Null, with the
-    // error, when there is no scene info or its layout does not load; nothing is shown then.
-    platform::RefPtr<BattleScene> runGameScene(int type, std::string* error = nullptr);
+    // Builds the battle scene of the stage row's type on that row, with its whole battle, and shows it in
+    // place of the running scene: the row's type and id become sceneType and currentStage; the stage map's
+    // textures outside the stage's chapter are let go (the chapter of the highest stage reached in endless
+    // mode), the battle's armatures are registered, and a stage of types 1 to 4 begins its analytics
+    // mission. Null, with the error, when its layout does not load; nothing is shown then.
+    platform::RefPtr<BattleScene> runGameScene(const mdata::c_stage& row, std::string* error = nullptr);
     // An unshown scene of the stage type.
     static platform::RefPtr<BattleScene> makeScene(int type, int stageId);
     // The chapter whose map textures a battle of the type keeps: the stage's, or in endless mode (type 5)
@@ -62,8 +61,8 @@ class SceneManager {
     MapPos getMapPosAt(platform::Vec2 worldPoint) const;
     float getMapViewRotation() const;
 
-    // Stage type (1 to 5) and stage of the battle started last (GAME_DATA_INFO.curSelStage_t: 1 to 75, or
-    // 10001 in endless mode); kept after the battle.
+    // Stage type (1 to 5) and stage of the battle started last (1 to 75, or 10001 in endless mode); kept
+    // after the battle.
     int sceneType = 0;
     int currentStage = 0;
     platform::RefPtr<BattleScene> _currentScene;

@@ -6,7 +6,7 @@
 #include "config/constName.h"
 #include "game.h"
 #include "platform/scene/Actions.h"
-#include "world/mdata/mdataManager.h"
+#include "world/system/game/GameSystem.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
@@ -45,6 +45,7 @@ void middleScene::toRestartGame() {
     // Held while the battle system replaces it.
     platform::RefPtr<middleScene> keep(this);
     const std::int64_t stageId = _paraT.get("stageid").asInt();
+    // The map and the result screens read the stage played from the player's selection.
     GAME_DATA_INFO.curSelStage_t.value = stageId;
     GameData& figures = *g_gi->gameData;
     figures.setFree(true);
@@ -64,6 +65,5 @@ void middleScene::toRestartGame() {
     if (g_gi->_ud) {
         g_gi->_ud->writeBeforeBattle();
     }
-    figures.setSceneInfo(g_mdata_c_stage != nullptr ? g_mdata_c_stage->getById(stageId) : std::nullopt);
-    g_gi->runSystem(g_name_system_game);
+    g_gi->runSystem(g_name_system_game, GameSystem::startArgs(stageId));
 }

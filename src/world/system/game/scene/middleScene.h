@@ -1,7 +1,7 @@
 #pragma once
 // The transit scene of a restart after a rewarded video: it stands under a still curtain for 0.1 s,
-// marks the coming battle as a free play with the video's props, stores the stage row and runs the
-// battle system again on its normal road. A physics scene, shown through the framework's scene manager.
+// marks the coming battle as a free play with the video's props and runs the battle system again on its
+// normal road with the same stage. A physics scene, shown through the framework's scene manager.
 #include <set>
 
 #include "framwork/mvc/psceneBase.h"
@@ -24,7 +24,7 @@ class middleScene : public psceneBase {
     void init() override;
     void beforeAction() {}
     void toAction();
-    // Sets the chosen stage, the free play and its props, saves, stores the stage row and runs "game".
+    // Sets the chosen stage, the free play and its props, saves and runs "game" on the stage.
     void toRestartGame();
 
     int _type;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "config/GameNumbers.h"
 #include "config/config.h"
 #include "config/constName.h"
 #include "framwork/mvc/viewBase/ccEvents.h"
@@ -18,7 +19,6 @@
 #include "world/system/MapHost.h"
 #include "world/system/ScreenListen.h"
 #include "world/system/game/guide/GuideStep.h"
-#include "world/system/game/logic/GameData.h"
 #include "world/system/login/StageSy/StageMapRules.h"
 #include "world/system/login/StageSy/StageSelPropRules.h"
 #include "world/system/login/StageSy/StageSelPropUI.h"
@@ -61,9 +61,6 @@ void StageEndlessSelPropUI::onEnter() {
     rows_.clear();
     GAME_DATA_INFO.endlessWeekMaxeScore_t.value = 0;
     unlockProps();
-    if (g_gi != nullptr && g_gi->gameData && g_mdata_c_stage != nullptr) {
-        g_gi->gameData->setSceneInfo(g_mdata_c_stage->getById(stage_));
-    }
     seekWidgetByName("02WJGK_BeiJingpanel")->setScale(uiFitRatio());
     _startButtonPosW = restingPosition("02WJGK_KaiShiYouXibutton");
     _propPosW = restingPosition("02WJGK_DaoJuBeiJing01image");
@@ -208,7 +205,7 @@ void StageEndlessSelPropUI::btnStart() {
 }
 
 void StageEndlessSelPropUI::startGaming() {
-    // The panel set the endless row as the scene info and the stage number when it opened; the start is
-    // the stage start's: props applied, the save written, "game" run. The endless HUD spends the ticket.
-    StageSelPropUI::startGaming();
+    // The stage start's: props applied, the save written, "game" run on the endless stage. The endless
+    // HUD spends the ticket.
+    StageSelPropUI::startGaming(StageId::Endless);
 }

@@ -13,7 +13,7 @@ class StageEndlessSelPropUI : public StagePropPanel {
 
     static NodePtr<StageEndlessSelPropUI> create(MapHost* map, stageScrollFrame* frame, int stage);
 
-    // The endless start: the stage start's sequence on the endless row; the battle spends the ticket.
+    // The endless start: the stage start's sequence on the endless stage; the battle spends the ticket.
     static void startGaming();
     // Whether the player holds a ticket (owned or free).
     static bool hasTicket();

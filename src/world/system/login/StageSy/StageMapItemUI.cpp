@@ -13,7 +13,6 @@
 #include "platform/ui/Text.h"
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
-#include "world/system/game/logic/GameData.h"
 #include "world/system/login/StageSy/StageSelPropUI.h"
 #include "world/system/login/StageSy/StageUI.h"
 #include "world/system/login/StageSy/stageScrollFrame.h"
@@ -373,11 +372,8 @@ void StageMapItemUI::changecp(int stage) {
         return;
     }
     GAME_DATA_INFO.curSelStage_t.value = stage;
-    if (g_gi != nullptr && g_gi->gameData) {
-        g_gi->gameData->setSceneInfo(row);
-    }
     if (stage == 1) {
-        StageSelPropUI::startGameDirect(stageUI);
+        StageSelPropUI::startGameDirect(stageUI, stage);
         return;
     }
     if (stageUI->node()->getChildByTag(g_UI_tag_StageSelPropUI) != nullptr) {

@@ -21,6 +21,7 @@
 #include "world/protocol/ProtocolMessage.h"
 #include "world/protocol/protoData/MessageBasics.h"
 #include "world/system/MapHost.h"
+#include "world/system/game/GameSystem.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/PropController.h"
 #include "world/system/login/StageSy/StageMapRules.h"
@@ -196,7 +197,7 @@ void StageSelPropUI::btnStart() {
     f->stop();
 }
 
-void StageSelPropUI::startGameDirect(uiBase* parent) {
+void StageSelPropUI::startGameDirect(uiBase* parent, std::int64_t stage) {
     if (loginRunning() || g_startOnItsWay) {
         return;
     }
@@ -208,15 +209,15 @@ void StageSelPropUI::startGameDirect(uiBase* parent) {
         }
         return;
     }
-    startGaming();
+    startGaming(stage);
 }
 
-void StageSelPropUI::startGaming() {
+void StageSelPropUI::startGaming(std::int64_t stage) {
     if (g_startOnItsWay || g_gi == nullptr) {
         return;
     }
     g_startOnItsWay = true;
-    auto run = [](const platform::Value&) {
+    auto run = [stage](const platform::Value&) {
         GameDataInfo& d = GAME_DATA_INFO;
         std::vector<PropInfo>& props = d.propInfos_t.value;
         stageProps::restoreMarks(props, saveProp_t);
@@ -238,25 +239,24 @@ void StageSelPropUI::startGaming() {
         }
         // The stage's energy is spent by the battle's HUD on entry (once per battle).
         g_gi->_ud->writeBeforeBattle();
-        if (auto* stage = dynamic_cast<StageSystem*>(g_gi->getSystem(g_name_system_stageSystem))) {
+        if (auto* map = dynamic_cast<StageSystem*>(g_gi->getSystem(g_name_system_stageSystem))) {
             std::optional<int> chapter;
-            const std::int64_t played =
-                d.curSelStage_t.value == StageId::Endless ? d.curMaxStage_t.value : d.curSelStage_t.value;
+            const std::int64_t played = stage == StageId::Endless ? d.curMaxStage_t.value : stage;
             if (g_mdata_c_stage != nullptr) {
                 if (const auto row = g_mdata_c_stage->getById(played)) {
                     chapter = static_cast<int>(row->getChapter());
                 }
             }
-            stage->images().unloadTexture(chapter);
+            map->images().unloadTexture(chapter);
         }
-        platform::logf(platform::LogLevel::Info, "stage map: start stage {} with {} props, energy {}",
-                       d.curSelStage_t.value, chosen.size(), d.curEnergy_t.value);
+        platform::logf(platform::LogLevel::Info, "stage map: start stage {} with {} props, energy {}", stage,
+                       chosen.size(), d.curEnergy_t.value);
         if (systemBase* last = g_gi->getSystem(g_gi->_last_run_system)) {
             last->stop();
         }
         platform::audio::AudioEngine::instance().stopMusic();
         g_startOnItsWay = false;
-        g_gi->runSystem(g_name_system_game);
+        g_gi->runSystem(g_name_system_game, GameSystem::startArgs(stage));
     };
     if (g_gi->uiUtil) {
         g_gi->uiUtil->addTransitingUI(0, run);

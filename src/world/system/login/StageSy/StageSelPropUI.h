@@ -12,12 +12,12 @@ class StageSelPropUI : public StagePropPanel {
 
     static NodePtr<StageSelPropUI> create(MapHost* map, stageScrollFrame* frame, int stage, int starSum);
 
-    // Starts the selected stage without a panel (stage 1): the energy test, then the start. `parent` is
-    // where the energy offer opens when energy is short.
-    static void startGameDirect(uiBase* parent);
-    // The start: applies the chosen props, spends one energy, saves, leaves the map and runs the battle.
-    // A start already on its way (a second click) does nothing more.
-    static void startGaming();
+    // Starts `stage` without a panel (stage 1): the energy test, then the start. `parent` is where the
+    // energy offer opens when energy is short.
+    static void startGameDirect(uiBase* parent, std::int64_t stage);
+    // The start of `stage`: applies the chosen props, saves, leaves the map and runs the battle on that
+    // stage. A start already on its way (a second click) does nothing more.
+    static void startGaming(std::int64_t stage);
     // Whether a start is on its way to the battle.
     static bool starting();
     // Forgets a start that never reached the battle (a new map, tests).

@@ -125,7 +125,7 @@ void stageScrollFrame::runStopEvent() {
             if (cpLevel_ == StageId::Endless) {
                 StageEndlessSelPropUI::startGaming();
             } else {
-                StageSelPropUI::startGaming();
+                StageSelPropUI::startGaming(cpLevel_);
             }
             break;
         default:

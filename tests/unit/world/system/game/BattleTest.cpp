@@ -317,9 +317,7 @@ TEST_F(BattleTest, FiftyBattlesOfTheSystemLeftMidFlightLeaveNothingBehind) {
     std::vector<platform::WeakRef<platform::Scene>> scenes;
     for (int i = 0; i < 50; ++i) {
         const Moment& m = moments[static_cast<std::size_t>(i) % std::size(moments)];
-        // The start panel stores the stage row before each battle; a battle's end clears it.
-        g_.gameData->setSceneInfo(g_mdata_c_stage->getById(1));
-        system.run({});
+        system.run(GameSystem::startArgs(1));
         ASSERT_NE(system.battle(), nullptr) << m.what;
         ASSERT_EQ(Battle::liveCount(), 1);
         BattleScene& scene = system.battle()->scene();
@@ -402,8 +400,7 @@ TEST_F(BattleTest, BattlesLeftThroughTheExitDialogLeaveNothingBehind) {
     };
     for (int i = 0; i < 20; ++i) {
         const bool giveUp = i % 2 == 0;
-        g_.gameData->setSceneInfo(g_mdata_c_stage->getById(1));
-        g_.runSystem(g_name_system_game);
+        g_.runSystem(g_name_system_game, GameSystem::startArgs(1));
         ASSERT_NE(system.battle(), nullptr);
         scenes.emplace_back(director.getRunningScene());
         // The banner, then the teaching panel: the back key starts play.
@@ -470,6 +467,63 @@ TEST_F(BattleTest, TheRestartTransitRunsTheStageAgainAsAFreePlayWithItsProps) {
     g_.system.clear();
 }
 
+// The stage is the run's argument: the map's selection and a stage row left in the figures do not steer
+// which stage plays, on a start and on the restart that the transit runs; a run without a stage plays none.
+TEST_F(BattleTest, ABattlePlaysTheStageItWasRunForWhateverTheSelectionSays) {
+    platform::Director& director = platform::Director::instance();
+    g_.system.emplace(std::string(g_name_system_game), std::make_unique<GameSystem>());
+    auto& system = static_cast<GameSystem&>(*g_.getSystem(g_name_system_game));
+    // What an earlier screen left behind: another stage selected, another stage's row in the figures.
+    const auto leaveOtherStage = [&] {
+        GAME_DATA_INFO.curSelStage_t.value = 9;
+        g_.gameData->setSceneInfo(g_mdata_c_stage->getById(9));
+    };
+    struct Case {
+        const char* what;
+        platform::Value args;
+        int type;   // 0: no battle
+        int level;  // the scene's stage; the endless scene counts its run's stages from 0
+    };
+    const Case cases[] = {
+        {"a classic stage", GameSystem::startArgs(2), 1, 2},
+        {"a release stage", GameSystem::startArgs(5), 2, 5},
+        {"the endless run", GameSystem::startArgs(10001), 5, 0},
+        {"no stage", platform::Value::list(), 0, 0},
+        {"a stage the table lacks", GameSystem::startArgs(9999), 0, 0},
+    };
+    for (const Case& c : cases) {
+        leaveOtherStage();
+        system.run(c.args);
+        if (c.type == 0) {
+            EXPECT_EQ(system.battle(), nullptr) << c.what;
+            continue;
+        }
+        ASSERT_NE(system.battle(), nullptr) << c.what;
+        EXPECT_EQ(system.battle()->scene().cs_type, c.type) << c.what;
+        EXPECT_EQ(system.battle()->scene().stageId(), c.level) << c.what;
+        EXPECT_EQ(g_.sceneManager->currentStage, c.level) << c.what;
+        EXPECT_EQ(g_.sceneManager->sceneType, c.type) << c.what;
+        system.stop();
+    }
+
+    // The restart replays the stage it was given, though the selection moves during the transit's delay.
+    system.run(GameSystem::startArgs(5));
+    ASSERT_NE(system.battle(), nullptr);
+    const platform::Value order =
+        platform::Value::record({{"stageid", 5}, {"propList", platform::Value::list()}});
+    system.run(platform::Value::list({true, 0, order}));
+    leaveOtherStage();
+    for (int f = 0; f < 8 && system.battle() == nullptr; ++f) {
+        director.stepFrame(kDt);
+    }
+    ASSERT_NE(system.battle(), nullptr);
+    EXPECT_EQ(system.battle()->scene().stageId(), 5);
+    EXPECT_EQ(g_.sceneManager->currentStage, 5);
+    system.stop();
+    EXPECT_EQ(Battle::liveCount(), 0);
+    g_.system.clear();
+}
+
 // The battle and the transit are shown through the framework's scene manager, which then names the scene
 // that runs: the battle's scene during a battle, the transit during the restart's delay and the battle's
 // again after it. The battle plays in its scene's physics world.
@@ -479,8 +533,7 @@ TEST_F(BattleTest, TheFrameworkSceneManagerNamesTheBattleOrTheTransitThatRuns) {
     auto& system = static_cast<GameSystem&>(*g_.getSystem(g_name_system_game));
     const auto current = [] { return fw.sceneManager->getCurrentScene(); };
 
-    g_.gameData->setSceneInfo(g_mdata_c_stage->getById(1));
-    system.run({});
+    system.run(GameSystem::startArgs(1));
     ASSERT_NE(system.battle(), nullptr);
     BattleScene& first = system.battle()->scene();
     EXPECT_EQ(current(), &first);

@@ -78,8 +78,7 @@ class ComboFeedbackTest : public ShippedBattleFixture {
         ShippedBattleFixture::SetUp();
         platform::Random::shared().setSeed(3);
         platform::audio::AudioEngine::instance().setBackend(std::make_unique<SoundLog>(plays, stops));
-        g_.gameData->setSceneInfo(g_mdata_c_stage->getById(1));
-        system_.run({});
+        system_.run(GameSystem::startArgs(1));
         ASSERT_NE(system_.battle(), nullptr);
         scene_ = &system_.battle()->scene();
         frames(2);

@@ -54,8 +54,7 @@ class CompanionsBattleTest : public ShippedBattleFixture {
     // start panel's road does (its end clears the stored stage row).
     void runStage(GameSystem& system, int stage) {
         system.stop();
-        g_.gameData->setSceneInfo(g_mdata_c_stage->getById(stage));
-        system.run({});
+        system.run(GameSystem::startArgs(stage));
         ASSERT_NE(system.battle(), nullptr);
         frames(2);
     }

@@ -12,6 +12,7 @@
 #include "platform/scene/Director.h"
 #include "tests/unit/support/GameFixture.h"
 #include "world/mdata/mdataManager.h"
+#include "world/system/game/GameSystem.h"
 #include "world/system/game/gameui/endlessModeUI.h"
 #include "world/system/game/gameui/propUI.h"
 #include "world/system/game/guide/GuideStep.h"
@@ -96,8 +97,7 @@ class GuideStepEndlessTest : public GameFixture {
         if (systemBase* running = g_gi->getSystem(g_gi->_last_run_system)) {
             running->stop();
         }
-        g_gi->gameData->setSceneInfo(g_mdata_c_stage->getById(10001));
-        g_gi->runSystem(g_name_system_game, {});
+        g_gi->runSystem(g_name_system_game, GameSystem::startArgs(10001));
     }
     // Waits for the battle system's endless scene to be in play.
     EndlessModeScene* waitForRun() {

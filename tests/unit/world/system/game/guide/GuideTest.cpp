@@ -63,8 +63,7 @@ class GuideTest : public ShippedBattleFixture {
         }
         system_ = std::make_unique<GameSystem>();
         g_.gameData->reset();
-        g_.gameData->setSceneInfo(g_mdata_c_stage->getById(stage));
-        system_->run({});
+        system_->run(GameSystem::startArgs(stage));
         BattleScene& scene = system_->battle()->scene();
         for (int f = 0; f < 900 && !scene._bulletInitOver; ++f) {
             director().stepFrame(kDt);

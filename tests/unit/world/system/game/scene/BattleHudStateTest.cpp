@@ -53,8 +53,7 @@ class BattleHudStateTest : public ShippedBattleFixture {
     // disabled, the launcher waits for the HUD's start.
     BattleScene& run(int stage) {
         system_.stop();
-        g_.gameData->setSceneInfo(g_mdata_c_stage->getById(stage));
-        system_.run({});
+        system_.run(GameSystem::startArgs(stage));
         EXPECT_NE(system_.battle(), nullptr) << "stage " << stage;
         frames(2);
         return system_.battle()->scene();

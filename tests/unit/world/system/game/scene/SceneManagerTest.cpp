@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "config/GameNumbers.h"
 #include "config/constName.h"
 #include "framwork/components/EventProtocol.h"
 #include "platform/base/Random.h"
@@ -40,13 +41,16 @@ class SceneManagerTest : public ShippedBattleFixture {
         }
         ShippedBattleFixture::TearDown();
     }
-    // As the start panel does: the chosen stage and its row, then the scene manager builds the scene.
+    // The map's selection at `chosen`, then the scene manager builds the scene of the stage row `rowId`.
     platform::RefPtr<BattleScene> start(std::int64_t chosen, int rowId) {
         GAME_DATA_INFO.curSelStage_t.value = chosen;
-        g_.gameData->setSceneInfo(g_mdata_c_stage->getById(rowId));
+        const std::optional<mdata::c_stage> row = g_mdata_c_stage->getById(rowId);
+        if (!row) {
+            ADD_FAILURE() << "no stage row " << rowId;
+            return nullptr;
+        }
         std::string error;
-        platform::RefPtr<BattleScene> scene =
-            g_.sceneManager->runGameScene(static_cast<int>(g_.gameData->getSceneInfo()->getType()), &error);
+        platform::RefPtr<BattleScene> scene = g_.sceneManager->runGameScene(*row, &error);
         EXPECT_TRUE(scene) << "stage " << rowId << ": " << error;
         return scene;
     }
@@ -73,7 +77,8 @@ TEST_F(SceneManagerTest, EachStageTypeGetsItsSceneTheMapKeepsItsChapterAndStages
         {"save on the base scene", 10, 10, 10, 3, false, 1, "Stage_10"},
         {"defeat on the base scene", 15, 15, 15, 4, false, 1, "Stage_15"},
         {"endless keeps the highest stage's chapter", 10001, 10001, 24, 5, false, 2, std::nullopt},
-        {"stage 0 knows no chapter", 0, 1, 1, 1, true, std::nullopt, std::nullopt},
+        {"the row, not the selection, is the stage played", 0, 1, 1, 1, true, 1, "Stage_1"},
+        {"a selection of another chapter", 24, 2, 2, 1, true, 1, "Stage_2"},
     };
     for (const Case& c : cases) {
         unloaded_.clear();
@@ -82,6 +87,10 @@ TEST_F(SceneManagerTest, EachStageTypeGetsItsSceneTheMapKeepsItsChapterAndStages
         platform::RefPtr<BattleScene> scene = start(c.chosen, c.row);
         ASSERT_TRUE(scene) << c.what;
         EXPECT_EQ(g_.sceneManager->sceneType, c.type) << c.what;
+        // The endless scene counts its run's stages from 0.
+        const int level = c.type == StageType::Endless ? 0 : c.row;
+        EXPECT_EQ(g_.sceneManager->currentStage, level) << c.what;
+        EXPECT_EQ(scene->stageId(), level) << c.what;
         EXPECT_EQ(g_.sceneManager->getCurrentScene(), scene.get()) << c.what;
         EXPECT_EQ(platform::Director::instance().getNextScene(), scene.get()) << c.what << ": shown next";
         EXPECT_EQ(scene->cs_type, c.type) << c.what;

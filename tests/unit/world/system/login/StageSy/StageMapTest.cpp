@@ -28,6 +28,7 @@
 #include "world/network/network.h"
 #include "world/protocol/loginProtocol.h"
 #include "world/system/game/logic/GameData.h"
+#include "world/system/game/scene/SceneManager.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
 #include "world/system/login/StageSy/StageAnimationParser.h"
 #include "world/system/login/StageSy/StageBattleReturn.h"
@@ -380,16 +381,17 @@ TEST_F(StageMapTest, StarsAreDrawnOncePerRefresh) {
     EXPECT_EQ(stars("01ZJ_GuanKa01button"), 3) << "a refresh does not double them";
 }
 
-// The panel spends no energy of its own: the battle's HUD spends the stage's energy on entry.
+// The panel spends no energy of its own: the battle's HUD spends the stage's energy on entry, once however
+// often the start was asked.
 TEST_F(StageMapTest, AStartRunsTheBattleAndLeavesTheEnergyToIt) {
     data().curEnergy_t.value = 5;
     StageUI* map = openMap();
     data().curSelStage_t.value = 1;
-    StageSelPropUI::startGameDirect(map);
-    StageSelPropUI::startGameDirect(map);
+    StageSelPropUI::startGameDirect(map, 1);
+    StageSelPropUI::startGameDirect(map, 1);
     frames(120);
     EXPECT_EQ(g_gi->_last_run_system, g_name_system_game);
-    EXPECT_EQ(data().curEnergy_t.value, 5);
+    EXPECT_EQ(data().curEnergy_t.value, 4);
 
     // From the panel: the start button twice, then the frame's close again.
     map = openMap();
@@ -406,7 +408,30 @@ TEST_F(StageMapTest, AStartRunsTheBattleAndLeavesTheEnergyToIt) {
     frame->stop();
     frames(120);
     EXPECT_EQ(g_gi->_last_run_system, g_name_system_game);
-    EXPECT_EQ(data().curEnergy_t.value, 5);
+    EXPECT_EQ(data().curEnergy_t.value, 3);
+}
+
+// The panel's stage is the battle's: the selection moving while the frame slides out and the curtain
+// closes does not change which stage plays.
+TEST_F(StageMapTest, APanelStartPlaysThePanelsStageWhateverTheSelectionSaysLater) {
+    data().curEnergy_t.value = 5;
+    data().curMaxStage_t.value = 3;
+    StageUI* map = openMap();
+    auto frame = stageScrollFrame::create(map, 2, 0);
+    map->node()->addChild(frame, 999, g_UI_tag_StageSelPropUI);
+    frames(2);
+    auto* panel = dynamic_cast<StageSelPropUI*>(frame->panel());
+    ASSERT_NE(panel, nullptr);
+    panel->btnStart();
+    frame->stop();
+    data().curSelStage_t.value = 3;
+    for (int i = 0; i < 120 && g_gi->_last_run_system != g_name_system_game; ++i) {
+        frames(1);
+    }
+    ASSERT_EQ(g_gi->_last_run_system, g_name_system_game);
+    ASSERT_NE(g_gi->sceneManager->getCurrentScene(), nullptr) << "a battle runs";
+    EXPECT_EQ(g_gi->sceneManager->currentStage, 2);
+    EXPECT_EQ(g_gi->sceneManager->getCurrentScene()->stageId(), 2);
 }
 
 TEST_F(StageMapTest, WithoutEnergyNothingStartsAndTheChosenPropsAreKept) {
@@ -541,6 +566,7 @@ TEST_F(StageMapTest, TheEndlessStartRunsTheEndlessBattleWhichSpendsOneTicket) {
     }
     ASSERT_EQ(g_gi->_last_run_system, g_name_system_game);
     EXPECT_EQ(data().curSelStage_t.value, StageId::Endless);
+    EXPECT_EQ(g_gi->sceneManager->sceneType, StageType::Endless);
     ASSERT_TRUE(g_gi->gameData->getSceneInfo());
     EXPECT_EQ(g_gi->gameData->getSceneInfo()->getId(), StageId::Endless);
     EXPECT_EQ(shield->propSum, 1) << "one use of the chosen prop";

@@ -13,7 +13,7 @@
 #include "game.h"
 #include "platform/base/Log.h"
 #include "world/mdata/mdataManager.h"
-#include "world/system/game/logic/GameData.h"
+#include "world/system/BattleLink.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
 #include "world/utils/userDefaultData.h"
@@ -152,9 +152,7 @@ void AchieveLogic::attach() {
     if (g_gi->uiUtil) {
         g_gi->uiUtil->setAchieveUpdater([](int id, int value) { updateAchieveById(id, value); });
     }
-    if (g_gi->gameData) {
-        g_gi->gameData->setAchieveReporter([](int id, std::int64_t value) { updateAchieveById(id, value); });
-    }
+    battleLink::setFiguresAchieveReporter([](int id, std::int64_t value) { updateAchieveById(id, value); });
 }
 
 void OneStageAchieveData::init() {
@@ -176,9 +174,7 @@ std::int64_t OneStageAchieveData::counter(int id) {
 void OneStageAchieveData::synStageAchieveData() {
     if (g_gi != nullptr && g_gi->gameData) {
         AchieveLogic::attach();
-        g_gi->gameData->updateAchieveCombol();
-        g_gi->gameData->updateAchieveEliminateCount();
-        g_gi->gameData->updateAchieveDropCount();
+        battleLink::reportFiguresAchievements();
     }
     userDefaultData* ud = save();
     platform::Value values = platform::Value::list();

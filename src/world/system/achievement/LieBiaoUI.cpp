@@ -21,9 +21,9 @@
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
 #include "world/protocol/protoData/AchievementMessages.h"
+#include "world/system/ServerLink.h"
 #include "world/system/achievement/AchieveLogic.h"
 #include "world/system/achievement/AchievementUI.h"
-#include "world/system/login/LoginMa/LoginDataManager.h"
 #include "world/system/reward/RewardEffect.h"
 #include "world/system/share/ShareDataManager.h"
 #include "world/utils/GAME_DATA_INFO.h"
@@ -147,11 +147,7 @@ void LieBiaoUI::claim() {
             row->sendClaim(star);
         }
     };
-    if (g_GameModel_Type == GameModelTypeTable::GameServer_Model) {
-        g_gi->dataMana->reConServer(LoginChannelTable::LOGINC_GAMING, after);
-    } else if (g_GameModel_Type == GameModelTypeTable::GameSingle_Model) {
-        g_gi->dataMana->loginHandler(LoginChannelTable::LOGINC_GAMING, after);
-    }
+    serverLink::relinkThen(after);
 }
 
 void LieBiaoUI::sendClaim(int star) {

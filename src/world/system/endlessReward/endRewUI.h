@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "world/protocol/protoData/MessageBasics.h"
-#include "world/system/login/StageSy/StageNetPopup.h"
+#include "world/system/StageNetPopup.h"
 
 class endRewUI : public StageNetPopup {
   public:

@@ -10,8 +10,8 @@
 
 #include "platform/scene/Node.h"
 #include "world/protocol/protoData/MessageBasics.h"
+#include "world/system/StageNetPopup.h"
 #include "world/system/friend/FriendRules.h"
-#include "world/system/login/StageSy/StageNetPopup.h"
 
 class FriendUI;
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/scene/Node.h"
-#include "world/system/login/StageSy/StageNetPopup.h"
+#include "world/system/StageNetPopup.h"
 #include "world/utils/GameDataRows.h"
 
 class FriendUI;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/scene/Node.h"
+#include "world/system/StageNetPopup.h"
 #include "world/system/friend/FriendRules.h"
-#include "world/system/login/StageSy/StageNetPopup.h"
 #include "world/utils/UIUtil.h"
 
 class ShopFriendListUI;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "world/system/login/StageSy/StageNetPopup.h"
+#include "world/system/StageNetPopup.h"
 #include "world/system/mail/MailBoxModel.h"
 #include "world/system/mail/MailListUI.h"
 #include "world/utils/UIUtil.h"

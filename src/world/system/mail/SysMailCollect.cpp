@@ -9,7 +9,7 @@
 #include "world/protocol/ProtocolMessage.h"
 #include "world/protocol/protoData/MailMessages.h"
 #include "world/system/MapHost.h"
-#include "world/system/login/LoginMa/LoginDataManager.h"
+#include "world/system/ServerLink.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
 
@@ -59,11 +59,7 @@ void SysMailCollect::start(platform::Node* map) {
             requestList();
         }
     };
-    if (g_gi->dataMana && g_GameModel_Type == GameModelTypeTable::GameServer_Model) {
-        g_gi->dataMana->reConServer(LoginChannelTable::LOGINC_GAMING, guarded);
-    } else if (g_gi->dataMana && g_GameModel_Type == GameModelTypeTable::GameSingle_Model) {
-        g_gi->dataMana->loginHandler(LoginChannelTable::LOGINC_GAMING, guarded);
-    }
+    serverLink::relinkThen(guarded);
 }
 
 void SysMailCollect::onPage(const platform::Value& event) {

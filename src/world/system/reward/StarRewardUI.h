@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "world/system/login/StageSy/StageNetPopup.h"
+#include "world/system/StageNetPopup.h"
 
 class StarRewardUI : public StageNetPopup {
   public:

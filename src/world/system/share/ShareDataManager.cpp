@@ -4,7 +4,7 @@
 #include "game.h"
 #include "platform/base/Log.h"
 #include "world/mdata/mdataManager.h"
-#include "world/system/game/scene/SceneManager.h"
+#include "world/system/BattleLink.h"
 #include "world/system/share/ShareUI.h"
 #include "world/utils/ERROE_SERVER_CODE.h"
 #include "world/utils/GAME_DATA_INFO.h"
@@ -100,7 +100,7 @@ bool ShareDataManager::checkShareScore(platform::Node* parent, int reason, int w
         }
         reason = *decided;
     }
-    const int stage = g_gi != nullptr && g_gi->sceneManager ? g_gi->sceneManager->currentStage : 0;
+    const int stage = battleLink::lastStage();
     prepared_ = shareRules::scoreRecord(reason, stage);
     platform::logf(platform::LogLevel::Info, "share: offered for stage {} (reason {})", stage, reason);
     return showShareUI(parent);

@@ -25,6 +25,7 @@
 #include "world/system/game/gameui/gmiRankList.h"
 #include "world/system/game/gameui/gmiResoutFrame.h"
 #include "world/system/game/gameui/gmiTaskSlots.h"
+#include "world/system/game/logic/BubbleDataManager.h"
 #include "world/system/shoping/ShopBuyPropMenuUI.h"
 #include "world/system/task/SquirrelTask/SquirrelTaskManager.h"
 #include "world/utils/GAME_DATA_INFO.h"

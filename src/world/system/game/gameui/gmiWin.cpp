@@ -36,6 +36,7 @@
 #include "world/system/game/gameui/gmiRankList.h"
 #include "world/system/game/gameui/gmiResoutFrame.h"
 #include "world/system/game/gameui/gmiTaskSlots.h"
+#include "world/system/game/logic/BubbleDataManager.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/scene/BattleScene.h"
 #include "world/system/game/scene/SceneManager.h"

@@ -27,7 +27,6 @@
 #include "world/system/game/gameui/gmiResoutFrame.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/scene/SceneManager.h"
-#include "world/system/login/LoginMa/LoginDataManager.h"
 #include "world/system/shoping/ShopBuyMoneyUI.h"
 #include "world/system/shoping/ShopBuyResultUI.h"
 #include "world/utils/GAME_DATA_INFO.h"

@@ -18,6 +18,7 @@
 #include "world/system/achievement/AchieveLogic.h"
 #include "world/system/game/gameui/GameMainUI.h"
 #include "world/system/game/gameui/endlessModeUI.h"
+#include "world/system/game/logic/BubbleDataManager.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/task/SquirrelTask/SquirrelTaskManager.h"
 #include "world/system/task/freshmanTask/FreshmanTaskData.h"

@@ -18,7 +18,25 @@ class BattleScene;
 class BulletControllerModule;
 class EndlessModeScene;
 class GameMainUI;
-class StageEndlessSelPropUI;
+class uiBase;
+
+// What the endless tutorial's steps on the endless start panel use of that panel. The panel implements it,
+// so the tutorial needs no header of the stage map's screens.
+class EndlessGuidePanel {
+  public:
+    virtual ~EndlessGuidePanel() = default;
+    // The panel's screen: its node and widgets.
+    virtual uiBase& guideScreen() = 0;
+    // The stage map screen the panel opened on, while it lives.
+    virtual platform::Node* mapNode() const = 0;
+    // World positions of the Start button and of the second prop's background, once the panel knows them.
+    virtual std::optional<platform::Vec2> startButtonPos() const = 0;
+    virtual std::optional<platform::Vec2> propPos() const = 0;
+    // The Start button's press.
+    virtual void btnStart() = 0;
+    // Chooses the prop of record `id` as its slot's tap does.
+    virtual void chooseProp(std::int64_t id) = 0;
+};
 
 class GuideStep : public EndlessGuideTarget {
   public:
@@ -98,9 +116,9 @@ class GuideStep : public EndlessGuideTarget {
     // saved at each step, so the tutorial goes on across games and restarts.
 
     // The start panel has opened (its checks done): the step of endlessGuideS1 0 or 2, else nothing.
-    void endlessGuideOut(StageEndlessSelPropUI& panel);
+    void endlessGuideOut(EndlessGuidePanel& panel);
     // The panel leaves: its step's overlay, if still shown, goes with it.
-    void endlessPanelLeft(StageEndlessSelPropUI& panel);
+    void endlessPanelLeft(EndlessGuidePanel& panel);
     // The endless scene reached the stop warning with endlessGuideS1 at 1: points at the rebound slot and
     // pauses the battle. Nothing without the endless HUD.
     void endlessGuideIn_prop(EndlessModeScene& scene);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "config/constName.h"
+#include "framwork/mvc/uiBase.h"
 #include "game.h"
 #include "platform/anim/Armature.h"
 #include "platform/anim/ArmatureDataManager.h"
@@ -17,7 +18,6 @@
 #include "world/system/game/guide/GuideStep.h"
 #include "world/system/game/scene/EndlessModeScene.h"
 #include "world/system/game/trigger/EndlessPropTriggers.h"
-#include "world/system/login/StageSy/StageEndlessSelPropUI.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/userDefaultData.h"
 
@@ -162,20 +162,22 @@ void GuideStep::clean() {
 
 // ---- On the start panel ----
 
-void GuideStep::endlessGuideOut(StageEndlessSelPropUI& panel) {
+void GuideStep::endlessGuideOut(EndlessGuidePanel& panel) {
     platform::Node* stage = panel.mapNode();
     _stage = stage;
-    _parent = panel.node();
+    _parent = panel.guideScreen().node();
     if (stage == nullptr) {
         return;
     }
     const std::int64_t s1 = GAME_DATA_INFO.endlessGuideS1.value;
-    if (s1 < 1 && panel._startButtonPosW) {
-        loadUI2(stage, *panel._startButtonPosW, panel.seekWidgetByName(kStartButton)->getContentSize(),
+    if (s1 < 1 && panel.startButtonPos()) {
+        loadUI2(stage, *panel.startButtonPos(),
+                panel.guideScreen().seekWidgetByName(kStartButton)->getContentSize(),
                 EndlessGuideNames::onButton(kOutStart), tutorialText(kTextStart));
-    } else if (s1 == 2 && panel._propPosW) {
-        const platform::Size frame = panel.seekWidgetByName(kImpactCountFrame)->getContentSize();
-        loadUI2(stage, *panel._propPosW, {2 * frame.width, 2 * frame.height},
+    } else if (s1 == 2 && panel.propPos()) {
+        const platform::Size frame =
+            panel.guideScreen().seekWidgetByName(kImpactCountFrame)->getContentSize();
+        loadUI2(stage, *panel.propPos(), {2 * frame.width, 2 * frame.height},
                 EndlessGuideNames::onButton(kOutProp), tutorialText(kTextProp));
     } else {
         return;
@@ -184,8 +186,8 @@ void GuideStep::endlessGuideOut(StageEndlessSelPropUI& panel) {
     platform::logf(platform::LogLevel::Info, "endless guide: panel step of endlessGuideS1 {}", s1);
 }
 
-void GuideStep::endlessPanelLeft(StageEndlessSelPropUI& panel) {
-    if (_parent.get() != panel.node()) {
+void GuideStep::endlessPanelLeft(EndlessGuidePanel& panel) {
+    if (_parent.get() != panel.guideScreen().node()) {
         return;
     }
     if (EndlessGuideUI* overlay = guideUI()) {
@@ -202,23 +204,23 @@ void GuideStep::endGuideEvent_Out_Start(EndlessGuideUI& overlay) {
     platform::logf(platform::LogLevel::Info, "endless guide: Start pressed, endlessGuideS1 {}",
                    d.endlessGuideS1.value);
     overlay.visibleGuideUI(false);
-    auto* panel = dynamic_cast<StageEndlessSelPropUI*>(_parent.get());
+    auto* panel = dynamic_cast<EndlessGuidePanel*>(_parent.get());
     if (panel == nullptr) {
         overlay.stop();
         clean();
         return;
     }
-    platform::ui::Widget* start = panel->seekWidgetByName(kStartButton);
+    platform::ui::Widget* start = panel->guideScreen().seekWidgetByName(kStartButton);
     start->setEnabled(false);
     start->setHighlighted(true);
     platform::WeakRef<platform::Node> closing(overlay.node());
-    platform::WeakRef<platform::ui::Widget> held(panel->node());
-    panel->node()->runAction(platform::Sequence::create(
+    platform::WeakRef<platform::ui::Widget> held(panel->guideScreen().node());
+    panel->guideScreen().node()->runAction(platform::Sequence::create(
         platform::DelayTime::create(kStartPressDelay), platform::CallFunc::create([this, closing, held] {
             if (auto* shown = dynamic_cast<EndlessGuideUI*>(closing.get())) {
                 shown->stop();
             }
-            if (auto* open = dynamic_cast<StageEndlessSelPropUI*>(held.get())) {
+            if (auto* open = dynamic_cast<EndlessGuidePanel*>(held.get())) {
                 open->btnStart();
             }
             clean();
@@ -229,7 +231,7 @@ void GuideStep::endGuideEvent_Out_Prop(EndlessGuideUI& overlay) {
     GameDataInfo& d = GAME_DATA_INFO;
     saveRecord(d.endlessGuideS1, 3);
     AchieveLogic::updateAchieveById(kAchieveEndlessGuide, 1);
-    auto* panel = dynamic_cast<StageEndlessSelPropUI*>(_parent.get());
+    auto* panel = dynamic_cast<EndlessGuidePanel*>(_parent.get());
     for (PropInfo& record : d.propInfos_t.value) {
         if (record.id != kImpactRecord) {
             continue;
@@ -245,13 +247,13 @@ void GuideStep::endGuideEvent_Out_Prop(EndlessGuideUI& overlay) {
         break;
     }
     platform::logLine(platform::LogLevel::Info, "endless guide: impact prop given and chosen");
-    if (panel == nullptr || !panel->_startButtonPosW) {
+    if (panel == nullptr || !panel->startButtonPos()) {
         overlay.stop();
         clean();
         return;
     }
-    const platform::Vec2 start = *panel->_startButtonPosW;
-    const platform::Size size = panel->seekWidgetByName(kStartButton)->getContentSize();
+    const platform::Vec2 start = *panel->startButtonPos();
+    const platform::Size size = panel->guideScreen().seekWidgetByName(kStartButton)->getContentSize();
     overlay.resetEvent({start.x, start.y, size.width, size.height}, EndlessGuideNames::onButton(kOutStart));
     GuideUI2ChangeAniPos(start);
 }

@@ -8,15 +8,14 @@
 #include "framwork/components/EventProtocol.h"
 #include "platform/base/Ref.h"
 #include "platform/base/Value.h"
+#include "world/system/BubbleCounts.h"
 
-class BubbleDataManager {
+// The counter kinds are BubbleCounts' (ELIMINATE, DROP_BUBBLE, ENTER_BUCKET).
+class BubbleDataManager : public BubbleCounts {
   public:
-    // Counter kinds.
-    enum DataType { ELIMINATE = 1, DROP_BUBBLE = 2, ENTER_BUCKET = 3 };
-
     // Listens to falls and bursts on the event center for its whole life, and reports every count there.
     explicit BubbleDataManager(platform::RefPtr<EventProtocol> eventCenter);
-    ~BubbleDataManager();
+    ~BubbleDataManager() override;
     BubbleDataManager(const BubbleDataManager&) = delete;
     BubbleDataManager& operator=(const BubbleDataManager&) = delete;
 
@@ -26,7 +25,7 @@ class BubbleDataManager {
     // with dataType, subType and count); a kind outside DataType changes nothing.
     void addData(int dataType, int subType, int count = 1);
     // The counter, 0 when the kind or the id has none.
-    int getLevelDataByType(int dataType, int subType) const;
+    int getLevelDataByType(int dataType, int subType) const override;
 
     // A ball starts to fall {bubble, isBubble, isClone}: a board bubble that is not a bumper's copy counts
     // as dropped; every ball counts as having entered a pot.

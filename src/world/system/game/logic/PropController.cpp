@@ -8,7 +8,7 @@
 #include "config/constName.h"
 #include "game.h"
 #include "world/network/network.h"
-#include "world/system/login/LoginMa/PropLedger.h"
+#include "world/system/PropLedger.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/userDefaultData.h"
 

@@ -29,7 +29,7 @@ class PropController {
     // While the game is connected, reports every record's used owned props (useCount not 0) in record
     // order; nothing when there are none. Only the uses no earlier report carried are named, so a second
     // report before the server's item list arrives does not name them again; they stay in useCount until
-    // the item list answers (src/world/system/login/LoginMa/PropLedger.h).
+    // the item list answers (src/world/system/PropLedger.h).
     void submitUsedProp();
 
   private:

@@ -16,9 +16,9 @@
 #include "world/native/native.h"
 #include "world/network/network.h"
 #include "world/protocol/ProtocolMessage.h"
+#include "world/system/PropLedger.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
 #include "world/system/login/LoginMa/LoginSyncHelpers.h"
-#include "world/system/login/LoginMa/PropLedger.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/userDefaultData.h"
 

@@ -6,16 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "world/system/login/StageSy/StageNetPopup.h"
+#include "world/system/StageNetPopup.h"
+#include "world/system/task/freshmanTask/FreshmanTaskChangeUI.h"
 
 class ChangeCenterUI : public StageNetPopup {
   public:
     // One granted item as the award pop-up takes it.
-    struct AwardEntry {
-        int awardId = 0;
-        int num = 0;
-        bool operator==(const AwardEntry&) const = default;
-    };
+    using AwardEntry = FreshmanTaskChangeUI::AwardEntry;
 
     // `parentUI` is the screen that holds the pop-up and shows the awards.
     static NodePtr<ChangeCenterUI> create(uiBase* parentUI);

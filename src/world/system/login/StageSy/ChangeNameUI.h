@@ -5,7 +5,7 @@
 // the next login. However it closes, the map goes on with its next prompt.
 #include <string>
 
-#include "world/system/login/StageSy/StageNetPopup.h"
+#include "world/system/StageNetPopup.h"
 
 class ChangeNameUI : public StageNetPopup {
   public:

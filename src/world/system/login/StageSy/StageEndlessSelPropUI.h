@@ -5,9 +5,10 @@
 #include <optional>
 
 #include "platform/base/Geometry.h"
+#include "world/system/game/guide/GuideStep.h"
 #include "world/system/login/StageSy/StagePropPanel.h"
 
-class StageEndlessSelPropUI : public StagePropPanel {
+class StageEndlessSelPropUI : public StagePropPanel, public EndlessGuidePanel {
   public:
     static constexpr std::array<std::int64_t, 3> kSlotRecords = {8, 9, 10};
 
@@ -24,14 +25,17 @@ class StageEndlessSelPropUI : public StagePropPanel {
     // Leaving, the panel takes its tutorial step with it.
     void onExit() override;
     // Both the start and the get-ticket button.
-    void btnStart();
+    void btnStart() override;
     // Shows the start button with a ticket, the get-ticket button without.
     void showTicketButtons(bool ticket);
     // Chooses the prop of record `id` for the game as its slot's tap does, opening its slot when the stage
     // reached keeps it locked, but never unchooses it; nothing for a record without a slot here.
-    void chooseProp(std::int64_t id);
+    void chooseProp(std::int64_t id) override;
     // The stage map screen the panel opened on, while it lives.
-    platform::Node* mapNode() const { return map_.get(); }
+    platform::Node* mapNode() const override { return map_.get(); }
+    uiBase& guideScreen() override { return *this; }
+    std::optional<platform::Vec2> startButtonPos() const override { return _startButtonPosW; }
+    std::optional<platform::Vec2> propPos() const override { return _propPosW; }
 
     // World positions of the Start button and of the second prop's background once the frame has slid the
     // panel in, taken and fitted when it opens; the endless tutorial points at them.

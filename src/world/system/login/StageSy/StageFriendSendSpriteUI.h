@@ -4,7 +4,7 @@
 // the same players are not offered again until the server pushes a new list.
 #include <cstdint>
 
-#include "world/system/login/StageSy/StageNetPopup.h"
+#include "world/system/StageNetPopup.h"
 #include "world/utils/GameDataRows.h"
 
 class StageFriendSendSpriteUI;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "world/system/task/SquirrelTask/SquirrelTaskManager.h"
 #include "world/utils/GameDataRows.h"
 
 namespace stagePrompt {
@@ -37,12 +38,12 @@ inline constexpr std::size_t kFriendLimit = 100;
 // (22 to 89, 90 to 179, 180 and up).
 std::optional<std::int64_t> giftFor(std::int64_t curSelStage);
 
-// Squirrel-task states.
-inline constexpr int taskNull = -1;
-inline constexpr int taskOpen = 0;
-inline constexpr int taskIng = 1;
-inline constexpr int taskSucc = 2;
-inline constexpr int taskFiald = 3;
+// Squirrel-task states, as the squirrel task names them.
+using squirrelTask::taskFiald;
+using squirrelTask::taskIng;
+using squirrelTask::taskNull;
+using squirrelTask::taskOpen;
+using squirrelTask::taskSucc;
 
 // The current squirrel task: the first unfinished task by id that is offered or active, with its state.
 struct SquirrelPick {

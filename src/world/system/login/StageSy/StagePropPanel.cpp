@@ -17,7 +17,7 @@
 #include "world/network/network.h"
 #include "world/system/ScreenDoor.h"
 #include "world/system/ScreenListen.h"
-#include "world/system/login/StageSy/StageSelPropRules.h"
+#include "world/system/StageSelPropRules.h"
 #include "world/system/login/StageSy/stageScrollFrame.h"
 #include "world/system/rank/RankUI.h"
 #include "world/utils/GAME_DATA_INFO.h"

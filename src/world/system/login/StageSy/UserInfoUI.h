@@ -4,7 +4,7 @@
 // touch on the avatar opens the avatar picker over the map.
 #include <string>
 
-#include "world/system/login/StageSy/StageNetPopup.h"
+#include "world/system/StageNetPopup.h"
 
 class MapHost;
 

@@ -14,11 +14,6 @@
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
 
-std::string avatarImage(std::int64_t id) {
-    const std::int64_t shown = std::clamp<std::int64_t>(id, 1, changeHeadIcon::kAvatars);
-    return fmt::format("CommonRes/Image/Common_pic_touxiang_0{}.png", shown - 1);
-}
-
 NodePtr<changeHeadIcon> changeHeadIcon::create(platform::Vec2 worldPoint) {
     NodePtr<changeHeadIcon> picker = uiBase::create<changeHeadIcon>(g_name_json_01_TanChuTouXiang);
     picker->point_ = worldPoint;

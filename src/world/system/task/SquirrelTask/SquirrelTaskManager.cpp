@@ -7,7 +7,7 @@
 #include "config/config.h"
 #include "game.h"
 #include "platform/base/Value.h"
-#include "world/system/game/logic/BubbleDataManager.h"
+#include "world/system/BubbleCounts.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/userDefaultData.h"
 
@@ -24,11 +24,11 @@ CountState g_count;
 std::pair<int, std::vector<int>> idsOfKind(std::int64_t collecttype) {
     switch (collecttype) {
         case 100:
-            return {BubbleDataManager::ENTER_BUCKET, {101, 102, 103, 104, 105, 107, 108, 109, 110, 111}};
+            return {BubbleCounts::ENTER_BUCKET, {101, 102, 103, 104, 105, 107, 108, 109, 110, 111}};
         case 136:
-            return {BubbleDataManager::ENTER_BUCKET, {133, 134, 135}};
+            return {BubbleCounts::ENTER_BUCKET, {133, 134, 135}};
         case 138:
-            return {BubbleDataManager::ELIMINATE, {139, 140, 141, 142, 143}};
+            return {BubbleCounts::ELIMINATE, {139, 140, 141, 142, 143}};
         default:
             return {0, {}};
     }
@@ -52,7 +52,7 @@ SquirrelTaskEntry* SquirrelTaskManager::currentTask() {
     return found;
 }
 
-void SquirrelTaskManager::caculate(const BubbleDataManager* counters) {
+void SquirrelTaskManager::caculate(const BubbleCounts* counters) {
     g_count.levelData.clear();
     SquirrelTaskEntry* task = currentTask();
     if (task == nullptr) {

@@ -9,7 +9,18 @@
 #include "platform/base/Value.h"
 #include "world/utils/GameDataRows.h"
 
-class BubbleDataManager;
+class BubbleCounts;
+
+namespace squirrelTask {
+
+// The states of a squirrel task (`taskCurStatus_t`).
+inline constexpr int taskNull = -1;
+inline constexpr int taskOpen = 0;
+inline constexpr int taskIng = 1;
+inline constexpr int taskSucc = 2;
+inline constexpr int taskFiald = 3;
+
+}  // namespace squirrelTask
 
 class SquirrelTaskManager {
   public:
@@ -17,7 +28,7 @@ class SquirrelTaskManager {
     // one, else the open entry with the lowest task id; null when there is none.
     static SquirrelTaskEntry* currentTask();
     // Counts the battle that just ended into the current task (none: counts nothing).
-    static void caculate(const BubbleDataManager* counters);
+    static void caculate(const BubbleCounts* counters);
     // Bubble id to count of the task's kind in the last counted battle; empty when nothing was counted.
     static const std::map<int, std::int64_t>& getLevelData();
     // The task the last count added to, as it stands after the count; none when it was not counted.

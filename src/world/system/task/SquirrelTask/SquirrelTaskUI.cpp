@@ -23,7 +23,6 @@
 #include "world/protocol/ProtocolMessage.h"
 #include "world/protocol/protoData/TaskMessages.h"
 #include "world/system/MapHost.h"
-#include "world/system/login/StageSy/StagePromptQueue.h"
 #include "world/system/reward/GoalText.h"
 #include "world/system/reward/RewardEffect.h"
 #include "world/system/task/SquirrelTask/SquirrelTaskManager.h"
@@ -129,7 +128,7 @@ std::string SquirrelTaskUI::openingAction() {
         return {};
     }
     switch (d.taskCurStatus_t.value) {
-        case stagePrompt::taskOpen:
+        case squirrelTask::taskOpen:
             changeCurrent([](SquirrelTaskEntry& t) {
                 t.activestatus = 1;
                 t.tasktimestatus = 0;
@@ -139,12 +138,12 @@ std::string SquirrelTaskUI::openingAction() {
                            d.taskCurItem_t.value->taskid);
             saveAndNotifyTaskStatus();
             return collectText(*d.taskCurItem_t.value);
-        case stagePrompt::taskIng:
+        case squirrelTask::taskIng:
             return collectText(*d.taskCurItem_t.value);
-        case stagePrompt::taskSucc:
+        case squirrelTask::taskSucc:
             changeCurrent([](SquirrelTaskEntry& t) { t.isopenawarded = 1; });
             return goalText::language(kTextSucceeded);
-        case stagePrompt::taskFiald: {
+        case squirrelTask::taskFiald: {
             // A failed task is closed as finished; succstatus 1 tells the server it is over.
             const SquirrelTaskEntry* task = changeCurrent([](SquirrelTaskEntry& t) {
                 t.activestatus = 0;
@@ -221,7 +220,7 @@ void SquirrelTaskUI::show(const std::string& status) {
 std::int64_t SquirrelTaskUI::currentLeft() const {
     // Only a task under way counts down; a finished one shows no time left.
     const std::int64_t state = GAME_DATA_INFO.taskCurStatus_t.value;
-    if (state != stagePrompt::taskIng && state != stagePrompt::taskOpen) {
+    if (state != squirrelTask::taskIng && state != squirrelTask::taskOpen) {
         return 0;
     }
     auto* map = MapHost::of(map_.get());
@@ -239,7 +238,7 @@ void SquirrelTaskUI::updateCountdown() {
     const std::int64_t left = currentLeft();
     showClock(left);
     const std::int64_t state = GAME_DATA_INFO.taskCurStatus_t.value;
-    if ((state == stagePrompt::taskIng || state == stagePrompt::taskOpen) && left <= 1) {
+    if ((state == squirrelTask::taskIng || state == squirrelTask::taskOpen) && left <= 1) {
         platform::logLine(platform::LogLevel::Info, "squirrel task: time is up");
         node()->unschedule(update_);
         update_ = 0;
@@ -249,7 +248,7 @@ void SquirrelTaskUI::updateCountdown() {
 
 void SquirrelTaskUI::continueTapped() {
     const GameDataInfo& d = GAME_DATA_INFO;
-    if (d.taskCurStatus_t.value != stagePrompt::taskSucc || !d.taskCurItem_t.value) {
+    if (d.taskCurStatus_t.value != squirrelTask::taskSucc || !d.taskCurItem_t.value) {
         stop();
         return;
     }
@@ -287,10 +286,10 @@ void SquirrelTaskUI::onAwardReply(const platform::Value& frame) {
         return;
     }
     claiming_ = false;
-    const bool succeeded = d.taskCurStatus_t.value == stagePrompt::taskSucc;
+    const bool succeeded = d.taskCurStatus_t.value == squirrelTask::taskSucc;
     if (succeeded) {
         paid_ = true;
-        d.taskCurStatus_t.value = stagePrompt::taskNull;
+        d.taskCurStatus_t.value = squirrelTask::taskNull;
         changeCurrent([](SquirrelTaskEntry& t) {
             t.activestatus = 0;
             t.succstatus = 1;
@@ -355,7 +354,7 @@ void SquirrelTaskUI::onExit() {
         update_ = 0;
     }
     uiBase::onExit();
-    if (GAME_DATA_INFO.taskCurStatus_t.value == stagePrompt::taskIng) {
+    if (GAME_DATA_INFO.taskCurStatus_t.value == squirrelTask::taskIng) {
         return;
     }
     if (auto* map = MapHost::of(map_.get());

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/scene/Node.h"
-#include "world/system/login/StageSy/StageNetPopup.h"
+#include "world/system/StageNetPopup.h"
 #include "world/utils/GameDataRows.h"
 
 class MapHost;

@@ -5,11 +5,15 @@
 #include <vector>
 
 #include "framwork/mvc/uiBase.h"
-#include "world/system/login/StageSy/ChangeCenterUI.h"
 
 class FreshmanTaskChangeUI : public uiBase {
   public:
-    using AwardEntry = ChangeCenterUI::AwardEntry;
+    // One granted item.
+    struct AwardEntry {
+        int awardId = 0;
+        int num = 0;
+        bool operator==(const AwardEntry&) const = default;
+    };
 
     // `awards` holds at least one entry; an empty list closes at the first press.
     static NodePtr<FreshmanTaskChangeUI> create(std::vector<AwardEntry> awards);

@@ -8,7 +8,7 @@
 #include "config/constName.h"
 #include "game.h"
 #include "world/mdata/mdataManager.h"
-#include "world/system/game/logic/BubbleDataManager.h"
+#include "world/system/BubbleCounts.h"
 #include "world/system/task/freshManTaskLogic.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/userDefaultData.h"
@@ -249,7 +249,7 @@ void FreshmanTaskData::resetLocalTask(int day, std::int64_t time) {
     ud->setFreshManTaskItem(day, {L::DayToTaskid(day), time, 0, 0});
 }
 
-std::int64_t FreshmanTaskData::collectedCount(const BubbleDataManager& counters, int condition) {
+std::int64_t FreshmanTaskData::collectedCount(const BubbleCounts& counters, int condition) {
     const auto sum = [&](int kind, int from, int to) {
         std::int64_t n = 0;
         for (int id = from; id <= to; ++id) {
@@ -259,19 +259,17 @@ std::int64_t FreshmanTaskData::collectedCount(const BubbleDataManager& counters,
     };
     switch (condition) {
         case kCollectPlain:
-            return sum(BubbleDataManager::ENTER_BUCKET, 101, 105) +
-                   sum(BubbleDataManager::ENTER_BUCKET, 107, 111);
+            return sum(BubbleCounts::ENTER_BUCKET, 101, 105) + sum(BubbleCounts::ENTER_BUCKET, 107, 111);
         case kCollectAnimals:
-            return sum(BubbleDataManager::ENTER_BUCKET, 133, 135) +
-                   sum(BubbleDataManager::ELIMINATE, 133, 135);
+            return sum(BubbleCounts::ENTER_BUCKET, 133, 135) + sum(BubbleCounts::ELIMINATE, 133, 135);
         case kCollectBosses:
-            return sum(BubbleDataManager::ELIMINATE, 139, 143);
+            return sum(BubbleCounts::ELIMINATE, 139, 143);
         default:
             return 0;
     }
 }
 
-void FreshmanTaskData::caculate(const BubbleDataManager* counters) {
+void FreshmanTaskData::caculate(const BubbleCounts* counters) {
     userDefaultData* ud = save();
     if (ud == nullptr) {
         return;

@@ -9,7 +9,7 @@
 #include "platform/base/Ref.h"
 #include "platform/base/Value.h"
 
-class BubbleDataManager;
+class BubbleCounts;
 
 class FreshmanTaskData {
   public:
@@ -34,9 +34,9 @@ class FreshmanTaskData {
     static void resetLocalTask(int day, std::int64_t time);
     // Counts the stage just played for the running days from the battle's bubble counters (none: the
     // collect days gain nothing).
-    static void caculate(const BubbleDataManager* counters);
+    static void caculate(const BubbleCounts* counters);
     // The rows of days 1 to 8 with an unsent gain or an unacknowledged update.
     static platform::Value synFreshManTask();
     // What condition `condition` counts in the battle's counters.
-    static std::int64_t collectedCount(const BubbleDataManager& counters, int condition);
+    static std::int64_t collectedCount(const BubbleCounts& counters, int condition);
 };

@@ -18,7 +18,7 @@
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
 #include "world/system/MapHost.h"
-#include "world/system/login/LoginMa/LoginDataManager.h"
+#include "world/system/ServerLink.h"
 #include "world/system/task/freshmanTask/FreshmanTaskController.h"
 #include "world/system/task/freshmanTask/FreshmanTaskRewardUI.h"
 #include "world/system/task/freshmanTask/FreshmanTaskTiShiUI.h"
@@ -131,11 +131,7 @@ void FreshmanTaskUI::openGift() {
     if (g_gi->uiUtil) {
         g_gi->uiUtil->addLoadingUI(g_LoadingOutTime);
     }
-    if (g_GameModel_Type == GameModelTypeTable::GameServer_Model) {
-        g_gi->dataMana->reConServer(LoginChannelTable::LOGINC_GAMING, open);
-    } else if (g_GameModel_Type == GameModelTypeTable::GameSingle_Model) {
-        g_gi->dataMana->loginHandler(LoginChannelTable::LOGINC_GAMING, open);
-    }
+    serverLink::relinkThen(open);
 }
 
 void FreshmanTaskUI::achieveSuccess() {

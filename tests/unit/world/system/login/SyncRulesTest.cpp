@@ -9,8 +9,8 @@
 
 #include "platform/base/Log.h"
 #include "tests/unit/world/system/login/LoginFixture.h"
+#include "world/system/PropLedger.h"
 #include "world/system/login/LoginMa/LoginSyncHelpers.h"
-#include "world/system/login/LoginMa/PropLedger.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include "tests/unit/world/system/game/gameui/HudFixture.h"
 #include "world/network/network.h"
 #include "world/protocol/loginProtocol.h"
+#include "world/system/PropLedger.h"
 #include "world/system/game/gameui/gmiFail.h"
 #include "world/system/game/gameui/gmiResoutFrame.h"
 #include "world/system/login/LoginMa/LoginSyncHelpers.h"
-#include "world/system/login/LoginMa/PropLedger.h"
 #include "world/system/shoping/ShopBuyMoneyUI.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "world/system/login/StageSy/StageSelPropRules.h"
+#include "world/system/StageSelPropRules.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "world/system/login/LoginMa/PropLedger.h"
+#include "world/system/PropLedger.h"
 
 #include <algorithm>
 #include <map>

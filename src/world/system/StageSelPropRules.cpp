@@ -1,4 +1,4 @@
-#include "world/system/login/StageSy/StageSelPropRules.h"
+#include "world/system/StageSelPropRules.h"
 
 #include <fmt/printf.h>
 

@@ -1,4 +1,4 @@
-#include "world/system/login/StageSy/StageNetPopup.h"
+#include "world/system/StageNetPopup.h"
 
 #include "config/config.h"
 #include "config/constName.h"
@@ -8,7 +8,7 @@
 #include "world/network/network.h"
 #include "world/system/MapHost.h"
 #include "world/system/ScreenListen.h"
-#include "world/system/login/LoginMa/LoginDataManager.h"
+#include "world/system/ServerLink.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
 
@@ -62,11 +62,7 @@ void StageNetPopup::whenLinked(std::function<void()> action) {
             action();
         }
     };
-    if (g_GameModel_Type == GameModelTypeTable::GameServer_Model) {
-        g_gi->dataMana->reConServer(LoginChannelTable::LOGINC_GAMING, guarded);
-    } else if (g_GameModel_Type == GameModelTypeTable::GameSingle_Model) {
-        g_gi->dataMana->loginHandler(LoginChannelTable::LOGINC_GAMING, guarded);
-    }
+    serverLink::relinkThen(guarded);
 }
 
 void StageNetPopup::send(std::string_view key, const platform::Value& fields) {

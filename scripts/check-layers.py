@@ -1,11 +1,16 @@
 #!/usr/bin/env python3
-"""Fails when a source of platform/, src/ or tools/ includes a header of a layer above its own.
+"""Fails when a source of platform/, src/ or tools/ includes a header of a layer above its own, or when two
+system folders include each other.
 
 Each file belongs to the first layer whose path prefix it matches (LAYERS, below); a layer may include
 itself and the layers it lists. Quoted and angle includes are resolved as the compiler would (beside the
 including file, then the include roots); an include that resolves to no file of the tree is a system or
 library header, except the headers protoc writes into the build tree (`*.pb.h`). A quoted include that
 names no file at all is reported too, since it cannot be checked.
+
+The systems (the folders of src/world/system, and its top files as one more) include each other one way
+only: an include from one system's folder into another's counts as an edge, and a pair with edges both ways
+is reported with one include of each way.
 
 Usage: check-layers.py [--root DIR]
   --root   the repository (default: the parent of this script's folder)
@@ -105,13 +110,54 @@ def check(root):
     return problems
 
 
+SYSTEMS_ROOT = "src/world/system/"
+SYSTEMS_TOP = "(top files)"
+
+
+def system_of(relative):
+    """The system folder of a file under src/world/system, SYSTEMS_TOP for its top files, None elsewhere."""
+    if not relative.startswith(SYSTEMS_ROOT):
+        return None
+    rest = relative[len(SYSTEMS_ROOT):]
+    return rest.split("/", 1)[0] if "/" in rest else SYSTEMS_TOP
+
+
+def check_system_pairs(root):
+    first_edge = {}
+    base = root / SYSTEMS_ROOT
+    if not base.is_dir():
+        return []
+    for source in sorted(base.rglob("*")):
+        if source.suffix not in SOURCE_SUFFIXES or not source.is_file():
+            continue
+        relative = source.relative_to(root).as_posix()
+        system = system_of(relative)
+        text = source.read_text(encoding="utf-8", errors="replace")
+        for number, line in enumerate(text.splitlines(), start=1):
+            match = INCLUDE_RE.match(line)
+            if not match:
+                continue
+            kind, target = match.groups()
+            included = resolve(root, source, kind, target)
+            other = system_of(included) if included not in (None, "proto") else None
+            if other is None or other == system:
+                continue
+            first_edge.setdefault((system, other), f"{relative}:{number} includes \"{target}\"")
+    problems = []
+    for (one, other), edge in sorted(first_edge.items()):
+        if one < other and (other, one) in first_edge:
+            problems.append(f"systems {one} and {other} include each other: {edge}; "
+                            f"{first_edge[(other, one)]}")
+    return problems
+
+
 def main():
     here = Path(__file__).resolve().parent
     parser = argparse.ArgumentParser(description="Checks that no source includes a higher layer.")
     parser.add_argument("--root", type=Path, default=here.parent)
     args = parser.parse_args()
     root = args.root.resolve()
-    problems = check(root)
+    problems = check(root) + check_system_pairs(root)
     for problem in problems:
         print(problem)
     if problems:

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The layer check on small trees: one file that includes one header, and whether the check lets it pass."""
+"""The layer check on small trees: one file that includes one header, and whether the check lets it pass;
+and the systems' folders, which include each other one way only."""
 
 import subprocess
 import sys
@@ -83,6 +84,40 @@ class LayerCheckTest(unittest.TestCase):
                 target = line.split(None, 1)[1][1:-1]
                 self.assertIn(f"{source}:2:", result.stdout)
                 self.assertIn(f'"{target}"', result.stdout)
+
+    def test_system_folders_include_each_other_one_way_only(self):
+        # (files and the system headers they include, passes). A failing case names both includes.
+        cases = [
+            ({"src/world/system/login/Map.cpp": "world/system/shoping/Shop.h"}, True),
+            ({"src/world/system/login/Map.cpp": "world/system/shoping/Shop.h",
+              "src/world/system/shoping/Shop.cpp": "world/system/Door.h"}, True),
+            ({"src/world/system/login/Map.cpp": "world/system/shoping/Shop.h",
+              "src/world/system/shoping/Shop.cpp": "world/system/login/Map.h"}, False),
+            ({"src/world/system/login/Map.cpp": "world/system/Door.h",
+              "src/world/system/Door.cpp": "world/system/login/Map.h"}, False),
+            # Inside one system's folder any include goes.
+            ({"src/world/system/login/a/A.cpp": "world/system/login/b/B.h",
+              "src/world/system/login/b/B.cpp": "world/system/login/a/A.h"}, True),
+        ]
+        headers = ["src/world/system/login/Map.h", "src/world/system/shoping/Shop.h",
+                   "src/world/system/Door.h", "src/world/system/login/a/A.h", "src/world/system/login/b/B.h"]
+        for files, passes in cases:
+            with self.subTest(files=files), tempfile.TemporaryDirectory() as tmp:
+                root = Path(tmp)
+                make_tree(root, "src/world/utils/Other.cpp", "")
+                for header in headers:
+                    path = root / header
+                    path.parent.mkdir(parents=True, exist_ok=True)
+                    path.write_text("#pragma once\n")
+                for source, target in files.items():
+                    (root / source).write_text(f'// a test source\n#include "{target}"\n')
+                result = run_check(root)
+                if passes:
+                    self.assertEqual(result.returncode, 0, result.stdout)
+                    continue
+                self.assertNotEqual(result.returncode, 0, result.stdout)
+                for source, target in files.items():
+                    self.assertIn(f'{source}:2 includes "{target}"', result.stdout)
 
 
 if __name__ == "__main__":

@@ -32,11 +32,11 @@
 #include "upgrade/UpdateModule.h"
 #include "world/mdata/mdataManager.h"
 #include "world/protocol/protobuf/ProtoCatalogue.h"
+#include "world/system/MapHost.h"
 #include "world/system/game/GameSystem.h"
 #include "world/system/game/ShotSim.h"
 #include "world/system/game/logic/BoardDump.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
-#include "world/system/login/StageSy/StageUI.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/userDefaultData.h"
 
@@ -353,7 +353,7 @@ int main(int argc, char** argv) {
         });
         // The mouse wheel scrolls the chapter map while it is open.
         window->setWheelHandler([](float notches) {
-            if (StageUI* map = StageUI::S_UI()) {
+            if (MapHost* map = MapHost::current()) {
                 map->scrollByWheel(notches);
             }
         });

@@ -43,6 +43,8 @@ class MapHost {
     virtual void isSpiBotGuide() = 0;
     // Shows the map's layout and its chapters again (the story hides them while it plays).
     virtual void showMapAgain() = 0;
+    // Scrolls the map by `lines` mouse-wheel steps (positive: up the map).
+    virtual void scrollByWheel(float lines) = 0;
 
   protected:
     // Made current by the map screen that is `node`, as it is made.

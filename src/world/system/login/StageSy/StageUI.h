@@ -55,7 +55,7 @@ class StageUI : public uiBase, public MapHost {
     // Shows the lowest chapter in view and the two above it; hides the others.
     void updateChapterVisibility();
     // Scrolls by `lines` wheel steps (positive: up the map).
-    void scrollByWheel(float lines);
+    void scrollByWheel(float lines) override;
     // Opens the endless start panel; null when it cannot be opened.
     uiBase* addChildSelEndlessUI() override;
     // ---- The prompt queue ----

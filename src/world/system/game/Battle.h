@@ -22,13 +22,13 @@
 #include "world/system/game/bullet/BulletController.h"
 #include "world/system/game/effect/AddScoreEffect.h"
 #include "world/system/game/judge/PotScoreLogic.h"
-#include "world/system/game/logic/GameController.h"
 #include "world/system/game/logic/HexagonMapHelper.h"
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/logic/PropSeqLogic.h"
 #include "world/system/game/logic/Subline.h"
 #include "world/system/game/logic/hitTestLogic.h"
 #include "world/system/game/logic/walls.h"
+#include "world/system/game/rules/GameController.h"
 #include "world/system/game/spider/SpiderController.h"
 
 class BattleScene;

@@ -27,8 +27,8 @@
 #include "world/system/game/logic/PropSeqLogic.h"
 #include "world/system/game/logic/Subline.h"
 #include "world/system/game/logic/hitTestLogic.h"
-#include "world/system/game/logic/walls.h"
 #include "world/system/game/rules/GameController.h"
+#include "world/system/game/rules/walls.h"
 #include "world/system/game/spider/SpiderController.h"
 
 class BattleScene;

@@ -33,7 +33,7 @@
 #include "world/mdata/mdataManager.h"
 #include "world/protocol/protobuf/ProtoCatalogue.h"
 #include "world/system/game/ShotSim.h"
-#include "world/system/game/logic/BoardDump.h"
+#include "world/system/game/bubble/BoardDump.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
 #include "world/system/login/StageSy/StageUI.h"

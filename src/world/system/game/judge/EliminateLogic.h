@@ -7,8 +7,8 @@
 #include <unordered_set>
 
 #include "platform/base/Ref.h"
-#include "world/system/game/bubble/Bubble.h"
 #include "world/system/game/logic/BoardHandle.h"
+#include "world/system/game/logic/Bubble.h"
 #include "world/system/game/trigger/RuleServices.h"
 
 class MapData;

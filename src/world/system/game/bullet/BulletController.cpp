@@ -1,7 +1,6 @@
 #include "world/system/game/bullet/BulletController.h"
 #include "config/GameNumbers.h"
 #include "world/system/game/logic/PropSeqLogic.h"
-#include "world/system/game/trigger/BoosterTriggers.h"
 
 #include <algorithm>
 #include <numeric>

@@ -22,7 +22,7 @@
 #include "world/system/game/icesystem/IceController.h"
 #include "world/system/game/logic/BoardHandle.h"
 #include "world/system/game/logic/Bubble.h"
-#include "world/system/game/trigger/RuleServices.h"
+#include "world/system/game/logic/RuleServices.h"
 #include "world/system/game/trigger/TriggerManager.h"
 #include "world/system/game/trigger/TriggerType.h"
 #include "world/system/game/trigger/VineTriggers.h"

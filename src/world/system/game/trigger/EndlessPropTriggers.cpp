@@ -17,9 +17,9 @@
 #include "world/system/game/Battle.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/MapData.h"
+#include "world/system/game/logic/RuleServices.h"
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/game/scene/EndlessModeScene.h"
-#include "world/system/game/trigger/RuleServices.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "platform/base/Ref.h"
 #include "world/system/game/logic/BoardHandle.h"
 #include "world/system/game/logic/Bubble.h"
+#include "world/system/game/logic/RuleServices.h"
 #include "world/system/game/trigger/BaseTrigger.h"
-#include "world/system/game/trigger/RuleServices.h"
 #include "world/system/game/trigger/TriggerType.h"
 
 class MapData;

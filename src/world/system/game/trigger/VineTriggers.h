@@ -13,7 +13,7 @@
 #include "world/system/game/logic/Bubble.h"
 #include "world/system/game/logic/HexagonMapHelper.h"
 #include "world/system/game/logic/MapData.h"
-#include "world/system/game/trigger/RuleServices.h"
+#include "world/system/game/logic/RuleServices.h"
 
 class vineController {
   public:

@@ -20,7 +20,7 @@
 #include "world/mdata/mdataManager.h"
 #include "world/system/game/logic/Bubble.h"
 #include "world/system/game/logic/MapData.h"
-#include "world/system/game/trigger/RuleServices.h"
+#include "world/system/game/logic/RuleServices.h"
 
 // A cell as (row, column).
 using CellSet = std::set<std::pair<int, int>>;

@@ -25,7 +25,7 @@
 #include "world/system/game/logic/RelativeLogic.h"
 #include "world/system/game/logic/RuleServices.h"
 #include "world/system/game/logic/Ruler.h"
-#include "world/system/game/trigger/EndlessPropTriggers.h"
+#include "world/system/game/scene/EndlessPropTriggers.h"
 #include "world/utils/AudioUtil.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/userDefaultData.h"

@@ -1,4 +1,4 @@
-#include "world/system/game/trigger/EndlessPropTriggers.h"
+#include "world/system/game/scene/EndlessPropTriggers.h"
 
 #include <algorithm>
 #include <cmath>

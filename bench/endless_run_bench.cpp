@@ -21,8 +21,8 @@
 #include "platform/scene/Director.h"
 #include "world/system/game/Battle.h"
 #include "world/system/game/bubble/Morgana.h"
+#include "world/system/game/logic/RuleServices.h"
 #include "world/system/game/scene/EndlessModeScene.h"
-#include "world/system/game/trigger/RuleServices.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Fails when a source of platform/, src/ or tools/ includes a header of a layer above its own, or when two
-system folders include each other.
+"""Fails when a source of platform/, src/ or tools/ includes a header of a layer above its own, when two
+system folders include each other, or when a file of one of the battle's folders (src/world/system/game/)
+includes a folder above its own.
 
 Each file belongs to the first layer whose path prefix it matches (LAYERS, below); a layer may include
 itself and the layers it lists. Quoted and angle includes are resolved as the compiler would (beside the
@@ -151,13 +152,104 @@ def check_system_pairs(root):
     return problems
 
 
+# ---- The battle's folders ----
+# The folders of src/world/system/game/, lowest first; "top" is the files directly in game/. A file
+# includes its own folder and the folders of the tiers below, never a folder of its own tier or above,
+# so no two folders include each other. docs/layers.md says what each folder holds and why it sits there.
+GAME_ROOT = "src/world/system/game/"
+GAME_TIERS = [
+    ["logic"],
+    ["bubble", "effect", "icesystem"],
+    ["bullet", "judge", "spider"],
+    ["trigger"],
+    ["rules"],
+    ["scene"],
+    ["gameui"],
+    ["guide"],
+    ["top"],
+]
+# Upward includes the code still has (including file, included file), each waiting for its inversion
+# (docs/layers.md). Every other upward include fails, and so does an entry whose include is gone.
+GAME_PENDING = {
+    # The scenes hold and read their battle, while the battle still reaches its scene and HUD.
+    ("src/world/system/game/scene/BattleScene.h", "src/world/system/game/Battle.h"),
+    ("src/world/system/game/scene/EndlessModeScene.cpp", "src/world/system/game/Battle.h"),
+    ("src/world/system/game/scene/EndlessPropTriggers.cpp", "src/world/system/game/Battle.h"),
+    ("src/world/system/game/gameui/gmiWin.cpp", "src/world/system/game/Battle.h"),
+    # The scene makes its HUD and starts the tutorial's steps.
+    ("src/world/system/game/scene/BattleScene.cpp", "src/world/system/game/gameui/GameMainUI.h"),
+    ("src/world/system/game/scene/ReleaseModeScene.cpp", "src/world/system/game/gameui/GameMainUI.h"),
+    ("src/world/system/game/scene/BattleScene.cpp", "src/world/system/game/guide/Guide.h"),
+    ("src/world/system/game/scene/BattleScene.cpp", "src/world/system/game/guide/GuideStep.h"),
+    ("src/world/system/game/scene/EndlessModeScene.cpp", "src/world/system/game/guide/GuideStep.h"),
+    # A gift chest's prize and the long aiming line's opening fly over the HUD through the tutorial's steps.
+    ("src/world/system/game/trigger/BlastTriggers.cpp", "src/world/system/game/guide/GuideStep.h"),
+    ("src/world/system/game/trigger/BoosterTriggers.cpp", "src/world/system/game/guide/GuideStep.h"),
+}
+
+
+def game_folder(relative):
+    """The battle's folder of a path under GAME_ROOT ("top" for a file directly in it), None elsewhere."""
+    if not relative.startswith(GAME_ROOT):
+        return None
+    rest = relative[len(GAME_ROOT):]
+    return rest.split("/", 1)[0] if "/" in rest else "top"
+
+
+def game_tier(folder):
+    for number, folders in enumerate(GAME_TIERS):
+        if folder in folders:
+            return number
+    return None
+
+
+def check_game_folders(root):
+    problems = []
+    seen = set()
+    game = root / GAME_ROOT
+    if not game.is_dir():
+        return problems
+    for source in sorted(game.rglob("*")):
+        if source.suffix not in SOURCE_SUFFIXES or not source.is_file():
+            continue
+        relative = source.relative_to(root).as_posix()
+        folder = game_folder(relative)
+        tier = game_tier(folder)
+        text = source.read_text(encoding="utf-8", errors="replace")
+        for number, line in enumerate(text.splitlines(), start=1):
+            match = INCLUDE_RE.match(line)
+            if not match:
+                continue
+            kind, target = match.groups()
+            included = resolve(root, source, kind, target)
+            other = game_folder(included) if included else None
+            if other is None or other == folder:
+                continue
+            if (relative, included) in GAME_PENDING:
+                seen.add((relative, included))
+                continue
+            other_tier = game_tier(other)
+            if tier is not None and other_tier is not None and other_tier < tier:
+                continue
+            if tier is None or other_tier is None:
+                where = "a folder with no tier in GAME_TIERS"
+            else:
+                where = "its own tier" if other_tier == tier else "above it"
+            problems.append(f"{relative}:{number}: game folder {folder} includes {other} ({where}) "
+                            f"header \"{target}\"")
+    for relative, included in sorted(GAME_PENDING - seen):
+        if (root / relative).is_file():
+            problems.append(f"{relative}:1: no longer includes {included}; remove it from GAME_PENDING")
+    return problems
+
+
 def main():
     here = Path(__file__).resolve().parent
     parser = argparse.ArgumentParser(description="Checks that no source includes a higher layer.")
     parser.add_argument("--root", type=Path, default=here.parent)
     args = parser.parse_args()
     root = args.root.resolve()
-    problems = check(root) + check_system_pairs(root)
+    problems = check(root) + check_system_pairs(root) + check_game_folders(root)
     for problem in problems:
         print(problem)
     if problems:

@@ -32,12 +32,12 @@
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/HexagonMapHelper.h"
 #include "world/system/game/logic/MapData.h"
+#include "world/system/game/logic/RuleServices.h"
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/game/logic/SublineLogic.h"
 #include "world/system/game/logic/hitTestLogic.h"
 #include "world/system/game/scene/BattleScene.h"
 #include "world/system/game/scene/SceneManager.h"
-#include "world/system/game/trigger/RuleServices.h"
 #include "world/utils/GAME_DATA_INFO.h"
 
 namespace stagegen::battle {

@@ -2,6 +2,7 @@
 """The layer check on small trees: one file that includes one header, and whether the check lets it pass;
 and the systems' folders, which include each other one way only."""
 
+import importlib.util
 import subprocess
 import sys
 import tempfile
@@ -21,6 +22,13 @@ HEADERS = [
     "src/game.h",
     "src/entry.h",
     "tools/devserver/Service.h",
+    # One header of a few of the battle's folders, lowest first.
+    "src/world/system/game/logic/MapData.h",
+    "src/world/system/game/bubble/NormalBubble.h",
+    "src/world/system/game/effect/HitAnimate.h",
+    "src/world/system/game/rules/GameController.h",
+    "src/world/system/game/scene/SceneManager.h",
+    "src/world/system/game/Battle.h",
 ]
 
 # (including file, include line, passes). A failing case must name the file and the include.
@@ -52,6 +60,19 @@ CASES = [
     ("src/entry.cpp", '#include "tools/devserver/Service.h"', False),
     # An include that names no file cannot be checked.
     ("src/world/utils/Other.cpp", '#include "world/utils/Gone.h"', False),
+    # The battle's folders: down a tier, within a folder, and the files directly in game/ over them all.
+    ("src/world/system/game/bubble/Gift.cpp", '#include "world/system/game/logic/MapData.h"', True),
+    ("src/world/system/game/rules/walls.cpp", '#include "../effect/HitAnimate.h"', True),
+    ("src/world/system/game/scene/Other.cpp", '#include "SceneManager.h"', True),
+    ("src/world/system/game/GameSystem.cpp", '#include "world/system/game/scene/SceneManager.h"', True),
+    ("src/world/system/game/GameSystem.cpp", '#include "Battle.h"', True),
+    # Up a tier, relative or not, into the files directly in game/, across one tier, or from a new folder
+    # that has no tier yet.
+    ("src/world/system/game/logic/MapData.cpp", '#include "world/system/game/bubble/NormalBubble.h"', False),
+    ("src/world/system/game/logic/MapData.cpp", '#include "../rules/GameController.h"', False),
+    ("src/world/system/game/rules/walls.cpp", '#include "world/system/game/Battle.h"', False),
+    ("src/world/system/game/bubble/Gift.cpp", '#include "world/system/game/effect/HitAnimate.h"', False),
+    ("src/world/system/game/shop/Stall.cpp", '#include "world/system/game/logic/MapData.h"', False),
 ]
 
 
@@ -118,6 +139,28 @@ class LayerCheckTest(unittest.TestCase):
                 self.assertNotEqual(result.returncode, 0, result.stdout)
                 for source, target in files.items():
                     self.assertIn(f'{source}:2 includes "{target}"', result.stdout)
+
+
+    def test_a_waiting_upward_include_passes_until_it_is_gone(self):
+        spec = importlib.util.spec_from_file_location("check_layers", SCRIPT)
+        script = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(script)
+        if not script.GAME_PENDING:
+            self.skipTest("no upward include is waiting")
+        source, included = sorted(script.GAME_PENDING)[0]
+        target = included[len("src/"):]
+        for line, passes in ((f'#include "{target}"', True), ('#include "world/utils/UIUtil.h"', False)):
+            with self.subTest(line=line), tempfile.TemporaryDirectory() as tmp:
+                root = Path(tmp)
+                make_tree(root, source, line)
+                (root / included).parent.mkdir(parents=True, exist_ok=True)
+                (root / included).write_text("#pragma once\n")
+                result = run_check(root)
+                if passes:
+                    self.assertEqual(result.returncode, 0, result.stdout)
+                else:
+                    self.assertNotEqual(result.returncode, 0, result.stdout)
+                    self.assertIn(f"{source}:1: no longer includes {included}", result.stdout)
 
 
 if __name__ == "__main__":

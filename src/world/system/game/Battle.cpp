@@ -24,6 +24,7 @@
 #include "world/system/game/judge/JudgeManager.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/PropController.h"
+#include "world/system/game/logic/RuleServices.h"
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/game/logic/SegmentHitLogic.h"
 #include "world/system/game/logic/Subline.h"
@@ -32,7 +33,6 @@
 #include "world/system/game/scene/EndlessModeScene.h"
 #include "world/system/game/scene/SceneManager.h"
 #include "world/system/game/trigger/BoosterTriggers.h"
-#include "world/system/game/trigger/RuleServices.h"
 #include "world/system/game/trigger/TriggerManager.h"
 #include "world/utils/AudioUtil.h"
 

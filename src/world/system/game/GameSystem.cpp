@@ -18,6 +18,7 @@
 #include "world/system/game/bullet/BulletController.h"
 #include "world/system/game/gameui/GameMainUI.h"
 #include "world/system/game/gameui/endlessModeUI.h"
+#include "world/system/game/logic/BattleRunArgs.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/game/scene/BattleScene.h"
@@ -35,7 +36,7 @@ GameSystem::~GameSystem() {
 }
 
 platform::Value GameSystem::startArgs(std::int64_t stage) {
-    return platform::Value::list({false, stage});
+    return battleRunArgs(stage);
 }
 
 void GameSystem::run(const platform::Value& args) {

@@ -9,7 +9,7 @@
 #include "platform/anim/Armature.h"
 #include "platform/base/Geometry.h"
 #include "platform/base/Ref.h"
-#include "world/system/game/bubble/Bubble.h"
+#include "world/system/game/logic/Bubble.h"
 
 class BatBubble : public Bubble {
   public:

@@ -6,7 +6,7 @@
 
 #include "platform/base/Geometry.h"
 #include "platform/base/Ref.h"
-#include "world/system/game/bubble/Bubble.h"
+#include "world/system/game/logic/Bubble.h"
 
 class FireGragonBubble : public Bubble {
   public:

@@ -10,7 +10,7 @@
 #include "platform/base/Geometry.h"
 #include "platform/base/Ref.h"
 #include "platform/scene/Node.h"
-#include "world/system/game/bubble/Bubble.h"
+#include "world/system/game/logic/Bubble.h"
 
 namespace kindart {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/base/Ref.h"
-#include "world/system/game/bubble/Bubble.h"
+#include "world/system/game/logic/Bubble.h"
 
 class SublineProp : public Bubble {
   public:

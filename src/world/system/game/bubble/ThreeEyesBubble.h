@@ -8,7 +8,7 @@
 #include "platform/anim/Armature.h"
 #include "platform/base/Geometry.h"
 #include "platform/base/Ref.h"
-#include "world/system/game/bubble/Bubble.h"
+#include "world/system/game/logic/Bubble.h"
 
 class ThreeEyesBubble : public Bubble {
   public:

@@ -11,7 +11,7 @@
 #include "platform/physics/PhysicsBody.h"
 #include "platform/scene/Sprite.h"
 #include "world/atom/Atom.h"
-#include "world/system/game/bubble/PotBall.h"
+#include "world/system/game/logic/PotBall.h"
 #include "world/system/game/logic/SublineLogic.h"
 
 class Bubble;

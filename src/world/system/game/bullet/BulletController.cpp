@@ -1,7 +1,6 @@
 #include "world/system/game/bullet/BulletController.h"
 #include "config/GameNumbers.h"
 #include "world/system/game/logic/PropSeqLogic.h"
-#include "world/system/game/trigger/BoosterTriggers.h"
 
 #include <algorithm>
 #include <numeric>
@@ -14,9 +13,9 @@
 #include "platform/scene/Director.h"
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
+#include "world/system/game/bullet/AssistantLogic.h"
 #include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/bullet/BulletFactory.h"
-#include "world/system/game/logic/AssistantLogic.h"
 #include "world/system/game/logic/BattleView.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/MapData.h"

@@ -11,8 +11,8 @@
 #include "resList.h"
 #include "world/system/game/bubble/Morgana.h"
 #include "world/system/game/logic/BattleGeometry.h"
+#include "world/system/game/logic/RuleServices.h"
 #include "world/system/game/logic/Ruler.h"
-#include "world/system/game/trigger/RuleServices.h"
 #include "world/utils/AudioUtil.h"
 
 namespace {

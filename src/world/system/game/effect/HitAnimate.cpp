@@ -7,7 +7,7 @@
 #include "config/GameNumbers.h"
 #include "platform/scene/Action.h"
 #include "platform/scene/Node.h"
-#include "world/system/game/bubble/Bubble.h"
+#include "world/system/game/logic/Bubble.h"
 #include "world/system/game/logic/HexagonMapHelper.h"
 #include "world/system/game/logic/MapData.h"
 

@@ -17,7 +17,7 @@
 #include "world/system/game/gameui/propUI.h"
 #include "world/system/game/guide/GuideStep.h"
 #include "world/system/game/scene/EndlessModeScene.h"
-#include "world/system/game/trigger/EndlessPropTriggers.h"
+#include "world/system/game/scene/EndlessPropTriggers.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/userDefaultData.h"
 

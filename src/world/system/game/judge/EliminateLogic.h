@@ -7,9 +7,9 @@
 #include <unordered_set>
 
 #include "platform/base/Ref.h"
-#include "world/system/game/bubble/Bubble.h"
 #include "world/system/game/logic/BoardHandle.h"
-#include "world/system/game/trigger/RuleServices.h"
+#include "world/system/game/logic/Bubble.h"
+#include "world/system/game/logic/RuleServices.h"
 
 class MapData;
 

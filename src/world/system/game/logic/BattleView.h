@@ -12,7 +12,7 @@
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "world/atom/Atom.h"
-#include "world/system/game/bubble/Bubble.h"
+#include "world/system/game/logic/Bubble.h"
 #include "world/system/game/logic/HexagonMapHelper.h"
 
 class MapData;

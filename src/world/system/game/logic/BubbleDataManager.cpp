@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "config/constName.h"
-#include "world/system/game/bubble/PotBall.h"
+#include "world/system/game/logic/PotBall.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "platform/base/Random.h"
 #include "platform/base/Ref.h"
 #include "platform/scene/Node.h"
-#include "world/system/game/bubble/Bubble.h"
+#include "world/system/game/logic/Bubble.h"
 #include "world/system/game/logic/HexagonMapHelper.h"
 
 class MapData;

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "platform/base/Ref.h"
-#include "world/system/game/bubble/Bubble.h"
+#include "world/system/game/logic/Bubble.h"
 
 class MapData;
 

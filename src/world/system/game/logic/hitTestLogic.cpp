@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "config/GameNumbers.h"
-#include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/logic/BattleGeometry.h"
 #include "world/system/game/logic/BattleView.h"
 #include "world/system/game/logic/MapData.h"
@@ -31,10 +30,6 @@ void sortByDistance(std::vector<Candidate>& list) {
 }
 
 }  // namespace
-
-hitTestLogic::StepArgs hitTestLogic::StepArgs::of(const Bullet& bullet) {
-    return {bullet._lastPos, bullet._currentPos, bullet._lastRadian, bullet._currentRadian};
-}
 
 void hitTestLogic::init(MapData* mapdata, BattleView* scene) {
     _mapdata = mapdata;

@@ -15,7 +15,6 @@
 
 class BattleView;
 class Bubble;
-class Bullet;
 class MapData;
 class SegmentHitLogic;
 
@@ -33,7 +32,11 @@ class hitTestLogic {
         platform::Vec2 _currentPos;
         double _lastRadian = 0;
         double _currentRadian = 0;
-        static StepArgs of(const Bullet& bullet);
+        // Any shot with the flight's two ends (the bullet), so the hit test needs no bullet header.
+        template <class Shot>
+        static StepArgs of(const Shot& bullet) {
+            return {bullet._lastPos, bullet._currentPos, bullet._lastRadian, bullet._currentRadian};
+        }
     };
     struct HitResult {
         // 1 or 2 for the line of the touch (2: beyond the wall); none when nothing was touched.

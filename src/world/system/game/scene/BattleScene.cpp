@@ -36,7 +36,7 @@
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/logic/PropController.h"
 #include "world/system/game/logic/Ruler.h"
-#include "world/system/game/logic/walls.h"
+#include "world/system/game/rules/walls.h"
 #include "world/system/game/scene/SceneManager.h"
 #include "world/utils/AudioUtil.h"
 #include "world/utils/GAME_DATA_INFO.h"

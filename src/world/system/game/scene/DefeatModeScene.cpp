@@ -23,8 +23,8 @@
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/logic/RelativeLogic.h"
+#include "world/system/game/logic/RuleServices.h"
 #include "world/system/game/logic/Ruler.h"
-#include "world/system/game/trigger/RuleServices.h"
 #include "world/utils/AudioUtil.h"
 
 namespace {

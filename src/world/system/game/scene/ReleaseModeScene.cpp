@@ -16,7 +16,7 @@
 #include "world/system/game/effect/HitAnimate.h"
 #include "world/system/game/gameui/GameMainUI.h"
 #include "world/system/game/logic/MapData.h"
-#include "world/system/game/trigger/RuleServices.h"
+#include "world/system/game/logic/RuleServices.h"
 #include "world/system/game/trigger/TriggerManager.h"
 #include "world/utils/AudioUtil.h"
 

@@ -6,7 +6,7 @@
 #include "config/constName.h"
 #include "game.h"
 #include "platform/scene/Actions.h"
-#include "world/system/game/GameSystem.h"
+#include "world/system/game/logic/BattleRunArgs.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
@@ -65,5 +65,5 @@ void middleScene::toRestartGame() {
     if (g_gi->_ud) {
         g_gi->_ud->writeBeforeBattle();
     }
-    g_gi->runSystem(g_name_system_game, GameSystem::startArgs(stageId));
+    g_gi->runSystem(g_name_system_game, battleRunArgs(stageId));
 }

@@ -11,7 +11,7 @@
 #include "platform/base/Random.h"
 #include "platform/base/Ref.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "world/system/game/bubble/Bubble.h"
+#include "world/system/game/logic/Bubble.h"
 #include "world/system/game/spider/Spider.h"
 
 class SpiderController {

@@ -9,8 +9,8 @@
 
 #include "platform/base/Geometry.h"
 #include "platform/base/Ref.h"
-#include "world/system/game/bubble/Bubble.h"
-#include "world/system/game/trigger/RuleServices.h"
+#include "world/system/game/logic/Bubble.h"
+#include "world/system/game/logic/RuleServices.h"
 #include "world/system/game/trigger/TriggerType.h"
 
 class MapData;

@@ -5,7 +5,6 @@
 #include "resList.h"
 #include "world/system/game/bubble/AddBubble.h"
 #include "world/system/game/bubble/Gift.h"
-#include "world/system/game/gameui/GameMainUI.h"
 #include "world/system/game/guide/GuideStep.h"
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/logic/PropController.h"

@@ -1,5 +1,4 @@
 #include "world/system/game/trigger/BoosterTriggers.h"
-#include "world/system/game/gameui/GameMainUI.h"
 #include "world/system/game/guide/GuideStep.h"
 
 #include <memory>

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "platform/base/Ref.h"
-#include "world/system/game/bubble/Bubble.h"
 #include "world/system/game/logic/BoardHandle.h"
+#include "world/system/game/logic/Bubble.h"
 #include "world/system/game/logic/HexagonMapHelper.h"
 #include "world/system/game/logic/MapData.h"
-#include "world/system/game/trigger/RuleServices.h"
+#include "world/system/game/logic/RuleServices.h"
 
 class vineController {
   public:

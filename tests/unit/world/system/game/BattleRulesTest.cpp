@@ -20,13 +20,13 @@
 #include "world/system/game/bubble/Morgana.h"
 #include "world/system/game/bullet/BulletFactory.h"
 #include "world/system/game/bullet/FireBullet.h"
-#include "world/system/game/logic/GameController.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/MapData.h"
+#include "world/system/game/logic/RuleServices.h"
+#include "world/system/game/rules/GameController.h"
 #include "world/system/game/scene/DefeatModeScene.h"
 #include "world/system/game/scene/SceneManager.h"
 #include "world/system/game/trigger/BoardChangeTriggers.h"
-#include "world/system/game/trigger/RuleServices.h"
 #include "world/system/game/trigger/TriggerManager.h"
 
 namespace {

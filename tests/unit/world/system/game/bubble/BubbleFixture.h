@@ -22,7 +22,7 @@
 #include "platform/scene/Director.h"
 #include "tests/unit/world/system/game/logic/BoardFixture.h"
 #include "world/mdata/mdataManager.h"
-#include "world/system/game/bubble/Bubble.h"
+#include "world/system/game/logic/Bubble.h"
 #include "world/system/game/scene/BattleScene.h"
 
 // Movements of 0.2 s (once) or looping 0.5 s passes, with one circle shape.

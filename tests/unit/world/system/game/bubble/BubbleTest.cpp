@@ -1,4 +1,4 @@
-#include "world/system/game/bubble/Bubble.h"
+#include "world/system/game/logic/Bubble.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 
 #include "platform/scene/Director.h"
 #include "tests/unit/world/system/game/logic/BoardFixture.h"
-#include "world/system/game/bubble/Bubble.h"
 #include "world/system/game/bubble/BubbleFactory.h"
+#include "world/system/game/logic/Bubble.h"
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/scene/BattleScene.h"
 

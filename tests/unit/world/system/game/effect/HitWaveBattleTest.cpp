@@ -14,9 +14,9 @@
 #include "tests/unit/world/system/game/ShippedBattleFixture.h"
 #include "world/system/game/Battle.h"
 #include "world/system/game/effect/HitAnimate.h"
-#include "world/system/game/logic/GameController.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/MapData.h"
+#include "world/system/game/rules/GameController.h"
 #include "world/system/game/scene/BattleScene.h"
 
 namespace {

@@ -18,9 +18,9 @@
 #include "platform/base/Value.h"
 #include "tests/unit/world/system/game/logic/BoardFixture.h"
 #include "world/mdata/mdataManager.h"
-#include "world/system/game/bubble/Bubble.h"
+#include "world/system/game/logic/Bubble.h"
 #include "world/system/game/logic/MapData.h"
-#include "world/system/game/trigger/RuleServices.h"
+#include "world/system/game/logic/RuleServices.h"
 
 // A cell as (row, column).
 using CellSet = std::set<std::pair<int, int>>;

@@ -8,8 +8,8 @@
 
 #include "config/constName.h"
 #include "framwork/components/EventRecord.h"
-#include "world/system/game/bubble/Bubble.h"
-#include "world/system/game/bubble/PotBall.h"
+#include "world/system/game/logic/Bubble.h"
+#include "world/system/game/logic/PotBall.h"
 
 using platform::Value;
 

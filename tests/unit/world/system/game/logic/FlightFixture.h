@@ -12,8 +12,8 @@
 #include "game.h"
 #include "platform/base/Geometry.h"
 #include "tests/unit/world/system/game/logic/BoardFixture.h"
-#include "world/system/game/bubble/Bubble.h"
 #include "world/system/game/logic/BattleGeometry.h"
+#include "world/system/game/logic/Bubble.h"
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/scene/BattleScene.h"
 

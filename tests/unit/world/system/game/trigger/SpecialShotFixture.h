@@ -27,10 +27,10 @@
 #include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/bullet/BulletController.h"
 #include "world/system/game/bullet/BulletFactory.h"
-#include "world/system/game/logic/GameController.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/logic/RelativeLogic.h"
+#include "world/system/game/rules/GameController.h"
 #include "world/system/game/scene/BattleScene.h"
 #include "world/utils/AudioUtil.h"
 

@@ -18,7 +18,7 @@
 #include "platform/scene/Action.h"
 #include "platform/scene/Actions.h"
 #include "platform/scene/Node.h"
-#include "world/system/game/bubble/PotBall.h"
+#include "world/system/game/logic/PotBall.h"
 
 class BattleView;
 

@@ -10,7 +10,7 @@
 #include "framwork/components/EventProtocol.h"
 #include "platform/base/Ref.h"
 #include "platform/base/Value.h"
-#include "world/system/game/bubble/Bubble.h"
+#include "world/system/game/logic/Bubble.h"
 
 using BubbleList = std::vector<platform::RefPtr<Bubble>>;
 

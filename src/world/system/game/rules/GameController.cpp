@@ -1,4 +1,4 @@
-#include "world/system/game/logic/GameController.h"
+#include "world/system/game/rules/GameController.h"
 
 #include "config/GameNumbers.h"
 #include "platform/base/Clock.h"

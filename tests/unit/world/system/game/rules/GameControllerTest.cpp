@@ -1,4 +1,4 @@
-#include "world/system/game/logic/GameController.h"
+#include "world/system/game/rules/GameController.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "world/system/game/bubble/FallingBubbleBody.h"
+#include "world/system/game/logic/FallingBubbleBody.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "world/system/game/trigger/RuleServices.h"
+#include "world/system/game/logic/RuleServices.h"
 
 #include "config/constName.h"
 #include "game.h"

@@ -1,5 +1,5 @@
 // The board dump prints a loaded board, or why its layout was refused.
-#include "world/system/game/logic/BoardDump.h"
+#include "world/system/game/bubble/BoardDump.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "world/system/game/logic/walls.h"
+#include "world/system/game/rules/walls.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 #include "platform/physics/PhysicsContact.h"
 #include "unit/world/system/game/bubble/BubbleFixture.h"
-#include "world/system/game/bubble/Bubble.h"
 #include "world/system/game/judge/PotScoreLogic.h"
+#include "world/system/game/logic/Bubble.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/Roof.h"
 

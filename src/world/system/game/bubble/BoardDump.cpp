@@ -1,4 +1,4 @@
-#include "world/system/game/logic/BoardDump.h"
+#include "world/system/game/bubble/BoardDump.h"
 
 #include <fmt/format.h>
 

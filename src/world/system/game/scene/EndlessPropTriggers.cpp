@@ -1,4 +1,4 @@
-#include "world/system/game/trigger/EndlessPropTriggers.h"
+#include "world/system/game/scene/EndlessPropTriggers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,9 +17,9 @@
 #include "world/system/game/Battle.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/MapData.h"
+#include "world/system/game/logic/RuleServices.h"
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/game/scene/EndlessModeScene.h"
-#include "world/system/game/trigger/RuleServices.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "world/system/game/logic/AssistantLogic.h"
+#include "world/system/game/bullet/AssistantLogic.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // (the leftmost of the first row the aim band meets), and what it offers: a line-clear or scream bubble
 // alone, the current colour's group, the swap to the next bullet, or nothing.
 #include "config/GameNumbers.h"
-#include "world/system/game/logic/AssistantLogic.h"
+#include "world/system/game/bullet/AssistantLogic.h"
 
 #include <gtest/gtest.h>
 

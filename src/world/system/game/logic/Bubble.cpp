@@ -1,4 +1,4 @@
-#include "world/system/game/bubble/Bubble.h"
+#include "world/system/game/logic/Bubble.h"
 
 #include <array>
 #include <cmath>
@@ -19,8 +19,8 @@
 #include "platform/scene/Label.h"
 #include "platform/scene/Sprite.h"
 #include "world/mdata/mdataManager.h"
-#include "world/system/game/bubble/FallingBubbleBody.h"
 #include "world/system/game/logic/BattleView.h"
+#include "world/system/game/logic/FallingBubbleBody.h"
 #include "world/system/game/logic/KeptEvent.h"
 #include "world/system/game/logic/Ruler.h"
 

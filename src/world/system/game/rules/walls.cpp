@@ -1,4 +1,4 @@
-#include "world/system/game/logic/walls.h"
+#include "world/system/game/rules/walls.h"
 
 #include <cstdint>
 #include <string>

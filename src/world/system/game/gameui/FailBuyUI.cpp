@@ -160,8 +160,7 @@ void FailBuyUI::showUI() {
     UIUtil::setUiText(seekWidgetByName<platform::ui::TextBase>("02JXYX_BiaoTitext"), kTitleText);
 }
 
-void FailBuyUI::toAction() {
-    Widget* background = seekWidgetByName("02JXYX_BeiJingpanel");
+void FailBuyUI::growIn(Widget* background, std::function<void()> then) {
     // The panel grows from its centre: keep it where it stands while the anchor moves.
     const platform::Size size = background->getContentSize();
     const platform::Vec2 anchor = background->getAnchorPoint();
@@ -169,14 +168,18 @@ void FailBuyUI::toAction() {
     background->setPosition(background->getPosition() +
                             platform::Vec2{(0.5f - anchor.x) * size.width, (0.5f - anchor.y) * size.height});
     background->setScale(0.2f);
+    background->runAction(platform::Sequence::create(platform::DelayTime::create(0.1f),
+                                                     platform::ScaleBy::create(0.25f, 5.0f),
+                                                     platform::CallFunc::create(std::move(then))));
+}
+
+void FailBuyUI::toAction() {
     platform::WeakRef<Widget> self(node());
-    background->runAction(
-        platform::Sequence::create(platform::DelayTime::create(0.1f), platform::ScaleBy::create(0.25f, 5.0f),
-                                   platform::CallFunc::create([self] {
-                                       if (auto* offer = dynamic_cast<FailBuyUI*>(self.get())) {
-                                           offer->buttonCallBack();
-                                       }
-                                   })));
+    growIn(seekWidgetByName("02JXYX_BeiJingpanel"), [self] {
+        if (auto* offer = dynamic_cast<FailBuyUI*>(self.get())) {
+            offer->buttonCallBack();
+        }
+    });
 }
 
 void FailBuyUI::buttonCallBack() {

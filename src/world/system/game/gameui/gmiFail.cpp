@@ -19,6 +19,7 @@
 #include "world/native/native.h"
 #include "world/network/network.h"
 #include "world/protocol/ProtocolMessage.h"
+#include "world/system/Curtain.h"
 #include "world/system/ScreenListen.h"
 #include "world/system/achievement/AchieveLogic.h"
 #include "world/system/game/gameui/GameMainUI.h"
@@ -45,14 +46,6 @@ void announce(std::string_view event, Value fields = Value::record({})) {
     }
     fields.set("name", Value(event));
     g_gi->eventCenter->dispatchEvent(fields);
-}
-
-void stopRunningSystem() {
-    if (g_gi != nullptr && !g_gi->_last_run_system.empty()) {
-        if (systemBase* running = g_gi->getSystem(g_gi->_last_run_system)) {
-            running->stop();
-        }
-    }
 }
 
 }  // namespace
@@ -268,7 +261,7 @@ void FailUI::onEnter() {
         event.stopPropagation();
         leaving_ = true;
         platform::Director::instance().input().removeListener(backKey_.get());
-        stopRunningSystem();
+        curtain::stopRunningSystem();
         if (g_gi != nullptr) {
             g_gi->runSystem(g_name_system_stageSystem);
         }
@@ -282,34 +275,13 @@ void FailUI::onButton(bool retry) {
         return;
     }
     leaving_ = true;
-    platform::WeakRef<Widget> self(node());
-    auto run = [self, retry](const Value&) {
-        if (auto* panel = dynamic_cast<FailUI*>(self.get())) {
-            panel->enterStage(retry);
-        }
-    };
-    if (g_gi != nullptr && g_gi->uiUtil) {
-        g_gi->uiUtil->addTransitingUI(0, run);
-    } else {
-        run(Value());
-    }
+    curtain::afterClosing(*this, &FailUI::enterStage, retry);
 }
 
 void FailUI::enterStage(bool retry) {
     platform::RefPtr<platform::Node> keep = nodeRef();
-    const int level = level_;
-    if (auto* frame = dynamic_cast<gmiResoutFrame*>(frame_.get())) {
-        frame->stop();
-    }
-    stopRunningSystem();
-    if (g_gi == nullptr) {
-        return;
-    }
-    if (retry) {
-        g_gi->runSystem(g_name_system_stageSystem, Value::list({true, level, kRetryMode}));
-    } else {
-        g_gi->runSystem(g_name_system_stageSystem);
-    }
+    gmiResoutFrame::leaveForStageMap(frame_.get(), level_,
+                                     retry ? std::optional<int>(kRetryMode) : std::nullopt);
 }
 
 void FailUI::removeListeners() {

@@ -15,9 +15,11 @@
 #include "platform/ui/Timeline.h"
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
+#include "world/system/Curtain.h"
 #include "world/system/achievement/AchieveLogic.h"
 #include "world/system/game/gameui/GameMainUI.h"
 #include "world/system/game/gameui/endlessModeUI.h"
+#include "world/system/game/gameui/gmiEndlessFaildUI.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/task/SquirrelTask/SquirrelTaskManager.h"
 #include "world/system/task/freshmanTask/FreshmanTaskData.h"
@@ -111,17 +113,7 @@ void gmuiExitUI::onChoice(void (gmuiExitUI::*choice)()) {
         return;
     }
     chosen_ = true;
-    platform::WeakRef<platform::ui::Widget> self(node());
-    auto run = [self, choice](const Value&) {
-        if (auto* dialog = dynamic_cast<gmuiExitUI*>(self.get())) {
-            (dialog->*choice)();
-        }
-    };
-    if (g_gi != nullptr && g_gi->uiUtil) {
-        g_gi->uiUtil->addTransitingUI(0, run);
-    } else {
-        run(Value());
-    }
+    curtain::afterClosing(*this, choice);
 }
 
 void gmuiExitUI::closeStageBookkeeping() {
@@ -133,14 +125,6 @@ void gmuiExitUI::closeStageBookkeeping() {
              Value::record({{"isWin", false}, {"isClosed", true}}));
 }
 
-void gmuiExitUI::stopRunningSystem() {
-    if (g_gi != nullptr && !g_gi->_last_run_system.empty()) {
-        if (systemBase* running = g_gi->getSystem(g_gi->_last_run_system)) {
-            running->stop();
-        }
-    }
-}
-
 void gmuiExitUI::giveUp() {
     // The dialog goes first (its resume given back), then the battle and its HUD with the system.
     platform::RefPtr<platform::ui::Widget> keep = nodeRef();
@@ -148,7 +132,7 @@ void gmuiExitUI::giveUp() {
     const int endlessStage = endlessStage_;
     dtor();
     closeStageBookkeeping();
-    stopRunningSystem();
+    curtain::stopRunningSystem();
     if (level == StageId::Endless) {
         const std::int64_t score = g_gi != nullptr && g_gi->gameData ? g_gi->gameData->getScore() : 0;
         saveEndlessRecords(score, endlessStage);
@@ -169,12 +153,12 @@ void gmuiExitUI::replay() {
     if (level == StageId::Endless) {
         const std::int64_t score = g_gi != nullptr && g_gi->gameData ? g_gi->gameData->getScore() : 0;
         saveEndlessRecords(score, endlessStage_);
-        stopRunningSystem();
+        curtain::stopRunningSystem();
         toStageMap(true, StageId::Endless, kReplayEndlessMode);
         return;
     }
     closeStageBookkeeping();
-    stopRunningSystem();
+    curtain::stopRunningSystem();
     toStageMap(true, level, kReplayStageMode);
     OneStageAchieveData::synStageAchieveData();
     AchieveLogic::updateAchieveById(kFailuresAchievement, 1);
@@ -187,22 +171,8 @@ void gmuiExitUI::toStageMap(bool replay, int level, int mode) {
 }
 
 void gmuiExitUI::saveEndlessRecords(std::int64_t score, int stageInPlay) {
-    GameDataInfo& d = GAME_DATA_INFO;
-    d.endlessCurScroe_t.value = score;
-    d.endlessCurLevel_t.value = std::max(stageInPlay - 1, 0);
-    userDefaultData* save = g_gi != nullptr ? g_gi->_ud.get() : nullptr;
-    auto raise = [save](auto& record, std::int64_t value) {
-        if (value > record.value) {
-            record.value = value;
-            if (save != nullptr) {
-                save->setInteger_Value(record, value);
-            }
-        }
-    };
-    raise(d.endlessMaxScroe_t, d.endlessCurScroe_t.value);
-    raise(d.endlessMaxLevel_t, d.endlessCurLevel_t.value);
-    raise(d.endlessDayMaxScore, d.endlessCurScroe_t.value);
-    raise(d.endlessDayMaxLevel, d.endlessCurLevel_t.value);
+    gmiEndlessFaildUI::recordRun(score, stageInPlay);
+    const GameDataInfo& d = GAME_DATA_INFO;
     if (g_connetNetStatus && g_gi != nullptr) {
         // No waiting overlay: the login's sync listener stores the server's answer.
         g_gi->sendRequest("gsErrElmScore", Value::record({{"score", d.endlessCurScroe_t.value},

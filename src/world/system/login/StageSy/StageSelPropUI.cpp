@@ -20,6 +20,7 @@
 #include "world/mdata/mdataManager.h"
 #include "world/protocol/ProtocolMessage.h"
 #include "world/protocol/protoData/MessageBasics.h"
+#include "world/system/Curtain.h"
 #include "world/system/MapHost.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/PropController.h"
@@ -216,7 +217,7 @@ void StageSelPropUI::startGaming() {
         return;
     }
     g_startOnItsWay = true;
-    auto run = [](const platform::Value&) {
+    curtain::afterClosing([] {
         GameDataInfo& d = GAME_DATA_INFO;
         std::vector<PropInfo>& props = d.propInfos_t.value;
         stageProps::restoreMarks(props, saveProp_t);
@@ -257,10 +258,5 @@ void StageSelPropUI::startGaming() {
         platform::audio::AudioEngine::instance().stopMusic();
         g_startOnItsWay = false;
         g_gi->runSystem(g_name_system_game);
-    };
-    if (g_gi->uiUtil) {
-        g_gi->uiUtil->addTransitingUI(0, run);
-    } else {
-        run({});
-    }
+    });
 }

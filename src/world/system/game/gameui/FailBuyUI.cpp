@@ -24,6 +24,7 @@
 #include "world/native/native.h"
 #include "world/network/network.h"
 #include "world/protocol/ProtocolMessage.h"
+#include "world/system/GameEvents.h"
 #include "world/system/ScreenListen.h"
 #include "world/system/achievement/AchieveLogic.h"
 #include "world/system/game/gameui/GameMainUI.h"
@@ -45,14 +46,6 @@ constexpr const char* kLayoutName = "02_JiXuYouXi.json";
 constexpr const char* kVideoEntry = "Failure";
 constexpr int kVideoSubId = 0;
 constexpr float kGoodsScale = 0.8f;
-
-void announce(std::string_view event, Value fields) {
-    if (g_gi == nullptr || !g_gi->eventCenter) {
-        return;
-    }
-    fields.set("name", Value(event));
-    g_gi->eventCenter->dispatchEvent(fields);
-}
 
 int whole(double v) {
     return static_cast<int>(std::lround(v));
@@ -259,8 +252,8 @@ void FailBuyUI::grant() {
     }
     platform::logf(platform::LogLevel::Info, "analytics: purchase 道具－id:{} x1 for {} leaves",
                    randomPropId_, whole(row->getGold()));
-    announce(g_name_event_scene_updateLogsvrStageLogInfo,
-             Value::record({{"randomPropId", randomPropId_}, {"idProp", goods.prop}}));
+    gameEvents::announce(g_name_event_scene_updateLogsvrStageLogInfo,
+                         Value::record({{"randomPropId", randomPropId_}, {"idProp", goods.prop}}));
     // The launcher takes the prop a moment later, from the running scene (the offer is gone by then).
     if (platform::Scene* scene = platform::Director::instance().getRunningScene()) {
         platform::WeakRef<Widget> hud = hud_;
@@ -270,7 +263,7 @@ void FailBuyUI::grant() {
                 if (Widget* h = hud.get()) {
                     fields.set("MainUi", Value(platform::RefPtr<platform::Ref>(h)));
                 }
-                announce(g_name_event_bulletController_changeCurrentBullet, fields);
+                gameEvents::announce(g_name_event_bulletController_changeCurrentBullet, fields);
             })));
     }
     if (goods.firstUse) {

@@ -20,6 +20,7 @@
 #include "world/network/network.h"
 #include "world/protocol/ProtocolMessage.h"
 #include "world/system/Curtain.h"
+#include "world/system/GameEvents.h"
 #include "world/system/ScreenListen.h"
 #include "world/system/achievement/AchieveLogic.h"
 #include "world/system/game/gameui/GameMainUI.h"
@@ -39,14 +40,6 @@ using platform::ui::Widget;
 constexpr const char* kVideoEntry = "Failure";
 constexpr int kVideoSubId = 1;
 constexpr const char* kVideoButtons[] = {"02SB_QiangHuabutton", "02SB_QiangHua01button"};
-
-void announce(std::string_view event, Value fields = Value::record({})) {
-    if (g_gi == nullptr || !g_gi->eventCenter) {
-        return;
-    }
-    fields.set("name", Value(event));
-    g_gi->eventCenter->dispatchEvent(fields);
-}
 
 }  // namespace
 
@@ -146,8 +139,8 @@ FailUI* FailUI::preinit(gmiResoutFrame* frame, int level) {
     }
     node()->unschedule(update_);
     update_ = node()->schedule([this](float dt) { updateProgress(dt); }, 0);
-    announce(g_name_event_scene_sendLogsvrStageLogInfo,
-             Value::record({{"isWin", false}, {"isClosed", false}}));
+    gameEvents::announce(g_name_event_scene_sendLogsvrStageLogInfo,
+                         Value::record({{"isWin", false}, {"isClosed", false}}));
     return this;
 }
 

@@ -16,6 +16,7 @@
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
 #include "world/system/Curtain.h"
+#include "world/system/GameEvents.h"
 #include "world/system/achievement/AchieveLogic.h"
 #include "world/system/game/gameui/GameMainUI.h"
 #include "world/system/game/gameui/endlessModeUI.h"
@@ -30,14 +31,6 @@
 namespace {
 
 using platform::Value;
-
-void announce(std::string_view event, Value fields = Value::record({})) {
-    if (g_gi == nullptr || !g_gi->eventCenter) {
-        return;
-    }
-    fields.set("name", Value(event));
-    g_gi->eventCenter->dispatchEvent(fields);
-}
 
 std::string languageText(int id) {
     if (g_mdata_c_languagetext != nullptr) {
@@ -97,11 +90,11 @@ void gmuiExitUI::build() {
 }
 
 void gmuiExitUI::onEnter() {
-    announce(g_name_event_scene_pause);
+    gameEvents::announce(g_name_event_scene_pause);
 }
 
 void gmuiExitUI::onExit() {
-    announce(g_name_event_scene_resume);
+    gameEvents::announce(g_name_event_scene_resume);
     if (platform::ui::Timeline* timeline = getRoot()->getTimeline()) {
         timeline->stopAll();
     }
@@ -121,8 +114,8 @@ void gmuiExitUI::closeStageBookkeeping() {
     const BubbleDataManager* counters = hud != nullptr ? hud->bubbleCounters() : nullptr;
     SquirrelTaskManager::caculate(counters);
     FreshmanTaskData::caculate(counters);
-    announce(g_name_event_scene_sendLogsvrStageLogInfo,
-             Value::record({{"isWin", false}, {"isClosed", true}}));
+    gameEvents::announce(g_name_event_scene_sendLogsvrStageLogInfo,
+                         Value::record({{"isWin", false}, {"isClosed", true}}));
 }
 
 void gmuiExitUI::giveUp() {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "config/gameConfig.h"
 #include "rank.pb.h"
@@ -33,17 +34,13 @@ MailRow rowOf(const protoData::MailEntry& mail, const MailBoxPort& port) {
 }  // namespace
 
 int MailBoxModel::firstTab(std::int64_t mailtype) {
-    switch (mailtype) {
-        case 0:
-        case protoData::mailSubjectGiveSpirit:
-        case protoData::mailSubjectRequestSpirit:
-            return SEL_BTN_SPIRIT;
-        case protoData::mailSubjectUnlockLevel:
-        case protoData::mailSubjectRequestTicket:
-            return SEL_BTN_UNLOCK;
-        default:
-            return SEL_BTN_ADD;
+    if (mailtype == 0) {
+        return SEL_BTN_SPIRIT;
     }
+    if (mailtype < 0 || mailtype > std::numeric_limits<std::uint32_t>::max()) {
+        return SEL_BTN_ADD;
+    }
+    return tabOf(static_cast<std::uint32_t>(mailtype)).value_or(SEL_BTN_ADD);
 }
 
 std::optional<int> MailBoxModel::tabOf(std::uint32_t subject) {

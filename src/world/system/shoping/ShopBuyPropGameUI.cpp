@@ -6,7 +6,6 @@
 
 #include "config/config.h"
 #include "config/constName.h"
-#include "framwork/components/EventProtocol.h"
 #include "game.h"
 #include "platform/anim/Armature.h"
 #include "platform/anim/ArmatureDataManager.h"
@@ -16,6 +15,7 @@
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
 #include "world/protocol/ProtocolMessage.h"
+#include "world/system/GameEvents.h"
 #include "world/system/PropLedger.h"
 #include "world/system/achievement/AchieveLogic.h"
 #include "world/system/shoping/ShopFollowUps.h"
@@ -26,12 +26,6 @@ namespace {
 
 constexpr int kTextListPrice = 127;
 constexpr int kTextDiscount = 128;
-
-void announce(std::string_view name) {
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        g_gi->eventCenter->dispatchEvent(platform::Value::record({{"name", std::string(name)}}));
-    }
-}
 
 void setPicture(platform::ui::Widget* panel, const std::string& picture) {
     if (auto* layout = dynamic_cast<platform::ui::Layout*>(panel); layout != nullptr && !picture.empty()) {
@@ -53,7 +47,7 @@ void ShopBuyPropGameUI::onEnter() {
         return;
     }
     built_ = true;
-    announce(g_name_event_scene_pause);
+    gameEvents::announce(g_name_event_scene_pause);
     paused_ = true;
     openPanel("02DJGM_GouMaiBeiJingpanel");
     listenReply("gsBuyItem_R", [this](const platform::Value& e) { BuyItem_CallBack(e); });
@@ -164,7 +158,7 @@ void ShopBuyPropGameUI::leave() {
     order_.cancel();
     if (paused_) {
         paused_ = false;
-        announce(g_name_event_scene_resume);
+        gameEvents::announce(g_name_event_scene_resume);
         platform::logLine(platform::LogLevel::Info, "prop purchase: closed; the battle goes on");
     }
 }

@@ -3,9 +3,7 @@
 #include <string>
 
 #include "config/constName.h"
-#include "framwork/components/EventProtocol.h"
 #include "framwork/mvc/viewBase/ccEvents.h"
-#include "game.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Director.h"
@@ -15,20 +13,11 @@
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
 #include "world/mdata/mdataTables.h"
+#include "world/system/GameEvents.h"
 #include "world/system/MapHost.h"
 #include "world/system/login/LoginSy/LoadingBgUI.h"
 #include "world/system/login/StageSy/StageSelPropUI.h"
 #include "world/utils/GAME_DATA_INFO.h"
-
-namespace {
-
-void dispatchScene(std::string_view name) {
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        g_gi->eventCenter->dispatchEvent(platform::Value::record({{"name", std::string(name)}}));
-    }
-}
-
-}  // namespace
 
 NodePtr<ShopBuyResultUI> ShopBuyResultUI::create(bool result, bool isStarGame, bool isPayResult,
                                                  MapHost* endlessMap) {
@@ -59,7 +48,7 @@ int ShopBuyResultUI::resultTextId(bool result, bool isPayResult) {
 
 void ShopBuyResultUI::onEnter() {
     // The battle's pause counter: the pop-up holds one count while it is up.
-    dispatchScene(g_name_event_scene_pause);
+    gameEvents::announce(g_name_event_scene_pause);
     paused_ = true;
     platform::audio::AudioEngine::instance().playEffect(std::string(g_name_music_ui_popup_open), false);
     getRoot()->getTimeline()->play("02GMCGSB_JiXuYouXi_Animation", true);
@@ -95,7 +84,7 @@ void ShopBuyResultUI::onExit() {
     getRoot()->getTimeline()->stopAll();
     if (paused_) {
         paused_ = false;
-        dispatchScene(g_name_event_scene_resume);
+        gameEvents::announce(g_name_event_scene_resume);
     }
 }
 

@@ -39,15 +39,12 @@ void arrive(platform::Node& node, bool last) {
 }  // namespace
 
 void AddBubble::init() {
-    if (!_picpath.empty()) {
-        addPicture();
-    }
+    addTablePicture();
     initAni();
 }
 
 void AddBubble::initAni() {
-    _ani = kindart::armature(kArmature);
-    _view->addChild(_ani);
+    _ani = kindart::armatureIn(*_view, kArmature);
     platform::WeakRef<platform::Node> view(_view.get());
     // Any one-time movement that ends takes the view away; the idle only completes loops.
     _ani->getAnimation()->setMovementEventCallFunc(

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "config/constName.h"
-#include "framwork/components/EventProtocol.h"
 #include "game.h"
 #include "platform/anim/ArmaturePool.h"
 #include "platform/base/Random.h"
@@ -15,6 +14,7 @@
 #include "platform/scene/Actions.h"
 #include "platform/scene/Sprite.h"
 #include "resList.h"
+#include "world/system/GameEvents.h"
 #include "world/system/game/logic/Ruler.h"
 #include "world/utils/AudioUtil.h"
 
@@ -27,19 +27,13 @@ constexpr float kStarScale = 2;
 // Until the battle's ruler says otherwise.
 constexpr platform::Vec2 kDefaultGoalDisplay{900, 1800};
 
-void dispatch(const platform::Value& event) {
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        g_gi->eventCenter->dispatchEvent(event);
-    }
-}
-
 // A node added to the battle scene above the board through the effect event.
 platform::RefPtr<platform::Node> sceneEffectNode() {
     auto node = platform::Node::create();
-    dispatch(platform::Value::record({{"name", g_name_event_ui_addSceneEffect},
-                                      {"node", platform::RefPtr<platform::Ref>(node)},
-                                      {"zOrder", Animal::kEffectZ},
-                                      {"layerId", SceneLayerID.SCENE}}));
+    gameEvents::dispatch(platform::Value::record({{"name", g_name_event_ui_addSceneEffect},
+                                                  {"node", platform::RefPtr<platform::Ref>(node)},
+                                                  {"zOrder", Animal::kEffectZ},
+                                                  {"layerId", SceneLayerID.SCENE}}));
     return node;
 }
 
@@ -137,7 +131,7 @@ void Animal::drop(std::optional<platform::Vec2> impulse) {
             AudioUtil.playEffect(*sound);
         }
     }
-    dispatch(platform::Value::record({{"name", g_name_event_controller_subAnAnimal}}));
+    gameEvents::dispatch(platform::Value::record({{"name", g_name_event_controller_subAnAnimal}}));
     Bubble::drop(impulse);
     if (_ani) {
         _ani->getAnimation()->play(kDropMovement);

@@ -26,13 +26,10 @@ platform::Value pointValue(platform::Vec2 p) {
 }  // namespace
 
 void BatBubble::init() {
-    if (!_picpath.empty()) {
-        addPicture();
-    }
+    addTablePicture();
     isiceeliminate = false;
     _fly = false;
-    _initAnim = kindart::armature(kArmature);
-    _view->addChild(_initAnim);
+    _initAnim = kindart::armatureIn(*_view, kArmature);
     kindart::play(_initAnim.get(), movement("Normal"));
     const auto delay = static_cast<float>(platform::Random::shared().nextInt(0, 2));
     runLater(*_view, delay, [](Bubble& bubble) {

@@ -10,11 +10,8 @@ constexpr int kAchievement = 8;
 }  // namespace
 
 void BlackBubble::init() {
-    if (!_picpath.empty()) {
-        addPicture();
-    }
-    _defaultAni = kindart::armature(kArmature);
-    _view->addChild(_defaultAni);
+    addTablePicture();
+    _defaultAni = kindart::armatureIn(*_view, kArmature);
     kindart::play(_defaultAni.get(), "Stone_Idle_Animation");
     kindart::addGlow(*this, "Common_effect_sunshine_Peanut.png");
 }

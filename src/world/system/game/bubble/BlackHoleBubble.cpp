@@ -19,9 +19,7 @@ constexpr int kAchievement = 9;
 }  // namespace
 
 void BlackHoleBubble::init() {
-    if (!_picpath.empty()) {
-        addPicture();
-    }
+    addTablePicture();
     _counter = 0;
     initAni();
     _isvortexeliminate = false;
@@ -69,8 +67,7 @@ void BlackHoleBubble::_eliminate() {
             kindart::addSceneEffect(node, kDispelZ, SceneLayerID.MAP_LAYER);
             node->setPosition(kindart::positionIn(node->getParent(), *self));
             node->setVisible(!silent);
-            auto dispel = kindart::armature(kArmature);
-            node->addChild(dispel);
+            auto dispel = kindart::armatureIn(*node, kArmature);
             kindart::playThenRemove(*node, *dispel, kDispel, 0);
             if (self->_ani) {
                 self->_ani->getAnimation()->stop();

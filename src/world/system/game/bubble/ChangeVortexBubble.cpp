@@ -27,9 +27,7 @@ void holdIfPaused(Bubble& bubble) {
 }  // namespace
 
 void ChangeVortexBubble::init() {
-    if (!_picpath.empty()) {
-        addPicture();
-    }
+    addTablePicture();
     _counter = _id - kFirstId;
     initAni();
     _justbreakice = false;
@@ -80,8 +78,7 @@ void ChangeVortexBubble::lineBlastAni() {
     auto node = platform::Node::create();
     kindart::addSceneEffect(node, kLineZ, SceneLayerID.MAP_LAYER);
     node->setPosition(kLineX, kindart::positionIn(node->getParent(), *this).y);
-    auto line = kindart::armature(kArmature);
-    node->addChild(line);
+    auto line = kindart::armatureIn(*node, kArmature);
     kindart::playThenRemove(*node, *line, "HoleCreate_LineDispel_Ani", 0);
 }
 

@@ -21,11 +21,8 @@ constexpr int kAchievement = 10;
 }  // namespace
 
 void ClearRowBubble::init() {
-    if (!_picpath.empty()) {
-        addPicture();
-    }
-    _ani = kindart::armature(kArmature);
-    _view->addChild(_ani);
+    addTablePicture();
+    _ani = kindart::armatureIn(*_view, kArmature);
     playBreathAnimate();
     _isvortexeliminate = false;
 }
@@ -75,8 +72,7 @@ void ClearRowBubble::lineBlastAni() {
     auto node = platform::Node::create();
     kindart::addSceneEffect(node, -1, SceneLayerID.MAP_LAYER);
     node->setPosition(kLineX, kindart::positionIn(node->getParent(), *this).y);
-    auto line = kindart::armature(kArmature);
-    node->addChild(line);
+    auto line = kindart::armatureIn(*node, kArmature);
     kindart::playThenRemove(*node, *line, kLine, 0);
 }
 

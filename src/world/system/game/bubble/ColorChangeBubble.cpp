@@ -21,11 +21,8 @@ std::string word(int color) {
 }  // namespace
 
 void ColorChangeBubble::init() {
-    if (!_picpath.empty()) {
-        addPicture();
-    }
-    _ani = kindart::armature(kArmature);
-    _view->addChild(_ani);
+    addTablePicture();
+    _ani = kindart::armatureIn(*_view, kArmature);
     platform::WeakRef<ColorChangeBubble> self(this);
     _ani->getAnimation()->setMovementEventCallFunc(
         [self](platform::Armature*, platform::MovementEventType type, const std::string&) {

@@ -14,9 +14,7 @@ constexpr float kFlight = 1.0f;
 }  // namespace
 
 void FireGragonBubble::init() {
-    if (!_picpath.empty()) {
-        addPicture();
-    }
+    addTablePicture();
     _counter = 0;
     _hastrigger = false;
     _hasdel = false;
@@ -27,8 +25,7 @@ void FireGragonBubble::initAni() {
     // The one kind that registers its own armature file when it is made.
     platform::ArmatureDataManager::instance().addArmatureFileInfo(
         std::string(g_name_animation_Element_Dragon_Animation));
-    _ani = kindart::armature(kArmature);
-    _view->addChild(_ani);
+    _ani = kindart::armatureIn(*_view, kArmature);
     kindart::play(_ani.get(), "Dragon_Original_Ani");
 }
 
@@ -36,8 +33,7 @@ void FireGragonBubble::drop(std::optional<platform::Vec2> impulse) {
     kindart::thaw(*this);
     _view->setVisible(false);
     auto node = platform::Node::create();
-    auto dragon = kindart::armature(kArmature);
-    node->addChild(dragon);
+    auto dragon = kindart::armatureIn(*node, kArmature);
     kindart::play(dragon.get(), "Dragon_Fly_Ani");
     kindart::addSceneEffect(node, kFlightZ, SceneLayerID.DISPLAY_LAYER);
     node->setPosition(kindart::positionIn(node->getParent(), *this));

@@ -17,11 +17,8 @@ constexpr int kAchievement = 16;
 }  // namespace
 
 void FogBubble::init() {
-    if (!_picpath.empty()) {
-        addPicture();
-    }
-    _ani = kindart::armature(kCloud);
-    _view->addChild(_ani);
+    addTablePicture();
+    _ani = kindart::armatureIn(*_view, kCloud);
     const int look = platform::Random::shared().nextInt(1, 5);
     kindart::play(_ani.get(), "CloudBall_Normal_0" + std::to_string(look) + "_Animation");
 }

@@ -16,9 +16,7 @@ constexpr float kArmatureScale = 1.3f;
 }  // namespace
 
 void Gift::init() {
-    if (!_picpath.empty()) {
-        addPicture();
-    }
+    addTablePicture();
     initAni();
 }
 

@@ -17,11 +17,8 @@ constexpr int kAchievement = 11;
 
 void InfectBubble::init() {
     // The table picture is the worm's still look; the armature plays over it and hides while paused.
-    if (!_picpath.empty()) {
-        addPicture();
-    }
-    _ani = kindart::armature(kArmature);
-    _view->addChild(_ani);
+    addTablePicture();
+    _ani = kindart::armatureIn(*_view, kArmature);
     _ani->getAnimation()->setMovementEventCallFunc(
         [](platform::Armature* armature, platform::MovementEventType type, const std::string&) {
             if (type == platform::MovementEventType::Complete) {
@@ -48,8 +45,7 @@ void InfectBubble::drop(std::optional<platform::Vec2> impulse) {
 void InfectBubble::_eliminate() {
     kindart::thaw(*this);
     if (!_ani) {
-        _ani = kindart::armature(kArmature);
-        _view->addChild(_ani);
+        _ani = kindart::armatureIn(*_view, kArmature);
     }
     _ani->getAnimation()->stop();
     kindart::removeBody(*this);

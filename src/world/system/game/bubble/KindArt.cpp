@@ -51,6 +51,12 @@ platform::RefPtr<platform::Armature> armature(const std::string& name) {
     return platform::ArmaturePool::instance().get(name);
 }
 
+platform::RefPtr<platform::Armature> armatureIn(platform::Node& parent, const std::string& name) {
+    auto made = armature(name);
+    parent.addChild(made);
+    return made;
+}
+
 void play(platform::Armature* armature, const std::string& movement, bool once) {
     if (armature != nullptr && !armature->isEmpty()) {
         armature->getAnimation()->play(movement, -1, once ? 0 : -1);

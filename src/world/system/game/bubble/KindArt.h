@@ -21,6 +21,8 @@ inline constexpr float kPausedScale = 0.9f;
 
 // An armature of the kind armatures' set, from the game's pool; its manifest file is registered first.
 platform::RefPtr<platform::Armature> armature(const std::string& name);
+// armature(name), added to `parent` as its child.
+platform::RefPtr<platform::Armature> armatureIn(platform::Node& parent, const std::string& name);
 // Plays a movement when there is an armature; `once` plays it a single time whatever the manifest says.
 void play(platform::Armature* armature, const std::string& movement, bool once = false);
 // Plays the movement once and removes `removed` from its parent `delay` s after the movement completes or

@@ -4,8 +4,6 @@
 
 #include "config/GameNumbers.h"
 #include "config/constName.h"
-#include "framwork/components/EventProtocol.h"
-#include "game.h"
 #include "platform/anim/ArmaturePool.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
@@ -14,6 +12,7 @@
 #include "platform/scene/SpriteFrameCache.h"
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
+#include "world/system/GameEvents.h"
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/logic/RandomMapLogic.h"
 #include "world/utils/AudioUtil.h"
@@ -26,12 +25,6 @@ constexpr int kGlassZ = 10;
 constexpr float kAniRemoveDelay = 0.05f;
 // The boss's picture covers its seven cells: three bubbles across.
 constexpr float kPictureScale = 0.35f * 3;
-
-void dispatch(const platform::Value& event) {
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        g_gi->eventCenter->dispatchEvent(event);
-    }
-}
 
 }  // namespace
 
@@ -199,11 +192,11 @@ void Morgana::eliminate(std::optional<double>) {
         if (platform::Node* parent = _view->getParent()) {
             start = parent->convertToWorldSpace(start);
         }
-        dispatch(platform::Value::record(
+        gameEvents::dispatch(platform::Value::record(
             {{"name", g_name_event_controller_createNextMorgana},
              {"startpos", platform::Value::record({{"x", start.x}, {"y", start.y}})}}));
     }
-    dispatch(platform::Value::record(
+    gameEvents::dispatch(platform::Value::record(
         {{"name", g_name_event_scene_eliminate_bubble}, {"bubble", platform::RefPtr<platform::Ref>(this)}}));
 }
 
@@ -217,7 +210,7 @@ void Morgana::changeColor(MapData*) {
     _color = (*_colorCycle)[static_cast<std::size_t>(_colorPos - 1)];
     readTableRow();
     _colorName = _color >= 1 && _color <= 5 ? std::string(kColorNames[_color - 1]) : std::string();
-    dispatch(platform::Value::record({{"name", g_name_event_data_check_reset_random_bullet}}));
+    gameEvents::dispatch(platform::Value::record({{"name", g_name_event_data_check_reset_random_bullet}}));
     if (_ani && _ani->getParent() != nullptr) {
         _ani->getAnimation()->play("Mode_Boss_" + _colorName + "_Normal_Animation");
     }

@@ -41,9 +41,7 @@ std::string_view NormalBubble::dropMovement(int color) {
 
 void NormalBubble::init() {
     // The ball's own picture of its colour; the armature's shimmer and burst play over it.
-    if (!_picpath.empty()) {
-        addPicture();
-    }
+    addTablePicture();
     _defaultAni = platform::ArmaturePool::instance().get(kArmature);
     _view->addChild(_defaultAni);
     playIfAny(_defaultAni.get(), idleMovement(_color));

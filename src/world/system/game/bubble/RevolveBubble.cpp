@@ -17,12 +17,9 @@ const char* idleOf(int direction) {
 }  // namespace
 
 void RevolveBubble::init() {
-    if (!_picpath.empty()) {
-        addPicture();
-    }
+    addTablePicture();
     _direction = _type == BubbleType::RevolveRight ? 1 : 2;
-    _defaultAni = kindart::armature(kArmature);
-    _view->addChild(_defaultAni);
+    _defaultAni = kindart::armatureIn(*_view, kArmature);
     kindart::play(_defaultAni.get(), idleOf(_direction));
     _isSpined = false;
 }

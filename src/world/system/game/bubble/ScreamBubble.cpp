@@ -14,9 +14,7 @@ constexpr int kAchievement = 6;
 }  // namespace
 
 void ScreamBubble::init() {
-    if (!_picpath.empty()) {
-        addPicture();
-    }
+    addTablePicture();
     _ani = kindart::armature(kArmature);
     _ani->setPosition(0, -5);
     _view->addChild(_ani);

@@ -25,12 +25,9 @@ void holdIfPaused(Bubble& bubble) {
 }  // namespace
 
 void ThreeEyesBubble::init() {
-    if (!_picpath.empty()) {
-        addPicture();
-    }
+    addTablePicture();
     _eyeNumber = 0;
-    _ani = kindart::armature(kArmature);
-    _view->addChild(_ani);
+    _ani = kindart::armatureIn(*_view, kArmature);
     platform::WeakRef<ThreeEyesBubble> self(this);
     _ani->getAnimation()->setMovementEventCallFunc(
         [self](platform::Armature* armature, platform::MovementEventType type, const std::string& movement) {

@@ -5,10 +5,9 @@
 
 #include "config/GameNumbers.h"
 #include "config/constName.h"
-#include "framwork/components/EventProtocol.h"
-#include "game.h"
 #include "platform/anim/ArmaturePool.h"
 #include "resList.h"
+#include "world/system/GameEvents.h"
 #include "world/system/game/bubble/Morgana.h"
 #include "world/system/game/logic/BattleGeometry.h"
 #include "world/system/game/logic/RuleServices.h"
@@ -18,13 +17,6 @@
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-void send(std::string_view name, platform::Value fields = platform::Value::record({})) {
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        fields.set("name", name);
-        g_gi->eventCenter->dispatchEvent(fields);
-    }
-}
 
 }  // namespace
 
@@ -111,7 +103,7 @@ void FireBullet::eliminateBubble(const std::vector<platform::RefPtr<Bubble>>& el
             if (!bubble || !trigger(*bubble, services)) {
                 continue;
             }
-            send(g_name_event_controller_do_eliminate_and_drop);
+            gameEvents::announce(g_name_event_controller_do_eliminate_and_drop);
             const platform::Node* parent = bubble->_view ? bubble->_view->getParent() : nullptr;
             const platform::Vec2 at = bubble->_view && parent != nullptr
                                           ? parent->convertToWorldSpace(bubble->_view->getPosition())
@@ -120,20 +112,20 @@ void FireBullet::eliminateBubble(const std::vector<platform::RefPtr<Bubble>>& el
             bulletBomb();
             break;
         }
-        send(g_name_event_controller_do_eliminate_and_drop);
+        gameEvents::announce(g_name_event_controller_do_eliminate_and_drop);
     }
     const bool topOnly = _reverseTimesY == 1 && _reverseTimes == 0;
     if (!_isBombed && (_preRealPos.y + Ruler::getBubbleRadius() >= Ruler::getTopLimit() || topOnly)) {
         setBombPositionOnTop();
-        send(g_name_event_controller_do_eliminate_and_drop);
+        gameEvents::announce(g_name_event_controller_do_eliminate_and_drop);
         bulletBomb();
     }
     if (!_isBombed && (_reverseTimes != 0 || _reverseTimesY != 0)) {
         setBombPositionOnSide();
-        send(g_name_event_controller_do_eliminate_and_drop);
+        gameEvents::announce(g_name_event_controller_do_eliminate_and_drop);
         bulletBomb();
     }
-    send(g_name_event_ui_checktotalrow);
+    gameEvents::announce(g_name_event_ui_checktotalrow);
 }
 
 bool FireBullet::trigger(Bubble& targetBubble, const RuleServices& services) {
@@ -198,10 +190,11 @@ void FireBullet::bulletBomb() {
             armature->getAnimation()->stop();
             armature->removeFromParent();
             if (FireBullet* ball = self.get()) {
-                send(g_name_event_bulletController_removeBullet,
-                     platform::Value::record({{"bullet", platform::RefPtr<platform::Ref>(ball)}}));
+                gameEvents::announce(
+                    g_name_event_bulletController_removeBullet,
+                    platform::Value::record({{"bullet", platform::RefPtr<platform::Ref>(ball)}}));
             }
         });
     _ani->getAnimation()->play(kBombMovement);
-    send(g_name_event_controller_fireBulletTrigger);
+    gameEvents::announce(g_name_event_controller_fireBulletTrigger);
 }

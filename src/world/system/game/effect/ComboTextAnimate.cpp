@@ -13,6 +13,7 @@
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Sprite.h"
+#include "world/system/GameEvents.h"
 
 namespace {
 
@@ -27,12 +28,6 @@ constexpr platform::Vec2 kWordAt{-130, 10};
 constexpr float kWordScale = 1.5f;
 constexpr float kPictureFade = 0.5f;
 constexpr float kPicturePulse = 0.2f;
-
-void dispatch(const platform::Value& event) {
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        g_gi->eventCenter->dispatchEvent(event);
-    }
-}
 
 platform::RefPtr<platform::Sprite> pulsingPicture(const std::string& file, platform::Vec2 at, float scale,
                                                   int value) {
@@ -84,10 +79,10 @@ void ComboTextAnimate::dealWithCombo(int value) {
         return;
     }
     platform::RefPtr<platform::Node> container = platform::Node::create();
-    dispatch(platform::Value::record({{"name", g_name_event_ui_addSceneEffect},
-                                      {"node", platform::RefPtr<platform::Ref>(container)},
-                                      {"zOrder", kZOrder},
-                                      {"layerId", SceneLayerID.DISPLAY_LAYER}}));
+    gameEvents::dispatch(platform::Value::record({{"name", g_name_event_ui_addSceneEffect},
+                                                  {"node", platform::RefPtr<platform::Ref>(container)},
+                                                  {"zOrder", kZOrder},
+                                                  {"layerId", SceneLayerID.DISPLAY_LAYER}}));
     _container.insert(_container.begin(), container);
     float wait = kFirstWait;
     if (_container.size() > 1) {

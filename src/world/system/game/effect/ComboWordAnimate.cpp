@@ -10,17 +10,12 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/scene/Actions.h"
 #include "resList.h"
+#include "world/system/GameEvents.h"
 #include "world/system/game/effect/ComboTextAnimate.h"
 
 namespace {
 
 constexpr float kPushTime = 0.1f;
-
-void dispatch(const platform::Value& event) {
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        g_gi->eventCenter->dispatchEvent(event);
-    }
-}
 
 void playVoice(const std::string& constant) {
     if (std::optional<std::string_view> file = resListValue(constant)) {
@@ -79,10 +74,10 @@ void ComboWordAnimate::playAnimate(std::string_view word, platform::Vec2 pos) {
         platform::ArmaturePool::instance().get(ComboTextAnimate::kArmature);
     container->addChild(armature);
     armature->getAnimation()->play("Battle_letter_" + std::string(word) + "_Animation");
-    dispatch(platform::Value::record({{"name", g_name_event_ui_addSceneEffect},
-                                      {"node", platform::RefPtr<platform::Ref>(container)},
-                                      {"zOrder", kZOrder},
-                                      {"layerId", SceneLayerID.DISPLAY_LAYER}}));
+    gameEvents::dispatch(platform::Value::record({{"name", g_name_event_ui_addSceneEffect},
+                                                  {"node", platform::RefPtr<platform::Ref>(container)},
+                                                  {"zOrder", kZOrder},
+                                                  {"layerId", SceneLayerID.DISPLAY_LAYER}}));
     container->setPosition(pos);
     if (!removal_) {
         std::weak_ptr<int> alive = alive_;

@@ -24,6 +24,7 @@
 #include "world/native/native.h"
 #include "world/network/network.h"
 #include "world/protocol/ProtocolMessage.h"
+#include "world/system/GameEvents.h"
 #include "world/system/PropLedger.h"
 #include "world/system/ScreenListen.h"
 #include "world/system/achievement/AchieveLogic.h"
@@ -44,14 +45,6 @@ constexpr const char* kLayoutName = "02_JiXuYouXi.json";
 constexpr const char* kVideoEntry = "Failure";
 constexpr int kVideoSubId = 0;
 constexpr float kGoodsScale = 0.8f;
-
-void announce(std::string_view event, Value fields) {
-    if (g_gi == nullptr || !g_gi->eventCenter) {
-        return;
-    }
-    fields.set("name", Value(event));
-    g_gi->eventCenter->dispatchEvent(fields);
-}
 
 int whole(double v) {
     return static_cast<int>(std::lround(v));
@@ -159,8 +152,7 @@ void FailBuyUI::showUI() {
     UIUtil::setUiText(seekWidgetByName<platform::ui::TextBase>("02JXYX_BiaoTitext"), kTitleText);
 }
 
-void FailBuyUI::toAction() {
-    Widget* background = seekWidgetByName("02JXYX_BeiJingpanel");
+void FailBuyUI::growIn(Widget* background, std::function<void()> then) {
     // The panel grows from its centre: keep it where it stands while the anchor moves.
     const platform::Size size = background->getContentSize();
     const platform::Vec2 anchor = background->getAnchorPoint();
@@ -168,14 +160,18 @@ void FailBuyUI::toAction() {
     background->setPosition(background->getPosition() +
                             platform::Vec2{(0.5f - anchor.x) * size.width, (0.5f - anchor.y) * size.height});
     background->setScale(0.2f);
+    background->runAction(platform::Sequence::create(platform::DelayTime::create(0.1f),
+                                                     platform::ScaleBy::create(0.25f, 5.0f),
+                                                     platform::CallFunc::create(std::move(then))));
+}
+
+void FailBuyUI::toAction() {
     platform::WeakRef<Widget> self(node());
-    background->runAction(
-        platform::Sequence::create(platform::DelayTime::create(0.1f), platform::ScaleBy::create(0.25f, 5.0f),
-                                   platform::CallFunc::create([self] {
-                                       if (auto* offer = dynamic_cast<FailBuyUI*>(self.get())) {
-                                           offer->buttonCallBack();
-                                       }
-                                   })));
+    growIn(seekWidgetByName("02JXYX_BeiJingpanel"), [self] {
+        if (auto* offer = dynamic_cast<FailBuyUI*>(self.get())) {
+            offer->buttonCallBack();
+        }
+    });
 }
 
 void FailBuyUI::buttonCallBack() {
@@ -255,8 +251,8 @@ void FailBuyUI::grant() {
     }
     platform::logf(platform::LogLevel::Info, "analytics: purchase 道具－id:{} x1 for {} leaves",
                    randomPropId_, whole(row->getGold()));
-    announce(g_name_event_scene_updateLogsvrStageLogInfo,
-             Value::record({{"randomPropId", randomPropId_}, {"idProp", goods.prop}}));
+    gameEvents::announce(g_name_event_scene_updateLogsvrStageLogInfo,
+                         Value::record({{"randomPropId", randomPropId_}, {"idProp", goods.prop}}));
     // The launcher takes the prop a moment later, from the running scene (the offer is gone by then).
     if (platform::Scene* scene = platform::Director::instance().getRunningScene()) {
         platform::WeakRef<Widget> hud = hud_;
@@ -266,7 +262,7 @@ void FailBuyUI::grant() {
                 if (Widget* h = hud.get()) {
                     fields.set("MainUi", Value(platform::RefPtr<platform::Ref>(h)));
                 }
-                announce(g_name_event_bulletController_changeCurrentBullet, fields);
+                gameEvents::announce(g_name_event_bulletController_changeCurrentBullet, fields);
             })));
     }
     if (goods.firstUse) {

@@ -5,6 +5,7 @@
 // balance), so the offer only tests the balance and asks; one request is answered once, whatever the
 // clicks, repeated replies or reconnections. Built anew for each loss; it closes itself.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,10 @@ class FailBuyUI : public uiBase {
     void close(bool backKey);
 
     void onExit() override;
+
+    // The offers' entrance: `background` grows from a fifth of its size about its centre, where it stays
+    // while its anchor moves there; `then` runs when it has grown.
+    static void growIn(platform::ui::Widget* background, std::function<void()> then);
 
   private:
     void build(platform::ui::Widget* hud, int level);

@@ -8,6 +8,7 @@
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Timeline.h"
 #include "resList.h"
+#include "world/system/GameEvents.h"
 #include "world/system/ScreenListen.h"
 #include "world/system/game/gameui/GameMainUI.h"
 #include "world/system/game/gameui/gmuiExitUI.h"
@@ -20,12 +21,6 @@ namespace {
 
 using platform::Value;
 using platform::ui::Widget;
-
-void announce(std::string_view event) {
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        g_gi->eventCenter->dispatchEvent(Value::record({{"name", event}}));
-    }
-}
 
 void store(IntRecord& record, int value) {
     record.value = value;
@@ -118,7 +113,7 @@ void GameMenuPauseUI::toggleEffects() {
 }
 
 void GameMenuPauseUI::onEnter() {
-    announce(g_name_event_scene_pause);
+    gameEvents::announce(g_name_event_scene_pause);
     platform::WeakRef<Widget> self(node());
     screenListen::onEvent(*this, g_name_event_ui_close_pause, [self](const Value&) {
         if (auto* menu = dynamic_cast<GameMenuPauseUI*>(self.get())) {
@@ -132,7 +127,7 @@ void GameMenuPauseUI::onExit() {
     if (platform::ui::Timeline* timeline = getRoot()->getTimeline()) {
         timeline->stopAll();
     }
-    announce(g_name_event_scene_resume);
+    gameEvents::announce(g_name_event_scene_resume);
     hud_ = platform::WeakRef<Widget>();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "resList.h"
+#include "world/system/GameEvents.h"
 #include "world/system/game/gameui/GameMainUI.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
@@ -17,14 +18,6 @@ namespace {
 using platform::Value;
 
 constexpr std::int64_t kMagicWandProp = 147;
-
-void announce(std::string_view event, Value fields = Value::record({})) {
-    if (g_gi == nullptr || !g_gi->eventCenter) {
-        return;
-    }
-    fields.set("name", Value(event));
-    g_gi->eventCenter->dispatchEvent(fields);
-}
 
 }  // namespace
 
@@ -42,8 +35,8 @@ void PropUseUI::build() {
 
     regEvent("100DJSY_Genroot", ccClick::create([](platform::ui::Widget* root, WidgetEventKind) {
                  const platform::Vec2 at = root->getTouchEndPosition();
-                 announce(g_name_event_prop_findAllKindBubble,
-                          Value::record({{"pos", Value::record({{"x", at.x}, {"y", at.y}})}}));
+                 gameEvents::announce(g_name_event_prop_findAllKindBubble,
+                                      Value::record({{"pos", Value::record({{"x", at.x}, {"y", at.y}})}}));
              }));
     regEvent("100DJSY_ShiYongbutton",
              ccClick::create([this](platform::ui::Widget*, WidgetEventKind) { choose(true); }));
@@ -94,7 +87,7 @@ void PropUseUI::choose(bool use) {
     // The panel goes first, so it is gone when the turn driver applies or drops the wand.
     platform::RefPtr<platform::Node> keep(node());
     stop();
-    announce(g_name_event_prop_setIsUseMagicBubble, Value::record({{"isUse", use}}));
+    gameEvents::announce(g_name_event_prop_setIsUseMagicBubble, Value::record({{"isUse", use}}));
     std::int64_t stock = 0;
     for (const PropInfo& info : GAME_DATA_INFO.propInfos_t.value) {
         if (info.propType == kMagicWandProp) {

@@ -23,6 +23,7 @@
 #include "world/network/network.h"
 #include "world/protocol/ProtocolMessage.h"
 #include "world/protocol/protoData/MessageBasics.h"
+#include "world/system/Curtain.h"
 #include "world/system/ScreenListen.h"
 #include "world/system/StageSelPropRules.h"
 #include "world/system/game/gameui/gmiRankList.h"
@@ -42,14 +43,6 @@ constexpr const char* kVideoButtons[] = {"02SB_QiangHuabutton", "02SB_QiangHua01
 // The first-play award: captioned with the endless mode's first-play line, above everything of the battle.
 constexpr int kFirstAwardText = 1;
 constexpr int kAwardZ = 99999;
-
-void stopRunningSystem() {
-    if (g_gi != nullptr && !g_gi->_last_run_system.empty()) {
-        if (systemBase* running = g_gi->getSystem(g_gi->_last_run_system)) {
-            running->stop();
-        }
-    }
-}
 
 bool retcodeOk(const Value& event) {
     return readReply(event).ok();
@@ -174,7 +167,7 @@ void gmiEndlessFaildUI::build(gmiResoutFrame* frame, int level, std::int64_t sco
             return;
         }
         panel->leaving_ = true;
-        stopRunningSystem();
+        curtain::stopRunningSystem();
         if (g_gi != nullptr) {
             g_gi->runSystem(g_name_system_stageSystem);
         }
@@ -295,34 +288,13 @@ void gmiEndlessFaildUI::onButton(bool replay) {
         return;
     }
     leaving_ = true;
-    platform::WeakRef<Widget> self(node());
-    auto run = [self, replay](const Value&) {
-        if (auto* panel = dynamic_cast<gmiEndlessFaildUI*>(self.get())) {
-            panel->leave(replay);
-        }
-    };
-    if (g_gi != nullptr && g_gi->uiUtil) {
-        g_gi->uiUtil->addTransitingUI(0, run);
-    } else {
-        run(Value());
-    }
+    curtain::afterClosing(*this, &gmiEndlessFaildUI::leave, replay);
 }
 
 void gmiEndlessFaildUI::leave(bool replay) {
     platform::RefPtr<platform::Node> keep = nodeRef();
-    const int level = level_;
-    if (auto* frame = dynamic_cast<gmiResoutFrame*>(frame_.get())) {
-        frame->stop();
-    }
-    stopRunningSystem();
-    if (g_gi == nullptr) {
-        return;
-    }
-    if (replay) {
-        g_gi->runSystem(g_name_system_stageSystem, Value::list({true, level, kReplayEndlessMode}));
-    } else {
-        g_gi->runSystem(g_name_system_stageSystem);
-    }
+    gmiResoutFrame::leaveForStageMap(frame_.get(), level_,
+                                     replay ? std::optional<int>(kReplayEndlessMode) : std::nullopt);
 }
 
 void gmiEndlessFaildUI::removeListeners() {

@@ -19,6 +19,8 @@
 #include "world/native/native.h"
 #include "world/network/network.h"
 #include "world/protocol/ProtocolMessage.h"
+#include "world/system/Curtain.h"
+#include "world/system/GameEvents.h"
 #include "world/system/ScreenListen.h"
 #include "world/system/achievement/AchieveLogic.h"
 #include "world/system/game/gameui/GameMainUI.h"
@@ -39,22 +41,6 @@ using platform::ui::Widget;
 constexpr const char* kVideoEntry = "Failure";
 constexpr int kVideoSubId = 1;
 constexpr const char* kVideoButtons[] = {"02SB_QiangHuabutton", "02SB_QiangHua01button"};
-
-void announce(std::string_view event, Value fields = Value::record({})) {
-    if (g_gi == nullptr || !g_gi->eventCenter) {
-        return;
-    }
-    fields.set("name", Value(event));
-    g_gi->eventCenter->dispatchEvent(fields);
-}
-
-void stopRunningSystem() {
-    if (g_gi != nullptr && !g_gi->_last_run_system.empty()) {
-        if (systemBase* running = g_gi->getSystem(g_gi->_last_run_system)) {
-            running->stop();
-        }
-    }
-}
 
 }  // namespace
 
@@ -154,8 +140,8 @@ FailUI* FailUI::preinit(gmiResoutFrame* frame, int level) {
     }
     node()->unschedule(update_);
     update_ = node()->schedule([this](float dt) { updateProgress(dt); }, 0);
-    announce(g_name_event_scene_sendLogsvrStageLogInfo,
-             Value::record({{"isWin", false}, {"isClosed", false}}));
+    gameEvents::announce(g_name_event_scene_sendLogsvrStageLogInfo,
+                         Value::record({{"isWin", false}, {"isClosed", false}}));
     return this;
 }
 
@@ -269,7 +255,7 @@ void FailUI::onEnter() {
         event.stopPropagation();
         leaving_ = true;
         platform::Director::instance().input().removeListener(backKey_.get());
-        stopRunningSystem();
+        curtain::stopRunningSystem();
         if (g_gi != nullptr) {
             g_gi->runSystem(g_name_system_stageSystem);
         }
@@ -283,34 +269,13 @@ void FailUI::onButton(bool retry) {
         return;
     }
     leaving_ = true;
-    platform::WeakRef<Widget> self(node());
-    auto run = [self, retry](const Value&) {
-        if (auto* panel = dynamic_cast<FailUI*>(self.get())) {
-            panel->enterStage(retry);
-        }
-    };
-    if (g_gi != nullptr && g_gi->uiUtil) {
-        g_gi->uiUtil->addTransitingUI(0, run);
-    } else {
-        run(Value());
-    }
+    curtain::afterClosing(*this, &FailUI::enterStage, retry);
 }
 
 void FailUI::enterStage(bool retry) {
     platform::RefPtr<platform::Node> keep = nodeRef();
-    const int level = level_;
-    if (auto* frame = dynamic_cast<gmiResoutFrame*>(frame_.get())) {
-        frame->stop();
-    }
-    stopRunningSystem();
-    if (g_gi == nullptr) {
-        return;
-    }
-    if (retry) {
-        g_gi->runSystem(g_name_system_stageSystem, Value::list({true, level, kRetryMode}));
-    } else {
-        g_gi->runSystem(g_name_system_stageSystem);
-    }
+    gmiResoutFrame::leaveForStageMap(frame_.get(), level_,
+                                     retry ? std::optional<int>(kRetryMode) : std::nullopt);
 }
 
 void FailUI::removeListeners() {

@@ -1,11 +1,13 @@
 #include "world/system/game/gameui/gmiResoutFrame.h"
 
 #include "config/GameNumbers.h"
+#include "config/constName.h"
 #include "game.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Director.h"
 #include "platform/ui/ScrollView.h"
 #include "resList.h"
+#include "world/system/Curtain.h"
 #include "world/system/game/gameui/endlessModeUI.h"
 #include "world/system/game/gameui/gmiEndlessFaildUI.h"
 #include "world/system/game/gameui/gmiFail.h"
@@ -97,4 +99,19 @@ void gmiResoutFrame::setSizeUI(bool status) {
     scroll->setBounceEnabled(true);
     scroll->setInnerContainerSize({visible.width, scroll_H});
     scroll->jumpToTop();
+}
+
+void gmiResoutFrame::leaveForStageMap(platform::ui::Widget* frame, int level, std::optional<int> retryMode) {
+    if (auto* shown = dynamic_cast<gmiResoutFrame*>(frame)) {
+        shown->stop();
+    }
+    curtain::stopRunningSystem();
+    if (g_gi == nullptr) {
+        return;
+    }
+    if (retryMode) {
+        g_gi->runSystem(g_name_system_stageSystem, platform::Value::list({true, level, *retryMode}));
+    } else {
+        g_gi->runSystem(g_name_system_stageSystem);
+    }
 }

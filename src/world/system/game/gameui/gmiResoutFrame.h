@@ -21,6 +21,9 @@ class gmiResoutFrame : public uiBase {
                                           std::optional<int> stars = std::nullopt,
                                           std::optional<std::int64_t> score = std::nullopt);
     static PanelMaker& panelMaker();
+    // A loss panel's way out once the curtain has closed: stops the frame `frame` (when it still stands)
+    // and the running system, then runs the stage map, with (true, level, retryMode) for a retry.
+    static void leaveForStageMap(platform::ui::Widget* frame, int level, std::optional<int> retryMode);
 
     void onEnter() override;
     void init() override;

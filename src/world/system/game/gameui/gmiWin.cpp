@@ -30,6 +30,7 @@
 #include "world/network/network.h"
 #include "world/protocol/ProtocolMessage.h"
 #include "world/protocol/protoData/MessageBasics.h"
+#include "world/system/Curtain.h"
 #include "world/system/ScreenListen.h"
 #include "world/system/game/Battle.h"
 #include "world/system/game/gameui/GameMainUI.h"
@@ -394,7 +395,7 @@ void WinUI::leave(bool viaContinue) {
     const bool replay = viaContinue && continueReplayFlag(isGoStage);
     const auto stage = viaContinue ? GAME_DATA_INFO.curSelStage_t.value : level;
     platform::WeakRef<Widget> frameRef = _ssfPar_UI;
-    auto run = [frameRef, replay, stage](const Value&) {
+    curtain::afterClosing([frameRef, replay, stage] {
         if (auto* frame = dynamic_cast<gmiResoutFrame*>(frameRef.get())) {
             frame->stop();
         }
@@ -405,12 +406,7 @@ void WinUI::leave(bool viaContinue) {
             running->stop();
         }
         g_gi->runSystem(g_name_system_stageSystem, Value::list({replay, stage, kStageMapMode}));
-    };
-    if (g_gi != nullptr && g_gi->uiUtil) {
-        g_gi->uiUtil->addTransitingUI(0, run);
-    } else {
-        run(Value());
-    }
+    });
 }
 
 bool WinUI::continueReplayFlag(bool lastStageCleared) {

@@ -98,22 +98,12 @@ void gmuiEndlessFailBuyUI::showUI() {
 }
 
 void gmuiEndlessFailBuyUI::toAction() {
-    Widget* background = seekWidgetByName("02WJJXYX_BeiJingpanel");
-    // The panel grows from its centre: keep it where it stands while the anchor moves.
-    const platform::Size size = background->getContentSize();
-    const platform::Vec2 anchor = background->getAnchorPoint();
-    background->setAnchorPoint({0.5f, 0.5f});
-    background->setPosition(background->getPosition() +
-                            platform::Vec2{(0.5f - anchor.x) * size.width, (0.5f - anchor.y) * size.height});
-    background->setScale(0.2f);
     platform::WeakRef<Widget> self(node());
-    background->runAction(
-        platform::Sequence::create(platform::DelayTime::create(0.1f), platform::ScaleBy::create(0.25f, 5.0f),
-                                   platform::CallFunc::create([self] {
-                                       if (auto* offer = dynamic_cast<gmuiEndlessFailBuyUI*>(self.get())) {
-                                           offer->buttonCallBack();
-                                       }
-                                   })));
+    FailBuyUI::growIn(seekWidgetByName("02WJJXYX_BeiJingpanel"), [self] {
+        if (auto* offer = dynamic_cast<gmuiEndlessFailBuyUI*>(self.get())) {
+            offer->buttonCallBack();
+        }
+    });
 }
 
 void gmuiEndlessFailBuyUI::buttonCallBack() {

@@ -15,9 +15,12 @@
 #include "platform/ui/Timeline.h"
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
+#include "world/system/Curtain.h"
+#include "world/system/GameEvents.h"
 #include "world/system/achievement/AchieveLogic.h"
 #include "world/system/game/gameui/GameMainUI.h"
 #include "world/system/game/gameui/endlessModeUI.h"
+#include "world/system/game/gameui/gmiEndlessFaildUI.h"
 #include "world/system/game/logic/BubbleDataManager.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/task/SquirrelTask/SquirrelTaskManager.h"
@@ -29,14 +32,6 @@
 namespace {
 
 using platform::Value;
-
-void announce(std::string_view event, Value fields = Value::record({})) {
-    if (g_gi == nullptr || !g_gi->eventCenter) {
-        return;
-    }
-    fields.set("name", Value(event));
-    g_gi->eventCenter->dispatchEvent(fields);
-}
 
 std::string languageText(int id) {
     if (g_mdata_c_languagetext != nullptr) {
@@ -96,11 +91,11 @@ void gmuiExitUI::build() {
 }
 
 void gmuiExitUI::onEnter() {
-    announce(g_name_event_scene_pause);
+    gameEvents::announce(g_name_event_scene_pause);
 }
 
 void gmuiExitUI::onExit() {
-    announce(g_name_event_scene_resume);
+    gameEvents::announce(g_name_event_scene_resume);
     if (platform::ui::Timeline* timeline = getRoot()->getTimeline()) {
         timeline->stopAll();
     }
@@ -112,17 +107,7 @@ void gmuiExitUI::onChoice(void (gmuiExitUI::*choice)()) {
         return;
     }
     chosen_ = true;
-    platform::WeakRef<platform::ui::Widget> self(node());
-    auto run = [self, choice](const Value&) {
-        if (auto* dialog = dynamic_cast<gmuiExitUI*>(self.get())) {
-            (dialog->*choice)();
-        }
-    };
-    if (g_gi != nullptr && g_gi->uiUtil) {
-        g_gi->uiUtil->addTransitingUI(0, run);
-    } else {
-        run(Value());
-    }
+    curtain::afterClosing(*this, choice);
 }
 
 void gmuiExitUI::closeStageBookkeeping() {
@@ -130,16 +115,8 @@ void gmuiExitUI::closeStageBookkeeping() {
     const BubbleDataManager* counters = hud != nullptr ? hud->bubbleCounters() : nullptr;
     SquirrelTaskManager::caculate(counters);
     FreshmanTaskData::caculate(counters);
-    announce(g_name_event_scene_sendLogsvrStageLogInfo,
-             Value::record({{"isWin", false}, {"isClosed", true}}));
-}
-
-void gmuiExitUI::stopRunningSystem() {
-    if (g_gi != nullptr && !g_gi->_last_run_system.empty()) {
-        if (systemBase* running = g_gi->getSystem(g_gi->_last_run_system)) {
-            running->stop();
-        }
-    }
+    gameEvents::announce(g_name_event_scene_sendLogsvrStageLogInfo,
+                         Value::record({{"isWin", false}, {"isClosed", true}}));
 }
 
 void gmuiExitUI::giveUp() {
@@ -149,7 +126,7 @@ void gmuiExitUI::giveUp() {
     const int endlessStage = endlessStage_;
     dtor();
     closeStageBookkeeping();
-    stopRunningSystem();
+    curtain::stopRunningSystem();
     if (level == StageId::Endless) {
         const std::int64_t score = g_gi != nullptr && g_gi->gameData ? g_gi->gameData->getScore() : 0;
         saveEndlessRecords(score, endlessStage);
@@ -170,12 +147,12 @@ void gmuiExitUI::replay() {
     if (level == StageId::Endless) {
         const std::int64_t score = g_gi != nullptr && g_gi->gameData ? g_gi->gameData->getScore() : 0;
         saveEndlessRecords(score, endlessStage_);
-        stopRunningSystem();
+        curtain::stopRunningSystem();
         toStageMap(true, StageId::Endless, kReplayEndlessMode);
         return;
     }
     closeStageBookkeeping();
-    stopRunningSystem();
+    curtain::stopRunningSystem();
     toStageMap(true, level, kReplayStageMode);
     OneStageAchieveData::synStageAchieveData();
     AchieveLogic::updateAchieveById(kFailuresAchievement, 1);
@@ -188,22 +165,8 @@ void gmuiExitUI::toStageMap(bool replay, int level, int mode) {
 }
 
 void gmuiExitUI::saveEndlessRecords(std::int64_t score, int stageInPlay) {
-    GameDataInfo& d = GAME_DATA_INFO;
-    d.endlessCurScroe_t.value = score;
-    d.endlessCurLevel_t.value = std::max(stageInPlay - 1, 0);
-    userDefaultData* save = g_gi != nullptr ? g_gi->_ud.get() : nullptr;
-    auto raise = [save](auto& record, std::int64_t value) {
-        if (value > record.value) {
-            record.value = value;
-            if (save != nullptr) {
-                save->setInteger_Value(record, value);
-            }
-        }
-    };
-    raise(d.endlessMaxScroe_t, d.endlessCurScroe_t.value);
-    raise(d.endlessMaxLevel_t, d.endlessCurLevel_t.value);
-    raise(d.endlessDayMaxScore, d.endlessCurScroe_t.value);
-    raise(d.endlessDayMaxLevel, d.endlessCurLevel_t.value);
+    gmiEndlessFaildUI::recordRun(score, stageInPlay);
+    const GameDataInfo& d = GAME_DATA_INFO;
     if (g_connetNetStatus && g_gi != nullptr) {
         // No waiting overlay: the login's sync listener stores the server's answer.
         g_gi->sendRequest("gsErrElmScore", Value::record({{"score", d.endlessCurScroe_t.value},

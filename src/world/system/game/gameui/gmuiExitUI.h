@@ -41,8 +41,7 @@ class gmuiExitUI : public uiBase {
     void build();
     // Task progress and the stage log (sent while the battle scene still listens).
     void closeStageBookkeeping();
-    // Stops the running system and opens the stage map with the choice's arguments.
-    static void stopRunningSystem();
+    // Opens the stage map with the choice's arguments.
     static void toStageMap(bool replay, int level, int mode);
     void onChoice(void (gmuiExitUI::*choice)());
 

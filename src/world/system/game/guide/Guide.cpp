@@ -9,6 +9,7 @@
 #include "framwork/components/EventProtocol.h"
 #include "game.h"
 #include "platform/base/Log.h"
+#include "world/system/GameEvents.h"
 #include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/bullet/BulletController.h"
 #include "world/system/game/gameui/GameMainUI.h"
@@ -31,12 +32,6 @@ const std::array<Lesson, 6> kLessons{{
     {18, 5, Kind::Prop, PropId::Magic, std::nullopt, 0, 0},
     {20, 6, Kind::Prop, PropId::TenMoves, true, 0, 0},
 }};
-
-void send(const platform::Value& event) {
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        g_gi->eventCenter->dispatchEvent(event);
-    }
-}
 
 platform::Vec2 pointOf(const platform::Value& value) {
     return {static_cast<float>(value.get("x").asNumber()), static_cast<float>(value.get("y").asNumber())};
@@ -125,7 +120,7 @@ void Guide::runGuide() {
         if (lesson->isFirst) {
             event.set("isFirst", *lesson->isFirst);
         }
-        send(event);
+        gameEvents::dispatch(event);
     }
     switch (lesson->prop) {
         case 0:
@@ -219,7 +214,7 @@ void Guide::guideChange(const platform::Value&) {
     BulletControllerModule* gun = launcher();
     const platform::RefPtr<Bullet> loaded = gun != nullptr ? gun->_currentBullet : nullptr;
     const platform::RefPtr<Bullet> next = gun != nullptr ? gun->_nextBullet : nullptr;
-    send(platform::Value::record({{"name", g_name_event_bulletController_exchangeBullet}}));
+    gameEvents::dispatch(platform::Value::record({{"name", g_name_event_bulletController_exchangeBullet}}));
     removeEvent();
     if (gun != nullptr && loaded && next) {
         const bool swapped = gun->_currentBullet == next && gun->_nextBullet == loaded;
@@ -243,8 +238,10 @@ void Guide::guidePropAim(const platform::Value& event) {
     BulletControllerModule* gun = launcher();
     const platform::RefPtr<Bullet> shot = gun != nullptr ? gun->_currentBullet : nullptr;
     const platform::Value position = platform::Value::record({{"x", at.x}, {"y", at.y}});
-    send(platform::Value::record({{"name", g_name_event_ui_startdrawline}, {"position", position}}));
-    send(platform::Value::record({{"name", g_name_event_ui_endeddrawline}, {"position", position}}));
+    gameEvents::dispatch(
+        platform::Value::record({{"name", g_name_event_ui_startdrawline}, {"position", position}}));
+    gameEvents::dispatch(
+        platform::Value::record({{"name", g_name_event_ui_endeddrawline}, {"position", position}}));
     removeEvent();
     // The log says where the shot went against where the cell lies now.
     const Lesson* lesson = lessonOf(_currentLevel);

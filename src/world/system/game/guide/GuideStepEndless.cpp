@@ -12,6 +12,7 @@
 #include "platform/ui/Widget.h"
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
+#include "world/system/GameEvents.h"
 #include "world/system/achievement/AchieveLogic.h"
 #include "world/system/game/gameui/endlessModeUI.h"
 #include "world/system/game/gameui/propUI.h"
@@ -47,12 +48,6 @@ void saveRecord(IntRecord& record, std::int64_t value) {
         g_gi->_ud->setInteger_Value(record, value);
     } else {
         record.value = value;
-    }
-}
-
-void dispatchName(std::string_view name) {
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        g_gi->eventCenter->dispatchEvent(platform::Value::record({{"name", std::string(name)}}));
     }
 }
 
@@ -280,7 +275,7 @@ void GuideStep::endlessGuideIn_prop(EndlessModeScene& scene) {
             EndlessGuideNames::onButton(kInProp), tutorialText(kTextInBattleProp));
     addFinger();
     platform::logLine(platform::LogLevel::Info, "endless guide: the rebound slot at the stop warning");
-    dispatchName(g_name_event_scene_pause);
+    gameEvents::announce(g_name_event_scene_pause);
 }
 
 void GuideStep::endGuideEvent_IN_prop(EndlessGuideUI& overlay) {
@@ -289,7 +284,7 @@ void GuideStep::endGuideEvent_IN_prop(EndlessGuideUI& overlay) {
     platform::RefPtr<EndlessModeScene> scene(_scene.get());
     overlay.stop();
     clean();
-    dispatchName(g_name_event_scene_resume);
+    gameEvents::announce(g_name_event_scene_resume);
     // The rebound is the tutorial's gift: the prop's stock is not touched.
     if (scene && scene->battle() != nullptr) {
         scene->props().rebind.trigger();
@@ -305,7 +300,7 @@ bool GuideStep::endlessGuideIn_BonusStage(EndlessModeScene& scene) {
     loadUI2(scene._view.get(), {0, 0}, {0, 0}, EndlessGuideNames::onEnded(kInBonusStage),
             tutorialText(kTextBonusStage));
     platform::logLine(platform::LogLevel::Info, "endless guide: the bonus stage explained");
-    dispatchName(g_name_event_scene_pause);
+    gameEvents::announce(g_name_event_scene_pause);
     return true;
 }
 
@@ -319,6 +314,6 @@ void GuideStep::endGuideEvent_IN_BonusStage(EndlessGuideUI& overlay) {
         scene->checkTotalRow(1);
     }
     clean();
-    dispatchName(g_name_event_scene_resume);
+    gameEvents::announce(g_name_event_scene_resume);
     platform::logLine(platform::LogLevel::Info, "endless guide: bonus stage goes on, endlessGuideS2 1");
 }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "config/constName.h"
-#include "framwork/components/EventProtocol.h"
 #include "game.h"
 #include "platform/anim/ArmatureDataManager.h"
 #include "platform/anim/ArmaturePool.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/Helper.h"
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
+#include "world/system/GameEvents.h"
 #include "world/system/game/gameui/GameMainUI.h"
 #include "world/system/game/guide/GuideStep.h"
 #include "world/system/game/logic/GameData.h"
@@ -62,12 +62,6 @@ constexpr int kBattleProps[] = {145, 146, 147};
 constexpr const char* kLineArmature = "Item_ExtraLine_Ani";
 constexpr const char* kLineFirstMovement = "ExtraLife_New01_Ani";
 constexpr const char* kLineSecondMovement = "ExtraLife_New02_Ani";
-
-void send(const platform::Value& event) {
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        g_gi->eventCenter->dispatchEvent(event);
-    }
-}
 
 // Plays the movement once and calls `done` as it completes (stopped there); at once when the armature lacks
 // the movement, so a missing drawing never holds the overlay.
@@ -308,10 +302,11 @@ void GuideStep::showSublineProp(GameMainUI& parent, std::optional<Vec2> start) {
     second->setVisible(false);
     auto secondAni = platform::Armature::create(kLineArmature);
     second->addChild(secondAni);
-    send(platform::Value::record({{"name", std::string(g_name_event_ui_addSceneEffect)},
-                                  {"node", platform::Value(platform::RefPtr<platform::Ref>(second))},
-                                  {"zOrder", 1},
-                                  {"layerId", SceneLayerID.DISPLAY_LAYER}}));
+    gameEvents::dispatch(
+        platform::Value::record({{"name", std::string(g_name_event_ui_addSceneEffect)},
+                                 {"node", platform::Value(platform::RefPtr<platform::Ref>(second))},
+                                 {"zOrder", 1},
+                                 {"layerId", SceneLayerID.DISPLAY_LAYER}}));
     if (platform::Node* layer = second->getParent()) {
         second->setPosition(layer->convertToNodeSpace(centre));
     }
@@ -373,7 +368,7 @@ void GuideStep::locGivProp_End(int propId) {
                        info.propSum + info.localGivNum);
         break;
     }
-    send(refresh);
+    gameEvents::dispatch(refresh);
 }
 
 void GuideStep::adFreeProp_end(int propId, GameMainUI* parent) {
@@ -390,7 +385,7 @@ void GuideStep::adFreeProp_end(int propId, GameMainUI* parent) {
         if (parent != nullptr) {
             load.set("MainUi", platform::Value(platform::RefPtr<platform::Ref>(parent->node())));
         }
-        send(load);
+        gameEvents::dispatch(load);
     }
     if (figures->_propSeqLogic != nullptr) {
         figures->_propSeqLogic->showPropEffect();

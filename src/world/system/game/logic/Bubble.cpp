@@ -556,3 +556,9 @@ void Bubble::addPicture() {
     _image->setScale(0.35f);
     _view->addChild(_image);
 }
+
+void Bubble::addTablePicture() {
+    if (!_picpath.empty()) {
+        addPicture();
+    }
+}

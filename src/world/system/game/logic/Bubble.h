@@ -226,6 +226,8 @@ class Bubble : public platform::Ref, public PotBall {
     void readTableRow();
     // Puts the picture `_picpath` + ".png" at scale 0.35 into the view as `_image`.
     void addPicture();
+    // addPicture when the table row names a picture; nothing otherwise.
+    void addTablePicture();
     // Runs fn on this bubble after the delay, as a timed action on the node, which holds the bubble until
     // then. The callable is kept in the action.
     template <typename F>

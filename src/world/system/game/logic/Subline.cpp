@@ -215,22 +215,26 @@ SublineLogic::Result Subline::placeDot(int index) {
     return at;
 }
 
-void Subline::updateDraw(float dt) {
+bool Subline::startFrame(float dt) {
     if (_totalTime < kLookUpAge && _totalTime + dt >= kLookUpAge) {
         _look_up = true;
         dispatch(lookUp());
     }
     _totalTime += dt;
     if (_isNotLegal) {
-        return;
+        return false;
     }
     if (!checkLegal()) {
         _view->setVisible(false);
         setResult("isNotLegal", 1);
-        return;
+        return false;
     }
     _view->setVisible(true);
-    if (_usingNodes.empty()) {
+    return !_usingNodes.empty();
+}
+
+void Subline::updateDraw(float dt) {
+    if (!startFrame(dt)) {
         return;
     }
 

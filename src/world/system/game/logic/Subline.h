@@ -115,6 +115,9 @@ class Subline : public platform::Ref {
     double _lastRadian = 0;
 
   protected:
+    // The frame's start, the same for every line: the look-up once the aim has been held long enough, the
+    // age, and the line hidden while the aim is not legal. False when nothing is drawn this frame.
+    bool startFrame(float dt);
     // The stage type of the scene (0 without one).
     int stageType() const;
     BattleView* scene() const { return _scene.get(); }

@@ -6,9 +6,6 @@
 #include <string>
 
 #include "config/GameNumbers.h"
-#include "config/constName.h"
-#include "framwork/components/EventProtocol.h"
-#include "game.h"
 #include "platform/scene/Actions.h"
 #include "world/system/game/logic/BattleGeometry.h"
 #include "world/system/game/logic/BattleView.h"
@@ -164,24 +161,7 @@ bool Subline_Prop::testDot(int index, const SublineLogic::Result& at) {
 }
 
 void Subline_Prop::updateDraw(float dt) {
-    if (_totalTime < kLookUpAge && _totalTime + dt >= kLookUpAge) {
-        _look_up = true;
-        if (g_gi != nullptr && g_gi->eventCenter) {
-            g_gi->eventCenter->dispatchEvent(
-                platform::Value::record({{"name", g_name_event_ui_character_look_up}}));
-        }
-    }
-    _totalTime += dt;
-    if (_isNotLegal) {
-        return;
-    }
-    if (!checkLegal()) {
-        _view->setVisible(false);
-        setResult("isNotLegal", 1);
-        return;
-    }
-    _view->setVisible(true);
-    if (_usingNodes.empty()) {
+    if (!startFrame(dt)) {
         return;
     }
     if (!_isAttachCaculated) {

@@ -9,7 +9,6 @@
 #include "config/GameNumbers.h"
 #include "config/config.h"
 #include "config/constName.h"
-#include "framwork/components/EventProtocol.h"
 #include "game.h"
 #include "platform/anim/Armature.h"
 #include "platform/anim/ArmaturePool.h"
@@ -20,6 +19,7 @@
 #include "platform/scene/Director.h"
 #include "platform/scene/Sprite.h"
 #include "resList.h"
+#include "world/system/GameEvents.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/logic/RelativeLogic.h"
@@ -35,12 +35,6 @@ constexpr double kStarTimeSpread = 0.3;
 constexpr float kStarScale = 2;
 constexpr float kGlassRemoveDelay = 0.05f;
 constexpr float kCountRemoveDelay = 0.1f;
-
-void dispatch(const platform::Value& event) {
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        g_gi->eventCenter->dispatchEvent(event);
-    }
-}
 
 float randomInt(int low, int high) {
     return static_cast<float>(platform::Random::shared().nextInt(low, high));
@@ -168,7 +162,7 @@ void DefeatModeScene::createNextMorgana(const platform::Value& event) {
     }
     if (platform::RefPtr<Bubble> air =
             owner->driver().createBubbleAt(beaten->_row, beaten->_col, BubbleId::AirBubble)) {
-        dispatch(platform::Value::record(
+        gameEvents::dispatch(platform::Value::record(
             {{"name", g_name_event_controller_bubbleDrop}, {"dropList", RuleServices::listOf({air})}}));
     }
     if (_morgana.size() > 1) {
@@ -217,10 +211,10 @@ void DefeatModeScene::glassBreakAni(platform::Vec2 startpos, const Morgana& beat
     auto armature = platform::ArmaturePool::instance().get(Morgana::kArmature);
     const float visibleWidth = platform::Director::instance().getVisibleSize().width;
     armature->setPosition(startpos.x + (g_resolutionSize.width - visibleWidth) / 2, startpos.y);
-    dispatch(platform::Value::record({{"name", g_name_event_ui_addSceneEffect},
-                                      {"node", platform::RefPtr<platform::Ref>(armature)},
-                                      {"zOrder", kGlassBreakZ},
-                                      {"layerId", SceneLayerID.DISPLAY_LAYER}}));
+    gameEvents::dispatch(platform::Value::record({{"name", g_name_event_ui_addSceneEffect},
+                                                  {"node", platform::RefPtr<platform::Ref>(armature)},
+                                                  {"zOrder", kGlassBreakZ},
+                                                  {"layerId", SceneLayerID.DISPLAY_LAYER}}));
     platform::WeakRef<platform::Armature> held(armature.get());
     playThen(*armature, "Mode_Boss_" + beaten._colorName + "_Fly_Animation", [held] {
         if (platform::Armature* played = held.get()) {
@@ -235,10 +229,10 @@ void DefeatModeScene::flyAni(platform::Vec2 startpos) {
     Morgana* beaten = _morgana.empty() ? nullptr : _morgana.back().get();
     const std::string colourName = beaten != nullptr ? beaten->_colorName : std::string();
     auto node = platform::Node::create();
-    dispatch(platform::Value::record({{"name", g_name_event_ui_addSceneEffect},
-                                      {"node", platform::RefPtr<platform::Ref>(node)},
-                                      {"zOrder", kFlyZ},
-                                      {"layerId", SceneLayerID.SCENE}}));
+    gameEvents::dispatch(platform::Value::record({{"name", g_name_event_ui_addSceneEffect},
+                                                  {"node", platform::RefPtr<platform::Ref>(node)},
+                                                  {"zOrder", kFlyZ},
+                                                  {"layerId", SceneLayerID.SCENE}}));
     node->setPosition(startpos);
     platform::Vec2 end =
         g_gi != nullptr && g_gi->ruler ? g_gi->ruler->getTargetDisplayPosition() : platform::Vec2{};

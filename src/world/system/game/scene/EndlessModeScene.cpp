@@ -8,7 +8,6 @@
 #include "config/GameNumbers.h"
 #include "config/config.h"
 #include "config/constName.h"
-#include "framwork/components/EventProtocol.h"
 #include "game.h"
 #include "platform/anim/ArmaturePool.h"
 #include "platform/audio/AudioEngine.h"
@@ -17,6 +16,7 @@
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
 #include "resList.h"
+#include "world/system/GameEvents.h"
 #include "world/system/game/Battle.h"
 #include "world/system/game/effect/CharacterAnimate.h"
 #include "world/system/game/effect/DeadlineEffect.h"
@@ -50,16 +50,6 @@ constexpr int kBonusWindow = 9;
 
 double pitch() {
     return Ruler::getVerticalDistanceY();
-}
-
-void dispatch(const platform::Value& event) {
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        g_gi->eventCenter->dispatchEvent(event);
-    }
-}
-
-void dispatchName(std::string_view name) {
-    dispatch(platform::Value::record({{"name", std::string(name)}}));
 }
 
 GameData* figures() {
@@ -208,7 +198,7 @@ void EndlessModeScene::onBoardPlaced() {
         if (scene->hud.startMode) {
             scene->hud.startMode(started);
         } else {
-            dispatchName(g_name_event_ui_startUIFinish);
+            gameEvents::announce(g_name_event_ui_startUIFinish);
             started();
         }
     }));
@@ -247,11 +237,13 @@ void EndlessModeScene::firstMoveDone() {
 }
 
 void EndlessModeScene::startMode(bool isFirst) {
-    dispatch(platform::Value::record({{"name", std::string(g_name_event_ui_show_stage)}, {"value", _stage}}));
+    gameEvents::dispatch(
+        platform::Value::record({{"name", std::string(g_name_event_ui_show_stage)}, {"value", _stage}}));
     if (GameData* data = figures()) {
         data->setMoves(kEndlessMoves);
     }
-    dispatch(platform::Value::record({{"name", std::string(g_name_event_ui_banPropUi)}, {"state", false}}));
+    gameEvents::dispatch(
+        platform::Value::record({{"name", std::string(g_name_event_ui_banPropUi)}, {"state", false}}));
     _baseMapSpeed = baseMapSpeed(_stage);
     if (_isBonusStage && hud.bonusStage) {
         hud.bonusStage(false);
@@ -412,7 +404,7 @@ void EndlessModeScene::moveMap(float dt) {
         _pauseTimer += dt;
         if (_pauseTimer >= kPauseBallTime) {
             _usePauseBall = false;
-            dispatch(platform::Value::record(
+            gameEvents::dispatch(platform::Value::record(
                 {{"name", std::string(g_name_event_ui_banPropUi)}, {"state", false}}));
             if (_pausePropAudio != 0) {
                 platform::audio::AudioEngine::instance().stopEffect(_pausePropAudio);
@@ -587,7 +579,8 @@ void EndlessModeScene::moveMapToDisplayRow(double row, float delaytime, float mo
 }
 
 void EndlessModeScene::useAPauseBubble() {
-    dispatch(platform::Value::record({{"name", std::string(g_name_event_ui_banPropUi)}, {"state", true}}));
+    gameEvents::dispatch(
+        platform::Value::record({{"name", std::string(g_name_event_ui_banPropUi)}, {"state", true}}));
     if (_pausePropAudio != 0) {
         platform::audio::AudioEngine::instance().stopEffect(_pausePropAudio);
     }
@@ -714,7 +707,7 @@ void EndlessModeScene::enterBonusStage() {
             if (owner == nullptr) {
                 return;
             }
-            dispatch(
+            gameEvents::dispatch(
                 platform::Value::record({{"name", std::string(g_name_event_ui_banPropUi)}, {"state", true}}));
             owner->launcher().removeAllRunningBullet();
             scene->readBonusMap(true);
@@ -934,10 +927,10 @@ void EndlessModeScene::moveAni(std::optional<platform::Vec2> startpos, bool isFi
         }
     }
     auto marker = platform::Node::create();
-    dispatch(platform::Value::record({{"name", std::string(g_name_event_ui_addSceneEffect)},
-                                      {"node", platform::RefPtr<platform::Ref>(marker)},
-                                      {"zOrder", kPieceMarkerZ},
-                                      {"layerId", SceneLayerID.MAP_LAYER}}));
+    gameEvents::dispatch(platform::Value::record({{"name", std::string(g_name_event_ui_addSceneEffect)},
+                                                  {"node", platform::RefPtr<platform::Ref>(marker)},
+                                                  {"zOrder", kPieceMarkerZ},
+                                                  {"layerId", SceneLayerID.MAP_LAYER}}));
     if (marker->getParent() == nullptr) {
         _mapView->addChild(marker, kPieceMarkerZ);
     }
@@ -978,8 +971,9 @@ void EndlessModeScene::createNextMorgana(const platform::Value& event) {
     const MapPos cell = _morgana.back().cell;
     if (platform::RefPtr<Bubble> air =
             owner->driver().createBubbleAt(cell.row, cell.col, BubbleId::AirBubble)) {
-        dispatch(platform::Value::record({{"name", std::string(g_name_event_controller_bubbleDrop)},
-                                          {"dropList", RuleServices::listOf({air})}}));
+        gameEvents::dispatch(
+            platform::Value::record({{"name", std::string(g_name_event_controller_bubbleDrop)},
+                                     {"dropList", RuleServices::listOf({air})}}));
     }
     if (_morgana.size() > 1) {
         const platform::Value& at = event.get("startpos");
@@ -993,10 +987,10 @@ void EndlessModeScene::glassBreakAni(platform::Vec2 startpos, const Morgana& fin
     auto node = platform::Node::create();
     auto armature = platform::ArmaturePool::instance().get(Morgana::kArmature);
     node->addChild(armature);
-    dispatch(platform::Value::record({{"name", std::string(g_name_event_ui_addSceneEffect)},
-                                      {"node", platform::RefPtr<platform::Ref>(node)},
-                                      {"zOrder", kGlassBreakZ},
-                                      {"layerId", SceneLayerID.DISPLAY_LAYER}}));
+    gameEvents::dispatch(platform::Value::record({{"name", std::string(g_name_event_ui_addSceneEffect)},
+                                                  {"node", platform::RefPtr<platform::Ref>(node)},
+                                                  {"zOrder", kGlassBreakZ},
+                                                  {"layerId", SceneLayerID.DISPLAY_LAYER}}));
     const float visibleWidth = platform::Director::instance().getVisibleSize().width;
     node->setPosition(startpos.x + (g_resolutionSize.width - visibleWidth) / 2, startpos.y);
     platform::WeakRef<platform::Node> held(node.get());

@@ -6,7 +6,6 @@
 #include "config/GameNumbers.h"
 #include "config/config.h"
 #include "config/constName.h"
-#include "framwork/components/EventProtocol.h"
 #include "game.h"
 #include "platform/anim/ArmaturePool.h"
 #include "platform/audio/AudioEngine.h"
@@ -14,6 +13,7 @@
 #include "platform/base/Random.h"
 #include "platform/scene/Actions.h"
 #include "resList.h"
+#include "world/system/GameEvents.h"
 #include "world/system/game/Battle.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/MapData.h"
@@ -35,16 +35,6 @@ double pitch() {
     return Ruler::getVerticalDistanceY();
 }
 
-void dispatch(const platform::Value& event) {
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        g_gi->eventCenter->dispatchEvent(event);
-    }
-}
-
-void dispatchName(std::string_view name) {
-    dispatch(platform::Value::record({{"name", std::string(name)}}));
-}
-
 GameData* figures() {
     return g_gi != nullptr && g_gi->gameData ? g_gi->gameData.get() : nullptr;
 }
@@ -62,10 +52,10 @@ void stopSound(platform::audio::EffectHandle& handle) {
 
 // Adds the node to the scene's display layer at the depth.
 void addToDisplay(const platform::RefPtr<platform::Node>& node, int zOrder, EndlessModeScene& scene) {
-    dispatch(platform::Value::record({{"name", std::string(g_name_event_ui_addSceneEffect)},
-                                      {"node", platform::RefPtr<platform::Ref>(node)},
-                                      {"zOrder", zOrder},
-                                      {"layerId", SceneLayerID.DISPLAY_LAYER}}));
+    gameEvents::dispatch(platform::Value::record({{"name", std::string(g_name_event_ui_addSceneEffect)},
+                                                  {"node", platform::RefPtr<platform::Ref>(node)},
+                                                  {"zOrder", zOrder},
+                                                  {"layerId", SceneLayerID.DISPLAY_LAYER}}));
     if (node->getParent() == nullptr) {
         if (platform::Node* layer = scene.getLayer(SceneLayerID.DISPLAY_LAYER)) {
             layer->addChild(node, zOrder);
@@ -353,11 +343,12 @@ void ImpactTrigger::trigger() {
     }
     if (!eatenNow.empty()) {
         eaten += static_cast<int>(eatenNow.size());
-        dispatch(platform::Value::record({{"name", std::string(g_name_event_controller_bubbleEliminate)},
-                                          {"eliminateList", RuleServices::listOf(eatenNow)}}));
-        dispatchName(g_name_event_controller_do_eliminate_and_drop);
+        gameEvents::dispatch(
+            platform::Value::record({{"name", std::string(g_name_event_controller_bubbleEliminate)},
+                                     {"eliminateList", RuleServices::listOf(eatenNow)}}));
+        gameEvents::announce(g_name_event_controller_do_eliminate_and_drop);
         scene_.checkTotalRow(10);
-        dispatchName(g_name_event_controller_judgeStep);
+        gameEvents::announce(g_name_event_controller_judgeStep);
     }
     if (bossEaten && _isRunning) {
         platform::logf(platform::LogLevel::Debug, "endless: the impact rush has eaten the boss");
@@ -490,11 +481,11 @@ void MeteorTrigger::strike(int meteor, platform::WeakRef<Bubble> weak) {
         platform::logf(platform::LogLevel::Debug, "endless: meteor {} strikes ({}, {}) with {} more", meteor,
                        target->_row, target->_col, list.size() - 1);
         const platform::Value listed = RuleServices::listOf(list);
-        dispatch(platform::Value::record(
+        gameEvents::dispatch(platform::Value::record(
             {{"name", std::string(g_name_event_controller_checkFog)}, {"list", listed}}));
-        dispatch(platform::Value::record(
+        gameEvents::dispatch(platform::Value::record(
             {{"name", std::string(g_name_event_controller_bubbleEliminate)}, {"eliminateList", listed}}));
-        dispatchName(g_name_event_controller_do_eliminate_and_drop);
+        gameEvents::announce(g_name_event_controller_do_eliminate_and_drop);
         if (board->getDataAt(target->_row, target->_col).get() == target) {
             board->setDataAt(target->_row, target->_col, nullptr);
         }

@@ -4,12 +4,11 @@
 
 #include "config/GameNumbers.h"
 #include "config/constName.h"
-#include "framwork/components/EventProtocol.h"
-#include "game.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/physics/PhysicsJointPin.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "resList.h"
+#include "world/system/GameEvents.h"
 #include "world/system/game/bubble/Ghost.h"
 #include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/effect/CharacterAnimate.h"
@@ -21,12 +20,6 @@
 #include "world/utils/AudioUtil.h"
 
 namespace {
-
-void dispatch(const platform::Value& event) {
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        g_gi->eventCenter->dispatchEvent(event);
-    }
-}
 
 platform::Vec2 worldPositionOf(const platform::Node& view) {
     const platform::Node* parent = view.getParent();
@@ -168,8 +161,9 @@ void ReleaseModeScene::hitTestBubble(float) {
             }
             bubble->_state = Bubble::State::disappear;
             bubble->eliminate();
-            dispatch(platform::Value::record({{"name", g_name_event_controller_do_drop},
-                                              {"eliminateList", RuleServices::listOf({bubble})}}));
+            gameEvents::dispatch(
+                platform::Value::record({{"name", g_name_event_controller_do_drop},
+                                         {"eliminateList", RuleServices::listOf({bubble})}}));
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/Timeline.h"
 #include "resList.h"
 #include "world/network/network.h"
+#include "world/system/Curtain.h"
 #include "world/system/login/LoginSy/LoadingBgUI.h"
 #include "world/utils/UIUtil.h"
 
@@ -84,7 +85,7 @@ void StageExitUI::exitGame() {
     leaving_ = true;
     platform::logLine(platform::LogLevel::Info, "stage map: back to the title");
     platform::WeakRef<platform::ui::Widget> self(node());
-    auto run = [self](const platform::Value&) {
+    curtain::afterClosing([self] {
         leaveForTitle();
         if (auto* dialog = dynamic_cast<StageExitUI*>(self.get())) {
             dialog->dtor();
@@ -96,10 +97,5 @@ void StageExitUI::exitGame() {
             running->stop();
         }
         g_gi->runSystem(g_name_system_loginSystem, platform::Value(true));
-    };
-    if (g_gi != nullptr && g_gi->uiUtil) {
-        g_gi->uiUtil->addTransitingUI(0, run);
-    } else {
-        run(platform::Value());
-    }
+    });
 }

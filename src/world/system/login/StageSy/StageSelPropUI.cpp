@@ -20,6 +20,7 @@
 #include "world/mdata/mdataManager.h"
 #include "world/protocol/ProtocolMessage.h"
 #include "world/protocol/protoData/MessageBasics.h"
+#include "world/system/Curtain.h"
 #include "world/system/MapHost.h"
 #include "world/system/StageSelPropRules.h"
 #include "world/system/game/GameSystem.h"
@@ -217,7 +218,7 @@ void StageSelPropUI::startGaming(std::int64_t stage) {
         return;
     }
     g_startOnItsWay = true;
-    auto run = [stage](const platform::Value&) {
+    curtain::afterClosing([stage] {
         GameDataInfo& d = GAME_DATA_INFO;
         std::vector<PropInfo>& props = d.propInfos_t.value;
         stageProps::restoreMarks(props, saveProp_t);
@@ -257,10 +258,5 @@ void StageSelPropUI::startGaming(std::int64_t stage) {
         platform::audio::AudioEngine::instance().stopMusic();
         g_startOnItsWay = false;
         g_gi->runSystem(g_name_system_game, GameSystem::startArgs(stage));
-    };
-    if (g_gi->uiUtil) {
-        g_gi->uiUtil->addTransitingUI(0, run);
-    } else {
-        run({});
-    }
+    });
 }

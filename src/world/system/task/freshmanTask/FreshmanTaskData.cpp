@@ -9,6 +9,7 @@
 #include "game.h"
 #include "world/mdata/mdataManager.h"
 #include "world/system/BubbleCounts.h"
+#include "world/system/GameEvents.h"
 #include "world/system/task/freshManTaskLogic.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/userDefaultData.h"
@@ -35,13 +36,6 @@ std::optional<mdata::c_beginner> rowOfDay(int day) {
         return std::nullopt;
     }
     return g_mdata_c_beginner->getById(static_cast<std::int64_t>(L::DayToTaskid(day)));
-}
-
-void dispatch(std::string_view name, platform::Value fields = platform::Value::record()) {
-    if (g_gi != nullptr && g_gi->eventCenter != nullptr) {
-        fields.set("name", std::string(name));
-        g_gi->eventCenter->dispatchEvent(fields);
-    }
 }
 
 void send(std::string_view key, const platform::Value& fields) {
@@ -89,7 +83,7 @@ void FreshmanTaskData::removeListener() {
 
 void FreshmanTaskData::refreshAllData() {
     initAllFTData();
-    dispatch(g_name_event_freshmanTask_refreshUI);
+    gameEvents::announce(g_name_event_freshmanTask_refreshUI);
 }
 
 void FreshmanTaskData::TaskUpdateNET(int day) {
@@ -133,7 +127,8 @@ void FreshmanTaskData::initAllFTData() {
     const int today = L::getTodayTask();
     if (ud->getFreshManTaskItem(today).taskid == 0) {
         resetLocalTask(today, now);
-        dispatch(g_name_event_freshmanTask_TaskUpdateNET, platform::Value::record({{"day", today}}));
+        gameEvents::announce(g_name_event_freshmanTask_TaskUpdateNET,
+                             platform::Value::record({{"day", today}}));
     }
     bool claimable = false;
     int claimed = 0;
@@ -161,7 +156,8 @@ void FreshmanTaskData::initAllFTData() {
     const int gift = L::totalTask + 1;
     if (ud->getFreshManTaskItem(gift).taskid == 0) {
         resetLocalTask(gift, now);
-        dispatch(g_name_event_freshmanTask_TaskUpdateNET, platform::Value::record({{"day", gift}}));
+        gameEvents::announce(g_name_event_freshmanTask_TaskUpdateNET,
+                             platform::Value::record({{"day", gift}}));
         flags.rewardAvailable = false;
     }
     if (claimed < L::totalTask) {
@@ -303,7 +299,8 @@ void FreshmanTaskData::caculate(const BubbleCounts* counters) {
             continue;
         }
         const std::int64_t progress = ud->addFMUpdateSchedule(day, n);
-        dispatch(g_name_event_freshmanTask_TaskUpdateNET, platform::Value::record({{"day", day}}));
+        gameEvents::announce(g_name_event_freshmanTask_TaskUpdateNET,
+                             platform::Value::record({{"day", day}}));
         if (progress >= target) {
             refreshAllData();
         }

@@ -4,6 +4,8 @@
 // with a bullet in flight and balls falling. The battle fires again whenever it can and keeps a dozen
 // balls falling; it is opened afresh (outside the timing) when it ends or its board runs low. The time
 // is also reported as a fraction of a 60 Hz frame (16.7 ms). Skips when the layouts are not there.
+// Argument 0 draws every frame whole; 1 draws into a target in the window's format that keeps its pixels,
+// as the window's own framebuffer does (only what changed is drawn), and reports the drawn pixels a frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -23,6 +25,7 @@
 #include "platform/base/Random.h"
 #include "platform/files/FileUtils.h"
 #include "platform/render/OffscreenRenderer.h"
+#include "platform/render/SdlRenderer.h"
 #include "platform/scene/Director.h"
 #include "world/mdata/mdataManager.h"
 #include "world/system/game/Battle.h"
@@ -59,7 +62,7 @@ int bubblesOn(const MapData& board) {
 // target, made before any scene so that pictures and labels get their sizes as in the window.
 class Game {
   public:
-    Game() {
+    explicit Game(bool kept) {
         ok_ = bench::useShippedData();
         if (!ok_) {
             return;
@@ -69,7 +72,10 @@ class Game {
         auto& director = platform::Director::instance();
         director.reset();
         director.setDesignResolutionSize(g_game_resolutionSize.width, g_game_resolutionSize.height, 3);
-        target_ = std::make_unique<platform::render::OffscreenRenderer>(kTarget);
+        target_ = std::make_unique<platform::render::OffscreenRenderer>(kTarget, !kept);
+        if (kept && target_->isValid()) {
+            target_->renderer()->setRetainsFrame(true);
+        }
         tables_ = bench::installBattleServices(g_);
         SceneManager::loadBattleArmatures();
         stage_ = largestClassicStage();
@@ -117,6 +123,7 @@ class Game {
         platform::Director::instance().stepFrame(kDt);
     }
     void draw() { target_->render(platform::Director::instance().getRunningScene()); }
+    long long drawnArea() const { return target_->isValid() ? target_->renderer()->drawnArea() : 0; }
     void frame() {
         step();
         draw();
@@ -177,7 +184,7 @@ class Game {
 };
 
 void BM_ClassicBattleFrame(benchmark::State& state) {
-    Game game;
+    Game game(state.range(0) != 0);
     if (!game.ok()) {
         state.SkipWithError("no stage layouts under res/iphone5/Stage/Data, or no off-screen target");
         return;
@@ -190,6 +197,7 @@ void BM_ClassicBattleFrame(benchmark::State& state) {
     std::chrono::steady_clock::duration drawing{};
     double falling = 0;
     double flying = 0;
+    double drawn = 0;
     for (auto _ : state) {
         if (game.spent()) {
             state.PauseTiming();
@@ -199,11 +207,12 @@ void BM_ClassicBattleFrame(benchmark::State& state) {
         const auto begin = std::chrono::steady_clock::now();
         game.keepBusy();
         game.step();
-        const auto drawn = std::chrono::steady_clock::now();
+        const auto stepped = std::chrono::steady_clock::now();
         game.draw();
         const auto end = std::chrono::steady_clock::now();
         spent += end - begin;
-        drawing += end - drawn;
+        drawing += end - stepped;
+        drawn += static_cast<double>(game.drawnArea());
         falling += game.battle().fallingCount();
         flying += static_cast<double>(game.battle().launcher()._runningBullet.size());
     }
@@ -216,7 +225,8 @@ void BM_ClassicBattleFrame(benchmark::State& state) {
     state.counters["stage"] = game.stage();
     state.counters["falling_mean"] = falling / iterations;
     state.counters["flying_mean"] = flying / iterations;
+    state.counters["drawn_pixels_mean"] = drawn / iterations;
 }
-BENCHMARK(BM_ClassicBattleFrame)->Iterations(1200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClassicBattleFrame)->Arg(0)->Arg(1)->Iterations(1200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

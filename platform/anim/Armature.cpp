@@ -257,7 +257,11 @@ void ArmatureAnimation::advance(float dt) {
             collectEvents(-1, 0, pending);
         }
     }
-    applyPose(pos_);
+    // A step within the time the last pose holds changes nothing (the bones' setters would find their
+    // values as they are).
+    if (pos_ < poseFrom_ || pos_ >= poseUntil_) {
+        applyPose(pos_);
+    }
     // Callbacks may release the armature; keep it (and so this object) alive until the step ends.
     RefPtr<Armature> hold;
     if (!pending.empty()) {
@@ -273,6 +277,22 @@ void ArmatureAnimation::applyPose(double time) {
         return;
     }
     const auto& bones = owner_.getBones();
+    // How long this pose holds: until the next key of a display track, or no time past `time` when
+    // another track has more than one key.
+    poseFrom_ = time;
+    poseUntil_ = std::numeric_limits<double>::infinity();
+    for (const TrackData& track : movement_->tracks) {
+        if (track.property == TrackProperty::Display) {
+            for (const TrackKey& key : track.keys) {
+                if (key.time > time) {
+                    poseUntil_ = std::min(poseUntil_, key.time);
+                    break;
+                }
+            }
+        } else if (track.keys.size() > 1) {
+            poseUntil_ = time;
+        }
+    }
     for (const TrackData& track : movement_->tracks) {
         if (track.bone < 0 || static_cast<std::size_t>(track.bone) >= bones.size()) {
             continue;

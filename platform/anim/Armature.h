@@ -155,6 +155,9 @@ class ArmatureAnimation {
     bool started_ = false;
     bool complete_ = false;
     double pos_ = 0;
+    // The pose last applied holds for every time in [poseFrom_, poseUntil_): the movement's tracks that
+    // change are display tracks, which step at their keys (an idle bubble flipping through its pictures).
+    double poseFrom_ = 0, poseUntil_ = 0;
     float speed_ = 1;
     std::uint64_t generation_ = 0;  // changes with every play and stop
     // Shared, so an event holds the callback it runs (which may replace itself) without copying it.

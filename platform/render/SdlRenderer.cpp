@@ -36,8 +36,12 @@ namespace {
 
 constexpr int kMaxTextPixels = 1024;
 
-// Numbers the surveys of every renderer, so a node's memo names the one survey that walked it.
+// Numbers the surveys of every renderer. A survey clears the changed marks of the nodes it walks, so a
+// renderer takes nothing from its last survey when another one surveyed since.
 std::uint64_t g_walks = 0;
+
+// No note of the node in the last survey.
+constexpr std::uint32_t kNoNote = std::numeric_limits<std::uint32_t>::max();
 
 bool sameTransform(const AffineTransform& x, const AffineTransform& y) {
     return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
@@ -256,7 +260,9 @@ struct SdlRenderer::Impl {
     std::vector<int> pieceIndices, lastPieceIndices;
     // What the survey notes of each node it passes, in the order it passes them, so the next survey can
     // take a subtree nothing in changed (under the same transform, clip and tint) as it was, pieces and
-    // notes of the nodes under it, without walking it. Each node's memo names its note.
+    // notes of the nodes under it, without walking it. A node's children's notes follow its own, in the
+    // children's order, so the next survey finds a child's note from its parent's (see childNotes); the
+    // nodes themselves are not written to (the memo writes of a large board were most of a taken frame).
     struct WalkNote {
         Node* node = nullptr;
         AffineTransform parentWorld;
@@ -360,7 +366,8 @@ struct SdlRenderer::Impl {
                                                       classKindOf(node).clipOffset);
     }
 
-    void drawSubtree(Node* node, const AffineTransform& parentWorld) {
+    // `last`: the node's note in the last survey (kNoNote: none), while surveying.
+    void drawSubtree(Node* node, const AffineTransform& parentWorld, std::uint32_t last = kNoNote) {
         if (!node->isVisible()) {
             return;
         }
@@ -369,15 +376,17 @@ struct SdlRenderer::Impl {
         if (surveying) {
             const std::uint32_t tint = packedTint(*node);
             // A node that clips is always walked: its clip is worked out from its ancestors' too.
-            if (!kind.clips && takeLastWalk(*node, parentWorld, tint)) {
+            if (!kind.clips && last != kNoNote && takeLastWalk(*node, parentWorld, tint, last)) {
                 return;
             }
             note = noteWalk(*node, parentWorld, tint);
+        } else {
+            last = kNoNote;
         }
         const AffineTransform world = parentWorld * node->getNodeToParentTransform();
         auto* gridNode = kind.grid ? static_cast<GridNode*>(node) : nullptr;
         if (gridNode == nullptr || !gridNode->isGridActive() || !drawThroughGrid(*gridNode, world)) {
-            drawContents(node, world, kind);
+            drawContents(node, world, kind, last);
         }
         if (surveying) {
             notes[note].endPiece = static_cast<std::uint32_t>(pieces.size());
@@ -393,10 +402,8 @@ struct SdlRenderer::Impl {
 
     // Notes the node as walked by this survey; its changes from now on show in the next one.
     std::size_t noteWalk(Node& node, const AffineTransform& parentWorld, std::uint32_t tint) {
-        Node::DrawMemo& memo = node.drawMemo();
-        memo.changed = false;
-        memo.walk = walk;
-        memo.entry = static_cast<std::uint32_t>(notes.size());
+        node.drawMemo().changed = false;
+        const std::size_t entry = notes.size();
         WalkNote& note = notes.emplace_back();
         note.node = &node;
         note.parentWorld = parentWorld;
@@ -404,18 +411,45 @@ struct SdlRenderer::Impl {
         note.clip = clip.value_or(SDL_Rect{});
         note.tint = tint;
         note.firstPiece = static_cast<std::uint32_t>(pieces.size());
-        return memo.entry;
+        return entry;
     }
 
-    // Takes the node's pieces from the last survey when nothing under it changed since and it is drawn
-    // under the same transform, clip and tint; the nodes under it are noted as taken with it. Every node
-    // noted under it is still there: removing or hiding one marks its parents.
-    bool takeLastWalk(Node& node, const AffineTransform& parentWorld, std::uint32_t tint) {
-        const Node::DrawMemo& memo = node.drawMemo();
-        if (memo.changed || lastWalk == 0 || memo.walk != lastWalk) {
+    // Finds the last survey's notes of a node's children, in their order: each child's note follows the
+    // one before's subtree. A child not found there (added, or moved in from elsewhere) is walked; the
+    // look ahead steps over the notes of children gone since (a burst bubble, a bullet landed).
+    class ChildNotes {
+      public:
+        ChildNotes(const std::vector<WalkNote>& notes, std::uint32_t parent)
+            : notes_(notes),
+              next_(parent == kNoNote ? kNoNote : parent + 1),
+              end_(parent == kNoNote ? 0 : notes[parent].endNote) {}
+
+        std::uint32_t of(const Node* child) {
+            constexpr int kLookAhead = 16;
+            std::uint32_t at = next_;
+            for (int step = 0; at < end_ && step < kLookAhead; ++step) {
+                if (notes_[at].node == child) {
+                    next_ = notes_[at].endNote;
+                    return at;
+                }
+                at = notes_[at].endNote;
+            }
+            return kNoNote;
+        }
+
+      private:
+        const std::vector<WalkNote>& notes_;
+        std::uint32_t next_, end_;
+    };
+
+    // Takes the node's pieces from the last survey (its note `from` there) when nothing under it changed
+    // since and it is drawn under the same transform, clip and tint; the nodes under it are noted as taken
+    // with it. Every node noted under it is still there: removing or hiding one marks its parents.
+    bool takeLastWalk(Node& node, const AffineTransform& parentWorld, std::uint32_t tint,
+                      std::uint32_t from) {
+        if (node.drawMemo().changed || lastWalk == 0) {
             return false;
         }
-        const std::uint32_t from = memo.entry;
         const WalkNote& was = lastNotes[from];
         if (was.node != &node || was.tint != tint || !sameTransform(was.parentWorld, parentWorld) ||
             was.clipped != clip.has_value() || (clip && !SDL_RectEquals(&was.clip, &*clip))) {
@@ -434,22 +468,22 @@ struct SdlRenderer::Impl {
             pieceIndices.insert(pieceIndices.end(),
                                 lastPieceIndices.begin() + static_cast<std::ptrdiff_t>(i0),
                                 lastPieceIndices.begin() + static_cast<std::ptrdiff_t>(i1));
-            for (std::uint32_t k = was.firstPiece; k < was.endPiece; ++k) {
-                Piece& piece = pieces.emplace_back(lastPieces[k]);
+            pieces.insert(pieces.end(), lastPieces.begin() + was.firstPiece,
+                          lastPieces.begin() + was.endPiece);
+            for (std::size_t k = pieceBase; k < pieces.size(); ++k) {
+                Piece& piece = pieces[k];
                 piece.firstVertex = piece.firstVertex - v0 + vertexBase;
                 piece.firstIndex = piece.firstIndex - i0 + indexBase;
             }
         }
         const auto noteBase = static_cast<std::uint32_t>(notes.size());
         const std::uint32_t firstPiece = was.firstPiece, endNote = was.endNote;
-        for (std::uint32_t k = from; k < endNote; ++k) {
-            WalkNote& note = notes.emplace_back(lastNotes[k]);
+        notes.insert(notes.end(), lastNotes.begin() + from, lastNotes.begin() + endNote);
+        for (std::size_t k = noteBase; k < notes.size(); ++k) {
+            WalkNote& note = notes[k];
             note.firstPiece = note.firstPiece - firstPiece + pieceBase;
             note.endPiece = note.endPiece - firstPiece + pieceBase;
             note.endNote = note.endNote - from + noteBase;
-            Node::DrawMemo& moved = note.node->drawMemo();
-            moved.walk = walk;
-            moved.entry = k - from + noteBase;
         }
         return true;
     }
@@ -655,7 +689,8 @@ struct SdlRenderer::Impl {
                 {mix(a.tex_coord.x, b.tex_coord.x), mix(a.tex_coord.y, b.tex_coord.y)}};
     }
 
-    void drawContents(Node* node, const AffineTransform& world, NodeKind kind) {
+    // `last`: the node's note in the last survey (kNoNote: none), while surveying.
+    void drawContents(Node* node, const AffineTransform& world, NodeKind kind, std::uint32_t last = kNoNote) {
         std::optional<SDL_Rect> outerClip = clip;
         bool clipped = false;
         if (const ClipProvider* provider = kind.clips ? &clipProviderOf(*node) : nullptr;
@@ -667,13 +702,14 @@ struct SdlRenderer::Impl {
             clipped = true;
         }
         const auto& children = node->getChildren();
+        ChildNotes lastOf(lastNotes, last);
         std::size_t i = 0;
         for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
-            drawSubtree(children[i].get(), world);
+            drawSubtree(children[i].get(), world, lastOf.of(children[i].get()));
         }
         drawSelf(node, kind.self, view * world);
         for (; i < children.size(); ++i) {
-            drawSubtree(children[i].get(), world);
+            drawSubtree(children[i].get(), world, lastOf.of(children[i].get()));
         }
         if (clipped) {
             clip = outerClip;
@@ -1522,7 +1558,8 @@ void SdlRenderer::render(Scene* scene) {
     // Nothing is taken from the last survey across a change of the target, the view or the textures.
     const AffineTransform view = viewMapping().toPixels();
     const std::uint64_t textures = TextureCache::instance().generation();
-    if (resized || !sameTransform(view, d.lastView) || textures != d.texturesSeen || d.textsDropped) {
+    if (resized || !sameTransform(view, d.lastView) || textures != d.texturesSeen || d.textsDropped ||
+        g_walks != d.walk) {
         d.lastWalk = 0;
     }
     d.lastView = view;
@@ -1596,7 +1633,11 @@ void SdlRenderer::drawTree(Node* node) {
     impl_->clip.reset();
     SDL_RenderSetClipRect(impl_->target, nullptr);
     Node* parent = node->getParent();
-    impl_->drawSubtree(node, parent ? parent->getNodeToWorldTransform() : AffineTransform::identity());
+    // While surveying, the last survey's first note is its root's.
+    const Impl& d = *impl_;
+    const bool known = d.surveying && d.lastWalk != 0 && !d.lastNotes.empty() && d.lastNotes[0].node == node;
+    impl_->drawSubtree(node, parent ? parent->getNodeToWorldTransform() : AffineTransform::identity(),
+                       known ? 0 : kNoNote);
     SDL_RenderSetClipRect(impl_->target, nullptr);
 }
 

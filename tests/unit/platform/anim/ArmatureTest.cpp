@@ -490,7 +490,10 @@ class ArmatureSpriteTest : public AnimFixture {
           "movements": [
             {"name": "Burst", "frames": 8, "tracks": [{"bone": "fx", "property": "display", "keys": [
               {"frame": 0, "value": 1}, {"frame": 2, "value": 2}, {"frame": 4, "value": 3}, {"frame": 6, "value": 4}]}]},
-            {"name": "Still", "frames": 8}]}]})";
+            {"name": "Still", "frames": 8},
+            {"name": "Twinkle", "frames": 8, "loop": true, "tracks": [
+              {"bone": "fx", "property": "display", "keys": [{"frame": 1, "value": 2}, {"frame": 5, "value": 3}]},
+              {"bone": "fx", "property": "rotation", "keys": [{"frame": 0, "value": 30}]}]}]}]})";
         ASSERT_TRUE(ArmatureDataManager::instance().addArmatureFileText("pop.json", manifest));
     }
     void TearDown() override {
@@ -545,6 +548,31 @@ TEST_F(ArmatureSpriteTest, ADisplayTrackFlipsThePicturesOnTheirFramesAndPlayStar
     a->getAnimation()->play("Still");
     EXPECT_EQ(sprite->getTextureFile(), "Pop/rest.png");
     EXPECT_EQ(a->getBone("fx")->getDisplayIndex(), 0);
+}
+
+// Between its display keys a looping flipbook's pose stays as it is; each key, and each new pass, shows.
+TEST_F(ArmatureSpriteTest, ALoopingFlipbookShowsEachPictureOnItsFramesPassAfterPass) {
+    RefPtr<Armature> a = Armature::create("Pop");
+    scene->addChild(a);
+    Bone* fx = a->getBone("fx");
+    a->getAnimation()->play("Twinkle");
+    EXPECT_EQ(fx->getDisplayIndex(), 2);
+    EXPECT_FLOAT_EQ(fx->getRotation(), 30);
+    std::vector<int> shown;
+    for (int i = 0; i < 17; ++i) {
+        step(1);
+        shown.push_back(fx->getDisplayIndex());
+    }
+    // The first step counts no time; frames 0 to 4 show the first key's picture, 5 to 7 the second's,
+    // then the next pass starts on the first again.
+    EXPECT_EQ(shown, (std::vector<int>{2, 2, 2, 2, 2, 3, 3, 3, 2, 2, 2, 2, 2, 3, 3, 3, 2}));
+    EXPECT_FLOAT_EQ(fx->getRotation(), 30);
+    // Played again from another movement, it starts from its first picture.
+    a->getAnimation()->play("Burst");
+    step(8);
+    EXPECT_EQ(fx->getDisplayIndex(), 4);
+    a->getAnimation()->play("Twinkle");
+    EXPECT_EQ(fx->getDisplayIndex(), 2);
 }
 
 TEST_F(ArmatureSpriteTest, ASheetThatFailsToLoadIsTriedOnceAndItsPicturesShowAsMissing) {

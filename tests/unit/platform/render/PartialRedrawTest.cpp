@@ -257,6 +257,22 @@ TEST_F(PartialRedrawTest, ChangesInsideAndAboveUnchangedSubtreesShowAsAWholeRedr
          }},
         {"a picture's texture is let go", [file](Tree&) { TextureCache::instance().removeTexture(file); }},
         {"a picture deep in the tree is flipped", [](Tree& t) { t.picture->setFlippedY(true); }},
+        {"a deep node is removed and another added in its place",
+         [](Tree& t) {
+             t.deepSibling->removeFromParent();
+             auto extra = LayerColor::create({255, 0, 255, 255}, 20, 30);
+             extra->setPosition(30, 25);
+             t.inner->addChild(extra);
+         }},
+        {"two deep siblings swap their order", [](Tree& t) { t.deep->setLocalZOrder(5); }},
+        {"a group moves under another parent at the same place and a node under it moves",
+         [](Tree& t) {
+             RefPtr<Node> moved = t.faded;
+             moved->removeFromParent();
+             t.outer->addChild(moved);
+             moved->setPosition(90, 90);
+             t.underFaded->setPositionX(5);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -304,6 +320,99 @@ TEST_F(PartialRedrawTest, ChangesInsideAndAboveUnchangedSubtreesShowAsAWholeRedr
         EXPECT_EQ(firstDifference(), "");
         t.outer->setPositionY(t.outer->getPositionY() + 3);
         EXPECT_EQ(firstDifference(), "");
+    }
+}
+
+// Like a board's row of bubbles: many siblings, each taken from the last frame by its place among its
+// parent's children. Siblings gone, added or moved in the middle of the row must show, and the ones
+// after them must not be taken for the ones before.
+TEST_F(PartialRedrawTest, ChangesAmongManySiblingsShowAsAWholeRedrawWouldDrawThem) {
+    struct Case {
+        const char* name;
+        std::function<void(Node& row, std::vector<RefPtr<LayerColor>>& cells)> change;
+    };
+    const Case cases[] = {
+        {"one gone from the middle", [](Node&, auto& cells) { cells[11]->removeFromParent(); }},
+        {"many gone in a run (more than the look ahead)",
+         [](Node&, auto& cells) {
+             for (int i = 3; i < 25; ++i) {
+                 cells[i]->removeFromParent();
+             }
+         }},
+        {"one gone and the next one moved",
+         [](Node&, auto& cells) {
+             cells[11]->removeFromParent();
+             cells[12]->setPositionY(cells[12]->getPositionY() + 7);
+         }},
+        {"one added at the end",
+         [](Node& row, auto&) {
+             auto extra = LayerColor::create({0, 0, 0, 255}, 9, 9);
+             extra->setPosition(5, 5);
+             row.addChild(extra);
+         }},
+        {"one added under the others",
+         [](Node& row, auto&) {
+             auto extra = LayerColor::create({0, 0, 0, 255}, 30, 30);
+             extra->setPosition(40, 40);
+             row.addChild(extra, -1);
+         }},
+        {"the last one brought under the first",
+         [](Node&, auto& cells) { cells.back()->setLocalZOrder(-1); }},
+        {"one hidden and one shown",
+         [](Node&, auto& cells) {
+             cells[5]->setVisible(false);
+             cells[6]->setVisible(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->removeAllChildren();
+        auto row = Node::create();
+        scene->addChild(row);
+        std::vector<RefPtr<LayerColor>> cells;
+        for (int i = 0; i < 30; ++i) {
+            auto cell = LayerColor::create(
+                {static_cast<std::uint8_t>(8 * i), static_cast<std::uint8_t>(250 - 8 * i), 90, 255}, 14, 14);
+            // Overlapping, so a cell taken out of order would show.
+            cell->setPosition(static_cast<float>(6 * i % 180), static_cast<float>(20 + 5 * (i % 7)));
+            cell->setVisible(i != 6);
+            row->addChild(cell);
+            cells.push_back(cell);
+        }
+        kept->renderer()->invalidate();
+        ASSERT_EQ(firstDifference(), "");
+        ASSERT_EQ(firstDifference(), "");
+        c.change(*row, cells);
+        EXPECT_EQ(firstDifference(), "");
+        EXPECT_EQ(firstDifference(), "");
+        cells[0]->setPositionX(cells[0]->getPositionX() + 2);
+        EXPECT_EQ(firstDifference(), "");
+    }
+}
+
+// Two targets that keep their pixels draw one scene in turn (a survey clears the marks of what changed):
+// each must still show every change, also the ones the other one drew first.
+TEST_F(PartialRedrawTest, TwoKeptTargetsDrawingOneSceneInTurnEachShowEveryChange) {
+    auto other = std::make_unique<OffscreenRenderer>(Size{kSize, kSize});
+    ASSERT_TRUE(other->isValid());
+    other->setViewMapping(ViewMapping::pixels(kSize));
+    other->setClearColor(kBackground);
+    other->renderer()->setRetainsFrame(true);
+    auto group = Node::create();
+    scene->addChild(group);
+    auto moving = LayerColor::create({200, 30, 30, 255}, 30, 30);
+    group->addChild(moving);
+    auto still = LayerColor::create({30, 30, 200, 255}, 30, 30);
+    still->setPosition(100, 100);
+    group->addChild(still);
+    for (int frame = 0; frame < 6; ++frame) {
+        SCOPED_TRACE(frame);
+        moving->setPosition(static_cast<float>(10 * frame), static_cast<float>(5 * frame));
+        // The other target draws first, so the change's marks are gone when `kept` surveys.
+        other->render(scene.get());
+        EXPECT_EQ(firstDifference(), "");
+        offscreen->render(scene.get());
+        EXPECT_EQ(other->image().pixels, offscreen->image().pixels);
     }
 }
 

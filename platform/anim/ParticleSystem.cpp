@@ -163,9 +163,11 @@ namespace {
 // Room for `count` particles (at most 1024), once rather than growing frame by frame, and for as many dots
 // in the draw node: drawn and cleared, it keeps their storage for the frames to come.
 template <typename Particles>
-void makeRoom(Particles& particles, DrawNode& draw, std::size_t count, Color4F colour) {
+void makeRoom(Particles& particles, std::vector<DotShape>& dots, DrawNode& draw, std::size_t count,
+              Color4F colour) {
     const std::size_t before = particles.capacity();
     particles.reserve(std::min<std::size_t>(count, 1024));
+    dots.reserve(particles.capacity());
     if (particles.capacity() == before) {
         return;
     }
@@ -197,7 +199,7 @@ void ParticleSystem::configure(const ParticleConfig& config) {
     config_.count = std::max(config_.count, 0);
     config_.life = std::max(config_.life, kMinLife);
     // Made with the system, so its first frames of emitting allocate nothing.
-    makeRoom(particles_, *drawNode_, static_cast<std::size_t>(config_.count), config_.color);
+    makeRoom(particles_, dots_, *drawNode_, static_cast<std::size_t>(config_.count), config_.color);
 }
 
 void ParticleSystem::resetSystem() {
@@ -264,7 +266,7 @@ void ParticleSystem::stepAnimation(float dt) {
         emitCredit_ += rate * dt;
         const auto cap = static_cast<std::size_t>(config_.count);
         if (emitCredit_ >= 1 && config_.count > 0 && particles_.capacity() < cap) {
-            makeRoom(particles_, *drawNode_, cap, config_.color);
+            makeRoom(particles_, dots_, *drawNode_, cap, config_.color);
         }
         while (emitCredit_ >= 1 && particles_.size() < cap) {
             emit();

@@ -10,7 +10,9 @@
 #include "platform/base/JsonText.h"
 #include "platform/base/Log.h"
 #include "platform/files/FileUtils.h"
+#include "platform/scene/Director.h"
 #include "platform/scene/DrawNode.h"
+#include "platform/scene/GridNode.h"
 
 namespace platform {
 
@@ -20,6 +22,10 @@ using Json = nlohmann::json;
 
 constexpr float kMinLife = 1e-3f;
 constexpr float kTimeEpsilon = 1e-6f;
+// Scene units past the shown area within which particles are still drawn (the renderer's bounds reach a
+// pixel past a shape's). A view scrolled in the frame's input, update or action phases is placed before the
+// particles step, so they are drawn by the frame that shows them.
+constexpr float kOffScreenMargin = 16;
 
 // FNV-1a: a seed from the file name that is the same on every build.
 std::uint64_t seedFromName(std::string_view name) {
@@ -157,9 +163,11 @@ namespace {
 // Room for `count` particles (at most 1024), once rather than growing frame by frame, and for as many dots
 // in the draw node: drawn and cleared, it keeps their storage for the frames to come.
 template <typename Particles>
-void makeRoom(Particles& particles, DrawNode& draw, std::size_t count, Color4F colour) {
+void makeRoom(Particles& particles, std::vector<DotShape>& dots, DrawNode& draw, std::size_t count,
+              Color4F colour) {
     const std::size_t before = particles.capacity();
     particles.reserve(std::min<std::size_t>(count, 1024));
+    dots.reserve(particles.capacity());
     if (particles.capacity() == before) {
         return;
     }
@@ -191,7 +199,7 @@ void ParticleSystem::configure(const ParticleConfig& config) {
     config_.count = std::max(config_.count, 0);
     config_.life = std::max(config_.life, kMinLife);
     // Made with the system, so its first frames of emitting allocate nothing.
-    makeRoom(particles_, *drawNode_, static_cast<std::size_t>(config_.count), config_.color);
+    makeRoom(particles_, dots_, *drawNode_, static_cast<std::size_t>(config_.count), config_.color);
 }
 
 void ParticleSystem::resetSystem() {
@@ -258,7 +266,7 @@ void ParticleSystem::stepAnimation(float dt) {
         emitCredit_ += rate * dt;
         const auto cap = static_cast<std::size_t>(config_.count);
         if (emitCredit_ >= 1 && config_.count > 0 && particles_.capacity() < cap) {
-            makeRoom(particles_, *drawNode_, cap, config_.color);
+            makeRoom(particles_, dots_, *drawNode_, cap, config_.color);
         }
         while (emitCredit_ >= 1 && particles_.size() < cap) {
             emit();
@@ -284,7 +292,6 @@ void ParticleSystem::redraw() {
     if (particles_.empty() && drawNode_->getItems().empty()) {
         return;  // nothing was drawn and nothing is to be drawn: the frame need not change
     }
-    drawNode_->clear();
     const bool free = config_.positionType == ParticlePositionType::Free;
     const AffineTransform toNode = free ? getWorldToNodeTransform() : AffineTransform::identity();
     const float endSize = config_.endSize >= 0 ? config_.endSize : config_.size;
@@ -293,12 +300,72 @@ void ParticleSystem::redraw() {
     if (config_.endColor) {
         endColor = *config_.endColor;
     }
+    dots_.clear();
     for (const Particle& p : particles_) {
         const float f = std::clamp(p.age / p.life, 0.0f, 1.0f);
         const float size = config_.size + (endSize - config_.size) * f;
-        drawNode_->drawDot(toNode.apply(p.position), std::max(size, 0.0f) / 2,
-                           lerp(config_.color, endColor, f));
+        dots_.push_back(
+            {toNode.apply(p.position), std::max(size, 0.0f) / 2, lerp(config_.color, endColor, f)});
     }
+    // Far off the screen (a chapter of the map scrolled away) nothing is drawn: the frame is not marked
+    // and the renderer has no shapes to build there. The particles live on as before, so what comes back
+    // into view is what would have been there.
+    if (whollyOffScreen()) {
+        if (!drawNode_->getItems().empty()) {
+            drawNode_->clear();
+        }
+        return;
+    }
+    drawNode_->setDots(dots_);
+}
+
+bool ParticleSystem::whollyOffScreen() const {
+    const Director& director = Director::instance();
+    const Size visible = director.getVisibleSize();
+    const Size frame = director.getFrameSize();
+    if (dots_.empty() || visible.width <= 0 || visible.height <= 0 || frame.width <= 0 || frame.height <= 0) {
+        return false;
+    }
+    float x0 = dots_[0].position.x, x1 = x0, y0 = dots_[0].position.y, y1 = y0, radius = 0;
+    for (const DotShape& dot : dots_) {
+        x0 = std::min(x0, dot.position.x);
+        x1 = std::max(x1, dot.position.x);
+        y0 = std::min(y0, dot.position.y);
+        y1 = std::max(y1, dot.position.y);
+        radius = std::max(radius, dot.radius);
+    }
+    x0 -= radius;
+    x1 += radius;
+    y0 -= radius;
+    y1 += radius;
+    // The scene's space shown: the visible area and whatever of the frame lies around it.
+    const Vec2 origin = director.getVisibleOrigin();
+    const Vec2 frameLow = director.frameToScene({0, frame.height});
+    const Vec2 frameHigh = director.frameToScene({frame.width, 0});
+    const float left = std::min(origin.x, frameLow.x) - kOffScreenMargin;
+    const float bottom = std::min(origin.y, frameLow.y) - kOffScreenMargin;
+    const float right = std::max(origin.x + visible.width, frameHigh.x) + kOffScreenMargin;
+    const float top = std::max(origin.y + visible.height, frameHigh.y) + kOffScreenMargin;
+    const AffineTransform t = drawNode_->getNodeToWorldTransform();
+    const Vec2 corners[] = {t.apply({x0, y0}), t.apply({x1, y0}), t.apply({x0, y1}), t.apply({x1, y1})};
+    float cx0 = corners[0].x, cx1 = cx0, cy0 = corners[0].y, cy1 = cy0;
+    for (const Vec2& c : corners) {
+        cx0 = std::min(cx0, c.x);
+        cx1 = std::max(cx1, c.x);
+        cy0 = std::min(cy0, c.y);
+        cy1 = std::max(cy1, c.y);
+    }
+    // Not a number anywhere reads as on the screen.
+    if (!(cx1 < left || cx0 > right || cy1 < bottom || cy0 > top)) {
+        return false;
+    }
+    // A grid may draw its subtree anywhere.
+    for (const Node* n = this; n != nullptr; n = n->getParent()) {
+        if (dynamic_cast<const GridNode*>(n) != nullptr) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace platform

@@ -11,10 +11,9 @@
 
 #include "platform/anim/AnimationTicker.h"
 #include "platform/base/Random.h"
+#include "platform/scene/DrawNode.h"
 
 namespace platform {
-
-class DrawNode;
 
 // Free: particles stay where they were emitted when the emitter moves. Relative and Grouped: they move
 // with the emitter (both the same here).
@@ -87,11 +86,14 @@ class ParticleSystem : public AnimatedNode {
     void configure(const ParticleConfig& config);
     void emit();
     void redraw();
+    // Whether the dots, in the draw node's space, lie wholly outside every place the frame shows.
+    bool whollyOffScreen() const;
     float spread(float value, float variance);
 
     ParticleConfig config_;
     Random random_;
     std::vector<Particle> particles_;
+    std::vector<DotShape> dots_;  // this step's dots, kept for their storage
     DrawNode* drawNode_ = nullptr;
     bool emitting_ = true;
     bool autoRemove_ = false;

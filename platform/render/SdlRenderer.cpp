@@ -122,17 +122,34 @@ void triangulate(const std::vector<Vec2>& pts, std::vector<int>& out, std::vecto
     }
 }
 
+int segmentsFor(float pixelRadius) {
+    return std::clamp(static_cast<int>(pixelRadius * 0.5f) + 8, 12, 96);
+}
+
+// The cosine and sine of each corner of a circle of `segments` corners (as segmentsFor gives), worked out
+// once: a screen of particles builds hundreds of dots a frame, the same few circles moved and sized.
+std::span<const Vec2> unitCircle(int segments) {
+    static constexpr int kFewest = 12, kMost = 96;
+    static const std::vector<std::vector<Vec2>> circles = [] {
+        std::vector<std::vector<Vec2>> made(kMost - kFewest + 1);
+        for (int n = kFewest; n <= kMost; ++n) {
+            std::vector<Vec2>& corners = made[static_cast<std::size_t>(n - kFewest)];
+            for (int i = 0; i < n; ++i) {
+                const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
+                corners.push_back({std::cos(a), std::sin(a)});
+            }
+        }
+        return made;
+    }();
+    return circles[static_cast<std::size_t>(std::clamp(segments, kFewest, kMost) - kFewest)];
+}
+
 // The outlines below are written into `pts`, which keeps its storage from shape to shape.
 void ellipse(Vec2 centre, float radius, int segments, std::vector<Vec2>& pts) {
     pts.clear();
-    for (int i = 0; i < segments; ++i) {
-        float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
-        pts.push_back({centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)});
+    for (const Vec2 corner : unitCircle(segments)) {
+        pts.push_back({centre.x + radius * corner.x, centre.y + radius * corner.y});
     }
-}
-
-int segmentsFor(float pixelRadius) {
-    return std::clamp(static_cast<int>(pixelRadius * 0.5f) + 8, 12, 96);
 }
 
 // A segment with round ends, as one convex outline.

@@ -35,6 +35,43 @@ void DrawNode::clear() {
     markChanged();
 }
 
+void DrawNode::setDots(std::span<const DotShape> dots) {
+    bool changed = items_.size() != dots.size();
+    while (items_.size() > dots.size()) {
+        spare_.push_back(std::move(items_.back()));
+        items_.pop_back();
+    }
+    for (std::size_t i = 0; i < dots.size(); ++i) {
+        const DotShape& dot = dots[i];
+        if (i == items_.size()) {
+            DrawItem& item = add(DrawKind::Dot, {dot.position}, dot.color);
+            item.radius = dot.radius;
+            continue;
+        }
+        DrawItem& item = items_[i];
+        const bool same = item.kind == DrawKind::Dot && item.points.size() == 1 &&
+                          item.points[0] == dot.position && item.radius == dot.radius &&
+                          item.color == dot.color && item.lineWidth == lineWidth_ && !item.closed &&
+                          !item.filled && item.borderWidth == 0 && item.borderColor == Color4F{};
+        if (same) {
+            continue;
+        }
+        changed = true;
+        item.kind = DrawKind::Dot;
+        item.points.assign(1, dot.position);
+        item.color = dot.color;
+        item.radius = dot.radius;
+        item.lineWidth = lineWidth_;
+        item.closed = false;
+        item.filled = false;
+        item.borderWidth = 0;
+        item.borderColor = Color4F{};
+    }
+    if (changed) {
+        markChanged();
+    }
+}
+
 DrawItem& DrawNode::add(DrawKind kind, Color4F color) {
     DrawItem& item = items_.emplace_back();
     if (!spare_.empty()) {

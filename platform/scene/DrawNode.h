@@ -2,6 +2,7 @@
 // Vector shapes (aim guides, debug outlines, flat panels) recorded in node space. Nothing is drawn here:
 // the renderer walks the recorded items in order each frame; clear() empties them.
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "platform/scene/Node.h"
@@ -29,6 +30,13 @@ struct DrawItem {
     Color4F borderColor;
 };
 
+// A dot as setDots takes it.
+struct DotShape {
+    Vec2 position;
+    float radius = 0;
+    Color4F color;
+};
+
 class DrawNode : public Node {
   public:
     static RefPtr<DrawNode> create() { return makeRef<DrawNode>(); }
@@ -54,6 +62,11 @@ class DrawNode : public Node {
     // Width of the outlines recorded from now on (lines, rects, circles).
     void setLineWidth(float width) { lineWidth_ = width; }
     float getLineWidth() const { return lineWidth_; }
+
+    // Makes the recorded shapes the dots given, in order, as clear() and drawDot for each would, but
+    // rewriting the items in place; the node is marked changed only when a shape differs from what was
+    // recorded (particles that stand still, or a system redrawn the same, leave the frame alone).
+    void setDots(std::span<const DotShape> dots);
 
     // Empties the recorded shapes; their storage is kept for the next ones, so a node redrawn every frame
     // (particles, the aiming line) does not allocate.

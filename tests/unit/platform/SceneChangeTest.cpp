@@ -151,6 +151,74 @@ TEST_F(SceneChangeTest, AFrameIsDrawnOnlyWhenSomethingVisibleChanged) {
     }
 }
 
+// Dots set again over dots recorded before mark the frame only when one of them differs, and leave the node
+// holding what clearing it and drawing each dot would.
+TEST_F(SceneChangeTest, DotsSetAgainMarkTheFrameOnlyWhenOneDiffers) {
+    const Color4F gold(1, 0.8f, 0.2f, 1);
+    const std::vector<DotShape> first = {{{10, 20}, 3, gold}, {{30, 40}, 2, gold}};
+    struct Case {
+        std::string name;
+        std::function<void(DrawNode&)> before;  // after the first dots are set
+        std::vector<DotShape> dots;
+        bool drawn;
+    };
+    auto with = [&](std::size_t i, auto change) {
+        std::vector<DotShape> dots = first;
+        change(dots[i]);
+        return dots;
+    };
+    const std::vector<Case> cases = {
+        {"the same dots", nullptr, first, false},
+        {"one moved", nullptr, with(1, [](DotShape& d) { d.position.x += 0.25f; }), true},
+        {"one recoloured", nullptr, with(0, [](DotShape& d) { d.color.a = 0.5f; }), true},
+        {"one resized", nullptr, with(0, [](DotShape& d) { d.radius = 4; }), true},
+        {"one fewer", nullptr, {first[0]}, true},
+        {"one more", nullptr, {first[0], first[1], {{50, 60}, 1, gold}}, true},
+        {"none", nullptr, {}, true},
+        {"over a segment in a dot's place",
+         [&](DrawNode& d) {
+             d.clear();
+             d.drawDot(first[0].position, first[0].radius, first[0].color);
+             d.drawSegment(first[1].position, {0, 0}, first[1].radius, first[1].color);
+         },
+         first, true},
+        {"after a new line width", [](DrawNode& d) { d.setLineWidth(3); }, first, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        shapes->setDots(first);
+        if (c.before) {
+            c.before(*shapes);
+        }
+        frames(1);
+        renderer.drawn = 0;
+        shapes->setDots(c.dots);
+        frames(1);
+        EXPECT_EQ(renderer.drawn, c.drawn ? 1 : 0);
+
+        RefPtr<DrawNode> fresh = DrawNode::create();
+        fresh->setLineWidth(shapes->getLineWidth());
+        for (const DotShape& d : c.dots) {
+            fresh->drawDot(d.position, d.radius, d.color);
+        }
+        const auto& got = shapes->getItems();
+        const auto& want = fresh->getItems();
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            EXPECT_EQ(got[i].kind, want[i].kind) << i;
+            EXPECT_EQ(got[i].points, want[i].points) << i;
+            EXPECT_EQ(got[i].color, want[i].color) << i;
+            EXPECT_EQ(got[i].radius, want[i].radius) << i;
+            EXPECT_EQ(got[i].lineWidth, want[i].lineWidth) << i;
+            EXPECT_EQ(got[i].closed, want[i].closed) << i;
+            EXPECT_EQ(got[i].filled, want[i].filled) << i;
+            EXPECT_EQ(got[i].borderWidth, want[i].borderWidth) << i;
+        }
+    }
+}
+
 TEST_F(SceneChangeTest, IdleFramesStillRunTheLogic) {
     int updates = 0;
     scene->schedule([&updates](float) { ++updates; }, 0);

@@ -203,6 +203,88 @@ TEST_F(ParticleSystemTest, AnEmptyStoppedSystemDrawsNoFrames) {
     EXPECT_EQ(renderer.drawn, 0);
 }
 
+// A frame is drawn for a step only when a dot changed: moving, fading or shrinking particles mark every
+// step; a full system of particles that neither move nor change leaves the frames alone.
+TEST_F(ParticleSystemTest, AStepMarksTheFrameOnlyWhenADotChanged) {
+    struct Case {
+        std::string name;
+        float speed, endSize;
+        bool fades;
+        int drawn;  // of 10 frames
+    };
+    const Case cases[] = {{"moving", 60, -1, false, 10},
+                          {"fading", 0, -1, true, 10},
+                          {"shrinking", 0, 2, false, 10},
+                          {"standing the same", 0, -1, false, 0}};
+    director().setRenderer(&renderer);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParticleConfig config = still(100);
+        config.count = 4;
+        config.speed = c.speed;
+        config.endSize = c.endSize;
+        if (!c.fades) {
+            config.endColor = config.color;
+        }
+        RefPtr<ParticleSystem> p = ParticleSystem::createWithConfig(config);
+        scene->addChild(p);
+        frames(5);
+        ASSERT_EQ(p->getParticleCount(), 4u);
+        renderer.drawn = 0;
+        frames(10);
+        EXPECT_EQ(renderer.drawn, c.drawn);
+        EXPECT_EQ(dots(*p).size(), 4u);
+        p->removeFromParent();
+        frames(1);
+    }
+}
+
+// Wholly outside what the window shows (a chapter of the map scrolled away), a system draws nothing and
+// marks no frame, but its particles live on: brought back, it draws them where they are by then, as a
+// system that never left would. A system half on the screen is drawn.
+TEST_F(ParticleSystemTest, FarOffTheScreenItDrawsNothingAndComesBackWhereItsParticlesAreNow) {
+    director().setDesignResolutionSize(1080, 1920, ResolutionPolicy::ShowAll);
+    director().setFrameSize({540, 960});
+    director().setRenderer(&renderer);
+    ParticleConfig c = still(10);
+    c.count = 20;
+    c.speed = 60;
+    c.positionType = ParticlePositionType::Relative;
+    RefPtr<Node> away = Node::create();
+    RefPtr<Node> stays = Node::create();
+    scene->addChild(away);
+    scene->addChild(stays);
+    away->setPosition(540, 960);
+    stays->setPosition(540, 960);
+    RefPtr<ParticleSystem> gone = ParticleSystem::createWithConfig(c, 7);
+    RefPtr<ParticleSystem> kept = ParticleSystem::createWithConfig(c, 7);
+    away->addChild(gone);
+    stays->addChild(kept);
+    kept->setVisible(false);  // draws nothing, so the frames counted are the far system's
+    frames(3);
+    ASSERT_FALSE(dots(*gone).empty());
+
+    away->setPosition(540, -3000);
+    frames(1);
+    EXPECT_TRUE(dots(*gone).empty());
+    renderer.drawn = 0;
+    frames(30);
+    EXPECT_EQ(renderer.drawn, 0) << "nothing it does shows";
+    EXPECT_TRUE(dots(*gone).empty());
+    EXPECT_EQ(gone->getParticleCount(), kept->getParticleCount()) << "it goes on emitting";
+
+    // Its lowest particles (about 25 units above it by now) reach into the top of the screen: drawn.
+    away->setPosition(540, 1920 - 40);
+    kept->setVisible(true);
+    frames(1);
+    EXPECT_EQ(dots(*gone), dots(*kept));
+    EXPECT_EQ(dots(*gone).size(), gone->getParticleCount());
+
+    away->setPosition(540, 960);
+    frames(1);
+    EXPECT_EQ(dots(*gone), dots(*kept));
+}
+
 TEST_F(ParticleSystemTest, FreeParticlesStayBehindWhenTheEmitterMovesRelativeOnesGoAlong) {
     struct Case {
         ParticlePositionType type;

@@ -822,8 +822,14 @@ void GameController::onEliminate(const platform::Value& event) {
     if (event.get("currentTarget").isHandle()) {
         currentTarget = event.get("currentTarget").asHandle();
     }
-    for (const auto& bubble : RuleServices::bubblesOf(event.get("eliminateList"))) {
-        if (!checkEliminateSet_.insert(bubble.get()).second) {
+    // The report's list is read in place (the event holds its bubbles while it is handled).
+    const platform::Value& reported = event.get("eliminateList");
+    if (!reported.isList()) {
+        return;
+    }
+    for (const platform::Value& item : reported.items()) {
+        const platform::RefPtr<Bubble> bubble(dynamic_cast<Bubble*>(item.asHandle().get()));
+        if (!bubble || !checkEliminateSet_.insert(bubble.get()).second) {
             continue;
         }
         _checkEliminate->push_back(bubble);

@@ -83,6 +83,7 @@ Battle::Battle(BattleScene& scene, const mdata::c_stage& row, const Setup& setup
       sceneManager_(setup.sceneManager),
       scene_(&scene),
       stageType_(scene.stageType()),
+      contactEvent_(g_name_event_controller_bulletContact),
       self_(this, [](Battle*) {}) {
     ++liveCount_;
     for (const std::span<const std::string_view> sounds :
@@ -780,11 +781,12 @@ void Battle::landPending(Bullet& bullet, Bubble& touched) {
     platform::RefPtr<Bubble> hit(&touched);
     scene_->bulletHitBubble(bullet, touched);
     driver_->contact(keep, hit);
-    // The contact event, for whoever else listens.
+    // The contact event, for whoever else listens, from a kept record.
     if (events_) {
-        events_->dispatchEvent(platform::Value::record({{"name", g_name_event_controller_bulletContact},
-                                                        {"bullet", platform::RefPtr<platform::Ref>(keep)},
-                                                        {"bubble", platform::RefPtr<platform::Ref>(hit)}}));
+        contactEvent_.send(*events_, [&](platform::Value& record) {
+            record.set("bullet", platform::RefPtr<platform::Ref>(keep));
+            record.set("bubble", platform::RefPtr<platform::Ref>(hit));
+        });
     }
     scene_->checkTotalRow(1);
 }

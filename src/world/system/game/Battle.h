@@ -23,6 +23,7 @@
 #include "world/system/game/judge/PotScoreLogic.h"
 #include "world/system/game/logic/Bubble.h"
 #include "world/system/game/logic/HexagonMapHelper.h"
+#include "world/system/game/logic/KeptEvent.h"
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/logic/PropSeqLogic.h"
 #include "world/system/game/logic/Subline.h"
@@ -206,6 +207,8 @@ class Battle {
     hitTestLogic hitTest_;
     std::vector<std::pair<platform::RefPtr<platform::PhysicsBody>, float>> fallen_;
     ShotRecord record_;
+    // The contact event sent at each landing, its record kept.
+    KeptEvent contactEvent_;
     std::string dropHandle_;
     bool opened_ = false;
     bool launcherStarted_ = false;

@@ -105,11 +105,12 @@ void playEnd(Bubble& bubble, platform::Armature& armature, const std::string& mo
 
 void addSceneEffect(const platform::RefPtr<platform::Node>& node, int zOrder, int layerId) {
     if (g_gi != nullptr && g_gi->eventCenter) {
-        g_gi->eventCenter->dispatchEvent(
-            platform::Value::record({{"name", g_name_event_ui_addSceneEffect},
-                                     {"node", platform::RefPtr<platform::Ref>(node.get())},
-                                     {"zOrder", zOrder},
-                                     {"layerId", layerId}}));
+        static KeptEvent added(g_name_event_ui_addSceneEffect);
+        added.send(*g_gi->eventCenter, [&](platform::Value& record) {
+            record.set("node", platform::RefPtr<platform::Ref>(node.get()));
+            record.set("zOrder", zOrder);
+            record.set("layerId", layerId);
+        });
     }
 }
 

@@ -10,12 +10,14 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/scene/Actions.h"
 #include "resList.h"
-#include "world/system/GameEvents.h"
 #include "world/system/game/effect/ComboTextAnimate.h"
+#include "world/system/game/logic/KeptEvent.h"
 
 namespace {
 
 constexpr float kPushTime = 0.1f;
+// The word armatures made ready when the HUD binds the words.
+constexpr std::size_t kPreparedWords = 2;
 
 void playVoice(const std::string& constant) {
     if (std::optional<std::string_view> file = resListValue(constant)) {
@@ -32,6 +34,8 @@ ComboWordAnimate::~ComboWordAnimate() {
 void ComboWordAnimate::init() {
     _container.clear();
     platform::ArmatureDataManager::instance().addArmatureFileInfo(ComboTextAnimate::kArmatureFile);
+    // A shot shows at most a drop word and the Magical one; each goes back to the pool when it is removed.
+    platform::ArmaturePool::instance().preload(ComboTextAnimate::kArmature, kPreparedWords);
     if (!events_ && g_gi != nullptr && g_gi->eventCenter) {
         events_ = g_gi->eventCenter;
         handles_.push_back(
@@ -74,16 +78,26 @@ void ComboWordAnimate::playAnimate(std::string_view word, platform::Vec2 pos) {
         platform::ArmaturePool::instance().get(ComboTextAnimate::kArmature);
     container->addChild(armature);
     armature->getAnimation()->play("Battle_letter_" + std::string(word) + "_Animation");
-    gameEvents::dispatch(platform::Value::record({{"name", g_name_event_ui_addSceneEffect},
-                                                  {"node", platform::RefPtr<platform::Ref>(container)},
-                                                  {"zOrder", kZOrder},
-                                                  {"layerId", SceneLayerID.DISPLAY_LAYER}}));
+    if (g_gi != nullptr && g_gi->eventCenter) {
+        static KeptEvent shown(g_name_event_ui_addSceneEffect);
+        shown.send(*g_gi->eventCenter, [&](platform::Value& record) {
+            record.set("node", platform::RefPtr<platform::Ref>(container));
+            record.set("zOrder", kZOrder);
+            record.set("layerId", SceneLayerID.DISPLAY_LAYER);
+        });
+    }
     container->setPosition(pos);
     if (!removal_) {
         std::weak_ptr<int> alive = alive_;
         removal_ = platform::Sequence::create(
             platform::DelayTime::create(kShownFor),
             platform::CallFunc::create([this, alive](platform::Node* node) {
+                // The word's armature goes back to the pool for the next word.
+                if (node != nullptr && !node->getChildren().empty()) {
+                    if (auto* used = dynamic_cast<platform::Armature*>(node->getChildren().front().get())) {
+                        platform::ArmaturePool::instance().put(used);
+                    }
+                }
                 if (!alive.expired()) {
                     std::erase_if(_container, [node](const platform::RefPtr<platform::Node>& c) {
                         return c.get() == node;

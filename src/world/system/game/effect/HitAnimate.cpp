@@ -114,7 +114,8 @@ class WaveMotion : public platform::Action {
     }
 
     platform::WeakRef<Bubble> bubble_;
-    std::vector<Push> pushes_;
+    // Its entries from the block pool: a wave makes a motion for every view it reaches.
+    std::vector<Push, platform::BlockPoolAllocator<Push>> pushes_;
     platform::Vec2 rest_;
     platform::Vec2 placed_;
     bool done_ = false;

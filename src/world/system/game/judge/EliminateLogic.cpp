@@ -62,6 +62,21 @@ std::array<RefPtr<Bubble>, 6> EliminateLogic::neighbours(const Bubble& bubble) c
 }
 
 EliminateLogic::Result EliminateLogic::eliminate(const RefPtr<Bubble>& shooter_ball) {
+    run(shooter_ball);
+    Result result{std::move(eliminateBalls), std::move(checkedEliminateBalls)};
+    eliminateBalls.clear();
+    checkedEliminateBalls.clear();
+    return result;
+}
+
+void EliminateLogic::eliminate(const RefPtr<Bubble>& shooter_ball, BubbleList& group) {
+    run(shooter_ball);
+    group.insert(group.end(), eliminateBalls.begin(), eliminateBalls.end());
+    eliminateBalls.clear();
+    checkedEliminateBalls.clear();
+}
+
+void EliminateLogic::run(const RefPtr<Bubble>& shooter_ball) {
     eliminateBalls.clear();
     checkedEliminateBalls.clear();
     if (mapdata_ != nullptr && shooter_ball) {
@@ -82,10 +97,6 @@ EliminateLogic::Result EliminateLogic::eliminate(const RefPtr<Bubble>& shooter_b
                 break;
         }
     }
-    Result result{std::move(eliminateBalls), std::move(checkedEliminateBalls)};
-    eliminateBalls.clear();
-    checkedEliminateBalls.clear();
-    return result;
 }
 
 bool EliminateLogic::checkBallEliminate(const Bubble& ball1, const Bubble& ball2) {
@@ -102,11 +113,15 @@ void EliminateLogic::ExacuteEliminateAction() {
     }
     // The listeners run inside the report and may land another shot through this rule; the result of
     // this call stays what it reported.
-    BubbleList list = eliminateBalls;
-    std::unordered_set<const Bubble*> lookup = checkedEliminateBalls;
+    // The lists are set aside while it runs (a nested shot works on the emptied fields) and come back
+    // whole, with their room.
+    BubbleList list;
+    list.swap(eliminateBalls);
+    std::unordered_set<const Bubble*> lookup;
+    lookup.swap(checkedEliminateBalls);
     services_.reportEliminate(nullptr, list);
-    eliminateBalls = std::move(list);
-    checkedEliminateBalls = std::move(lookup);
+    eliminateBalls.swap(list);
+    checkedEliminateBalls.swap(lookup);
 }
 
 void EliminateLogic::append(const RefPtr<Bubble>& bubble) {

@@ -35,6 +35,9 @@ class EliminateLogic {
     // Runs the rule of the shot's type and hands back the eliminate list and its lookup set, both empty
     // when nothing is eliminated (and for a type without a rule); it keeps neither.
     Result eliminate(const platform::RefPtr<Bubble>& shooter_ball);
+    // The same rule, its eliminate list appended to `group` (the turn driver's kept list); the rule keeps
+    // its own lists' room for the next shot.
+    void eliminate(const platform::RefPtr<Bubble>& shooter_ball, BubbleList& group);
 
     // The four rules; each leaves its result in the two fields below.
     void normalEliminate(const platform::RefPtr<Bubble>& target_ball);
@@ -57,6 +60,8 @@ class EliminateLogic {
     // Picks n bubbles of the group at random, removing them from it.
     BubbleList drawFrom(BubbleList& group, int n) const;
     void append(const platform::RefPtr<Bubble>& bubble);
+    // Runs the rule of the shot's type, leaving its result in the two fields.
+    void run(const platform::RefPtr<Bubble>& shooter_ball);
 
     const RuleServices& services_;
     BoardHandle mapdata_;

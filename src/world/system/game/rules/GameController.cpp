@@ -28,17 +28,13 @@
 #include "world/system/game/judge/JudgeManager.h"
 #include "world/system/game/logic/BattleView.h"
 #include "world/system/game/logic/GameData.h"
+#include "world/system/game/logic/KeptEvent.h"
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/game/logic/Subline.h"
 #include "world/system/game/trigger/AnimalTriggers.h"
 
 namespace {
-
-// A pass's set of bubbles seen, its entries from the block pool: the passes run at every shot's settling.
-using PooledBubbleSet =
-    std::unordered_set<const Bubble*, std::hash<const Bubble*>, std::equal_to<const Bubble*>,
-                       platform::BlockPoolAllocator<const Bubble*>>;
 
 // The flying fire ball's explosion, played when its board bubble's trigger has nothing more to burn.
 constexpr const char* kFireBallBombMovement = "Item_FireBall_Bomb_Animation";
@@ -155,9 +151,10 @@ void GameController::init(BattleView& scene) {
     _scene = &scene;
     mapData_ = scene.getMapData();
     _eliminateList.clear();
-    _checkEliminate.emplace();
+    closeList(_checkEliminate, checkEliminateRoom_);
+    openList(_checkEliminate, checkEliminateRoom_);
     checkEliminateSet_.clear();
-    _checkDropList.reset();
+    closeList(_checkDropList, checkDropRoom_);
     checkDropSet_.clear();
     _fogChecker.clear();
     _iceChecker.clear();
@@ -169,6 +166,7 @@ void GameController::init(BattleView& scene) {
     _daoju = false;
     burst_.clear();
     burstKept_.clear();
+    results_.release();
     shot_ = std::make_shared<Shot>();
 
     triggers_.setMapData(mapData_.get());
@@ -207,14 +205,15 @@ void GameController::clear() {
     _dropCount = 0;
     shot_ = std::make_shared<Shot>();
     _eliminateList.clear();
-    _checkEliminate.reset();
-    _checkDropList.reset();
+    closeList(_checkEliminate, checkEliminateRoom_);
+    closeList(_checkDropList, checkDropRoom_);
     checkEliminateSet_.clear();
     checkDropSet_.clear();
     _fogChecker.clear();
     _iceChecker.clear();
     burst_.clear();
     burstKept_.clear();
+    results_.release();
     _step = Step::IDLE;
     _bubbleList.reset();
     magicWatched_.clear();
@@ -263,14 +262,30 @@ void GameController::runLater(platform::Node* node, float delay, std::shared_ptr
         })));
 }
 
-std::vector<MapPos> GameController::neighbourCells(const Bubble& bubble) const {
-    std::vector<MapPos> cells;
+GameController::CellsAround GameController::neighbourCells(const Bubble& bubble) const {
+    CellsAround around;
     mapData_->getHelper().forEachNeighboor(bubble._row, bubble._col, [&](int row, int col, int) {
-        if (mapData_->isLegal(row, col)) {
-            cells.push_back({row, col});
+        if (mapData_->isLegal(row, col) && around.count < around.cells.size()) {
+            around.cells[around.count++] = {row, col};
         }
     });
-    return cells;
+    return around;
+}
+
+void GameController::openList(std::optional<BubbleList>& list, BubbleList& room) {
+    room.clear();
+    list.emplace(std::move(room));
+    room = BubbleList();
+}
+
+void GameController::closeList(std::optional<BubbleList>& list, BubbleList& room) {
+    if (list) {
+        list->clear();
+        if (list->capacity() > room.capacity()) {
+            room = std::move(*list);
+        }
+    }
+    list.reset();
 }
 
 bool GameController::standsInItsCell(const Bubble& bubble) const {
@@ -291,10 +306,10 @@ TriggerType GameController::triggerBubble(const platform::RefPtr<Bubble>& bubble
     return triggers_.trigger(bubble, effect);
 }
 
-void GameController::addToSet(std::optional<BubbleList>& list, std::unordered_set<const Bubble*>& members,
+void GameController::addToSet(std::optional<BubbleList>& list, BubbleSet& members,
                               const platform::RefPtr<Bubble>& bubble) {
     if (!list) {
-        list.emplace();
+        openList(list, &list == &_checkEliminate ? checkEliminateRoom_ : checkDropRoom_);
         members.clear();
     }
     if (members.insert(bubble.get()).second) {
@@ -425,15 +440,21 @@ bool GameController::beginContact() {
 }
 
 void GameController::contact(const platform::RefPtr<Bullet>& bullet, const platform::RefPtr<Bubble>& hit) {
-    if (beginContact()) {
-        stepContact(bullet, hit);
-    }
+    results_.begin();
+    const AfterContact next = beginContact() ? stepContact(bullet, hit) : AfterContact::Nothing;
+    showLanding();
+    finishContact(next);
 }
 
 void GameController::contactOverTop(const platform::RefPtr<Bubble>& placed) {
+    results_.begin();
     if (!beginContact() || !placed) {
         return;
     }
+    results_.landing = ShotResults::Landing::OverTop;
+    results_.placed = placed;
+    results_.row = placed->_row;
+    results_.col = placed->_col;
     BattleView* scene = _scene.get();
     shot_ = std::make_shared<Shot>();
     if (scene->isWon()) {
@@ -445,45 +466,49 @@ void GameController::contactOverTop(const platform::RefPtr<Bubble>& placed) {
     stepBeforeEliminate(placed);
 }
 
-void GameController::stepContact(const platform::RefPtr<Bullet>& bullet,
-                                 const platform::RefPtr<Bubble>& hit) {
+GameController::AfterContact GameController::stepContact(const platform::RefPtr<Bullet>& bullet,
+                                                         const platform::RefPtr<Bubble>& hit) {
     BattleView* scene = _scene.get();
     if (!bullet || !hit || scene == nullptr) {
-        return;
+        return AfterContact::Nothing;
     }
+    // From here on the steps read the landing from the record.
+    results_.bullet = bullet;
+    results_.hit = hit;
+    results_.row = bullet->_newRow;
+    results_.col = bullet->_newCol;
+    results_.bulletId = bullet->getId();
+    results_.heading = degreesOf(bullet->_currentRadian);
     auto shot = std::make_shared<Shot>();
     shot->bullet = bullet;
     shot_ = shot;
     _step = Step::CONTACT;
-    const int id = bullet->getId();
-    const double heading = degreesOf(bullet->_currentRadian);
+    const int id = results_.bulletId;
 
-    if (id != PropId::Fire && id != PropId::Lava && hit->_trigger == kOnHit) {
-        if (triggerBubble(hit, bullet.get()) == TriggerType::INVALID_SHOOT) {
-            eliminateAndDrop();
-            checkFogBubbles();
-            checkIceBubbles();
-            TriggerDrop();
-            if (!_isWin && judge_->isWin()) {
-                declareWin({}, true);
-                return;
-            }
-            hitAnimate_.caculator(bullet.get(), hit.get(), heading);
-            stepIdle(CloseMode::Normal);
-            return;
+    if (id != PropId::Fire && id != PropId::Lava && hit->_trigger == kOnHit &&
+        triggerBubble(hit, bullet.get()) == TriggerType::INVALID_SHOOT) {
+        results_.landing = ShotResults::Landing::Swallowed;
+        eliminateAndDrop();
+        checkFogBubbles();
+        checkIceBubbles();
+        TriggerDrop();
+        if (!_isWin && judge_->isWin()) {
+            declareWin({}, true);
+            return AfterContact::Nothing;
         }
+        return AfterContact::Close;
     }
 
-    platform::RefPtr<Bubble> created = createBubbleAt(bullet->_newRow, bullet->_newCol, id);
+    platform::RefPtr<Bubble> created = createBubbleAt(results_.row, results_.col, id);
     if (!created) {
-        launcher().removeRunningBullet(bullet.get());
-        stepIdle(CloseMode::Normal);
-        return;
+        launcher().removeRunningBullet(results_.bullet.get());
+        return AfterContact::Close;
     }
+    results_.placed = created;
     const int type = created->_type;
     // The fire ball flies on; its board bubble only holds the cell and has neither picture nor body.
     if (type != BubbleType::FireBubble) {
-        launcher().removeRunningBullet(bullet.get());
+        launcher().removeRunningBullet(results_.bullet.get());
     }
     shot->createPos = positionOf(*created);
     shot->createType = type;
@@ -497,23 +522,50 @@ void GameController::stepContact(const platform::RefPtr<Bullet>& bullet,
         const double half = Ruler::getBubbleRadius() / 2;
         if (p.y <= Ruler::getBottomLimit() + half || p.y >= Ruler::getTopLimit() - half ||
             p.x <= Ruler::getLeftLimit() + half || p.x >= Ruler::getRightLimit() - half) {
+            results_.landing = ShotResults::Landing::OutOfField;
             triggers_.eliminate(created, nullptr);
             eliminateAndDrop();
-            stepIdle(CloseMode::Normal);
-            return;
+            return AfterContact::Close;
         }
     }
+    results_.landing = ShotResults::Landing::Placed;
+    shot->hit = results_.hit;
+    return scene->isWon() ? AfterContact::DropPlaced : AfterContact::BeforeEliminate;
+}
 
-    hitAnimate_.caculator(created.get(), hit.get(), heading);
-    shot->hit = hit;
+void GameController::showLanding() {
+    // A shot whose landing won the stage shows the board's fall, not a wave.
+    if (results_.verdict == ShotResults::Verdict::Won) {
+        return;
+    }
+    const Bubble* hit = results_.hit.get();
+    if (results_.landing == ShotResults::Landing::Placed) {
+        hitAnimate_.caculator(results_.placed.get(), hit, results_.heading);
+    } else if (results_.landing == ShotResults::Landing::Swallowed) {
+        hitAnimate_.caculator(results_.bullet.get(), hit, results_.heading);
+    }
+}
 
-    if (!scene->isWon()) {
-        runLater(scene->hudLayer(), kBeforeEliminateDelay, shot,
-                 [this, created] { stepBeforeEliminate(created); });
-    } else {
-        addToSet(_checkDropList, checkDropSet_, created);
-        created->_state = Bubble::State::fall;
-        TriggerDrop();
+void GameController::finishContact(AfterContact next) {
+    switch (next) {
+        case AfterContact::Nothing:
+            break;
+        case AfterContact::Close:
+            stepIdle(CloseMode::Normal);
+            break;
+        case AfterContact::DropPlaced:
+            if (platform::RefPtr<Bubble> placed = results_.placed.lock()) {
+                addToSet(_checkDropList, checkDropSet_, placed);
+                placed->_state = Bubble::State::fall;
+            }
+            TriggerDrop();
+            break;
+        case AfterContact::BeforeEliminate:
+            if (BattleView* scene = _scene.get()) {
+                runLater(scene->hudLayer(), kBeforeEliminateDelay, shot_,
+                         [this, placed = results_.placed.lock()] { stepBeforeEliminate(placed); });
+            }
+            break;
     }
 }
 
@@ -574,13 +626,16 @@ void GameController::stepInEliminate(const platform::RefPtr<Bubble>& target) {
         return;
     }
 
-    BubbleList group;
+    BubbleList& group = results_.group;
+    group.clear();
     if (!target->_isvine || target->_type == BubbleType::RainbowBubble ||
         target->_type == BubbleType::LavaBubble) {
-        group = eliminateLogic_->eliminate(target).eliminateBalls;
+        eliminateLogic_->eliminate(target, group);
     }
-    const std::vector<MapPos> around = neighbourCells(*target);
-    if (!group.empty()) {
+    // The triggers below may report more; the group's size is the rule's.
+    const std::size_t groupSize = group.size();
+    const CellsAround around = neighbourCells(*target);
+    if (groupSize != 0) {
         results.insert(TriggerType::NORMAL_ELIMINATE);
         ++_temComCount;
     } else {
@@ -609,8 +664,8 @@ void GameController::stepInEliminate(const platform::RefPtr<Bubble>& target) {
     if (target->_type != BubbleType::NormalBubble) {
         _daoju = true;
     }
-    if (_eliminateList.size() == group.size()) {
-        playHitSound(group.size());
+    if (_eliminateList.size() == groupSize) {
+        playHitSound(groupSize);
     }
     dealWithTriggerTypes(results, {target, CloseMode::Normal});
 }
@@ -657,6 +712,7 @@ void GameController::dealWithTriggerTypes(const Results& results, const Target& 
 
 void GameController::declareWin(const Target& target, bool delayed) {
     _isWin = true;
+    results_.verdict = ShotResults::Verdict::Won;
     if (delayed) {
         launcher().disableShoot();
     }
@@ -758,7 +814,7 @@ void GameController::fireBulletTrigger() {
 
 void GameController::onEliminate(const platform::Value& event) {
     if (!_checkEliminate) {
-        _checkEliminate.emplace();
+        openList(_checkEliminate, checkEliminateRoom_);
         checkEliminateSet_.clear();
     }
     const bool isFireBullet = event.get("isFireBullet").isBool() && event.get("isFireBullet").asBool();
@@ -766,8 +822,14 @@ void GameController::onEliminate(const platform::Value& event) {
     if (event.get("currentTarget").isHandle()) {
         currentTarget = event.get("currentTarget").asHandle();
     }
-    for (const auto& bubble : RuleServices::bubblesOf(event.get("eliminateList"))) {
-        if (!checkEliminateSet_.insert(bubble.get()).second) {
+    // The report's list is read in place (the event holds its bubbles while it is handled).
+    const platform::Value& reported = event.get("eliminateList");
+    if (!reported.isList()) {
+        return;
+    }
+    for (const platform::Value& item : reported.items()) {
+        const platform::RefPtr<Bubble> bubble(dynamic_cast<Bubble*>(item.asHandle().get()));
+        if (!bubble || !checkEliminateSet_.insert(bubble.get()).second) {
             continue;
         }
         _checkEliminate->push_back(bubble);
@@ -797,8 +859,13 @@ void GameController::TriggerEliminate() {
     const int combo = figures != nullptr ? figures->getCombol() : 0;
     const double times = figures != nullptr ? figures->_timesForScore : 1;
     const int s = scoreFor(combo, times);
-    // The pass works on the queue as it stands; reports made while it runs queue up for the next pass.
-    BubbleList queue;
+    // The pass works on the queue as it stands; reports made while it runs queue up for the next pass. The
+    // outermost pass works in the kept room, a nested one in a list of its own.
+    BubbleList nestedQueue;
+    const bool outer = !scoring_;
+    BubbleList& queue = outer ? queueRoom_ : nestedQueue;
+    scoring_ = true;
+    queue.clear();
     queue.swap(_eliminateList);
     const bool alone = queue.size() <= 1;
     std::int64_t total = 0;
@@ -812,6 +879,7 @@ void GameController::TriggerEliminate() {
         }
         burst_.insert(bubble.get());
         burstKept_.push_back(bubble);
+        results_.popped.push_back(bubble);
         if (bubble->_iscore && !bubble->_isvortexeliminate) {
             cores.push_back(bubble);
         }
@@ -860,6 +928,10 @@ void GameController::TriggerEliminate() {
     for (const auto& core : cores) {
         vine_.delACore(*core);
     }
+    queue.clear();
+    if (outer) {
+        scoring_ = false;
+    }
 }
 
 void GameController::TriggerDrop() {
@@ -870,14 +942,15 @@ void GameController::TriggerDrop() {
     const BubbleList* forced = _checkDropList ? &*_checkDropList : nullptr;
     BubbleList falling =
         (eliminated != nullptr || forced != nullptr) ? dropLogic_->drop(eliminated, forced) : BubbleList{};
-    _checkEliminate.reset();
+    closeList(_checkEliminate, checkEliminateRoom_);
     checkEliminateSet_.clear();
-    _checkDropList.reset();
+    closeList(_checkDropList, checkDropRoom_);
     checkDropSet_.clear();
     if (BaseTrigger* bat = triggers_.classOf(BubbleType::BatBubble)) {
         bat->clear();
     }
     removeBubbleFromMapdata(falling);
+    results_.dropped.insert(results_.dropped.end(), falling.begin(), falling.end());
     int lavaFalls = 0;
     BubbleList cores;
     for (const auto& bubble : falling) {
@@ -918,12 +991,12 @@ void GameController::checkFogBubbles() {
         _fogChecker.clear();
         return;
     }
-    PooledBubbleSet seen;
+    BubbleSet seen;
     for (const auto& bubble : _fogChecker) {
         seen.insert(bubble.get());
     }
-    const BubbleList checker = std::move(_fogChecker);
-    _fogChecker.clear();
+    BubbleList checker;
+    checker.swap(_fogChecker);
     const HexagonMapHelper& helper = mapData_->getHelper();
     for (const auto& bubble : checker) {
         BubbleList fogs;
@@ -937,6 +1010,11 @@ void GameController::checkFogBubbles() {
             triggerBubble(fog, nullptr);
         }
     }
+    // The list's room goes back unless a trigger queued new checks meanwhile.
+    if (_fogChecker.empty()) {
+        checker.clear();
+        _fogChecker.swap(checker);
+    }
 }
 
 void GameController::checkIceBubbles() {
@@ -944,21 +1022,26 @@ void GameController::checkIceBubbles() {
         _iceChecker.clear();
         return;
     }
-    PooledBubbleSet seen;
+    BubbleSet seen;
     for (const auto& bubble : _iceChecker) {
         seen.insert(bubble.get());
     }
-    const BubbleList checker = std::move(_iceChecker);
-    _iceChecker.clear();
+    BubbleList checker;
+    checker.swap(_iceChecker);
     const HexagonMapHelper& helper = mapData_->getHelper();
     for (const auto& bubble : checker) {
         helper.forEachNeighboor(bubble->_row, bubble->_col, [&](int row, int col, int) {
             platform::RefPtr<Bubble> near = mapData_->getDataAt(row, col);
             if (near && seen.insert(near.get()).second && near->_isfreeze) {
                 near->breakIce();
+                ++results_.iceBroken;
                 ice_._isadd = 0;
             }
         });
+    }
+    if (_iceChecker.empty()) {
+        checker.clear();
+        _iceChecker.swap(checker);
     }
 }
 
@@ -1012,8 +1095,8 @@ void GameController::stepIdle(CloseMode mode) {
     resetShotFigures();
     shot_->createType.reset();
     if (eventCenter_) {
-        eventCenter_->dispatchEvent(
-            platform::Value::record({{"name", g_name_event_bulletController_setAssistantResume}}));
+        static KeptEvent assistantResume(g_name_event_bulletController_setAssistantResume);
+        assistantResume.send(*eventCenter_, [](platform::Value&) {});
     }
     checkBubbleCount(false);
     BattleView* scene = _scene.get();
@@ -1021,6 +1104,7 @@ void GameController::stepIdle(CloseMode mode) {
         scene->checkTotalRow(10);
     }
     if (judge_->isFail()) {
+        results_.verdict = ShotResults::Verdict::Lost;
         if (scene != nullptr && figures != nullptr) {
             if (scene->battleStatistics().isRecord()) {
                 scene->battleStatistics().set("lastball", figures->getMoves());
@@ -1112,6 +1196,7 @@ void GameController::judgeStep() {
     }
     if (!_isWin && judge_->isWin()) {
         _isWin = true;
+        results_.verdict = ShotResults::Verdict::Won;
         if (eventCenter_) {
             eventCenter_->dispatchEvent(
                 platform::Value::record({{"name", g_name_event_ui_banPropUi}, {"state", true}}));
@@ -1126,9 +1211,9 @@ void GameController::judgeStep() {
     } else {
         _dropCount = 0;
     }
-    _checkEliminate.reset();
+    closeList(_checkEliminate, checkEliminateRoom_);
     checkEliminateSet_.clear();
-    _checkDropList.reset();
+    closeList(_checkDropList, checkDropRoom_);
     checkDropSet_.clear();
 }
 

@@ -6,6 +6,7 @@
 // It is also the one operation that puts new bubbles on the board during play (createBubbleAt). One per
 // battle (the Battle owns it, with the launcher it serves); it owns the rules, judges and hit wave a shot
 // runs through.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "framwork/components/EventProtocol.h"
+#include "platform/base/BlockPool.h"
 #include "platform/base/Geometry.h"
 #include "platform/base/Ref.h"
 #include "platform/base/Value.h"
@@ -23,6 +25,7 @@
 #include "world/system/game/logic/BoardHandle.h"
 #include "world/system/game/logic/Bubble.h"
 #include "world/system/game/logic/RuleServices.h"
+#include "world/system/game/logic/ShotResults.h"
 #include "world/system/game/trigger/TriggerManager.h"
 #include "world/system/game/trigger/TriggerType.h"
 #include "world/system/game/trigger/VineTriggers.h"
@@ -57,7 +60,19 @@ class GameController {
         platform::RefPtr<Bubble> bubble;
         CloseMode mode = CloseMode::Normal;
     };
-    using Results = std::set<TriggerType>;
+    // The result kinds a step's triggers gave, as a set of flags (a step never allocates for them).
+    class Results {
+      public:
+        void insert(TriggerType type) { bits_ |= 1u << static_cast<unsigned>(type); }
+        std::size_t count(TriggerType type) const { return (bits_ >> static_cast<unsigned>(type)) & 1u; }
+
+      private:
+        unsigned bits_ = 0;
+    };
+    // A set of bubbles seen, its entries from the block pool: the shot's passes fill and empty them.
+    using BubbleSet =
+        std::unordered_set<const Bubble*, std::hash<const Bubble*>, std::equal_to<const Bubble*>,
+                           platform::BlockPoolAllocator<const Bubble*>>;
 
     // The state of one landed shot that its timed steps carry with them, so a second shot that lands
     // while this one resolves does not take it over: the bullet, the bubble it hit, and the position and
@@ -167,7 +182,11 @@ class GameController {
 
     // ---- The steps and passes ----
 
-    void stepContact(const platform::RefPtr<Bullet>& bullet, const platform::RefPtr<Bubble>& hit);
+    // What a contact's rule step leaves to do once its effects have started.
+    enum class AfterContact { Nothing, Close, DropPlaced, BeforeEliminate };
+    // The contact's rule step: records the landing, places the bubble (or lets the touched bubble
+    // swallow the bullet) and runs what must happen at once.
+    AfterContact stepContact(const platform::RefPtr<Bullet>& bullet, const platform::RefPtr<Bubble>& hit);
     void stepBeforeEliminate(const platform::RefPtr<Bubble>& target);
     void stepInEliminate(const platform::RefPtr<Bubble>& target);
     void dealWithTriggerTypes(const Results& results, const Target& target);
@@ -208,6 +227,8 @@ class GameController {
     MapData* mapData() const { return mapData_.get(); }
     // The shot whose step runs now (or ran last).
     const std::shared_ptr<Shot>& currentShot() const { return shot_; }
+    // What the rule steps of the last landing did (see ShotResults).
+    const ShotResults& shotResults() const { return results_; }
     // Called as a shot closes, before the row check: the aiming line shown meanwhile works its result out
     // again. The battle sets it; unset, nothing is called.
     std::function<void()> refreshAimingLine;
@@ -240,8 +261,23 @@ class GameController {
     bool standsInItsCell(const Bubble& bubble) const;
     // The start of every contact: false outside a battle; the shot's eliminate and drop counts go to 0.
     bool beginContact();
+    // The effects of a landing, read from the record: the hit wave.
+    void showLanding();
+    // What the contact's rule step left: the close, the placed bubble's fall on a won board, or the
+    // before-eliminate step after its delay.
+    void finishContact(AfterContact next);
     // The legal cells around a bubble, in direction order 0 to 5.
-    std::vector<MapPos> neighbourCells(const Bubble& bubble) const;
+    struct CellsAround {
+        std::array<MapPos, 6> cells{};
+        std::size_t count = 0;
+        const MapPos* begin() const { return cells.data(); }
+        const MapPos* end() const { return cells.data() + count; }
+    };
+    CellsAround neighbourCells(const Bubble& bubble) const;
+    // A checked list opened from its kept room, and closed back into it, so the passes' lists keep
+    // their room from shot to shot.
+    static void openList(std::optional<BubbleList>& list, BubbleList& room);
+    static void closeList(std::optional<BubbleList>& list, BubbleList& room);
     platform::Vec2 positionOf(const Bubble& bubble) const;
     void declareWin(const Target& target, bool delayed);
     void settleCombo(bool fireMode);
@@ -250,7 +286,7 @@ class GameController {
     void revolvePass(Results& results);
     void afterPass(Results& results);
     void playHitSound(std::size_t groupSize);
-    void addToSet(std::optional<BubbleList>& list, std::unordered_set<const Bubble*>& members,
+    void addToSet(std::optional<BubbleList>& list, BubbleSet& members,
                   const platform::RefPtr<Bubble>& bubble);
     TriggerType triggerBubble(const platform::RefPtr<Bubble>& bubble, platform::Ref* effect);
 
@@ -270,11 +306,19 @@ class GameController {
     BulletControllerModule& launcher_;
     BoardHandle mapData_;
     std::shared_ptr<Shot> shot_ = std::make_shared<Shot>();
-    std::unordered_set<const Bubble*> checkEliminateSet_;
-    std::unordered_set<const Bubble*> checkDropSet_;
+    ShotResults results_;
+    BubbleSet checkEliminateSet_;
+    BubbleSet checkDropSet_;
+    // The kept room of the checked lists, of the scoring pass's queue and of the fog and ice checks.
+    BubbleList checkEliminateRoom_;
+    BubbleList checkDropRoom_;
+    BubbleList queueRoom_;
+    BubbleList checkerRoom_;
+    // True while a scoring pass runs (a nested pass works on a list of its own).
+    bool scoring_ = false;
     // Every bubble the battle's scoring passes have removed, so a bubble reported again (by a nested
     // pass, or after the sets were forgotten) is never scored or burst twice.
-    std::unordered_set<const Bubble*> burst_;
+    BubbleSet burst_;
     BubbleList burstKept_;
     // Raised by every init and clear, so timed steps of an earlier battle do nothing.
     std::uint64_t generation_ = 0;

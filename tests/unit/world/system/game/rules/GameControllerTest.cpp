@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -397,6 +398,9 @@ TEST_F(GameControllerTest, WinDeclaredMidShotDropsTheBoardAndEndsTheShot) {
     EXPECT_TRUE(scene_->_isWin);
     EXPECT_EQ(bans, 1);
     EXPECT_EQ(driver_->_step, GameController::Step::IN_ELIMINATE) << "no later step of the winning shot runs";
+    EXPECT_EQ(driver_->shotResults().verdict, ShotResults::Verdict::Won);
+    EXPECT_EQ(driver_->shotResults().popped.size(), 3u) << "the group";
+    EXPECT_EQ(driver_->shotResults().dropped.size(), 2u) << "the rest of the board falls";
     EXPECT_EQ(figures_.getProgress(), 11);
     EXPECT_EQ(figures_.getDropCount(), 0) << "the winning shot's drops are not booked";
     EXPECT_EQ(figures_.getCombol(), 1);
@@ -416,9 +420,55 @@ TEST_F(GameControllerTest, BulletLandingAfterTheWinOnlyFalls) {
     scene_->_isWin = true;
     land(kBlue, 2, 4, at(1, 4));
     EXPECT_FALSE(at(2, 4)) << "the landed bubble falls at once";
+    const ShotResults& shot = driver_->shotResults();
+    EXPECT_EQ(shot.landing, ShotResults::Landing::Placed);
+    ASSERT_EQ(shot.dropped.size(), 1u);
+    EXPECT_EQ(shot.dropped.front().get(), shot.placed.get()) << "the record names the falling bubble";
     EXPECT_EQ(driver_->_step, GameController::Step::CONTACT);
     frames(20);
     EXPECT_EQ(driver_->_step, GameController::Step::CONTACT) << "no timed step follows";
+}
+
+// What the record of the last landing holds once its steps have run: the landing, the group, the bursts,
+// the falls and the judge's word.
+TEST_F(GameControllerTest, TheShotRecordsWhatItsStepsDid) {
+    using Landing = ShotResults::Landing;
+    using Verdict = ShotResults::Verdict;
+    const auto has = [](const ShotResults::Bubbles& list, const platform::RefPtr<Bubble>& bubble) {
+        return std::find(list.begin(), list.end(), bubble) != list.end();
+    };
+
+    // A red group of three whose burst lets the blue bubble below it fall.
+    std::vector<Cell> cells = redPairRow();
+    cells.push_back({2, 1, kBlue});
+    start(cells);
+    const platform::RefPtr<Bubble> hanging = at(2, 1);
+    const platform::RefPtr<Bubble> touched = at(1, 2);
+    land(kRed, 1, 3, touched);
+    const ShotResults& shot = driver_->shotResults();
+    EXPECT_EQ(shot.landing, Landing::Placed);
+    EXPECT_EQ(shot.row, 1);
+    EXPECT_EQ(shot.col, 3);
+    EXPECT_EQ(shot.bulletId, kRed);
+    EXPECT_NEAR(shot.heading, 90, 1e-9);
+    EXPECT_EQ(shot.hit.get(), touched.get());
+    EXPECT_EQ(shot.placed.get(), at(1, 3).get());
+    EXPECT_TRUE(shot.popped.empty()) << "nothing bursts before the in-eliminate step";
+    settle();
+    EXPECT_EQ(shot.group.size(), 3u);
+    EXPECT_EQ(shot.popped.size(), 3u);
+    EXPECT_TRUE(has(shot.popped, touched));
+    EXPECT_EQ(shot.dropped.size(), 1u);
+    EXPECT_TRUE(has(shot.dropped, hanging));
+    EXPECT_EQ(shot.verdict, Verdict::Open);
+
+    // The next landing starts a new record: a shot that matches nothing.
+    land(kYellow, 2, 5, at(1, 5));
+    EXPECT_TRUE(shot.popped.empty());
+    EXPECT_TRUE(shot.dropped.empty());
+    settle();
+    EXPECT_TRUE(shot.group.empty());
+    EXPECT_TRUE(shot.popped.empty());
 }
 
 struct CensusCase {
@@ -493,6 +543,8 @@ TEST_F(GameControllerTest, SwallowedBulletCreatesNoBubbleAndSpreadsNoIce) {
     land(kRed, 2, 3, at(1, 3));
     EXPECT_EQ(swallow.swallowed, 1);
     EXPECT_FALSE(at(2, 3)) << "no bubble is created for a swallowed bullet";
+    EXPECT_EQ(driver_->shotResults().landing, ShotResults::Landing::Swallowed);
+    EXPECT_FALSE(driver_->shotResults().placed);
     EXPECT_EQ(driver_->_step, GameController::Step::IDLE) << "the shot closes at once";
     EXPECT_EQ(driver_->hitAnimate().playCount(), waves + 1);
     frames(20);

@@ -34,7 +34,7 @@ int plainIdOf(int color) {
 
 // A ghost, a boss or a boss part cell.
 bool keepsBubblesAway(const Bubble& bubble) {
-    return bubble._type >= 18 && bubble._type <= 20;
+    return bubble._type >= BubbleType::Ghost && bubble._type <= BubbleType::FillBubble;
 }
 
 }  // namespace

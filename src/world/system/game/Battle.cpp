@@ -109,8 +109,7 @@ std::unique_ptr<Battle> Battle::build(BattleScene& scene, const mdata::c_stage& 
 }
 
 std::unique_ptr<Battle> Battle::open(const mdata::c_stage& row, const Setup& setup, std::string& error) {
-    platform::RefPtr<BattleScene> scene =
-        SceneManager::makeScene(row.getType(), static_cast<int>(row.getId()));
+    platform::RefPtr<BattleScene> scene = SceneManager::makeScene(row.getType(), row.getId());
     std::unique_ptr<Battle> battle(new Battle(*scene, row, setup));
     battle->heldScene_ = scene;
     if (!battle->start(true, error)) {
@@ -410,8 +409,8 @@ void Battle::startLauncher() {
 }
 
 void Battle::close() {
-        scene_->keepState(state_);
     if (!opened_) {
+        scene_->keepState(state_);
         return;
     }
     opened_ = false;
@@ -444,8 +443,8 @@ void Battle::close() {
         world_->removeContactListener(contactListener_.get());
         world_->removeAllBodies();
     }
-    scene_->keepState(state_);
     board_.clear();
+    scene_->keepState(state_);
 }
 
 void Battle::startOpening(int propId) {

@@ -91,7 +91,7 @@ platform::RefPtr<BattleScene> SceneManager::runGameScene(int type, std::string* 
     if (row && !g_gi->ruler) {
         failure = "the playfield constants are not made";
     } else if (row) {
-        scene = makeScene(type, static_cast<int>(row->getId()));
+        scene = makeScene(type, row->getId());
         const Battle::Setup setup{*g_gi->gameData, g_gi->eventCenter, *g_gi->ruler,
                                   platform::Random::shared(), this};
         if (!scene->openBattle(*row, setup, failure)) {

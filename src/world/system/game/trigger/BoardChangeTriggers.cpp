@@ -29,7 +29,7 @@ int plainIdOf(int color) {
         return 0;
     }
     const auto row = g_mdata_Bubble->getByTypeAndColor(BubbleType::NormalBubble, color);
-    return row ? static_cast<int>(row->getId()) : 0;
+    return row ? row->getId() : 0;
 }
 
 // A ghost, a boss or a boss part cell.

@@ -1,6 +1,7 @@
 #pragma once
-// The game's numbers by name: the bubble table's kinds (its type column), the stage types (the stage
-// table's type column), the bubble-table ids of the kinds and props the code names, and the layout marks.
+// The game's numbers by name: the bubble table's kinds (its type column) and trigger kinds (its trigger
+// column), the stage types (the stage table's type column), the bubble-table ids of the kinds and props the
+// code names, and the layout marks.
 // Bubble kinds carry the names of their bubble classes. The enumerations are plain, so an int from a table
 // compares with them without a cast.
 
@@ -46,6 +47,18 @@ enum Kind : int {
     MeteorBubble = 45,
 };
 }  // namespace BubbleType
+
+// Trigger kinds: the trigger column of the bubble table, which says when the turn driver calls a bubble's
+// trigger during a shot; any other number is never called.
+namespace TriggerKind {
+enum Kind : int {
+    OnHit = 1,            // a bullet hits it (not the fire ball or the lava ball)
+    BeforeEliminate = 2,  // next to the landed bubble, before elimination
+    InEliminate = 3,      // next to the landed bubble, during elimination
+    OnNoMatch = 4,        // next to a landed bubble that matched no group, until one reacts
+    AfterDrop = 5,        // after the drop step, wherever it stands
+};
+}  // namespace TriggerKind
 
 // Stage types: the type column of the stage table; SceneManager picks the scene, the judge follows.
 namespace StageType {

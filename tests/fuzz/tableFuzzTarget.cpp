@@ -25,11 +25,14 @@ using readerFuzz::require;
 void requireGetter(double got, const platform::Value& cell) {
     require(cell.isNumber() && got == cell.asNumber());
 }
+void requireGetter(int got, const platform::Value& cell) {
+    require(cell.isNumber() && got == mdata::wholeNumber(cell.asNumber()));
+}
 void requireGetter(BubbleType::Kind got, const platform::Value& cell) {
-    require(cell.isNumber() && got == mdata::kindNumber(cell.asNumber()));
+    require(cell.isNumber() && got == mdata::wholeNumber(cell.asNumber()));
 }
 void requireGetter(StageType::Kind got, const platform::Value& cell) {
-    require(cell.isNumber() && got == mdata::kindNumber(cell.asNumber()));
+    require(cell.isNumber() && got == mdata::wholeNumber(cell.asNumber()));
 }
 void requireGetter(const std::string& got, const platform::Value& cell) {
     require(cell.isText() && got == cell.textRef());

@@ -83,7 +83,8 @@ class Checker:
             return False
         with open(header, encoding="utf-8") as handle:
             source = handle.read()
-        kind_of = {"Number": "number", "Text": "text", "Any": "any"}
+        kind_of = {"Number": "number", "Integer": "number", "BubbleKind": "number", "StageKind": "number",
+                   "Text": "text", "Any": "any"}
         blocks = dict(re.findall(r"#define MDATA_COLUMNS_(\w+)\(X\)((?:[^\n]*\\\n)*[^\n]*)",
                                  source))
         listed = re.findall(r"X\((\w+), MDATA_COLUMNS_(\w+), \w+\)", source)

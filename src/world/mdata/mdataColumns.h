@@ -8,6 +8,8 @@
 //   Number  a JSON number; the getter returns double
 //   Text    a JSON string; the getter returns std::string (digits stay text)
 //   Any     a number or a string, for columns the game never reads; the getter returns platform::Value
+//   Integer a JSON number read as an int, its whole part (0 when no int holds it: a bad table's 1e20 or NaN);
+//           the id columns, the bubble colour and trigger kind
 //   BubbleKind, StageKind  a JSON number read as a bubble kind or a stage type (config/GameNumbers.h): the
 //           getter returns the enumeration, so users compare with the named numbers without a cast. The
 //           load checks it as a number; checkReferences() names a number that is no kind or type.
@@ -24,19 +26,19 @@
 // The eleven text tables share their two columns.
 #define MDATA_COLUMNS_TEXT(X) \
     X(text, Text, Text)       \
-    X(id, Id, Number)
+    X(id, Id, Integer)
 
-#define MDATA_COLUMNS_Bubble(X) \
-    X(anipath, Anipath, Any)    \
-    X(isroot, Isroot, Number)   \
-    X(color, Color, Number)     \
-    X(clear, Clear, Number)     \
-    X(drop, Drop, Number)       \
-    X(picpath, Picpath, Text)   \
-    X(trigger, Trigger, Number) \
-    X(picgray, Picgray, Text)   \
-    X(type, Type, BubbleKind)   \
-    X(id, Id, Number)
+#define MDATA_COLUMNS_Bubble(X)  \
+    X(anipath, Anipath, Any)     \
+    X(isroot, Isroot, Number)    \
+    X(color, Color, Integer)     \
+    X(clear, Clear, Number)      \
+    X(drop, Drop, Number)        \
+    X(picpath, Picpath, Text)    \
+    X(trigger, Trigger, Integer) \
+    X(picgray, Picgray, Text)    \
+    X(type, Type, BubbleKind)    \
+    X(id, Id, Integer)
 
 #define MDATA_COLUMNS_c_achievement(X) \
     X(hide, Hide, Number)              \
@@ -52,20 +54,20 @@
     X(count3, Count3, Number)          \
     X(count2, Count2, Number)          \
     X(nameid, Nameid, Number)          \
-    X(id, Id, Number)
+    X(id, Id, Integer)
 
 #define MDATA_COLUMNS_c_beginner(X) \
     X(count, Count, Number)         \
     X(item, Item, Number)           \
     X(condition, Condition, Number) \
     X(type, Type, Number)           \
-    X(id, Id, Number)               \
+    X(id, Id, Integer)              \
     X(restart, Restart, Number)     \
     X(quantity, Quantity, Number)
 
 #define MDATA_COLUMNS_c_colorsequence(X) \
     X(colorseq, Colorseq, Text)          \
-    X(id, Id, Number)
+    X(id, Id, Integer)
 
 #define MDATA_COLUMNS_c_endless(X) \
     X(maxstage, Maxstage, Number)  \
@@ -77,13 +79,13 @@
     X(minthr, Minthr, Number)      \
     X(maxthr, Maxthr, Number)      \
     X(type, Type, Any)             \
-    X(id, Id, Number)
+    X(id, Id, Integer)
 
 #define MDATA_COLUMNS_c_endless_dailyaward(X) \
     X(item2, Item2, Any)                      \
     X(item1, Item1, Any)                      \
     X(quantity1, Quantity1, Any)              \
-    X(id, Id, Number)                         \
+    X(id, Id, Integer)                        \
     X(quantity2, Quantity2, Any)              \
     X(stage, Stage, Number)
 
@@ -102,7 +104,7 @@
     X(quantity5, Quantity5, Any)             \
     X(quantity6, Quantity6, Any)             \
     X(quantity7, Quantity7, Any)             \
-    X(id, Id, Number)                        \
+    X(id, Id, Integer)                       \
     X(quantity2, Quantity2, Any)             \
     X(quantity3, Quantity3, Any)
 
@@ -112,7 +114,7 @@
     X(quest, Quest, Any)          \
     X(count1, Count1, Any)        \
     X(count2, Count2, Any)        \
-    X(id, Id, Number)             \
+    X(id, Id, Integer)            \
     X(size, Size, Any)
 
 #define MDATA_COLUMNS_c_purchase(X) \
@@ -123,7 +125,7 @@
     X(textid, Textid, Number)       \
     X(item5, Item5, Any)            \
     X(item4, Item4, Any)            \
-    X(id, Id, Number)               \
+    X(id, Id, Integer)              \
     X(discount, Discount, Number)   \
     X(type, Type, Any)              \
     X(count1, Count1, Number)       \
@@ -143,7 +145,7 @@
     X(limit, Limit, Number)              \
     X(unlimitedlife, Unlimitedlife, Any) \
     X(type, Type, Number)                \
-    X(id, Id, Number)                    \
+    X(id, Id, Integer)                   \
     X(present, Present, Number)          \
     X(quantity, Quantity, Number)
 
@@ -156,7 +158,7 @@
     X(limit, Limit, Number)              \
     X(unlimitedlife, Unlimitedlife, Any) \
     X(quantity, Quantity, Any)           \
-    X(id, Id, Number)                    \
+    X(id, Id, Integer)                   \
     X(present, Present, Any)             \
     X(productid, Productid, Any)
 
@@ -164,7 +166,7 @@
     X(count, Count, Number)         \
     X(item, Item, Number)           \
     X(time, Time, Number)           \
-    X(id, Id, Number)               \
+    X(id, Id, Integer)              \
     X(condition, Condition, Number) \
     X(quantity, Quantity, Number)
 
@@ -176,7 +178,7 @@
     X(score2, Score2, Number)             \
     X(score3, Score3, Number)             \
     X(aniname, Aniname, Text)             \
-    X(id, Id, Number)                     \
+    X(id, Id, Integer)                    \
     X(guideid, Guideid, Number)           \
     X(headicon, Headicon, Text)           \
     X(mark, Mark, Number)                 \
@@ -200,7 +202,7 @@
     X(starlevel, Starlevel, Number) \
     X(item, Item, Number)           \
     X(open, Open, Number)           \
-    X(id, Id, Number)
+    X(id, Id, Integer)
 
 #define MDATA_TABLES(X)                                                \
     X(Bubble, MDATA_COLUMNS_Bubble, INDEXED)                           \
@@ -235,6 +237,7 @@ namespace mdata {
 #define MDATA_LOADED_AS_Number ColumnKind::Number
 #define MDATA_LOADED_AS_Text ColumnKind::Text
 #define MDATA_LOADED_AS_Any ColumnKind::Any
+#define MDATA_LOADED_AS_Integer ColumnKind::Number
 #define MDATA_LOADED_AS_BubbleKind ColumnKind::Number
 #define MDATA_LOADED_AS_StageKind ColumnKind::Number
 #define MDATA_COLUMN_SPEC(column, Getter, kind) ColumnSpec{#column, MDATA_LOADED_AS_##kind},

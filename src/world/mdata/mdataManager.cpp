@@ -173,7 +173,7 @@ std::vector<std::string> mdataManager::checkReferences() const {
     }
     auto bubbles = Bubble_->iterator();
     while (std::optional<mdata::Bubble> row = bubbles()) {
-        const double color = row->getColor();
+        const double color = row->getData("color").asNumber();  // as written, before it is read as an int
         if (!(color == 99 || (color >= 0 && color <= 5 && isWhole(color)))) {
             problems.push_back(
                 fmt::format("{}: color {} is not 0 to 5 or 99", where(*Bubble_, *row->index()), color));
@@ -294,7 +294,7 @@ std::vector<std::string> mdataManager::checkReferences() const {
     auto stages = c_stage_->iterator();
     while (std::optional<mdata::c_stage> row = stages()) {
         const std::size_t r = *row->index();
-        const double id = row->getId();
+        const double id = row->getData("id").asNumber();  // as written, before it is read as an int
         if (id != 10001) {
             const bool placed = id >= 1 && isWhole(id) && row->getChapter() == std::floor((id - 1) / 15) + 1;
             if (!placed) {

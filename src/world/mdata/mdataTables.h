@@ -22,15 +22,19 @@ constexpr bool isGetterNameOf(std::string_view getter, std::string_view column) 
     return getter[0] == upper && getter.substr(1) == column.substr(1);
 }
 
-// A kind column's number as a kind: its whole part, or 0 (no kind) when an int cannot hold it (a bad
-// table's 1e20 or NaN), since converting such a number to an int is undefined.
-inline int kindNumber(double number) {
+// An integer or kind column's number as an int: its whole part, or 0 (no id, colour or kind) when an int
+// cannot hold it (a bad table's 1e20 or NaN), since converting such a number to an int is undefined.
+inline int wholeNumber(double number) {
     return number > -2147483649.0 && number < 2147483648.0 ? static_cast<int>(number) : 0;
 }
 
 #define MDATA_GETTER_Number(column, Getter) \
     double get##Getter() const {            \
         return numberData(#column);         \
+    }
+#define MDATA_GETTER_Integer(column, Getter)     \
+    int get##Getter() const {                    \
+        return wholeNumber(numberData(#column)); \
     }
 #define MDATA_GETTER_Text(column, Getter) \
     std::string get##Getter() const {     \
@@ -41,13 +45,13 @@ inline int kindNumber(double number) {
         return getData(#column);          \
     }
 // The one conversion of a kind column: the number as read, whole part, as the enumeration.
-#define MDATA_GETTER_BubbleKind(column, Getter)                                \
-    BubbleType::Kind get##Getter() const {                                     \
-        return static_cast<BubbleType::Kind>(kindNumber(numberData(#column))); \
+#define MDATA_GETTER_BubbleKind(column, Getter)                                 \
+    BubbleType::Kind get##Getter() const {                                      \
+        return static_cast<BubbleType::Kind>(wholeNumber(numberData(#column))); \
     }
-#define MDATA_GETTER_StageKind(column, Getter)                                \
-    StageType::Kind get##Getter() const {                                     \
-        return static_cast<StageType::Kind>(kindNumber(numberData(#column))); \
+#define MDATA_GETTER_StageKind(column, Getter)                                 \
+    StageType::Kind get##Getter() const {                                      \
+        return static_cast<StageType::Kind>(wholeNumber(numberData(#column))); \
     }
 #define MDATA_GETTER(column, Getter, kind)                                                                   \
     static_assert(isGetterNameOf(#Getter, #column),                                                          \
@@ -70,6 +74,7 @@ MDATA_TABLES(MDATA_ROW_CLASS)
 #undef MDATA_GETTER_BubbleKind
 #undef MDATA_GETTER_Any
 #undef MDATA_GETTER_Text
+#undef MDATA_GETTER_Integer
 #undef MDATA_GETTER_Number
 
 // Container classes: `<table>Container` loads "data/<table>.json" (or the file's text already read),

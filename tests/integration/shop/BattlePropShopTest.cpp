@@ -70,13 +70,13 @@ TEST_F(BattlePropShopTest, AnEmptySlotSellsItsBundlesWhileTheBattleWaits) {
     prop(146).useCount = 2;
     startBattle();
     ASSERT_NE(battle(), nullptr);
-    ASSERT_EQ(battle()->_pauseCount, 0);
+    ASSERT_EQ(battle()->state().pauseCount, 0);
     tap(find<platform::ui::Widget>("02JM_DaoJu00panel"));
     game->run(60);
     ShopBuyPropGameUI* popup = shop();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->buyItemId(), 201);
-    EXPECT_EQ(battle()->_pauseCount, 1) << "the battle stands still";
+    EXPECT_EQ(battle()->state().pauseCount, 1) << "the battle stands still";
     struct Bundle {
         int k;
         const char* count;
@@ -105,7 +105,7 @@ TEST_F(BattlePropShopTest, AnEmptySlotSellsItsBundlesWhileTheBattleWaits) {
     ASSERT_NE(recharge, nullptr) << "the recharge screen opens over the pop-up";
     tap(recharge->seekWidgetByName("04CZ_GuanBibutton"));
     ASSERT_TRUE(game->pump([&] { return rechargeOver(popup->node()) == nullptr; }, 120));
-    EXPECT_EQ(battle()->_pauseCount, 1) << "the battle still waits for the pop-up";
+    EXPECT_EQ(battle()->state().pauseCount, 1) << "the battle still waits for the pop-up";
 
     tap(popup->seekWidgetByName("02DJGM_GouMai00button"));
     tap(popup->seekWidgetByName("02DJGM_GouMai00button"));
@@ -117,9 +117,9 @@ TEST_F(BattlePropShopTest, AnEmptySlotSellsItsBundlesWhileTheBattleWaits) {
     EXPECT_LT(firstReceived("gsDeleteItem"), firstReceived("gsBuyItem")) << "the uses go first";
     EXPECT_EQ(GAME_DATA_INFO.money_t.value, 20);
     EXPECT_EQ(game->save().getInteger(GAME_DATA_INFO.money_t), 20);
-    EXPECT_EQ(battle()->_pauseCount, 1) << "the result holds the battle while it is up";
+    EXPECT_EQ(battle()->state().pauseCount, 1) << "the result holds the battle while it is up";
     closeResult(true);
-    EXPECT_EQ(battle()->_pauseCount, 0) << "the battle goes on";
+    EXPECT_EQ(battle()->state().pauseCount, 0) << "the battle goes on";
     EXPECT_EQ(game->logged("analytics: purchase 道具－id:201 x1 for 30 leaves"), 1);
     EXPECT_EQ(game->logged("shop: purchase succeeded (result text 101)"), 1);
     propUI* slot = find<propUI>();
@@ -149,11 +149,11 @@ TEST_F(BattlePropShopTest, ARefusalLeavesThePopUpOpenAndCloseResumesTheBattle) {
     EXPECT_EQ(shop(), popup);
     EXPECT_EQ(GAME_DATA_INFO.money_t.value, 50);
     EXPECT_EQ(p.propSum, 0);
-    EXPECT_EQ(battle()->_pauseCount, 1);
+    EXPECT_EQ(battle()->state().pauseCount, 1);
     game->run(240);  // the refusal's toast takes the back key while it shows
     pressBack();
     ASSERT_TRUE(game->pump([&] { return shop() == nullptr; }, 120));
-    EXPECT_EQ(battle()->_pauseCount, 0);
+    EXPECT_EQ(battle()->state().pauseCount, 0);
     EXPECT_EQ(game->logged("shop: purchase"), 0) << "no result after a refusal";
 }
 

@@ -110,8 +110,7 @@ std::unique_ptr<Battle> Battle::build(BattleScene& scene, const mdata::c_stage& 
 }
 
 std::unique_ptr<Battle> Battle::open(const mdata::c_stage& row, const Setup& setup, std::string& error) {
-    platform::RefPtr<BattleScene> scene =
-        SceneManager::makeScene(row.getType(), static_cast<int>(row.getId()));
+    platform::RefPtr<BattleScene> scene = SceneManager::makeScene(row.getType(), row.getId());
     std::unique_ptr<Battle> battle(new Battle(*scene, row, setup));
     battle->heldScene_ = scene;
     if (!battle->start(true, error)) {
@@ -154,7 +153,7 @@ bool Battle::loadBoard(std::string& error) {
 }
 
 void Battle::showOnScene(bool enterAtOnce) {
-    scene_->bindBattle(&board_, self_);
+    scene_->bindBattle(&board_, self_, state_);
     scene_->setBubbleHooks(bubbleHooks_);
     std::weak_ptr<Battle> self = self_;
     scene_->clearTriggers = [self] {
@@ -254,7 +253,7 @@ void Battle::bindRules() {
     driver_->init(*scene_);
     propSeq_.init({[self](int propId) {
                        const std::shared_ptr<Battle> battle = self.lock();
-                       return battle && battle->scene_->isUseProp(propId).has_value();
+                       return battle && battle->figures_.getLastingProp(propId).has_value();
                    },
                    [self](int propId) {
                        if (const std::shared_ptr<Battle> battle = self.lock()) {
@@ -412,6 +411,7 @@ void Battle::startLauncher() {
 
 void Battle::close() {
     if (!opened_) {
+        scene_->keepState(state_);
         return;
     }
     opened_ = false;
@@ -445,6 +445,7 @@ void Battle::close() {
         world_->removeAllBodies();
     }
     board_.clear();
+    scene_->keepState(state_);
 }
 
 void Battle::startOpening(int propId) {
@@ -586,11 +587,11 @@ bool Battle::canFire() const {
 }
 
 bool Battle::isWon() const {
-    return scene_->isWon();
+    return state_.won;
 }
 
 bool Battle::isLost() const {
-    return scene_->isFailed();
+    return state_.failed;
 }
 
 int Battle::fallingCount() const {
@@ -650,7 +651,7 @@ double aimAngle(platform::Vec2 from, platform::Vec2 to) {
 }  // namespace
 
 void Battle::startAim(platform::Vec2 panelPoint) {
-    if (!opened_ || panelPoint.y < kAimMinY || panelPoint.y > kAimMaxY || scene_->isWon() ||
+    if (!opened_ || panelPoint.y < kAimMinY || panelPoint.y > kAimMaxY || state_.won ||
         !launcher_._currentBullet) {
         return;
     }
@@ -661,7 +662,7 @@ void Battle::startAim(platform::Vec2 panelPoint) {
     const Bullet& bullet = *launcher_._currentBullet;
     const double reach = bullet._type == 22 ? 0 : 160;
     // Under the long aiming line prop the line is the extended one.
-    if (scene_->isUseProp(PropId::LongLine)) {
+    if (figures_.getLastingProp(PropId::LongLine)) {
         aimingLine_ = Subline_Prop::create(&board_, aimColour(bullet), reach, bullet._type, scene_);
     } else {
         aimingLine_ = Subline::create(&board_, aimColour(bullet), reach, scene_);
@@ -700,7 +701,7 @@ bool Battle::endAim(platform::Vec2 panelPoint) {
         return false;
     }
     bool fired = false;
-    if (aimingLine_->checkLegal() && !scene_->paused()) {
+    if (aimingLine_->checkLegal() && !state_.paused()) {
         fired = fire(aimingLine_->getRadian());
     } else if (panelPoint.x > 20 && panelPoint.x < 1060 && panelPoint.y > kAimMinY &&
                panelPoint.y < kAimMaxY && events_) {
@@ -720,7 +721,7 @@ void Battle::update(float dt) {
     if (aimingLine_) {
         aimingLine_->updateDraw(dt);
     }
-    if (scene_->paused()) {
+    if (state_.paused()) {
         // The launcher's win volley waits while this is set; its next step clears it.
         launcher_._isPaused = true;
         return;
@@ -737,7 +738,7 @@ void Battle::update(float dt) {
     scene_->afterBattleUpdate(dt);
     // Once nothing falls after the win the launcher throws its remaining bullets; the success follows
     // when they have all landed. A battle standing alone (the stage tools, the benches) ends at the win.
-    if (!heldScene_ && scene_->volleyStarted() && !launcher_._isWin) {
+    if (!heldScene_ && state_.volleyStarted && !launcher_._isWin) {
         launcher_.passEffect();
     }
 }

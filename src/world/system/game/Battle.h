@@ -17,6 +17,7 @@
 #include "platform/physics/PhysicsContact.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "world/mdata/mdataManager.h"
+#include "world/system/game/logic/BattleState.h"
 #include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/bullet/BulletController.h"
 #include "world/system/game/effect/AddScoreEffect.h"
@@ -113,6 +114,9 @@ class Battle {
     bool isSettled() const;
     bool isWon() const;
     bool isLost() const;
+    // Won, failed, paused, the win volley and the stage log record: the battle's, shown by its scene.
+    BattleState& state() { return state_; }
+    const BattleState& state() const { return state_; }
     int fallingCount() const;
     const ShotRecord& shotRecord() const { return record_; }
 
@@ -187,6 +191,8 @@ class Battle {
     // The scene the battle is shown in. It owns the battle, or (a battle standing alone) is held here.
     BattleScene* scene_;
     platform::RefPtr<BattleScene> heldScene_;
+    // What the battle has come to; the scene shows it (bound at showOnScene, kept by the scene at close).
+    BattleState state_;
     // The stage type of the mode scene the battle is shown in.
     const int stageType_;
     // The physics world of the battle's scene, set when the battle opens.

@@ -79,7 +79,7 @@ void GameSystem::run(const platform::Value& args) {
             report();
         }
     });
-    showHud(*scene, static_cast<int>(row->getId()));
+    showHud(*scene, row->getId());
     platform::logf(platform::LogLevel::Info, "battle: stage {} type {} opened", row->getId(), row->getType());
 }
 

@@ -183,8 +183,7 @@ void RechargeCenter::pay(int rechargeId, const std::weak_ptr<PayingScreen>& scre
 }
 
 void RechargeCenter::AndPay(const mdata::c_recharge& row) {
-    const std::string code =
-        carrierBillingCode(NativeCharge::kChinaMobile, static_cast<int>(row.getId()), row.getUsd());
+    const std::string code = carrierBillingCode(NativeCharge::kChinaMobile, row.getId(), row.getUsd());
     if (code.empty()) {
         carrierFailed();
         return;
@@ -196,8 +195,7 @@ void RechargeCenter::AndPay(const mdata::c_recharge& row) {
 }
 
 void RechargeCenter::UniPay(const mdata::c_recharge& row) {
-    const std::string code =
-        carrierBillingCode(NativeCharge::kChinaUnicom, static_cast<int>(row.getId()), row.getUsd());
+    const std::string code = carrierBillingCode(NativeCharge::kChinaUnicom, row.getId(), row.getUsd());
     if (code.empty()) {
         carrierFailed();
         return;
@@ -209,8 +207,7 @@ void RechargeCenter::UniPay(const mdata::c_recharge& row) {
 }
 
 void RechargeCenter::IGamePay(const mdata::c_recharge& row) {
-    const std::string code =
-        carrierBillingCode(NativeCharge::kChinaTelecom, static_cast<int>(row.getId()), row.getUsd());
+    const std::string code = carrierBillingCode(NativeCharge::kChinaTelecom, row.getId(), row.getUsd());
     if (code.empty()) {
         carrierFailed();
         return;

@@ -28,7 +28,7 @@ std::vector<int> topUpRows(const mdata::c_rechargeContainer& table, const std::v
         if (!row) {
             break;
         }
-        const int id = static_cast<int>(row->getId());
+        const int id = row->getId();
         if (id == kStarterPackId && getChargeList(bought, id).chargenum > 0) {
             continue;
         }

@@ -3,8 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "tests/unit/framwork/LogCapture.h"
@@ -66,6 +69,44 @@ TEST_F(mdataTablesTest, BubbleRowsAreFoundByIdAndByKindAndColour) {
                           Case{1, 3, std::nullopt}, Case{19, 1, std::nullopt}, Case{7, 1, std::nullopt}}) {
         std::optional<mdata::Bubble> row = bubbles.getByTypeAndColor(c.type, c.color);
         EXPECT_EQ(row ? std::optional<double>(row->getId()) : std::nullopt, c.id) << c.type << "/" << c.color;
+    }
+}
+
+// The id, colour and trigger columns read as ints: the whole part of the number, and 0 (no id, colour or
+// kind) for a number no int holds, whose conversion would be undefined.
+TEST_F(mdataTablesTest, IntegerColumnsReadTheWholePartAndNoneWhenNoIntHoldsTheNumber) {
+    static_assert(std::is_same_v<decltype(std::declval<mdata::Bubble>().getId()), int>);
+    static_assert(std::is_same_v<decltype(std::declval<mdata::Bubble>().getColor()), int>);
+    static_assert(std::is_same_v<decltype(std::declval<mdata::c_stage>().getId()), int>);
+    struct Case {
+        double id;
+        double color;
+        double trigger;
+        int readId;
+        int readColor;
+        int readTrigger;
+    };
+    const Case cases[] = {{1, 2.9, 5, 1, 2, 5},
+                          {2, 1e20, -3.5, 2, 0, -3},
+                          {3e9, -1e20, 2147483648.0, 0, 0, 0},
+                          {-2147483648.0, 99, 1e300, std::numeric_limits<int>::min(), 99, 0}};
+    Value rows = Value::list();
+    for (const Case& c : cases) {
+        Value row = bubble(1, 1, 1, "bubble/red");
+        row.set("id", c.id);
+        row.set("color", c.color);
+        row.set("trigger", c.trigger);
+        rows.push(row);
+    }
+    mdata::BubbleContainer bubbles(write("Bubble", rows));
+    ASSERT_THAT(bubbles.loadErrors(), IsEmpty());
+    auto next = bubbles.iterator();
+    for (const Case& c : cases) {
+        std::optional<mdata::Bubble> row = next();
+        ASSERT_TRUE(row) << c.id;
+        EXPECT_EQ(row->getId(), c.readId) << c.id;
+        EXPECT_EQ(row->getColor(), c.readColor) << c.color;
+        EXPECT_EQ(row->getTrigger(), c.readTrigger) << c.trigger;
     }
 }
 

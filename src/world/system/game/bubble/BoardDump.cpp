@@ -35,7 +35,7 @@ Band bandOf(const std::string& modulePath) {
         if (row->getMap() == map) {
             band.minthr = row->getMinthr();
             band.maxthr = row->getMaxthr();
-            band.stage = static_cast<int>(row->getId());
+            band.stage = row->getId();
             break;
         }
     }
@@ -119,7 +119,7 @@ int dumpBoard(const std::string& layoutName, std::ostream& out) {
         const auto kind = BubbleFactory::TypeTable.find(type);
         out << fmt::format("  {} kind {} {} colour {} ({}) x {}\n", id, type,
                            kind != BubbleFactory::TypeTable.end() ? kind->second.className : "?",
-                           row ? static_cast<int>(row->getColor()) : 0, picName(id), count);
+                           row ? row->getColor() : 0, picName(id), count);
     }
     if (board._property) {
         out << "properties:";

@@ -95,7 +95,7 @@ platform::RefPtr<Bubble> BubbleFactory::createById(int id) {
         platform::logf(platform::LogLevel::Error, "ERROR!!! no bubble info for id:{}", id);
         return {};
     }
-    return createByTypeAndColor(row->getType(), static_cast<int>(row->getColor()));
+    return createByTypeAndColor(row->getType(), row->getColor());
 }
 
 platform::RefPtr<Bubble> BubbleFactory::createByTypeAndColor(int type, int color) {

@@ -43,7 +43,7 @@ class BulletView final : public platform::Node, public platform::PooledMemory {}
 Bullet::Bullet(int id) : Atom(std::string(g_name_atom_bullet)), _id(id) {
     if (g_mdata_Bubble != nullptr) {
         if (const auto row = g_mdata_Bubble->getById(id)) {
-            _color = static_cast<int>(row->getColor());
+            _color = row->getColor();
         }
     }
     _runDistance = 0;

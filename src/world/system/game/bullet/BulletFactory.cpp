@@ -27,7 +27,7 @@ platform::RefPtr<Bullet> BulletFactory::createById(int id) {
     fwAssert(g_mdata_Bubble != nullptr, "BulletFactory:createById -> no bubble table");
     const auto row = g_mdata_Bubble->getById(id);
     fwAssert(row.has_value(), "BulletFactory:createById -> no bubble row for id {}", id);
-    return createByTypeAndColor(row->getType(), static_cast<int>(row->getColor()));
+    return createByTypeAndColor(row->getType(), row->getColor());
 }
 
 platform::RefPtr<Bullet> BulletFactory::createByTypeAndColor(int type, int color) {
@@ -38,7 +38,7 @@ platform::RefPtr<Bullet> BulletFactory::createByTypeAndColor(int type, int color
     const auto row = g_mdata_Bubble->getByTypeAndColor(type, color);
     fwAssert(row.has_value(), "BulletFactory:createByTypeAndColor -> no bubble row for type {} colour {}",
              type, color);
-    platform::RefPtr<Bullet> bullet = kind->second(static_cast<int>(row->getId()));
+    platform::RefPtr<Bullet> bullet = kind->second(row->getId());
     bullet->_type = type;
     bullet->_color = color;
     bullet->init();

@@ -49,7 +49,7 @@ void NormalBullet::changeColor(int color) {
     _color = color;
     if (g_mdata_Bubble != nullptr) {
         if (const auto row = g_mdata_Bubble->getByTypeAndColor(_type, color)) {
-            _id = static_cast<int>(row->getId());
+            _id = row->getId();
             if (_image) {
                 _image->setTexture(row->getPicpath() + ".png");
             }

@@ -25,6 +25,7 @@
 #include "platform/ui/Text.h"
 #include "resList.h"
 #include "world/mdata/mdataManager.h"
+#include "world/system/ScreenListen.h"
 #include "world/system/achievement/AchieveLogic.h"
 #include "world/system/game/gameui/FailBuyUI.h"
 #include "world/system/game/gameui/GameMenuPauseUI.h"
@@ -128,7 +129,8 @@ NodePtr<GameMainUI> GameMainUI::create(int stageId) {
 GameMainUI::GameMainUI() = default;
 GameMainUI::GameMainUI(std::string prefix) : prefix_(std::move(prefix)) {}
 GameMainUI::~GameMainUI() {
-    // A HUD that never entered a scene never ran its exit: its listeners go with it.
+    // A HUD that never entered a scene never ran its exit: its listeners go with it, before its parts
+    // that they call into.
     releaseListeners();
 }
 
@@ -416,7 +418,7 @@ void GameMainUI::wireControls() {
              }));
     UIUtil::registButtonMusic(this, prefix_ + "SheZhibutton");
 
-    touch_listener = platform::TouchListener::create();
+    auto touch_listener = platform::TouchListener::create();
     touch_listener->setSwallowTouches(true);
     touch_listener->onTouchBegan = [this](platform::Touch& t, platform::TouchEvent&) {
         bool claimed = false;
@@ -442,8 +444,9 @@ void GameMainUI::wireControls() {
     touch_listener->onTouchEnded = [this](platform::Touch& t, platform::TouchEvent&) { touchEnded(t); };
     touch_listener->onTouchCancelled = [this](platform::Touch& t, platform::TouchEvent&) { touchEnded(t); };
     platform::Director::instance().input().addTouchListener(touch_listener, getRoot());
+    keepInputListener(touch_listener);
 
-    key_listener = platform::KeyListener::create();
+    auto key_listener = platform::KeyListener::create();
     key_listener->onKeyReleased = [this](platform::KeyCode key, platform::KeyEvent& event) {
         if (!_buttonEnabled) {
             event.stopPropagation();
@@ -459,6 +462,13 @@ void GameMainUI::wireControls() {
         node()->addChild(gmuiExitUI::create(node(), _cpLevel), 0, kExitDialogTag);
     };
     platform::Director::instance().input().addKeyListener(key_listener, node());
+    keepInputListener(key_listener);
+}
+
+void GameMainUI::keepInputListener(platform::RefPtr<platform::EventListener> listener) {
+    keepListener([listener = std::move(listener)] {
+        platform::Director::instance().input().removeListener(listener.get());
+    });
 }
 
 void GameMainUI::touchBegan(platform::Touch& touch, bool& claimed) {
@@ -673,12 +683,11 @@ void GameMainUI::listen(std::string_view event, std::function<void(const Value&)
     }
     // The HUD may go without ever entering a scene: the listener checks it still exists.
     platform::WeakRef<platform::ui::Widget> self(node());
-    _event_handler.push_back(
-        g_gi->eventCenter->addEventListener(event, [self, handler = std::move(handler)](const Value& e) {
-            if (self.get() != nullptr) {
-                handler(e);
-            }
-        }));
+    screenListen::onEvent(*this, event, [self, handler = std::move(handler)](const Value& e) {
+        if (self.get() != nullptr) {
+            handler(e);
+        }
+    });
 }
 
 void GameMainUI::dispatch(std::string_view event, Value fields) {
@@ -687,24 +696,6 @@ void GameMainUI::dispatch(std::string_view event, Value fields) {
 
 void GameMainUI::onExit() {
     releaseListeners();
-}
-
-void GameMainUI::releaseListeners() {
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        for (const std::string& handle : _event_handler) {
-            g_gi->eventCenter->removeEventListener(handle);
-        }
-    }
-    _event_handler.clear();
-    auto& input = platform::Director::instance().input();
-    if (key_listener) {
-        input.removeListener(key_listener.get());
-        key_listener.reset();
-    }
-    if (touch_listener) {
-        input.removeListener(touch_listener.get());
-        touch_listener.reset();
-    }
 }
 
 // ---- Energy, play count and records ----

@@ -129,9 +129,9 @@ class GameMainUI : public uiBase {
 
     GameMainUI();
     ~GameMainUI() override;
+    // The HUD's event, key and touch listeners are kept in the screen's handle list (keepListener): they
+    // go at its exit, or with the HUD when it never entered.
     void onExit() override;
-    // Removes the event, key and touch listeners this HUD added.
-    void releaseListeners();
 
   protected:
     // The HUD of another battle layout whose widgets carry `prefix` instead of "02JM_".
@@ -171,10 +171,9 @@ class GameMainUI : public uiBase {
     platform::Vec2 toBoardPanel(platform::Vec2 world) const;
     void touchBegan(platform::Touch& touch, bool& claimed);
     void touchEnded(platform::Touch& touch);
+    // Keeps the release of an input listener of the HUD in the screen's handle list.
+    void keepInputListener(platform::RefPtr<platform::EventListener> listener);
 
-    std::vector<std::string> _event_handler;
-    platform::RefPtr<platform::TouchListener> touch_listener;
-    platform::RefPtr<platform::KeyListener> key_listener;
     std::vector<platform::ui::TextBase*> _potText;
     std::array<gmuiStarUI*, 3> starUI_{};
     std::array<double, 3> starShare_{};

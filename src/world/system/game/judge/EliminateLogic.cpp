@@ -300,7 +300,7 @@ void EliminateLogic::lavaEliminate(const RefPtr<Bubble>& target_ball) {
     int lavaId = target_ball->_id;
     if (g_mdata_Bubble != nullptr) {
         if (const auto row = g_mdata_Bubble->getByTypeAndColor(target_ball->_type, target_ball->_color)) {
-            lavaId = static_cast<int>(row->getId());
+            lavaId = row->getId();
         }
     }
 

@@ -169,9 +169,9 @@ Bubble::~Bubble() = default;
 void Bubble::readTableRow() {
     if (g_mdata_Bubble != nullptr) {
         if (const auto row = g_mdata_Bubble->getByTypeAndColor(_type, _color)) {
-            _id = static_cast<int>(row->getId());
+            _id = row->getId();
             _isroot = static_cast<int>(row->getIsroot());
-            _trigger = static_cast<int>(row->getTrigger());
+            _trigger = row->getTrigger();
             _clear = static_cast<int>(row->getClear());
             _drop = static_cast<int>(row->getDrop());
             _picpath = row->getPicpath();

@@ -207,7 +207,7 @@ std::shared_ptr<MapData::PreparedLayout> MapData::prepare(const std::string& fil
                 return nullptr;
             }
             const int type = kind->getType();
-            int color = static_cast<int>(kind->getColor());
+            int color = kind->getColor();
             if (color == kRandomColor && type != BubbleType::Morgana) {
                 color = colours.colorMap.at(row - offset, col);
             } else if (color != 0 && color != kRandomColor) {
@@ -419,7 +419,7 @@ void MapData::createTestBubbleAt(int row, int col, int id) {
         bubble = hooks_.createById(id);
     } else if (g_mdata_Bubble != nullptr) {
         if (const auto kind = g_mdata_Bubble->getById(id)) {
-            bubble = Bubble::create(kind->getType(), static_cast<int>(kind->getColor()));
+            bubble = Bubble::create(kind->getType(), kind->getColor());
         }
     }
     if (!bubble) {
@@ -455,5 +455,5 @@ int MapData::getRandomBallID() {
         return 0;
     }
     const auto row = g_mdata_Bubble->getByTypeAndColor(1, color);
-    return row ? static_cast<int>(row->getId()) : 0;
+    return row ? row->getId() : 0;
 }

@@ -38,13 +38,6 @@ namespace {
 
 // The flying fire ball's explosion, played when its board bubble's trigger has nothing more to burn.
 constexpr const char* kFireBallBombMovement = "Item_FireBall_Bomb_Animation";
-// Trigger kinds.
-constexpr int kOnHit = 1;
-constexpr int kBeforeEliminate = 2;
-constexpr int kInEliminate = 3;
-constexpr int kOnNoMatch = 4;
-constexpr int kAfterDrop = 5;
-
 double degreesOf(double radian) {
     return radian * 180.0 / std::numbers::pi;
 }
@@ -485,7 +478,7 @@ GameController::AfterContact GameController::stepContact(const platform::RefPtr<
     _step = Step::CONTACT;
     const int id = results_.bulletId;
 
-    if (id != PropId::Fire && id != PropId::Lava && hit->_trigger == kOnHit &&
+    if (id != PropId::Fire && id != PropId::Lava && hit->_trigger == TriggerKind::OnHit &&
         triggerBubble(hit, bullet.get()) == TriggerType::INVALID_SHOOT) {
         results_.landing = ShotResults::Landing::Swallowed;
         eliminateAndDrop();
@@ -590,7 +583,7 @@ void GameController::stepBeforeEliminate(const platform::RefPtr<Bubble>& target)
                     bat->playHit();
                 }
             }
-            if (near && near->_trigger == kBeforeEliminate) {
+            if (near && near->_trigger == TriggerKind::BeforeEliminate) {
                 results.insert(triggerBubble(near, target.get()));
             }
         }
@@ -641,7 +634,7 @@ void GameController::stepInEliminate(const platform::RefPtr<Bubble>& target) {
     } else {
         for (const MapPos& cell : around) {
             platform::RefPtr<Bubble> near = mapData_->getDataAt(cell.row, cell.col);
-            if (!near || near->_trigger != kOnNoMatch) {
+            if (!near || near->_trigger != TriggerKind::OnNoMatch) {
                 continue;
             }
             const TriggerType result = triggerBubble(near, target.get());
@@ -657,7 +650,7 @@ void GameController::stepInEliminate(const platform::RefPtr<Bubble>& target) {
     }
     for (const MapPos& cell : around) {
         platform::RefPtr<Bubble> near = mapData_->getDataAt(cell.row, cell.col);
-        if (near && near->_trigger == kInEliminate) {
+        if (near && near->_trigger == TriggerKind::InEliminate) {
             results.insert(triggerBubble(near, target.get()));
         }
     }
@@ -736,7 +729,7 @@ void GameController::buildAfterLists() {
     for (int row = 1; row <= mapData_->_total_row; ++row) {
         for (int col = 1; col <= mapData_->_total_col; ++col) {
             platform::RefPtr<Bubble> bubble = mapData_->getDataAt(row, col);
-            if (!bubble || bubble->_trigger != kAfterDrop) {
+            if (!bubble || bubble->_trigger != TriggerKind::AfterDrop) {
                 continue;
             }
             if (bubble->_type == BubbleType::RevolveRight || bubble->_type == BubbleType::RevolveLeft) {

@@ -116,13 +116,22 @@ BattleScene::BattleScene(int stageType, int stageId, MapData* mapData)
     _bubbleposlogic.init(kFirstCellX, kFirstRowY, Ruler::getHhorizontalDistance(),
                          Ruler::getVerticalDistanceY());
 
-    _battleStatistics = buildBattleStatistics(stageId);
-    _tempAddLife = {{148, 0}, {145, 0}};
+    keptState_.stageLog = buildBattleStatistics(stageId);
+    keptState_.givenBalls = {{148, 0}, {145, 0}};
 }
 
-void BattleScene::bindBattle(MapData* board, std::weak_ptr<Battle> battle) {
+void BattleScene::bindBattle(MapData* board, std::weak_ptr<Battle> battle, BattleState& battleState) {
     mapData_ = board;
     battleLink_ = std::move(battle);
+    battleState = *state_;
+    state_ = &battleState;
+}
+
+void BattleScene::keepState(const BattleState& battleState) {
+    if (state_ == &battleState) {
+        keptState_ = battleState;
+        state_ = &keptState_;
+    }
 }
 
 bool BattleScene::openBattle(const mdata::c_stage& row, const Battle::Setup& setup, std::string& error) {
@@ -404,7 +413,7 @@ float BattleScene::getMapViewRotation() const {
 }
 
 void BattleScene::checkTotalRow(int code) {
-    if (_pauseCount > 0 || mapData_ == nullptr) {
+    if (state_->pauseCount > 0 || mapData_ == nullptr) {
         return;
     }
     if (cs_type == StageType::Release) {
@@ -565,11 +574,11 @@ void BattleScene::logOutcome(const std::string& step) {
 }
 
 void BattleScene::setIsWin(bool win, bool allFallen) {
-    if (!win || _isWin) {
+    if (!win || state_->won) {
         return;
     }
-    _isWin = true;
-    _passBallFall = allFallen;
+    state_->won = true;
+    state_->volleyStarted = allFallen;
     if (GameMainUI* shown = hud()) {
         shown->disableAllButton();
     }
@@ -606,10 +615,10 @@ void BattleScene::setIsWin(bool win, bool allFallen) {
 }
 
 void BattleScene::setIsFail() {
-    if (_isFail) {
+    if (state_->failed) {
         return;
     }
-    _isFail = true;
+    state_->failed = true;
     platform::audio::AudioEngine::instance().stopMusic();
     if (GameMainUI* shown = hud()) {
         shown->disablePauseButton();
@@ -623,9 +632,9 @@ void BattleScene::setIsFail() {
 }
 
 void BattleScene::afterFalls() {
-    if (_isWin) {
-        if (!_passBallFall) {
-            _passBallFall = true;
+    if (state_->won) {
+        if (!state_->volleyStarted) {
+            state_->volleyStarted = true;
             platform::audio::AudioEngine::instance().stopMusic();
             _loopEffect = platform::audio::AudioEngine::instance().playEffect(
                 std::string(g_name_music_affair_game_bonus), true);
@@ -636,7 +645,7 @@ void BattleScene::afterFalls() {
         } else {
             passEffect();
         }
-    } else if (_isFail) {
+    } else if (state_->failed) {
         failEffect();
     }
 }
@@ -667,7 +676,7 @@ void BattleScene::showSuccess() {
 }
 
 void BattleScene::failEffect() {
-    if (_showFail || !_isFail) {
+    if (_showFail || !state_->failed) {
         return;
     }
     removeSubline();
@@ -702,7 +711,7 @@ void BattleScene::showResult(bool win) {
 }
 
 void BattleScene::continueGame(int moves) {
-    _isFail = false;
+    state_->failed = false;
     _showFail = false;
     if (resultLabel_) {
         resultLabel_->setVisible(false);
@@ -730,14 +739,14 @@ std::optional<int> BattleScene::isUseProp(int propId) const {
 }
 
 void BattleScene::updateLogsvrStageLogInfo(int randomPropId, int idProp) {
-    platform::Value items = _battleStatistics.get("itemlist");
+    platform::Value items = state_->stageLog.get("itemlist");
     for (std::size_t i = 0; i < items.size(); ++i) {
         platform::Value item = items.at(i);
         if (item.get("id").asInt() != randomPropId) {
             continue;
         }
         item.set("num", item.get("num").asInt() + 1);
-        if (const auto given = _tempAddLife.find(idProp); given != _tempAddLife.end()) {
+        if (const auto given = state_->givenBalls.find(idProp); given != state_->givenBalls.end()) {
             ++given->second;
         }
     }
@@ -746,20 +755,20 @@ void BattleScene::updateLogsvrStageLogInfo(int randomPropId, int idProp) {
 StageLog BattleScene::sendLogsvrStageLogInfo(bool isWin, bool isClosed) {
     const GameData* figures = g_gi != nullptr && g_gi->gameData ? g_gi->gameData.get() : nullptr;
     if (isClosed && figures != nullptr) {
-        _battleStatistics.set("lastball", figures->getMoves());
+        state_->stageLog.set("lastball", figures->getMoves());
         if (Battle* owner = battle()) {
             owner->driver().bookLavaBall();
         }
     }
     StageLog log;
-    log.roleid = std::to_string(_battleStatistics.get("roleid").asInt());
-    log.stageid = _battleStatistics.get("stageid").asInt();
-    log.begintime_ = _battleStatistics.get("begintime_").asInt();
-    log.lastball = _battleStatistics.get("lastball").asInt();
+    log.roleid = std::to_string(state_->stageLog.get("roleid").asInt());
+    log.stageid = state_->stageLog.get("stageid").asInt();
+    log.begintime_ = state_->stageLog.get("begintime_").asInt();
+    log.lastball = state_->stageLog.get("lastball").asInt();
     log.succ = isWin ? 1 : 0;
     log.scores = figures != nullptr ? figures->getScore() : 0;
     log.endtime_ = serverTimeCount;
-    const platform::Value& items = _battleStatistics.get("itemlist");
+    const platform::Value& items = state_->stageLog.get("itemlist");
     for (std::size_t i = 0; i < items.size(); ++i) {
         log.itemlist.push_back({items.at(i).get("id").asInt(), items.at(i).get("num").asInt()});
     }
@@ -869,21 +878,22 @@ void BattleScene::removeSubline() {
 }
 
 void BattleScene::resumeBattle() {
-    if (_pauseCount > 0) {
-        --_pauseCount;
-        if (_pauseCount == 0) {
+    if (state_->pauseCount > 0) {
+        --state_->pauseCount;
+        if (state_->pauseCount == 0) {
             checkTotalRow(kRowCheckResume);
         }
     }
 }
 
 int BattleScene::givenBalls(int id) const {
-    const auto given = _tempAddLife.find(id);
-    return given != _tempAddLife.end() ? given->second : 0;
+    const auto given = state_->givenBalls.find(id);
+    return given != state_->givenBalls.end() ? given->second : 0;
 }
 
 void BattleScene::spendGivenBall(int id) {
-    if (const auto given = _tempAddLife.find(id); given != _tempAddLife.end() && given->second > 0) {
+    if (const auto given = state_->givenBalls.find(id);
+        given != state_->givenBalls.end() && given->second > 0) {
         --given->second;
     }
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The battle scene: it owns the battle it shows and steps it every frame, and holds the layers that
 // bubbles, bullets and effects are shown on, the cell positions of the board, the stage's type and id, the
-// start sequence, the win, fail and pause state with the outcome's timeline, and the stage log record. It
-// runs headless: the HUD is a bare node that carries the turn driver's timed actions until the battle HUD
-// exists, and the mode scenes of the stage types derive from it.
+// start sequence and the outcome's timeline; it shows the battle's state (won, failed, paused, the stage
+// log record). It runs headless: the HUD is a bare node that carries the turn driver's timed actions until
+// the battle HUD exists, and the mode scenes of the stage types derive from it.
 #include <array>
 #include <functional>
 #include <map>
@@ -21,6 +21,7 @@
 #include "platform/scene/Scene.h"
 #include "world/atom/Atom.h"
 #include "world/system/game/Battle.h"
+#include "world/system/game/logic/BattleState.h"
 #include "world/system/game/logic/BattleView.h"
 #include "world/system/game/logic/BoardHandle.h"
 #include "world/system/game/logic/Bubble.h"
@@ -102,8 +103,15 @@ class BattleScene : public BattleView, public AtomDisplay {
     Subline* aimingLine() const;
     // The stage type's music, looping (from the build and again at a revive).
     void playBackgroundMusic();
-    // Called by the battle as it is built into the scene: its board and a weak handle to it.
-    void bindBattle(MapData* board, std::weak_ptr<Battle> battle);
+    // Called by the battle as it is built into the scene: its board, a weak handle to it, and its state,
+    // which takes over what the scene kept so far and is what the scene shows from now on.
+    void bindBattle(MapData* board, std::weak_ptr<Battle> battle, BattleState& battleState);
+    // Called by the battle as it closes: the scene keeps a copy of its last state and shows that.
+    void keepState(const BattleState& battleState);
+    // The battle's state as shown here: the bound battle's own, else the scene's (a bare scene's from its
+    // making, or the last battle's, kept when it closed).
+    BattleState& state() { return *state_; }
+    const BattleState& state() const { return *state_; }
     // The owned battle's frame (priority 1, from entry): the per-frame work of the battle.
     void update(float dt) override;
 
@@ -166,8 +174,8 @@ class BattleScene : public BattleView, public AtomDisplay {
 
     int stageType() const override { return cs_type; }
     int stageId() const override { return cs_level; }
-    bool isWon() const override { return _isWin; }
-    bool isFailed() const override { return _isFail; }
+    bool isWon() const override { return state_->won; }
+    bool isFailed() const override { return state_->failed; }
     bool bonusGameRunning() const override { return _bonusGameRunning; }
     bool boardMoving() const override { return _view_moving; }
     platform::Node* hudLayer() const override { return _view.get(); }
@@ -175,7 +183,7 @@ class BattleScene : public BattleView, public AtomDisplay {
     platform::Node* boardLayer() const override { return _mapView.get(); }
     platform::Node* wheelLayer() const override { return _boxView.get(); }
     platform::Node* bulletLayer() const override { return _bulletView.get(); }
-    platform::Value& battleStatistics() override { return _battleStatistics; }
+    platform::Value& battleStatistics() override { return state_->stageLog; }
     int givenBalls(int id) const override;
     void spendGivenBall(int id) override;
     AtomDisplay& atomDisplay() override { return *this; }
@@ -210,8 +218,8 @@ class BattleScene : public BattleView, public AtomDisplay {
     // The pause counter (also g_name_event_scene_pause / g_name_event_scene_resume, sent by the dialogs
     // that hold the battle); while above 0 the battle's per-frame work stands still. The resume that brings
     // it back to 0 checks the rows (code 2), which were left alone while paused.
-    virtual void pauseBattle() { ++_pauseCount; }
-    bool paused() const { return _pauseCount != 0; }
+    virtual void pauseBattle() { ++state_->pauseCount; }
+    bool paused() const { return state_->paused(); }
     virtual void resumeBattle();
 
     // The playfield's pictures: the stage's backdrop and the frame behind the board, the launcher base under
@@ -321,11 +329,6 @@ class BattleScene : public BattleView, public AtomDisplay {
 
     int cs_type;
     int cs_level;
-    bool _isWin = false;
-    bool _isFail = false;
-    // The win volley has been started (or every ball had fallen when the win was declared).
-    bool _passBallFall = false;
-    bool volleyStarted() const { return _passBallFall; }
     bool _showPass = false;
     bool _showFail = false;
     // The top-clear animation of a win has been played, at this column of row 1.
@@ -343,7 +346,6 @@ class BattleScene : public BattleView, public AtomDisplay {
     platform::audio::EffectHandle _loopEffect = kNoEffect;
     bool _bonusGameRunning = false;
     bool _view_moving = false;
-    int _pauseCount = 0;
     // The battle HUD: runs the timed actions of the turn driver and holds the board panel.
     platform::RefPtr<platform::Node> _view;
     platform::RefPtr<platform::Node> _bgView;
@@ -356,10 +358,6 @@ class BattleScene : public BattleView, public AtomDisplay {
     platform::RefPtr<platform::Node> _boxView;
     // The board layer's y at build time.
     float _topLine = 0;
-    // Stage log record {roleid, begintime_, stageid, lastball, itemlist = [{id, num}]}.
-    platform::Value _battleStatistics;
-    // Balls given at a revival and not yet fired, by id (148 lava ball, 145 rainbow ball).
-    std::map<int, int> _tempAddLife;
 
   protected:
     // Adds a listener of the game's event center whose handle joins `_event_handler`, removed at exit. The
@@ -391,6 +389,9 @@ class BattleScene : public BattleView, public AtomDisplay {
     // Closes and lets go of the owned battle (the exit's clean-up).
     void closeBattle();
 
+    // The state shown: keptState_ while no battle is bound, else the battle's.
+    BattleState keptState_;
+    BattleState* state_ = &keptState_;
     BoardHandle mapData_;
     bool launcherStarted_ = false;
     std::unique_ptr<Battle> battle_;

@@ -27,9 +27,9 @@ void ClassicModeScene::onBoardPlaced() {
 }
 
 void ClassicModeScene::setIsWin(bool win, bool allFallen) {
-    const bool wasWon = _isWin;
+    const bool wasWon = state().won;
     BattleScene::setIsWin(win, allFallen);
-    if (_isWin && !wasWon) {
+    if (state().won && !wasWon) {
         for (auto& [col, marker] : _starAniList) {
             marker->stopAllActions();
             marker->removeFromParent();

@@ -517,7 +517,7 @@ float EndlessModeScene::getMapMoveY() {
 void EndlessModeScene::checkTotalRow(int code) {
     MapData* board = getMapData();
     // The board's first placement is the scene's own (onBoardPlaced), not the base's opening scroll.
-    if (_pauseCount > 0 || board == nullptr || code == 0) {
+    if (state().pauseCount > 0 || board == nullptr || code == 0) {
         return;
     }
     if (_isBonusStage) {
@@ -890,7 +890,7 @@ void EndlessModeScene::resumeBattle() {
     }
     props_->pause.resumeAni();
     BattleScene::resumeBattle();
-    if (_pauseCount == 0 && reviveMoveDue_ && battle() != nullptr && !_isFail) {
+    if (state().pauseCount == 0 && reviveMoveDue_ && battle() != nullptr && !state().failed) {
         startReviveMove();
     }
 }
@@ -1022,11 +1022,11 @@ void EndlessModeScene::setIsFail() {
         return;
     }
     GameData* data = figures();
-    _battleStatistics.set("lastball", data != nullptr ? data->getMoves() : 0);
-    if (_isFail) {
+    state().stageLog.set("lastball", data != nullptr ? data->getMoves() : 0);
+    if (state().failed) {
         return;
     }
-    _isFail = true;
+    state().failed = true;
     _gameRunning = false;
     if (Battle* owner = battle()) {
         owner->launcher().removeAllRunningBullet();
@@ -1041,7 +1041,7 @@ void EndlessModeScene::setIsFail() {
 }
 
 void EndlessModeScene::failEffect() {
-    if (_showFail || !_isFail) {
+    if (_showFail || !state().failed) {
         return;
     }
     removeSubline();
@@ -1067,7 +1067,7 @@ void EndlessModeScene::continueGame(int) {
     if (hud.continueMode) {
         hud.continueMode();
     }
-    if (_pauseCount > 0) {
+    if (state().pauseCount > 0) {
         reviveMoveDue_ = true;
         return;
     }
@@ -1082,7 +1082,7 @@ void EndlessModeScene::startReviveMove() {
         platform::MoveTo::create(kReviveMove, {_mapView->getPositionX(), y}),
         platform::DelayTime::create(kReviveWait), platform::CallFunc::create([self] {
             EndlessModeScene* scene = self.get();
-            if (scene == nullptr || scene->battle() == nullptr || scene->_isFail) {
+            if (scene == nullptr || scene->battle() == nullptr || scene->state().failed) {
                 return;
             }
             scene->_gameRunning = true;

@@ -337,7 +337,8 @@ void ImpactTrigger::trigger() {
             }
             if (pastLine(worldOfCell(scene_, row, col), _center, _limitY)) {
                 eatenNow.push_back(bubble);
-                bossEaten = bossEaten || bubble->_type == 19 || bubble->_type == 20;
+                bossEaten = bossEaten || bubble->_type == BubbleType::Morgana ||
+                            bubble->_type == BubbleType::FillBubble;
             }
         }
     }
@@ -413,7 +414,8 @@ void ImpactTrigger::exitScene() {
 
 bool MeteorTrigger::eligible(const Bubble& bubble) {
     const int id = bubble._id;
-    const bool kind = (id >= 100 && id <= 130) || (id >= 151 && id <= 158) || id == 162 || id == 163;
+    const bool kind = (id >= 100 && id <= 130) || (id >= 151 && id <= 158) ||
+                      id == BubbleId::FireGragonBubble || id == BubbleId::VineFillBubble;
     return kind && !bubble._isfire && stillOnBoard(bubble);
 }
 

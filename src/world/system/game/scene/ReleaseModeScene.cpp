@@ -195,11 +195,11 @@ void ReleaseModeScene::onEnter() {
 }
 
 void ReleaseModeScene::setIsWin(bool win, bool allFallen) {
-    if (!win || _isWin) {
+    if (!win || state().won) {
         return;
     }
-    _isWin = true;
-    _passBallFall = allFallen;
+    state().won = true;
+    state().volleyStarted = allFallen;
     // Only the pause button goes here (the base disables every button).
     if (GameMainUI* shown = hud()) {
         shown->disablePauseButton();

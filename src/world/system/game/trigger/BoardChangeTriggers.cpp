@@ -29,12 +29,12 @@ int plainIdOf(int color) {
         return 0;
     }
     const auto row = g_mdata_Bubble->getByTypeAndColor(BubbleType::NormalBubble, color);
-    return row ? static_cast<int>(row->getId()) : 0;
+    return row ? row->getId() : 0;
 }
 
 // A ghost, a boss or a boss part cell.
 bool keepsBubblesAway(const Bubble& bubble) {
-    return bubble._type >= 18 && bubble._type <= 20;
+    return bubble._type >= BubbleType::Ghost && bubble._type <= BubbleType::FillBubble;
 }
 
 }  // namespace

@@ -251,8 +251,9 @@ BubbleList FireDragonTrigger::getChooseBubble(MapData& mapdata, const Bubble& dr
         for (int col = 1; col <= mapdata._total_col; ++col) {
             platform::RefPtr<Bubble> bubble = mapdata.getDataAt(row, col);
             if (!bubble || bubble->_isfire || bubble->_state == Bubble::State::disappear ||
-                bubble->_state == Bubble::State::fall || (bubble->_type == 8 && bubble->_fly) ||
-                !burnable(bubble->_id) || (row == dragon._row && col == dragon._col)) {
+                bubble->_state == Bubble::State::fall ||
+                (bubble->_type == BubbleType::BatBubble && bubble->_fly) || !burnable(bubble->_id) ||
+                (row == dragon._row && col == dragon._col)) {
                 continue;
             }
             if (stageType == StageType::Release) {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "config/GameNumbers.h"
 #include "platform/base/Log.h"
 #include "world/system/game/trigger/AnimalTriggers.h"
 #include "world/system/game/trigger/BatTrigger.h"
@@ -23,41 +24,41 @@ T* TriggerManager::make(const RuleServices& services) {
 }
 
 TriggerManager::TriggerManager(const RuleServices& services) {
-    TypeTable[1] = make<NormalTrigger>(services);
-    TypeTable[2] = make<FogTrigger>(services);
-    TypeTable[3] = make<ClearRowTrigger>(services);
-    TypeTable[4] = make<BlackTrigger>(services);
-    TypeTable[5] = make<BlackHoleTrigger>(services);
-    TypeTable[6] = make<ScreamTrigger>(services);
-    TypeTable[7] = make<ThreeEyesTrigger>(services);
+    TypeTable[BubbleType::NormalBubble] = make<NormalTrigger>(services);
+    TypeTable[BubbleType::FogBubble] = make<FogTrigger>(services);
+    TypeTable[BubbleType::ClearRowBubble] = make<ClearRowTrigger>(services);
+    TypeTable[BubbleType::BlackBubble] = make<BlackTrigger>(services);
+    TypeTable[BubbleType::BlackHoleBubble] = make<BlackHoleTrigger>(services);
+    TypeTable[BubbleType::ScreamBubble] = make<ScreamTrigger>(services);
+    TypeTable[BubbleType::ThreeEyesBubble] = make<ThreeEyesTrigger>(services);
     auto* bat = make<BatTrigger>(services);
-    TypeTable[8] = bat;
-    TypeTable[9] = make<InfectTrigger>(services);
-    TypeTable[10] = make<AddTrigger>(services);
-    TypeTable[11] = make<ColorChangeTrigger>(services);
+    TypeTable[BubbleType::BatBubble] = bat;
+    TypeTable[BubbleType::InfectBubble] = make<InfectTrigger>(services);
+    TypeTable[BubbleType::AddBubble] = make<AddTrigger>(services);
+    TypeTable[BubbleType::ColorChangeBubble] = make<ColorChangeTrigger>(services);
     auto* revolve = make<RevolveTrigger>(services);
     revolve->setBatTrigger(bat);
-    TypeTable[12] = revolve;
-    TypeTable[13] = revolve;
-    TypeTable[14] = make<MouseTrigger>(services);
-    TypeTable[15] = make<FrogTrigger>(services);
-    TypeTable[16] = make<OwlTrigger>(services);
-    TypeTable[17] = make<AirTrigger>(services);
-    TypeTable[18] = make<GhostTrigger>(services);
-    TypeTable[19] = make<MorganaTrigger>(services);
-    TypeTable[20] = make<FillBubbleTrigger>(services);
-    TypeTable[21] = make<RainbowTrigger>(services);
-    TypeTable[22] = make<FireTrigger>(services);
-    TypeTable[23] = make<MagicTrigger>(services);
-    TypeTable[24] = make<LavaTrigger>(services);
-    TypeTable[25] = make<TenStepTrigger>(services);
+    TypeTable[BubbleType::RevolveRight] = revolve;
+    TypeTable[BubbleType::RevolveLeft] = revolve;
+    TypeTable[BubbleType::Mouse] = make<MouseTrigger>(services);
+    TypeTable[BubbleType::Frog] = make<FrogTrigger>(services);
+    TypeTable[BubbleType::Owl] = make<OwlTrigger>(services);
+    TypeTable[BubbleType::AirBubble] = make<AirTrigger>(services);
+    TypeTable[BubbleType::Ghost] = make<GhostTrigger>(services);
+    TypeTable[BubbleType::Morgana] = make<MorganaTrigger>(services);
+    TypeTable[BubbleType::FillBubble] = make<FillBubbleTrigger>(services);
+    TypeTable[BubbleType::RainbowBubble] = make<RainbowTrigger>(services);
+    TypeTable[BubbleType::FireBubble] = make<FireTrigger>(services);
+    TypeTable[BubbleType::MagicBubble] = make<MagicTrigger>(services);
+    TypeTable[BubbleType::LavaBubble] = make<LavaTrigger>(services);
+    TypeTable[BubbleType::TenStepBubble] = make<TenStepTrigger>(services);
     BaseTrigger* vortex = make<ChangeVortexTrigger>(services);
-    for (int type = 27; type <= 34; ++type) {
+    for (int type = BubbleType::FirstChangeVortex; type <= BubbleType::LastChangeVortex; ++type) {
         TypeTable[type] = vortex;
     }
-    TypeTable[35] = make<GiftTrigger>(services);
-    TypeTable[38] = make<FireDragonTrigger>(services);
-    TypeTable[39] = make<VineFillTrigger>(services);
+    TypeTable[BubbleType::Gift] = make<GiftTrigger>(services);
+    TypeTable[BubbleType::FireGragonBubble] = make<FireDragonTrigger>(services);
+    TypeTable[BubbleType::VineFillBubble] = make<VineFillTrigger>(services);
     // The lasting props chosen before play have no bubble type of their own.
     make<SublinePropTrigger>(services);
     make<MutiScoreTrigger>(services);

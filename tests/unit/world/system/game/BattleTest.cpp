@@ -188,6 +188,32 @@ TEST_F(BattleTest, APausedBattleStandsStillAndGoesOnWhereItStoodOnResume) {
     EXPECT_TRUE(battle->shotRecord().landing.has_value()) << "the shot landed";
 }
 
+// The battle owns what it has come to and its scene shows it: the stage log the scene made takes its place
+// in the battle, a hold or a fail set through the scene is the battle's, and once the battle is gone the
+// scene still shows its last state (a scene pointing at the gone battle's state would read freed memory
+// here).
+TEST_F(BattleTest, TheSceneShowsTheBattlesStateAndKeepsTheLastOneWhenTheBattleGoes) {
+    std::unique_ptr<Battle> battle = open(17);
+    ASSERT_TRUE(battle);
+    const platform::RefPtr<BattleScene> scene(&battle->scene());
+    EXPECT_EQ(&scene->state(), &battle->state());
+    EXPECT_EQ(battle->state().stageLog.get("stageid").asInt(), 17);
+
+    scene->pauseBattle();
+    EXPECT_TRUE(battle->state().paused());
+    scene->resumeBattle();
+    EXPECT_FALSE(battle->state().paused());
+    scene->setIsFail();
+    EXPECT_TRUE(battle->isLost());
+    battle->state().stageLog.set("lastball", 7);
+
+    battle.reset();
+    EXPECT_TRUE(scene->isFailed());
+    EXPECT_FALSE(scene->paused());
+    EXPECT_EQ(scene->battleStatistics().get("lastball").asInt(), 7);
+    EXPECT_EQ(scene->battleStatistics().get("stageid").asInt(), 17);
+}
+
 // Shots bought after the moves ran out continue the same battle: the fail state goes, the launcher loads
 // again and fires onto the same board.
 TEST_F(BattleTest, ShotsBoughtAfterALossContinueTheSameBattle) {
@@ -412,7 +438,7 @@ TEST_F(BattleTest, BattlesLeftThroughTheExitDialogLeaveNothingBehind) {
         auto* dialog =
             dynamic_cast<gmuiExitUI*>(findTagged(director.getRunningScene(), GameMainUI::kExitDialogTag));
         ASSERT_NE(dialog, nullptr) << i;
-        EXPECT_GT(system.battle()->scene()._pauseCount, 0) << "the dialog holds the battle";
+        EXPECT_GT(system.battle()->scene().state().pauseCount, 0) << "the dialog holds the battle";
         platform::ui::Widget* button =
             dialog->seekWidgetByName(giveUp ? "02TCYX_JieSuYouXibutton" : "02TCYX_JiXiYouXibutton");
         const platform::Vec2 at = button->convertToWorldSpace(

@@ -468,7 +468,7 @@ TEST_F(BulletControllerTest, AFiredPropBulletIsBookedInTheStageLogUnlessItWasARe
         launcher._currentBullet = lava;
     };
     auto lavaUses = [this] {
-        const Value items = scene->_battleStatistics.get("itemlist");
+        const Value items = scene->state().stageLog.get("itemlist");
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (items.at(i).get("id").asInt() == 148) {
                 return items.at(i).get("num").asInt();
@@ -476,11 +476,11 @@ TEST_F(BulletControllerTest, AFiredPropBulletIsBookedInTheStageLogUnlessItWasARe
         }
         return std::int64_t{-1};
     };
-    scene->_tempAddLife[148] = 1;
+    scene->state().givenBalls[148] = 1;
     loadLava();
     launcher.fire(M_PI / 2);
     EXPECT_EQ(lavaUses(), 0);
-    EXPECT_EQ(scene->_tempAddLife[148], 0);
+    EXPECT_EQ(scene->state().givenBalls[148], 0);
 
     loadTime();
     loadLava();

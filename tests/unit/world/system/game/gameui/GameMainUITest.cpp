@@ -131,6 +131,52 @@ TEST_F(GameMainUITest, TheBackKeyIsSwallowedWhileTheControlsAreOff) {
     input().removeListener(below.get());
 }
 
+// The stage and the endless HUD keep their event, key and touch listeners in the screen's one list: none of
+// them is left behind, whether the HUD leaves the scene (its exit) or goes without ever having entered.
+TEST_F(GameMainUITest, NoListenerOfTheHudOutlivesIt) {
+    struct Case {
+        const char* what;
+        bool endless;
+        bool entered;
+    };
+    constexpr Case kCases[] = {{"stage HUD, left", false, true},
+                               {"stage HUD, never entered", false, false},
+                               {"endless HUD, left", true, true},
+                               {"endless HUD, never entered", true, false}};
+    constexpr std::string_view kHudEvents[] = {g_name_event_data_score, g_name_event_data_moves,
+                                               g_name_event_data_progress, g_name_event_ui_show_stage};
+    const std::size_t inputBefore = input().listenerCount();
+    for (const Case& c : kCases) {
+        {
+            g_gi->gameData->reset();
+            g_gi->gameData->setSceneInfo(g_mdata_c_stage->getById(2));
+            platform::RefPtr<platform::Node> node;
+            GameMainUI* hud = nullptr;
+            if (c.endless) {
+                NodePtr<endlessModeUI> endless = endlessModeUI::create();
+                hud = endless.get();
+                node = endless;
+            } else {
+                NodePtr<GameMainUI> stage = GameMainUI::create(2);
+                hud = stage.get();
+                node = stage;
+            }
+            EXPECT_GT(hud->keptListeners(), 0u) << c.what;
+            EXPECT_GT(input().listenerCount(), inputBefore) << c.what << ": the HUD takes touches and keys";
+            if (c.entered) {
+                scene()->addChild(node);
+                frames(1);
+                node->removeFromParent();
+                EXPECT_EQ(hud->keptListeners(), 0u) << c.what;
+            }
+        }
+        EXPECT_EQ(input().listenerCount(), inputBefore) << c.what;
+        for (const std::string_view name : kHudEvents) {
+            EXPECT_FALSE(g_gi->eventCenter->hasEventListener(name)) << c.what << ": " << name;
+        }
+    }
+}
+
 TEST_F(GameMainUITest, TheSwapAreaSwapsOnlyWhileTheControlsRespond) {
     NodePtr<GameMainUI> hud = openHud(2);
     platform::ui::Widget* swap = hud->seekWidgetByName("02JM_HuanQiupanel");

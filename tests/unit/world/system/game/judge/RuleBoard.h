@@ -118,7 +118,7 @@ class RuleBoardTest : public ::testing::Test {
     // A recording bubble of a table id stored in a cell.
     platform::RefPtr<FallingProbe> probe(int id, int row, int col) {
         const auto kind = g_mdata_Bubble->getById(id);
-        auto bubble = platform::makeRef<FallingProbe>(kind->getType(), static_cast<int>(kind->getColor()));
+        auto bubble = platform::makeRef<FallingProbe>(kind->getType(), kind->getColor());
         bubble->_row = row;
         bubble->_col = col;
         board.registerView(bubble);

@@ -504,8 +504,8 @@ TEST_F(MapDataTest, RandomBallsArePlainBubblesOfStageColours) {
         const auto row = g_mdata_Bubble->getById(id);
         ASSERT_TRUE(row);
         EXPECT_EQ(row->getType(), 1);
-        EXPECT_TRUE(table.contains(static_cast<int>(row->getColor())));
-        seen.insert(static_cast<int>(row->getColor()));
+        EXPECT_TRUE(table.contains(row->getColor()));
+        seen.insert(row->getColor());
     }
     EXPECT_EQ(seen, table) << "every stage colour comes up";
 }

@@ -158,7 +158,7 @@ TEST_F(ShippedStagesTest, EveryLayoutLoadsWithItsHeightAndTheKindsItsBytesName) 
                 }
                 const auto kind = g_mdata_Bubble->getById(byte);
                 EXPECT_EQ(bubble->_type, kind->getType()) << path;
-                const int colour = static_cast<int>(kind->getColor());
+                const int colour = kind->getColor();
                 if (colour == 99 && bubble->_type != 19) {
                     EXPECT_NE(std::find(table.begin(), table.end(), bubble->_color), table.end()) << path;
                 } else if (colour != 0 && colour != 99) {
@@ -223,7 +223,7 @@ TEST_F(ShippedStagesTest, EveryLayoutTheTablesNameLoads) {
     }
     auto bands = g_mdata_c_endless->iterator();
     while (const auto row = bands()) {
-        const int band = static_cast<int>(row->getId());
+        const int band = row->getId();
         for (int n = static_cast<int>(row->getMinstage()); n <= static_cast<int>(row->getMaxstage()); ++n) {
             const std::string name = band > 100 ? fmt::format("Relaxed_{}_{:02d}", band, n)
                                                 : fmt::format("Endless_{:02d}_{:02d}", band, n);

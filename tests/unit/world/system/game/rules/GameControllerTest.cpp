@@ -395,7 +395,7 @@ TEST_F(GameControllerTest, WinDeclaredMidShotDropsTheBoardAndEndsTheShot) {
     land(kRed, 1, 3, at(1, 2));
     frames(20);
     EXPECT_TRUE(driver_->_isWin);
-    EXPECT_TRUE(scene_->_isWin);
+    EXPECT_TRUE(scene_->state().won);
     EXPECT_EQ(bans, 1);
     EXPECT_EQ(driver_->_step, GameController::Step::IN_ELIMINATE) << "no later step of the winning shot runs";
     EXPECT_EQ(driver_->shotResults().verdict, ShotResults::Verdict::Won);
@@ -409,7 +409,7 @@ TEST_F(GameControllerTest, WinDeclaredMidShotDropsTheBoardAndEndsTheShot) {
             EXPECT_FALSE(at(row, col)) << row << "," << col;
         }
     }
-    EXPECT_EQ(scene_->_battleStatistics.get("lastball").asInt(), 20);
+    EXPECT_EQ(scene_->state().stageLog.get("lastball").asInt(), 20);
 
     driver_->judgeStep();
     EXPECT_EQ(bans, 1) << "the win is declared once per battle";
@@ -417,7 +417,7 @@ TEST_F(GameControllerTest, WinDeclaredMidShotDropsTheBoardAndEndsTheShot) {
 
 TEST_F(GameControllerTest, BulletLandingAfterTheWinOnlyFalls) {
     start({{1, 1, kRed}, {1, 2, kRed}, {1, 4, kGreen}});
-    scene_->_isWin = true;
+    scene_->state().won = true;
     land(kBlue, 2, 4, at(1, 4));
     EXPECT_FALSE(at(2, 4)) << "the landed bubble falls at once";
     const ShotResults& shot = driver_->shotResults();

@@ -432,7 +432,7 @@ TEST_F(BattleSceneTest, TheEndOfAPauseAndTheRowCheckEventCheckTheRows) {
     scene->resumeBattle();
     EXPECT_EQ(board._currentRow, 3) << "the resume that ends the pause catches the check up";
     scene->resumeBattle();
-    EXPECT_EQ(scene->_pauseCount, 0);
+    EXPECT_EQ(scene->state().pauseCount, 0);
 
     for (int row = 9; row <= 12; ++row) {
         board.setDataAt(row, 1, nullptr);
@@ -448,26 +448,26 @@ TEST_F(BattleSceneTest, TheEndOfAPauseAndTheRowCheckEventCheckTheRows) {
 TEST_F(BattleSceneTest, WinAndFailAreDeclaredOnce) {
     RefPtr<BattleScene> scene = run(1);
     scene->setIsWin(false, false);
-    EXPECT_FALSE(scene->_isWin);
+    EXPECT_FALSE(scene->state().won);
     scene->setIsWin(true, false);
     scene->setIsWin(true, true);
-    EXPECT_TRUE(scene->_isWin);
-    EXPECT_FALSE(scene->_passBallFall) << "the first declaration stands";
+    EXPECT_TRUE(scene->state().won);
+    EXPECT_FALSE(scene->state().volleyStarted) << "the first declaration stands";
     scene->setIsFail();
-    EXPECT_TRUE(scene->_isFail);
+    EXPECT_TRUE(scene->state().failed);
 }
 
 TEST_F(BattleSceneTest, TheStageLogStartsWithEveryTrackedItemAtZero) {
     GAME_DATA_INFO.roleid_t.value = 77;
     RefPtr<BattleScene> scene = run(1, 12);
-    const Value& log = scene->_battleStatistics;
+    const Value& log = scene->state().stageLog;
     EXPECT_EQ(log.get("roleid").asInt(), 77);
     EXPECT_EQ(log.get("stageid").asInt(), 12);
     EXPECT_EQ(log.get("lastball").asInt(), 0);
     ASSERT_EQ(log.get("itemlist").size(), GAME_DATA_INFO.stageLogInfo_itemlist.value.size());
     EXPECT_EQ(log.get("itemlist").at(0).get("id").asInt(), GAME_DATA_INFO.stageLogInfo_itemlist.value[0]);
     EXPECT_EQ(log.get("itemlist").at(0).get("num").asInt(), 0);
-    EXPECT_EQ(scene->_tempAddLife, (std::map<int, int>{{145, 0}, {148, 0}}));
+    EXPECT_EQ(scene->state().givenBalls, (std::map<int, int>{{145, 0}, {148, 0}}));
     EXPECT_FALSE(scene->_view_moving);
     EXPECT_TRUE(run(StageType::Endless, 0)->_view_moving) << "the endless board starts moving";
 }
@@ -509,7 +509,7 @@ TEST_F(BattleSceneTest, AWinWaitsForTheFallsThenTheVolleyAndShowsItsResultLater)
     EXPECT_EQ(scene->outcomeTimeline, (Steps{"win"})) << "balls still fall";
     scene->updateDropBubble(0, 0, pots);
     EXPECT_EQ(scene->outcomeTimeline, (Steps{"win", "volley"}));
-    EXPECT_TRUE(scene->_passBallFall);
+    EXPECT_TRUE(scene->state().volleyStarted);
     EXPECT_FALSE(scene->sentStageLog.has_value());
     scene->updateDropBubble(0, 0, pots);
     EXPECT_EQ(scene->outcomeTimeline, (Steps{"win", "volley", "success"}));
@@ -551,7 +551,7 @@ TEST_F(BattleSceneTest, AFailShowsItsResultOnceNothingFallsAndARevivePlaysOn) {
         EXPECT_EQ(scene->outcomeTimeline.size(), 2u) << "once";
 
         scene->continueGame(5);
-        EXPECT_FALSE(scene->_isFail);
+        EXPECT_FALSE(scene->state().failed);
         EXPECT_FALSE(scene->_showFail);
         EXPECT_EQ(g.gameData->getMoves(), 5);
         g.gameData->setMoves(0);
@@ -570,7 +570,7 @@ TEST_F(BattleSceneTest, APayToContinuePurchaseCountsItsPackageAndItsGivenBall) {
     RefPtr<BattleScene> scene = run(1);
     const std::int64_t tracked = GAME_DATA_INFO.stageLogInfo_itemlist.value.front();
     const auto numOf = [&](std::int64_t id) {
-        const Value& items = scene->_battleStatistics.get("itemlist");
+        const Value& items = scene->state().stageLog.get("itemlist");
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (items.at(i).get("id").asInt() == id) {
                 return items.at(i).get("num").asInt();

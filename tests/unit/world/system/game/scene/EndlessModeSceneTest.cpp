@@ -361,7 +361,7 @@ TEST_F(EndlessModeSceneTest, TheLastChanceHoldAtDeathLastsTwoSecondsThenTheRunFa
     runFor(0.2);
     EXPECT_FALSE(scene_->_stopState);
     EXPECT_LT(scene_->_mapView->getPositionY(), y);
-    ASSERT_TRUE(runUntil([&] { return scene_->_isFail; }, 60));
+    ASSERT_TRUE(runUntil([&] { return scene_->state().failed; }, 60));
     EXPECT_GE(scene_->getDiffRow(), 12.5);
     EXPECT_EQ(scene_->deadlineEffect, 3);
 }
@@ -549,7 +549,7 @@ TEST_F(EndlessModeSceneTest, AFailWhileBubblesFallShowsWhenTheLastLands) {
     frame();
     ASSERT_GT(battle_->fallingCount(), 0);
     scene_->setIsFail();
-    EXPECT_TRUE(scene_->_isFail);
+    EXPECT_TRUE(scene_->state().failed);
     EXPECT_FALSE(scene_->_showFail) << "balls still fall";
     ASSERT_TRUE(runUntil([&] { return battle_->fallingCount() == 0; }, 10));
     frame();
@@ -614,7 +614,7 @@ TEST_F(EndlessModeSceneTest, TheImpactRushSpendsExactlyFiftyRowsAndStopsFailingM
         static_cast<float>(scene_->_total_row * pitch() + EndlessModeScene::kTopLimit - 13 * pitch()));
     scene_->checkRowState();
     EXPECT_EQ(scene_->_rowState, RowState::IMPACT);
-    EXPECT_FALSE(scene_->_isFail);
+    EXPECT_FALSE(scene_->state().failed);
     // The frames so far may have charged rows already; the charges below start from a full budget.
     g_.gameData->setLastingProp(ImpactTrigger::kPropId, ImpactTrigger::kRows);
     struct Charge {
@@ -630,7 +630,7 @@ TEST_F(EndlessModeSceneTest, TheImpactRushSpendsExactlyFiftyRowsAndStopsFailingM
     }
     EXPECT_FALSE(impact._isRunning);
     EXPECT_EQ(scene_->_rowState, RowState::GO_DIE) << "the state follows the rows shown again";
-    EXPECT_TRUE(scene_->_isFail);
+    EXPECT_TRUE(scene_->state().failed);
 }
 
 TEST_F(EndlessModeSceneTest, MeteorsPickLowBubblesOfTheStrikableKindsOnly) {
@@ -773,7 +773,7 @@ TEST_F(EndlessModeSceneTest, AScriptedRunPlaysThroughItsStagesPropsFailAndRevive
           (g_.gameData->getLastingProp(ShieldTrigger::kPropId) ? "left" : "gone"));
     EXPECT_NEAR(scene_->getDiffRow(), 3.5, 1e-3);
     EXPECT_EQ(scene_->props().shield._view, nullptr) << "the dome is gone";
-    EXPECT_FALSE(scene_->_isFail);
+    EXPECT_FALSE(scene_->state().failed);
 
     // The next death is a fail; a revive brings the board back to 4 rows shown.
     ASSERT_TRUE(watchStates([&] { return scene_->_showFail; }, 180));

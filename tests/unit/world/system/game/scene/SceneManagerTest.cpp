@@ -122,7 +122,7 @@ TEST_F(SceneManagerTest, TheReviveIsForwardedToTheRunningScene) {
     g_.gameData->setMoves(0);
     scene->setIsFail();
     g_.sceneManager->continueGame(5);
-    EXPECT_FALSE(scene->_isFail);
+    EXPECT_FALSE(scene->state().failed);
     EXPECT_EQ(g_.gameData->getMoves(), 5);
 }
 

@@ -192,10 +192,7 @@ void FriendUI::onEnter() {
 }
 
 void FriendUI::onExit() {
-    if (filling_ != 0) {
-        node()->unschedule(filling_);
-        filling_ = 0;
-    }
+    rows_.stop();
     if (theWindow().get() == node()) {
         theWindow() = {};
     }
@@ -246,27 +243,18 @@ void FriendUI::showUI(bool deleteMode) {
             row->fill(friends[i], deleteMode);
         }
     }
-    fillRows();
-    if (list->getItems().size() < rowsWanted_ && filling_ == 0) {
-        filling_ = node()->schedule([this](float) {
-            fillRows();
-            if (seekWidgetByName<platform::ui::ListView>(kList)->getItems().size() >= rowsWanted_) {
-                node()->unschedule(filling_);
-                filling_ = 0;
-            }
+    rows_.fill(
+        node(), list,
+        [this] {
+            // The list may have shrunk since the fill began.
+            rowsWanted_ = std::min(rowsWanted_, GAME_DATA_INFO.friendList_t.value.size());
+            return rowsWanted_;
+        },
+        [this, list](std::size_t i) {
+            NodePtr<FriendItemUI> row = FriendItemUI::create(this);
+            row->fill(GAME_DATA_INFO.friendList_t.value[i], deleteMode_);
+            list->pushBackCustomItem(row->nodeRef());
         });
-    }
-}
-
-void FriendUI::fillRows() {
-    auto* list = seekWidgetByName<platform::ui::ListView>(kList);
-    const std::vector<FriendEntry>& friends = GAME_DATA_INFO.friendList_t.value;
-    rowsWanted_ = std::min(rowsWanted_, friends.size());
-    for (std::size_t made = 0; made < kRowsPerFrame && list->getItems().size() < rowsWanted_; ++made) {
-        NodePtr<FriendItemUI> row = FriendItemUI::create(this);
-        row->fill(friends[list->getItems().size()], deleteMode_);
-        list->pushBackCustomItem(row->nodeRef());
-    }
 }
 
 void FriendUI::changeBtnStatus(bool deleteMode) {

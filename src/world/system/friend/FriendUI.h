@@ -10,6 +10,7 @@
 
 #include "platform/scene/Node.h"
 #include "world/system/StageNetPopup.h"
+#include "world/system/friend/PagedRows.h"
 #include "world/utils/GameDataRows.h"
 
 class FriendUI;
@@ -74,12 +75,11 @@ class FriendUI : public StageNetPopup {
 
   private:
     void changeBtnStatus(bool deleteMode);
-    void fillRows();
 
     bool isAddUI_ = false;
     bool droppedIn_ = false;
     bool deleteMode_ = false;
     std::vector<std::int64_t> SEL_LIST;
     std::size_t rowsWanted_ = 0;
-    platform::ScheduleId filling_ = 0;
+    PagedRows rows_{kRowsPerFrame};
 };

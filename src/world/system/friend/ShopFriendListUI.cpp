@@ -208,27 +208,15 @@ void ShopFriendListUI::showInitInfo() {
 void ShopFriendListUI::listShow() {
     auto* list = seekWidgetByName<platform::ui::ListView>(kList);
     list->removeAllItems();
+    // Two candidates a row.
     rowsWanted_ = (ALLOW_LIST.size() + 1) / 2;
-    fillRows();
-    if (list->getItems().size() < rowsWanted_ && filling_ == 0) {
-        // A long list is made a page of rows per frame.
-        filling_ = node()->schedule([this](float) {
-            fillRows();
-            if (seekWidgetByName<platform::ui::ListView>(kList)->getItems().size() >= rowsWanted_) {
-                node()->unschedule(filling_);
-                filling_ = 0;
-            }
+    rows_.fill(
+        node(), list, [this] { return rowsWanted_; },
+        [this, list](std::size_t i) {
+            NodePtr<ShopListItemUI> row = ShopListItemUI::create(this);
+            row->fill(i * 2);
+            list->pushBackCustomItem(row->nodeRef());
         });
-    }
-}
-
-void ShopFriendListUI::fillRows() {
-    auto* list = seekWidgetByName<platform::ui::ListView>(kList);
-    for (std::size_t made = 0; made < kRowsPerFrame && list->getItems().size() < rowsWanted_; ++made) {
-        NodePtr<ShopListItemUI> row = ShopListItemUI::create(this);
-        row->fill(list->getItems().size() * 2);
-        list->pushBackCustomItem(row->nodeRef());
-    }
 }
 
 void ShopFriendListUI::updateListItemUI() {

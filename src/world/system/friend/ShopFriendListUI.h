@@ -10,6 +10,7 @@
 #include "platform/scene/Node.h"
 #include "world/system/StageNetPopup.h"
 #include "world/system/friend/FriendRules.h"
+#include "world/system/friend/PagedRows.h"
 #include "world/utils/UIUtil.h"
 
 class ShopFriendListUI;
@@ -71,7 +72,6 @@ class ShopFriendListUI : public StageNetPopup, public PopupExtras {
     void showInitInfo();
     void listShow();
     void updateListItemUI();
-    void fillRows();
     void addFriend();
     void openFriendWindow();
     void setSendActive(bool active);
@@ -81,7 +81,7 @@ class ShopFriendListUI : public StageNetPopup, public PopupExtras {
     std::vector<friendRules::Candidate> ALLOW_LIST;
     std::vector<std::size_t> SEL_LIST;  // itemids
     std::size_t rowsWanted_ = 0;
-    platform::ScheduleId filling_ = 0;
+    PagedRows rows_{kRowsPerFrame};
 };
 
 class ShopFriendListChapterHelpUI : public ShopFriendListUI {

@@ -1,7 +1,6 @@
 #include "world/system/game/bubble/Animals.h"
 
 #include <cmath>
-#include <memory>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -10,20 +9,16 @@
 #include "game.h"
 #include "platform/anim/ArmaturePool.h"
 #include "platform/base/Random.h"
-#include "platform/scene/ActionEase.h"
 #include "platform/scene/Actions.h"
-#include "platform/scene/Sprite.h"
 #include "resList.h"
 #include "world/system/GameEvents.h"
 #include "world/system/game/logic/Ruler.h"
 #include "world/utils/AudioUtil.h"
+#include "world/utils/StarTrail.h"
 
 namespace {
 
 constexpr float kHandOverDelay = 0.05f;
-constexpr float kStarTime = 1.3f;
-constexpr double kStarTimeSpread = 0.3;
-constexpr float kStarScale = 2;
 // Until the battle's ruler says otherwise.
 constexpr platform::Vec2 kDefaultGoalDisplay{900, 1800};
 
@@ -188,51 +183,17 @@ void Animal::flyAni(platform::Vec2 startPos, platform::RefPtr<platform::Armature
     node->setRotation(static_cast<float>(-std::atan2(dy, dx) * 180 / std::numbers::pi));
 
     const AnimalLook& kind = look();
-    auto left = std::make_shared<int>(kind.stars);
-    auto stars = std::make_shared<std::vector<platform::RefPtr<platform::Sprite>>>();
-    platform::WeakRef<platform::Node> holder(node.get());
-    const auto arrived = [left, stars, holder, ani, end, kind] {
-        if (--*left > 0) {
-            return;
-        }
-        for (const auto& star : *stars) {
-            star->removeFromParent();
-        }
-        platform::Node* at = holder.get();
-        if (at == nullptr) {
-            return;
-        }
+    starTrail::fly(*node, kind.stars, dist, [ani, end, kind](platform::Node& at) {
         ani->setVisible(true);
-        at->setRotation(0);
-        at->setPosition(end.x, end.y + kind.countRise);
+        at.setRotation(0);
+        at.setPosition(end.x, end.y + kind.countRise);
+        platform::WeakRef<platform::Node> holder(&at);
         afterMovement(*ani, kind.countMovement, [holder] {
             if (platform::Node* done = holder.get()) {
                 done->removeFromParent();
             }
         });
-    };
-    for (int i = 1; i <= kind.stars; ++i) {
-        auto star = platform::Sprite::createWithSpriteFrameName(kStarFrame);
-        star->setScale(kStarScale + static_cast<float>(platform::Random::shared().nextDouble()));
-        node->addChild(star);
-        stars->push_back(star);
-        const float s = static_cast<float>((i % 2 - 0.5) * 2 * (i - 1) * 80);
-        const platform::Vec2 p{static_cast<float>(randomInt(0, 40)),
-                               s + static_cast<float>(randomInt(-20, 20))};
-        const platform::Vec2 q{static_cast<float>(randomInt(-40, 40) + 15 * i),
-                               s + static_cast<float>(randomInt(-20, 20))};
-        platform::BezierConfig curve;
-        curve.control1 = {10 + p.x, p.y};
-        curve.control2 = {dist - 20 + q.x, q.y};
-        curve.endPosition = {dist, 0};
-        const auto time =
-            static_cast<float>(kStarTime - platform::Random::shared().nextDouble() * kStarTimeSpread);
-        const auto turn = static_cast<float>(randomInt(-99, 100));
-        star->runAction(platform::Sequence::create(
-            platform::Spawn::create(platform::BezierTo::create(time, curve),
-                                    platform::EaseSineInOut::create(platform::RotateBy::create(time, turn))),
-            platform::CallFunc::create(arrived)));
-    }
+    });
 }
 
 void AirBubble::init() {

@@ -32,7 +32,6 @@ class Animal : public Bubble {
   public:
     static constexpr const char* kArmature = "Mode_Save_Animation";
     static constexpr const char* kDropMovement = "Animal_Drop_Animation";
-    static constexpr const char* kStarFrame = "Blackhole_star_01.png";
     static constexpr int kEffectZ = 1005;
 
     using Bubble::Bubble;

@@ -101,6 +101,21 @@ void Morgana::setRealClear(bool clear) {
     }
 }
 
+bool Morgana::standsOn(const MapData& board) const {
+    return board.getDataAt(_row, _col).get() == this;
+}
+
+void Morgana::breakGlass() {
+    if (_glassAni) {
+        _glassAni->setVisible(true);
+        _glassAni->getAnimation()->play(kGlassBreak, -1, 0);
+    }
+    if (_image) {
+        _image->removeFromParent();
+        _image.reset();
+    }
+}
+
 void Morgana::wake() {
     _color = 1;
     initColor();

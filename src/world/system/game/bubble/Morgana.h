@@ -45,6 +45,10 @@ class Morgana : public Bubble {
     void initAni();
     // The scene's waking steps: a colour of the cycle, awake, blasts reach it, the waking animation.
     void wake();
+    // Whether the boss still stands in its cell of the board (a cleared board holds it no more).
+    bool standsOn(const MapData& board) const;
+    // Beaten: the shield shows its break and the boss's picture goes.
+    void breakGlass();
     // Falls unseen.
     void drop(std::optional<platform::Vec2> impulse = {}) override;
     // Bursts at once, whatever the delay; an awake boss announces that the next one may wake.

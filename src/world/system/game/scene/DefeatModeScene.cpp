@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <functional>
-#include <memory>
 #include <numbers>
 #include <string>
 
@@ -13,11 +12,8 @@
 #include "platform/anim/Armature.h"
 #include "platform/anim/ArmaturePool.h"
 #include "platform/base/Log.h"
-#include "platform/base/Random.h"
-#include "platform/scene/ActionEase.h"
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
-#include "platform/scene/Sprite.h"
 #include "resList.h"
 #include "world/system/GameEvents.h"
 #include "world/system/game/logic/GameData.h"
@@ -26,19 +22,12 @@
 #include "world/system/game/logic/RuleServices.h"
 #include "world/system/game/logic/Ruler.h"
 #include "world/utils/AudioUtil.h"
+#include "world/utils/StarTrail.h"
 
 namespace {
 
-constexpr const char* kStarFrame = "Blackhole_star_01.png";
-constexpr float kStarTime = 1.3f;
-constexpr double kStarTimeSpread = 0.3;
-constexpr float kStarScale = 2;
 constexpr float kGlassRemoveDelay = 0.05f;
 constexpr float kCountRemoveDelay = 0.1f;
-
-float randomInt(int low, int high) {
-    return static_cast<float>(platform::Random::shared().nextInt(low, high));
-}
 
 // Plays the movement once and runs fn when it completes, or at once when the armature has nothing to
 // play under that name.
@@ -57,18 +46,6 @@ void playThen(platform::Armature& armature, const std::string& movement, std::fu
         armature.getAnimation()->setMovementEventCallFunc({});
     }
     fn();
-}
-
-// The beaten boss's shield breaks and its picture goes.
-void breakGlass(Morgana& beaten) {
-    if (beaten._glassAni) {
-        beaten._glassAni->setVisible(true);
-        beaten._glassAni->getAnimation()->play(Morgana::kGlassBreak, -1, 0);
-    }
-    if (beaten._image) {
-        beaten._image->removeFromParent();
-        beaten._image.reset();
-    }
 }
 
 }  // namespace
@@ -177,7 +154,7 @@ void DefeatModeScene::moveAni(std::optional<platform::Vec2> startpos) {
     if (!isFirst && startpos && !_morgana.empty()) {
         if (Morgana* beaten = _morgana.back().get()) {
             glassBreakAni(*startpos, *beaten);
-            breakGlass(*beaten);
+            beaten->breakGlass();
         }
     }
     platform::WeakRef<DefeatModeScene> self(this);
@@ -199,8 +176,7 @@ void DefeatModeScene::moveAni(std::optional<platform::Vec2> startpos) {
             Morgana* boss = scene->_currentMorgana.get();
             const MapData* board = scene->getMapData();
             // A boss that no longer stands in its cell (the board was cleared) is not woken.
-            if (boss == nullptr || board == nullptr ||
-                board->getDataAt(boss->_row, boss->_col).get() != boss) {
+            if (boss == nullptr || board == nullptr || !boss->standsOn(*board)) {
                 return;
             }
             scene->createMorgana(*boss);
@@ -244,54 +220,21 @@ void DefeatModeScene::flyAni(platform::Vec2 startpos) {
     const auto distance = static_cast<float>(std::hypot(dx, dy));
     node->setRotation(static_cast<float>(-std::atan2(dy, dx) * 180 / std::numbers::pi));
     if (beaten != nullptr) {
-        breakGlass(*beaten);
+        beaten->breakGlass();
     }
 
-    auto left = std::make_shared<int>(kStarCount);
-    auto stars = std::make_shared<std::vector<platform::RefPtr<platform::Sprite>>>();
-    platform::WeakRef<platform::Node> holder(node.get());
-    const auto arrived = [left, stars, holder, end, colourName] {
-        if (--*left > 0) {
-            return;
-        }
-        for (const auto& star : *stars) {
-            star->removeFromParent();
-        }
-        platform::Node* at = holder.get();
-        if (at == nullptr) {
-            return;
-        }
-        at->setRotation(0);
-        at->setPosition(end);
+    starTrail::fly(*node, kStarCount, distance, [end, colourName](platform::Node& at) {
+        at.setRotation(0);
+        at.setPosition(end);
         auto count = platform::ArmaturePool::instance().get(Morgana::kArmature);
         count->setScale(kCountScale);
-        at->addChild(count);
+        at.addChild(count);
+        platform::WeakRef<platform::Node> holder(&at);
         playThen(*count, "Mode_Boss_" + colourName + "_Count_Animation", [holder] {
             if (platform::Node* done = holder.get()) {
                 done->runAction(platform::Sequence::create(platform::DelayTime::create(kCountRemoveDelay),
                                                            platform::RemoveSelf::create()));
             }
         });
-    };
-    for (int i = 1; i <= kStarCount; ++i) {
-        auto star = platform::Sprite::createWithSpriteFrameName(kStarFrame);
-        star->setScale(kStarScale + static_cast<float>(platform::Random::shared().nextDouble()));
-        node->addChild(star);
-        stars->push_back(star);
-        const auto lane = static_cast<float>((i % 2 - 0.5) * 2 * (i - 1) * 80);
-        const platform::Vec2 o1{randomInt(0, 40), lane + randomInt(-20, 20)};
-        const platform::Vec2 o2{randomInt(-40, 40) + 15.0f * static_cast<float>(i),
-                                lane + randomInt(-20, 20)};
-        platform::BezierConfig curve;
-        curve.control1 = {10 + o1.x, o1.y};
-        curve.control2 = {distance - 20 + o2.x, o2.y};
-        curve.endPosition = {distance, 0};
-        const auto time =
-            static_cast<float>(kStarTime - platform::Random::shared().nextDouble() * kStarTimeSpread);
-        const float turn = randomInt(-99, 100);
-        star->runAction(platform::Sequence::create(
-            platform::Spawn::create(platform::BezierTo::create(time, curve),
-                                    platform::EaseSineInOut::create(platform::RotateBy::create(time, turn))),
-            platform::CallFunc::create(arrived)));
-    }
+    });
 }

@@ -916,14 +916,7 @@ void EndlessModeScene::moveAni(std::optional<platform::Vec2> startpos, bool isFi
     if (!isFirst && startpos) {
         if (Morgana* finished = _morgana.back().boss.get()) {
             glassBreakAni(*startpos, *finished);
-            if (finished->_glassAni) {
-                finished->_glassAni->setVisible(true);
-                finished->_glassAni->getAnimation()->play(Morgana::kGlassBreak, -1, 0);
-            }
-            if (finished->_image) {
-                finished->_image->removeFromParent();
-                finished->_image.reset();
-            }
+            finished->breakGlass();
         }
     }
     auto marker = platform::Node::create();
@@ -953,8 +946,7 @@ void EndlessModeScene::moveAni(std::optional<platform::Vec2> startpos, bool isFi
             scene->_currentMorgana = scene->_morgana.back().boss;
             Morgana* boss = scene->_currentMorgana.get();
             const MapData* board = scene->getMapData();
-            if (boss == nullptr || board == nullptr ||
-                board->getDataAt(boss->_row, boss->_col).get() != boss) {
+            if (boss == nullptr || board == nullptr || !boss->standsOn(*board)) {
                 return;
             }
             scene->createMorgana(*boss);

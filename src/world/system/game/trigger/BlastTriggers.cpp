@@ -52,58 +52,48 @@ TriggerType listBlaster(const RuleServices& services, const platform::RefPtr<Bub
 
 // ---- Line blast and bomb ----
 
-TriggerType ClearRowTrigger::trigger(MapData*, const platform::RefPtr<Bubble>& targetBubble,
-                                     platform::Ref* effectBubble) {
+TriggerType AreaBlastTrigger::trigger(MapData*, const platform::RefPtr<Bubble>& targetBubble,
+                                      platform::Ref* effectBubble) {
     return listBlaster(services(), targetBubble, effectBubble);
 }
 
-TriggerType ClearRowTrigger::eliminate(MapData* mapdata, const platform::RefPtr<Bubble>& targetBubble,
-                                       platform::Ref*) {
+TriggerType AreaBlastTrigger::eliminate(MapData* mapdata, const platform::RefPtr<Bubble>& targetBubble,
+                                        platform::Ref*) {
     targetBubble->changeState(Bubble::State::disappear);
     leaveVineCell(*targetBubble);
     if (mapdata == nullptr) {
         return TriggerType::NONE;
     }
+    const BubbleList taken = area(*mapdata, *targetBubble);
+    if (taken.empty()) {
+        return TriggerType::NONE;
+    }
+    services().reportEliminate(targetBubble.get(), taken);
+    return TriggerType::ELIMINATE;
+}
+
+BubbleList ClearRowTrigger::area(MapData& mapdata, const Bubble& blaster) const {
     BubbleList row;
-    for (int col = 1; col <= mapdata->_total_col; ++col) {
-        platform::RefPtr<Bubble> bubble = mapdata->getDataAt(targetBubble->_row, col);
+    for (int col = 1; col <= mapdata._total_col; ++col) {
+        platform::RefPtr<Bubble> bubble = mapdata.getDataAt(blaster._row, col);
         if (bubble && blastable(*bubble)) {
             row.push_back(bubble);
         }
     }
-    if (row.empty()) {
-        return TriggerType::NONE;
-    }
-    services().reportEliminate(targetBubble.get(), row);
-    return TriggerType::ELIMINATE;
+    return row;
 }
 
-TriggerType ScreamTrigger::trigger(MapData*, const platform::RefPtr<Bubble>& targetBubble,
-                                   platform::Ref* effectBubble) {
-    return listBlaster(services(), targetBubble, effectBubble);
-}
-
-TriggerType ScreamTrigger::eliminate(MapData* mapdata, const platform::RefPtr<Bubble>& targetBubble,
-                                     platform::Ref*) {
-    targetBubble->changeState(Bubble::State::disappear);
-    leaveVineCell(*targetBubble);
-    if (mapdata == nullptr) {
-        return TriggerType::NONE;
-    }
+BubbleList ScreamTrigger::area(MapData& mapdata, const Bubble& blaster) const {
     BubbleList ring;
-    mapdata->getHelper().forEachNeighboor(targetBubble->_row, targetBubble->_col, [&](int row, int col, int) {
-        platform::RefPtr<Bubble> bubble = mapdata->getDataAt(row, col);
+    mapdata.getHelper().forEachNeighboor(blaster._row, blaster._col, [&](int row, int col, int) {
+        platform::RefPtr<Bubble> bubble = mapdata.getDataAt(row, col);
         if (bubble && blastable(*bubble)) {
             // Marked at once, so a later blast of the same chain does not list it again.
             bubble->changeState(Bubble::State::disappear);
             ring.push_back(bubble);
         }
     });
-    if (ring.empty()) {
-        return TriggerType::NONE;
-    }
-    services().reportEliminate(targetBubble.get(), ring);
-    return TriggerType::ELIMINATE;
+    return ring;
 }
 
 // ---- Infect ----

@@ -9,26 +9,39 @@
 #include "world/system/game/logic/HexagonMapHelper.h"
 #include "world/system/game/trigger/BaseTrigger.h"
 
-// Line blast (type 3): eliminates its row.
-class ClearRowTrigger : public BaseTrigger {
+// A kind that blasts an area when set off: the chain that sets it off lists it; its elimination marks it
+// disappearing, takes it off its vine cell and reports the blastable bubbles of its area.
+class AreaBlastTrigger : public BaseTrigger {
   public:
     using BaseTrigger::BaseTrigger;
-    std::string_view className() const override { return "ClearRowTrigger"; }
     TriggerType trigger(MapData* mapdata, const platform::RefPtr<Bubble>& targetBubble,
                         platform::Ref* effectBubble) override;
     TriggerType eliminate(MapData* mapdata, const platform::RefPtr<Bubble>& targetBubble,
                           platform::Ref* effectBubble) override;
+
+  protected:
+    // The blastable bubbles the blast of `blaster` takes.
+    virtual BubbleList area(MapData& mapdata, const Bubble& blaster) const = 0;
+};
+
+// Line blast (type 3): eliminates its row.
+class ClearRowTrigger : public AreaBlastTrigger {
+  public:
+    using AreaBlastTrigger::AreaBlastTrigger;
+    std::string_view className() const override { return "ClearRowTrigger"; }
+
+  protected:
+    BubbleList area(MapData& mapdata, const Bubble& blaster) const override;
 };
 
 // Bomb (type 6): eliminates its six neighbours.
-class ScreamTrigger : public BaseTrigger {
+class ScreamTrigger : public AreaBlastTrigger {
   public:
-    using BaseTrigger::BaseTrigger;
+    using AreaBlastTrigger::AreaBlastTrigger;
     std::string_view className() const override { return "ScreamTrigger"; }
-    TriggerType trigger(MapData* mapdata, const platform::RefPtr<Bubble>& targetBubble,
-                        platform::Ref* effectBubble) override;
-    TriggerType eliminate(MapData* mapdata, const platform::RefPtr<Bubble>& targetBubble,
-                          platform::Ref* effectBubble) override;
+
+  protected:
+    BubbleList area(MapData& mapdata, const Bubble& blaster) const override;
 };
 
 // Infect bubble (type 9): turns the landed shot that matched nothing into an infect bubble and bursts the

@@ -2,23 +2,15 @@
 
 #include <charconv>
 #include <optional>
+#include <string_view>
 
 #include "config/config.h"
 #include "config/gameConfig.h"
-#include "framwork/mvc/viewBase/ccEvents.h"
-#include "platform/audio/AudioEngine.h"
 #include "platform/base/Log.h"
-#include "platform/scene/Director.h"
-#include "platform/ui/TextField.h"
-#include "resList.h"
 #include "world/mdata/mdataManager.h"
-#include "world/system/login/LoginSy/LoadingBgUI.h"
 #include "world/system/login/LoginSy/testDataHandler.h"
-#include "world/utils/UIUtil.h"
 
 namespace {
-
-constexpr const char* kField = "00ML_ShuRuWenZilabel";
 
 // The whole text as a number; none for anything else.
 std::optional<int> wholeNumber(std::string_view text) {
@@ -35,34 +27,9 @@ std::optional<int> wholeNumber(std::string_view text) {
 NodePtr<CommandToolUI> CommandToolUI::create(uiBase* parent) {
     NodePtr<CommandToolUI> console = uiBase::create<CommandToolUI>(kLayout);
     if (parent != nullptr) {
-        console->parUI = platform::WeakRef<platform::Node>(parent->node());
+        console->setOpener(parent->node());
     }
     return console;
-}
-
-void CommandToolUI::onEnter() {
-    platform::audio::AudioEngine::instance().playEffect(std::string(g_name_music_ui_popup_open), false);
-    platform::ui::Widget* panel = seekWidgetByName("00ML_BeiJingpanel");
-    panel->setScale(uiFitRatio());
-    panel->setAnchorPoint({0.5f, 0});
-    // Over the visible part, whatever the design width of the screen below.
-    coverVisible(this, panel);
-    panel->setPositionY(1920.0f / 2);
-    auto* field = seekWidgetByName<platform::ui::TextField>(kField);
-    field->setMaxLengthEnabled(true);
-    field->setMaxLength(kMaxLength);
-    regEvent("00ML_GuanBibutton",
-             ccClick::create([this](platform::ui::Widget*, WidgetEventKind) { dtor(); }));
-    regEvent("00ML_QueDingbutton",
-             ccClick::create([this](platform::ui::Widget*, WidgetEventKind) { confirm(); }));
-    UIUtil::registButtonMusic(this, "00ML_GuanBibutton");
-    UIUtil::registButtonMusic(this, "00ML_QueDingbutton");
-}
-
-void CommandToolUI::confirm() {
-    platform::RefPtr<platform::ui::Widget> hold = nodeRef();
-    parseCommand(seekWidgetByName<platform::ui::TextField>(kField)->getString());
-    dtor();
 }
 
 void CommandToolUI::parseCommand(const std::string& text) {

@@ -3,31 +3,26 @@
 // screen, whose line is passed to the game server as a GM instruction for a few words. It lives in its
 // own namespace, as the title's console has the same name.
 #include <string>
-#include <string_view>
 
-#include "framwork/mvc/uiBase.h"
-#include "platform/base/Ref.h"
+#include "world/system/login/LoginSy/GmConsoleUI.h"
 
 class MapHost;
 
 namespace stageMap {
 
-class CommandToolUI : public uiBase {
+class CommandToolUI : public GmConsoleUI {
   public:
-    static constexpr int kMaxLength = 30;
-    static constexpr std::string_view kLayout = "Login/00_MingLing.json";
+    // The back key closes the map's console.
+    CommandToolUI() : GmConsoleUI(true) {}
 
     static NodePtr<CommandToolUI> create(MapHost* map);
 
-    void onEnter() override;
     // Runs one line: "clear" (alone or with anything after a blank) sends "clear"; "money", "mail" or
     // "spirit", a blank and an argument send the whole line; anything else sends nothing.
     static void parseCommand(const std::string& text);
 
   private:
-    void confirm();
-
-    platform::WeakRef<platform::Node> parUI;
+    void runLine(const std::string& text) override { parseCommand(text); }
 };
 
 }  // namespace stageMap

@@ -93,28 +93,16 @@ void StageEndlessSelPropUI::onEnter() {
             timeline->play(name, true);
         }
     }
-    listenReply("gsErrGetEMFriendRank_R", [this](const platform::Value& frame) {
-        // The listener gets the delivery record; the reply is the message of its frame.
-        const ReceivedReply received = readReply(frame);
-        if (!received.ok()) {
-            return;
-        }
-        const auto* reply = received.as<gserrproto::GetFriendElmRankRsp>();
-        if (reply == nullptr) {
-            return;
-        }
-        GameDataInfo& d = GAME_DATA_INFO;
-        d.endlessWeekMaxeScore_t.value = reply->weekmaxelmscore();
-        std::vector<stageProps::ReplyScore> scores;
-        for (const auto& r : reply->scoreranks()) {
-            scores.push_back({static_cast<std::int64_t>(protoData::parseRoleId(r.roleid()).value_or(0)),
-                              r.score(), r.rank()});
-        }
-        const std::vector<RankRow> rows =
-            stageProps::rankRows(scores, friends(), ownRow(d.endlessWeekMaxeScore_t.value), true);
-        d.endlessFriendRank_t.value = rows;
-        showRows(rows);
-    });
+    listenRanking<gserrproto::GetFriendElmRankRsp>(
+        "gsErrGetEMFriendRank_R", [this](const gserrproto::GetFriendElmRankRsp& reply,
+                                         const std::vector<stageProps::ReplyScore>& scores) {
+            GameDataInfo& d = GAME_DATA_INFO;
+            d.endlessWeekMaxeScore_t.value = reply.weekmaxelmscore();
+            const std::vector<RankRow> rows =
+                stageProps::rankRows(scores, friends(), ownRow(d.endlessWeekMaxeScore_t.value), true);
+            d.endlessFriendRank_t.value = rows;
+            showRows(rows);
+        });
     if (g_connetNetStatus && g_gi != nullptr) {
         g_gi->sendRequest("gsErrGetEMFriendRank", platform::Value::record());
     }

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "framwork/mvc/uiBase.h"
+#include "world/protocol/ProtocolMessage.h"
+#include "world/protocol/protoData/MessageBasics.h"
+#include "world/system/StageSelPropRules.h"
 #include "world/utils/GameDataRows.h"
 
 class MapHost;
@@ -48,6 +51,25 @@ class StagePropPanel : public uiBase {
     void bindCommon();
     // Listens to the replies of a registry entry until the panel leaves.
     void listenReply(const std::string& key, EventListener handler);
+    // Listens to a friends' ranking reply (message `Reply`) of that entry until the panel leaves: `show`
+    // gets the message and its entries; a failed reply or one without its message shows nothing.
+    template <class Reply, class Show>
+    void listenRanking(const std::string& key, Show show) {
+        listenReply(key, [show = std::move(show)](const platform::Value& frame) {
+            // The listener gets the delivery record; the reply is the message of its frame.
+            const ReceivedReply received = readReply(frame);
+            const Reply* reply = received.ok() ? received.as<Reply>() : nullptr;
+            if (reply == nullptr) {
+                return;
+            }
+            std::vector<stageProps::ReplyScore> scores;
+            for (const auto& r : reply->scoreranks()) {
+                scores.push_back({static_cast<std::int64_t>(protoData::parseRoleId(r.roleid()).value_or(0)),
+                                  r.score(), r.rank()});
+            }
+            show(*reply, scores);
+        });
+    }
     // The player's friends in the friend list.
     static std::vector<FriendEntry>& friends();
     // Shows the rows as lines in the ranking panel.

@@ -120,25 +120,14 @@ void StageSelPropUI::onEnter() {
     if (platform::ui::Timeline* timeline = getRoot()->getTimeline()) {
         timeline->play("02KSGK_GuanKa_Animation", true);
     }
-    listenReply("gsGetStageScoreRank_New_R", [this](const platform::Value& frame) {
-        // The listener gets the delivery record; the reply is the message of its frame.
-        const ReceivedReply received = readReply(frame);
-        if (!received.ok()) {
-            return;
-        }
-        const auto* reply = received.as<gserrproto::GetFriendScoreRankRsp>();
-        if (reply == nullptr) {
-            return;
-        }
-        std::vector<stageProps::ReplyScore> scores;
-        for (const auto& r : reply->scoreranks()) {
-            scores.push_back({static_cast<std::int64_t>(protoData::parseRoleId(r.roleid()).value_or(0)),
-                              r.score(), r.rank()});
-        }
-        const StageScoreEntry* entry = GAME_DATA_INFO.stageScoresInfo_t.value.find(stage_);
-        showRows(stageProps::rankRows(scores, friends(), ownRow(entry != nullptr ? entry->score : 0), false));
-        ShareDataManager::setBeforeStageRank(rankRows());
-    });
+    listenRanking<gserrproto::GetFriendScoreRankRsp>(
+        "gsGetStageScoreRank_New_R",
+        [this](const gserrproto::GetFriendScoreRankRsp&, const std::vector<stageProps::ReplyScore>& scores) {
+            const StageScoreEntry* entry = GAME_DATA_INFO.stageScoresInfo_t.value.find(stage_);
+            showRows(
+                stageProps::rankRows(scores, friends(), ownRow(entry != nullptr ? entry->score : 0), false));
+            ShareDataManager::setBeforeStageRank(rankRows());
+        });
     if (g_connetNetStatus && g_gi != nullptr) {
         g_gi->sendRequest("gsGetStageScoreRank_New", platform::Value::record({{"stageid", stage_}}));
     } else {

@@ -37,6 +37,9 @@ struct Answer {
     // A frame without a body: a refusal, or a reply whose message has no fields.
     void sendEmpty(ConnId conn, std::uint32_t cmd, std::uint16_t retcode = 0);
     void note(std::string line) { notes.push_back(std::move(line)); }
+    // A fixed line is made in the list's own storage: through a temporary string GCC 12 at -O3 warns
+    // falsely of a copy past the temporary's bounds.
+    void note(const char* line) { notes.emplace_back(line); }
 };
 
 // A server's rules behind one listening port: told of connections opening and closing, and handed

@@ -95,7 +95,7 @@ LayoutReadResult readLayoutText(std::string_view text) {
     }
     const auto bytes = MapLoader::decode(padded);
     if (!bytes) {
-        result.problems.push_back("field `data` is not Base64");
+        result.problems.emplace_back("field `data` is not Base64");
         return result;
     }
     if (bytes->size() != expected) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/integration/GameScriptRun.h"
@@ -62,7 +63,11 @@ std::vector<std::string> road(std::vector<std::string> login, const std::vector<
                  {"login: entering the stage map", "stage map: prompt plotAnitme", "scene stagemap"});
     login.insert(login.end(), prompts.begin(), prompts.end());
     login.insert(login.end(), kAfterLogin.begin(), kAfterLogin.end());
-    login.push_back("script finished: " + std::to_string(steps) + " steps");
+    // Appended piece by piece: a literal + a temporary string trips GCC 12's -Warray-bounds at -O3.
+    std::string finished = "script finished: ";
+    finished += std::to_string(steps);
+    finished += " steps";
+    login.push_back(std::move(finished));
     return login;
 }
 

@@ -33,7 +33,8 @@ void RevolveBubble::playAni() {
             }
         });
     kindart::play(_defaultAni.get(),
-                  std::string("02_XuanZhuanQiu_") + (_direction == 1 ? "R" : "L") + "Zhuan_Animation", true);
+                  _direction == 1 ? "02_XuanZhuanQiu_RZhuan_Animation" : "02_XuanZhuanQiu_LZhuan_Animation",
+                  true);
 }
 
 void RevolveBubble::drop(std::optional<platform::Vec2> impulse) {

@@ -524,6 +524,116 @@ bool oneColourNearCorners(const SDL_Vertex* vertices, int vertexCount, bool text
     return true;
 }
 
+// A fan of triangles (0, i, i + 1) over all the corners, as a dot's outline is drawn, whose whole-pixel
+// corners make one convex outline going round once: its triangles then cover each pixel of the outline
+// once (pixel centres lie half a pixel off the corners, so a centre lies on at most one edge, and an edge
+// two triangles share is a top or left one for exactly one of them), so it is filled a row's span at a
+// time between its two edges that cross the row, each pixel blended once, as the triangles would.
+// False when the corners are not such an outline.
+template <typename Op>
+bool fillConvexFan(SDL_Surface* target, const SDL_Rect& clip, const Op& op, const SDL_Vertex* vertices,
+                   int vertexCount, const int* indices, int indexCount) {
+    constexpr int kMostCorners = 128;
+    if (vertexCount < 4 || vertexCount > kMostCorners || indexCount != 3 * (vertexCount - 2)) {
+        return false;
+    }
+    for (int i = 1; i + 1 < vertexCount; ++i) {
+        const int* t = indices + 3 * (i - 1);
+        if (t[0] != 0 || t[1] != i || t[2] != i + 1) {
+            return false;
+        }
+    }
+    Point d[kMostCorners];
+    for (int i = 0; i < vertexCount; ++i) {
+        d[i] = {static_cast<int>(vertices[i].position.x) * (1 << kFixedBits),
+                static_cast<int>(vertices[i].position.y) * (1 << kFixedBits)};
+    }
+    // Every turn and every triangle of the fan one way (or flat), and the edges going down and up only
+    // once each: convex, round once.
+    int area = 0, turns = 0, reversals = 0, lastDown = 0;
+    for (int i = 0; i < vertexCount; ++i) {
+        const Point &a = d[i], &b = d[(i + 1) % vertexCount], &c = d[(i + 2) % vertexCount];
+        const int turn = cross(a, b, c.x, c.y);
+        if (turn != 0) {
+            if (turns != 0 && (turn > 0) != (turns > 0)) {
+                return false;
+            }
+            turns = turn > 0 ? 1 : -1;
+        }
+        if (i >= 1 && i + 1 < vertexCount) {
+            const int part = cross(d[0], d[i], d[i + 1].x, d[i + 1].y);
+            if (part != 0 && area != 0 && (part > 0) != (area > 0)) {
+                return false;
+            }
+            area += part;
+        }
+        if (b.y != a.y) {
+            const int down = b.y > a.y ? 1 : -1;
+            reversals += lastDown != 0 && down != lastDown ? 1 : 0;
+            lastDown = down;
+        }
+    }
+    if (area == 0 || turns == 0 || (turns > 0) != (area > 0)) {
+        return false;
+    }
+    // The cyclic count: the last edge against the first.
+    for (int i = 0; i < vertexCount; ++i) {
+        const Point &a = d[i], &b = d[(i + 1) % vertexCount];
+        if (b.y != a.y) {
+            reversals += (b.y > a.y ? 1 : -1) != lastDown ? 1 : 0;
+            break;
+        }
+    }
+    if (reversals != 2) {
+        return false;
+    }
+    const bool clockwise = area > 0;
+    const int sign = clockwise ? 1 : -1;
+    int minX = d[0].x, maxX = d[0].x, minY = d[0].y, maxY = d[0].y;
+    for (int i = 1; i < vertexCount; ++i) {
+        minX = std::min(minX, d[i].x);
+        maxX = std::max(maxX, d[i].x);
+        minY = std::min(minY, d[i].y);
+        maxY = std::max(maxY, d[i].y);
+    }
+    const SDL_Rect box{minX >> kFixedBits, minY >> kFixedBits, (maxX - minX) >> kFixedBits,
+                       (maxY - minY) >> kFixedBits};
+    SDL_Rect cut;
+    if (!SDL_IntersectRect(&box, &clip, &cut)) {
+        return true;
+    }
+    const int px = (cut.x << kFixedBits) + (1 << kFixedBits) / 2;
+    auto* base = static_cast<std::uint8_t*>(target->pixels);
+    for (int y = 0; y < cut.h; ++y) {
+        const int py = ((cut.y + y) << kFixedBits) + (1 << kFixedBits) / 2;
+        int from = 0, to = cut.w - 1;
+        for (int e = 0; e < vertexCount && from <= to; ++e) {
+            const Point &a = d[e], &b = d[(e + 1) % vertexCount];
+            // Only the edges across the row bound it (the others' sides hold the whole outline).
+            if (!((a.y < py && py < b.y) || (b.y < py && py < a.y))) {
+                continue;
+            }
+            const int stepX = sign * ((a.y - b.y) << kFixedBits);
+            const std::int64_t need =
+                static_cast<std::int64_t>(isTopLeft(a, b, clockwise) ? 0 : 1) - sign * cross(a, b, px, py);
+            if (stepX > 0) {
+                from = static_cast<int>(std::max<std::int64_t>(from, -floorDiv(-need, stepX)));
+            } else {
+                to = static_cast<int>(std::min<std::int64_t>(to, floorDiv(-need, -stepX)));
+            }
+        }
+        if (from <= to) {
+            auto* out = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(cut.y + y) *
+                                                                    target->pitch) +
+                        cut.x;
+            for (int x = from; x <= to; ++x) {
+                out[x] = op(0xffffffffu, out[x]);
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool fillTriangles(SDL_Surface* target, const SDL_Rect& clip, SDL_BlendMode blend, const SDL_Vertex* vertices,
@@ -587,6 +697,9 @@ bool fillTriangles(SDL_Surface* target, const SDL_Rect& clip, SDL_BlendMode blen
     const std::uint32_t white = 0xffffffffu;
     const TexelSource one{&white, 1, 1, 1, SDL_PIXELFORMAT_ARGB8888};
     auto fill = [&](const auto& op) {
+        if (fillConvexFan(target, clip, op, vertices, vertexCount, indices, indexCount)) {
+            return;
+        }
         for (int i = 0; i < indexCount; i += 3) {
             drawTriangle(target, clip, one, op, triangleAt(vertices, indices, i, one));
         }

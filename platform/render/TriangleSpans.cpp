@@ -436,27 +436,6 @@ bool withBlend(const Layout& src, const Layout& dst, const SDL_Color& colour, SD
     return true;
 }
 
-// A colour blended as the software renderer's fill blends it: through an intermediate surface with
-// alpha, blitted onto a target without alpha (the unused byte blended as if the colour's were 255).
-struct SolidFill {
-    std::uint32_t sr = 0, sg = 0, sb = 0, a = 0;
-    Layout dst;
-
-    static bool clear(std::uint32_t) { return false; }
-    std::uint32_t operator()(std::uint32_t, std::uint32_t under) const {
-        const unsigned keep = 255 - a;
-        auto mix = [&](unsigned s, unsigned d) { return ((d * keep) >> 8) + ((s * a) >> 8); };
-        const unsigned top = 24;
-        const unsigned used = (0xffu << dst.r) | (0xffu << dst.g) | (0xffu << dst.b);
-        // The byte no channel uses is the top one or the bottom one.
-        const unsigned spare = (used & 0xff000000u) == 0 ? top : 0;
-        std::uint32_t out = mix(sr, (under >> dst.r) & 0xff) << dst.r |
-                            mix(sg, (under >> dst.g) & 0xff) << dst.g |
-                            mix(sb, (under >> dst.b) & 0xff) << dst.b;
-        return out | mix(255, (under >> spare) & 0xff) << spare;
-    }
-};
-
 }  // namespace
 
 namespace {
@@ -717,7 +696,22 @@ bool fillTriangles(SDL_Surface* target, const SDL_Rect& clip, SDL_BlendMode blen
                     std::uint32_t{colour.b} << dst.b | spare});
         return true;
     }
-    fill(SolidFill{colour.r, colour.g, colour.b, colour.a, dst});
+    // The colour blended as the software renderer's fill blends it: through an intermediate surface with
+    // alpha, blitted onto a target without alpha, each channel d * (255 - a) / 256 + s * a / 256 (the
+    // unused byte at 24 as if the colour's were 255). Two channels to a multiply: a channel times at most
+    // 255 stays inside its 16 bits, and the two cut parts of a channel add to at most 254.
+    struct PackedFill {
+        std::uint32_t keep, added;
+        static bool clear(std::uint32_t) { return false; }
+        std::uint32_t operator()(std::uint32_t, std::uint32_t under) const {
+            const std::uint32_t low = (((under & 0x00ff00ffu) * keep) >> 8) & 0x00ff00ffu;
+            const std::uint32_t high = ((under >> 8) & 0x00ff00ffu) * keep & 0xff00ff00u;
+            return (low | high) + added;
+        }
+    };
+    const unsigned a = colour.a;
+    fill(PackedFill{255 - a, ((255 * a) >> 8) << 24 | ((colour.r * a) >> 8) << 16 |
+                                 ((colour.g * a) >> 8) << 8 | (colour.b * a) >> 8});
     return true;
 }
 

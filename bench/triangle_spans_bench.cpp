@@ -2,7 +2,9 @@
 // falloff of alpha, clear corners) at twice its size, turned by a new angle each iteration, drawn onto a
 // 518 x 922 target without alpha (as the window's) by SDL's own triangles, by SDL's triangles into a layer
 // then blitted (how a first-seen shape was drawn before), and written a row's span at a time. The counter
-// `ns_per_pixel` is per pixel of the picture's drawn square.
+// `ns_per_pixel` is per pixel of the picture's drawn square. The dots: 200 translucent dots of the chapter
+// map's sizes (12-cornered outlines, radius 3 to 9 pixels), filled as one outline each and as their ten
+// triangles; `ns_per_dot` per dot.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -132,5 +134,60 @@ void BM_WrittenInSpans(benchmark::State& state) {
     setPixels(state);
 }
 BENCHMARK(BM_WrittenInSpans);
+
+// The dots' outlines at fractions of a pixel, a fan from each one's first corner, in one colour.
+std::vector<SDL_Vertex> dots(int frame) {
+    std::vector<SDL_Vertex> out;
+    for (int d = 0; d < 200; ++d) {
+        const float cx =
+            20.5f + static_cast<float>((d * 37 + frame * 3) % 480) + 0.3f * static_cast<float>(d % 3);
+        const float cy = 20.25f + static_cast<float>((d * 53 + frame * 5) % 880);
+        const float radius = 3 + static_cast<float>(d % 7);
+        for (int i = 0; i < 12; ++i) {
+            const float a = 2 * 3.14159265f * static_cast<float>(i) / 12;
+            out.push_back({{cx + radius * std::cos(a), cy + radius * std::sin(a)}, {250, 240, 160, 180}, {}});
+        }
+    }
+    return out;
+}
+
+// Each dot's ten triangles as the renderer makes them (`fan`), or the same triangles with their corners
+// in another order, which are filled triangle by triangle.
+void fillDots(benchmark::State& state, bool fan) {
+    Stage stage;
+    std::vector<int> indices;
+    for (int i = 1; i + 1 < 12; ++i) {
+        if (fan) {
+            indices.insert(indices.end(), {0, i, i + 1});
+        } else {
+            indices.insert(indices.end(), {i, i + 1, 0});
+        }
+    }
+    const SDL_Rect clip{0, 0, kTargetWidth, kTargetHeight};
+    // Made beforehand: building the outlines is not what is measured.
+    std::vector<std::vector<SDL_Vertex>> frames;
+    for (int f = 0; f < 16; ++f) {
+        frames.push_back(dots(f));
+    }
+    std::size_t frame = 0;
+    for (auto _ : state) {
+        const std::vector<SDL_Vertex>& v = frames[frame++ % frames.size()];
+        for (std::size_t d = 0; d < v.size(); d += 12) {
+            benchmark::DoNotOptimize(platform::render::fillTriangles(stage.target, clip, SDL_BLENDMODE_BLEND,
+                                                                     v.data() + d, 12, indices.data(),
+                                                                     static_cast<int>(indices.size())));
+        }
+    }
+    state.counters["ns_per_dot"] = benchmark::Counter(
+        200 * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+void BM_DotsAsTriangles(benchmark::State& state) {
+    fillDots(state, false);
+}
+BENCHMARK(BM_DotsAsTriangles);
+void BM_DotsAsOutlines(benchmark::State& state) {
+    fillDots(state, true);
+}
+BENCHMARK(BM_DotsAsOutlines);
 
 }  // namespace

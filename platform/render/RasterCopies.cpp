@@ -26,6 +26,27 @@ constexpr int kRefused = std::numeric_limits<int>::min() / 2;
 // rasterised as before), nor more pictures once those read hold this many bytes.
 constexpr long long kMostSourcePixels = 1 << 20;
 constexpr std::size_t kMostSourceBytes = std::size_t{8} << 20;
+// Pictures' rectangles whose visible texels are kept.
+constexpr std::size_t kMostVisibleTexels = 4096;
+
+// Whether four values are two pairs of equal values, one pair apart from the other.
+template <typename T>
+bool twoPairs(const T (&c)[4]) {
+    int mate = 0;
+    for (int i = 1; i < 4; ++i) {
+        if (c[i] == c[0]) {
+            if (mate != 0) {
+                return false;
+            }
+            mate = i;
+        }
+    }
+    if (mate == 0) {
+        return false;
+    }
+    const int a = mate == 1 ? 2 : 1, b = 6 - mate - a;
+    return c[a] == c[b];
+}
 
 bool sameColour(const SDL_Color& a, const SDL_Color& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
@@ -106,6 +127,21 @@ bool RasterCopies::draw(const Shape& shape, std::uintptr_t textureId, SDL_Textur
     SDL_Point origin;
     if (!cornersOf(vertices, vertexCount, origin)) {
         return false;
+    }
+    // Four corners on two columns and two rows SDL copies as a rectangle, laying the picture upright or
+    // mirrored over it. A quad turned by nearly a quarter has its whole-pixel corners so while its own
+    // corners are not: SDL draws it as triangles, turned, but its copy would be rasterised as a
+    // rectangle, unturned. Such quads are drawn as triangles.
+    if (vertexCount == 4) {
+        const int wholeX[4] = {corners_[0].x, corners_[1].x, corners_[2].x, corners_[3].x};
+        const int wholeY[4] = {corners_[0].y, corners_[1].y, corners_[2].y, corners_[3].y};
+        const float x[4] = {vertices[0].position.x, vertices[1].position.x, vertices[2].position.x,
+                            vertices[3].position.x};
+        const float y[4] = {vertices[0].position.y, vertices[1].position.y, vertices[2].position.y,
+                            vertices[3].position.y};
+        if (twoPairs(wholeX) && twoPairs(wholeY) && !(twoPairs(x) && twoPairs(y))) {
+            return false;
+        }
     }
     if (auto it = copies_.find(shape.key); it != copies_.end()) {
         Copy& found = it->second;
@@ -309,6 +345,51 @@ const RasterCopies::Source* RasterCopies::sourceOf(std::uintptr_t textureId, SDL
     source = {std::move(pixels), width, height, order, frame_};
     sourceBytes_ += source.pixels.size() * 4;
     return &source;
+}
+
+std::optional<SDL_Rect> RasterCopies::visibleTexels(std::uintptr_t textureId, const SDL_Rect& texels) {
+    const std::uint64_t key = (static_cast<std::uint64_t>(textureId) * 0x9E3779B97F4A7C15ull) ^
+                              (static_cast<std::uint64_t>(static_cast<std::uint16_t>(texels.x)) |
+                               static_cast<std::uint64_t>(static_cast<std::uint16_t>(texels.y)) << 16 |
+                               static_cast<std::uint64_t>(static_cast<std::uint16_t>(texels.w)) << 32 |
+                               static_cast<std::uint64_t>(static_cast<std::uint16_t>(texels.h)) << 48);
+    if (auto it = visibleTexels_.find(key); it != visibleTexels_.end() && it->second.textureId == textureId &&
+                                            SDL_RectEquals(&it->second.texels, &texels)) {
+        return it->second.visible;
+    }
+    // Only pictures read already, for writing their triangles directly (those turning or changing size):
+    // reading every picture drawn would fill the budget of pictures read with still backdrops. Asked again
+    // until one is read.
+    auto read = sources_.find(textureId);
+    if (read == sources_.end() || read->second.pixels.empty()) {
+        return std::nullopt;
+    }
+    const Source* source = &read->second;
+    // Pictures and their rectangles are few (sprite frames); a bound keeps a scene of ever-new ones small.
+    if (visibleTexels_.size() >= kMostVisibleTexels) {
+        visibleTexels_.clear();
+    }
+    VisibleTexels& entry = visibleTexels_[key];
+    entry = {textureId, texels, std::nullopt};
+    SDL_Rect inside;
+    const SDL_Rect whole{0, 0, source->width, source->height};
+    if (!SDL_IntersectRect(&texels, &whole, &inside)) {
+        return entry.visible;
+    }
+    int x0 = inside.x + inside.w, y0 = inside.y + inside.h, x1 = inside.x - 1, y1 = inside.y - 1;
+    for (int y = inside.y; y < inside.y + inside.h; ++y) {
+        const std::uint32_t* row = source->pixels.data() + static_cast<std::ptrdiff_t>(y) * source->width;
+        for (int x = inside.x; x < inside.x + inside.w; ++x) {
+            if ((row[x] >> 24) != 0) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+        }
+    }
+    entry.visible = x1 < x0 ? SDL_Rect{inside.x, inside.y, 0, 0} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    return entry.visible;
 }
 
 SDL_Surface* RasterCopies::writableSurface(SDL_Rect& clip) {

@@ -17,6 +17,7 @@
 // also makes the pixels of a copy, instead of the rasteriser and a read back from a layer.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -72,6 +73,12 @@ class RasterCopies {
     bool replacesAll(const Shape& shape, std::uintptr_t textureId, SDL_BlendMode blend,
                      const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
                      const SDL_Rect& area);
+
+    // The smallest rectangle holding every texel of `texels` (a rectangle of the picture, in texels) whose
+    // alpha is not 0: what blending the picture can change lies there. Empty when every texel is clear;
+    // nullopt while the picture has not been read for writing its triangles directly (see sourceOf).
+    // Worked out once per picture and rectangle.
+    std::optional<SDL_Rect> visibleTexels(std::uintptr_t textureId, const SDL_Rect& texels);
 
     // Ends a frame: copies and first uses not seen for a while are let go, and the least recently used
     // copies beyond the budget.
@@ -165,6 +172,13 @@ class RasterCopies {
     std::unordered_map<std::uint64_t, Copy> copies_;
     std::unordered_map<std::uint64_t, Sighting> sightings_;
     std::unordered_map<std::uintptr_t, Source> sources_;
+    struct VisibleTexels {
+        std::uintptr_t textureId = 0;
+        SDL_Rect texels{};
+        std::optional<SDL_Rect> visible;
+    };
+    // By texture and rectangle (hashed; the entry holds both to tell a collision).
+    std::unordered_map<std::uint64_t, VisibleTexels> visibleTexels_;
     std::size_t sourceBytes_ = 0;
     SDL_Surface* surface_ = nullptr;
     std::size_t directWrites_ = 0;

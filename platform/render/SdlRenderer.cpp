@@ -1122,6 +1122,9 @@ struct SdlRenderer::Impl {
             piece.texture = texture;
             if (texture != nullptr) {
                 SDL_GetTextureBlendMode(texture, &piece.blend);
+                if (copies) {
+                    tightenToVisibleTexels(texture, piece.blend, vertices, count, piece.bounds);
+                }
             }
             piece.print = fingerprint(texture, piece.blend, vertices, count);
             piece.clip = clip;
@@ -1140,6 +1143,87 @@ struct SdlRenderer::Impl {
         }
         SDL_RenderGeometry(target, texture, vertices, count, indices.data(),
                            static_cast<int>(indices.size()));
+    }
+
+    // A picture blended or added changes nothing where its texels are clear, so a quad (one picture drawn
+    // upright, turned or scaled) reaches only as far as its visible texels: a soft glow of a large clear
+    // picture, turning, marks and redraws the box of its glow, not of its picture. Bounds are cut to the
+    // image of those texels (one texel wider, for the texel picks' rounding) and two pixels more, for
+    // the rasteriser's whole-pixel corners.
+    void tightenToVisibleTexels(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* v, int count,
+                                SDL_Rect& bounds) {
+        if ((blend != SDL_BLENDMODE_BLEND && blend != SDL_BLENDMODE_ADD) || count != 4 ||
+            indices.size() != 6) {
+            return;
+        }
+        int tw = 0, th = 0;
+        if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) {
+            return;
+        }
+        // Texel space to the screen, from three corners; the fourth must agree (a parallelogram).
+        auto texel = [&](int i) {
+            return Vec2{v[i].tex_coord.x * static_cast<float>(tw), v[i].tex_coord.y * static_cast<float>(th)};
+        };
+        auto at = [&](int i) { return Vec2{v[i].position.x, v[i].position.y}; };
+        const Vec2 t0 = texel(0), dt1 = texel(1) - t0, dt2 = texel(2) - t0;
+        const Vec2 p0 = at(0), dp1 = at(1) - p0, dp2 = at(2) - p0;
+        const float det = dt1.x * dt2.y - dt2.x * dt1.y;
+        if (!(std::abs(det) > 1e-3f)) {
+            return;
+        }
+        // M = [dp1 dp2] [dt1 dt2]^-1
+        const float ia = dt2.y / det, ib = -dt2.x / det, ic = -dt1.y / det, id = dt1.x / det;
+        const float m00 = dp1.x * ia + dp2.x * ic, m01 = dp1.x * ib + dp2.x * id;
+        const float m10 = dp1.y * ia + dp2.y * ic, m11 = dp1.y * ib + dp2.y * id;
+        auto toScreen = [&](Vec2 t) {
+            const Vec2 d = t - t0;
+            return Vec2{p0.x + m00 * d.x + m01 * d.y, p0.y + m10 * d.x + m11 * d.y};
+        };
+        const Vec2 fourth = toScreen(texel(3));
+        if (!(std::abs(fourth.x - v[3].position.x) < 0.5f && std::abs(fourth.y - v[3].position.y) < 0.5f)) {
+            return;
+        }
+        // With its corners on two columns and two rows, SDL draws the quad as a rectangle copy, which places
+        // a picture its own way (upright or mirrored, never turned): such quads are left as they are.
+        if ((v[0].position.x == v[1].position.x || v[0].position.x == v[2].position.x) &&
+            (v[0].position.y == v[1].position.y || v[0].position.y == v[2].position.y)) {
+            return;
+        }
+        float u0 = t0.x, u1 = t0.x, w0 = t0.y, w1 = t0.y;
+        for (int i = 1; i < 4; ++i) {
+            const Vec2 t = texel(i);
+            u0 = std::min(u0, t.x);
+            u1 = std::max(u1, t.x);
+            w0 = std::min(w0, t.y);
+            w1 = std::max(w1, t.y);
+        }
+        const int x0 = static_cast<int>(std::floor(u0)), y0 = static_cast<int>(std::floor(w0));
+        const SDL_Rect texels{x0, y0, static_cast<int>(std::ceil(u1)) - x0,
+                              static_cast<int>(std::ceil(w1)) - y0};
+        const std::optional<SDL_Rect> visible = copies->visibleTexels(serialOf(texture), texels);
+        if (!visible || visible->w <= 0 || visible->h <= 0 ||
+            (visible->w >= texels.w && visible->h >= texels.h)) {
+            return;  // unknown, nothing to draw (left as it is) or all of it may show
+        }
+        const float vx0 = static_cast<float>(visible->x - 1), vy0 = static_cast<float>(visible->y - 1);
+        const float vx1 = static_cast<float>(visible->x + visible->w + 1);
+        const float vy1 = static_cast<float>(visible->y + visible->h + 1);
+        const Vec2 corners[] = {toScreen({vx0, vy0}), toScreen({vx1, vy0}), toScreen({vx0, vy1}),
+                                toScreen({vx1, vy1})};
+        float x1 = corners[0].x, x2 = x1, y1 = corners[0].y, y2 = y1;
+        for (const Vec2& c : corners) {
+            x1 = std::min(x1, c.x);
+            x2 = std::max(x2, c.x);
+            y1 = std::min(y1, c.y);
+            y2 = std::max(y2, c.y);
+        }
+        const int left = static_cast<int>(std::floor(x1)) - 2, top = static_cast<int>(std::floor(y1)) - 2;
+        const SDL_Rect reach{left, top, static_cast<int>(std::ceil(x2)) + 2 - left,
+                             static_cast<int>(std::ceil(y2)) + 2 - top};
+        SDL_Rect cut;
+        if (SDL_IntersectRect(&bounds, &reach, &cut)) {
+            bounds = cut;
+        }
     }
 
     // Draws the surveyed pieces that reach into the region, cut to it, after filling it with the clear

@@ -436,27 +436,6 @@ bool withBlend(const Layout& src, const Layout& dst, const SDL_Color& colour, SD
     return true;
 }
 
-// A colour blended as the software renderer's fill blends it: through an intermediate surface with
-// alpha, blitted onto a target without alpha (the unused byte blended as if the colour's were 255).
-struct SolidFill {
-    std::uint32_t sr = 0, sg = 0, sb = 0, a = 0;
-    Layout dst;
-
-    static bool clear(std::uint32_t) { return false; }
-    std::uint32_t operator()(std::uint32_t, std::uint32_t under) const {
-        const unsigned keep = 255 - a;
-        auto mix = [&](unsigned s, unsigned d) { return ((d * keep) >> 8) + ((s * a) >> 8); };
-        const unsigned top = 24;
-        const unsigned used = (0xffu << dst.r) | (0xffu << dst.g) | (0xffu << dst.b);
-        // The byte no channel uses is the top one or the bottom one.
-        const unsigned spare = (used & 0xff000000u) == 0 ? top : 0;
-        std::uint32_t out = mix(sr, (under >> dst.r) & 0xff) << dst.r |
-                            mix(sg, (under >> dst.g) & 0xff) << dst.g |
-                            mix(sb, (under >> dst.b) & 0xff) << dst.b;
-        return out | mix(255, (under >> spare) & 0xff) << spare;
-    }
-};
-
 }  // namespace
 
 namespace {
@@ -519,6 +498,116 @@ bool oneColourNearCorners(const SDL_Vertex* vertices, int vertexCount, bool text
         if (textured &&
             !(v.tex_coord.x >= 0 && v.tex_coord.x <= 1 && v.tex_coord.y >= 0 && v.tex_coord.y <= 1)) {
             return false;
+        }
+    }
+    return true;
+}
+
+// A fan of triangles (0, i, i + 1) over all the corners, as a dot's outline is drawn, whose whole-pixel
+// corners make one convex outline going round once: its triangles then cover each pixel of the outline
+// once (pixel centres lie half a pixel off the corners, so a centre lies on at most one edge, and an edge
+// two triangles share is a top or left one for exactly one of them), so it is filled a row's span at a
+// time between its two edges that cross the row, each pixel blended once, as the triangles would.
+// False when the corners are not such an outline.
+template <typename Op>
+bool fillConvexFan(SDL_Surface* target, const SDL_Rect& clip, const Op& op, const SDL_Vertex* vertices,
+                   int vertexCount, const int* indices, int indexCount) {
+    constexpr int kMostCorners = 128;
+    if (vertexCount < 4 || vertexCount > kMostCorners || indexCount != 3 * (vertexCount - 2)) {
+        return false;
+    }
+    for (int i = 1; i + 1 < vertexCount; ++i) {
+        const int* t = indices + 3 * (i - 1);
+        if (t[0] != 0 || t[1] != i || t[2] != i + 1) {
+            return false;
+        }
+    }
+    Point d[kMostCorners];
+    for (int i = 0; i < vertexCount; ++i) {
+        d[i] = {static_cast<int>(vertices[i].position.x) * (1 << kFixedBits),
+                static_cast<int>(vertices[i].position.y) * (1 << kFixedBits)};
+    }
+    // Every turn and every triangle of the fan one way (or flat), and the edges going down and up only
+    // once each: convex, round once.
+    int area = 0, turns = 0, reversals = 0, lastDown = 0;
+    for (int i = 0; i < vertexCount; ++i) {
+        const Point &a = d[i], &b = d[(i + 1) % vertexCount], &c = d[(i + 2) % vertexCount];
+        const int turn = cross(a, b, c.x, c.y);
+        if (turn != 0) {
+            if (turns != 0 && (turn > 0) != (turns > 0)) {
+                return false;
+            }
+            turns = turn > 0 ? 1 : -1;
+        }
+        if (i >= 1 && i + 1 < vertexCount) {
+            const int part = cross(d[0], d[i], d[i + 1].x, d[i + 1].y);
+            if (part != 0 && area != 0 && (part > 0) != (area > 0)) {
+                return false;
+            }
+            area += part;
+        }
+        if (b.y != a.y) {
+            const int down = b.y > a.y ? 1 : -1;
+            reversals += lastDown != 0 && down != lastDown ? 1 : 0;
+            lastDown = down;
+        }
+    }
+    if (area == 0 || turns == 0 || (turns > 0) != (area > 0)) {
+        return false;
+    }
+    // The cyclic count: the last edge against the first.
+    for (int i = 0; i < vertexCount; ++i) {
+        const Point &a = d[i], &b = d[(i + 1) % vertexCount];
+        if (b.y != a.y) {
+            reversals += (b.y > a.y ? 1 : -1) != lastDown ? 1 : 0;
+            break;
+        }
+    }
+    if (reversals != 2) {
+        return false;
+    }
+    const bool clockwise = area > 0;
+    const int sign = clockwise ? 1 : -1;
+    int minX = d[0].x, maxX = d[0].x, minY = d[0].y, maxY = d[0].y;
+    for (int i = 1; i < vertexCount; ++i) {
+        minX = std::min(minX, d[i].x);
+        maxX = std::max(maxX, d[i].x);
+        minY = std::min(minY, d[i].y);
+        maxY = std::max(maxY, d[i].y);
+    }
+    const SDL_Rect box{minX >> kFixedBits, minY >> kFixedBits, (maxX - minX) >> kFixedBits,
+                       (maxY - minY) >> kFixedBits};
+    SDL_Rect cut;
+    if (!SDL_IntersectRect(&box, &clip, &cut)) {
+        return true;
+    }
+    const int px = (cut.x << kFixedBits) + (1 << kFixedBits) / 2;
+    auto* base = static_cast<std::uint8_t*>(target->pixels);
+    for (int y = 0; y < cut.h; ++y) {
+        const int py = ((cut.y + y) << kFixedBits) + (1 << kFixedBits) / 2;
+        int from = 0, to = cut.w - 1;
+        for (int e = 0; e < vertexCount && from <= to; ++e) {
+            const Point &a = d[e], &b = d[(e + 1) % vertexCount];
+            // Only the edges across the row bound it (the others' sides hold the whole outline).
+            if (!((a.y < py && py < b.y) || (b.y < py && py < a.y))) {
+                continue;
+            }
+            const int stepX = sign * ((a.y - b.y) << kFixedBits);
+            const std::int64_t need =
+                static_cast<std::int64_t>(isTopLeft(a, b, clockwise) ? 0 : 1) - sign * cross(a, b, px, py);
+            if (stepX > 0) {
+                from = static_cast<int>(std::max<std::int64_t>(from, -floorDiv(-need, stepX)));
+            } else {
+                to = static_cast<int>(std::min<std::int64_t>(to, floorDiv(-need, -stepX)));
+            }
+        }
+        if (from <= to) {
+            auto* out = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(cut.y + y) *
+                                                                    target->pitch) +
+                        cut.x;
+            for (int x = from; x <= to; ++x) {
+                out[x] = op(0xffffffffu, out[x]);
+            }
         }
     }
     return true;
@@ -587,6 +676,9 @@ bool fillTriangles(SDL_Surface* target, const SDL_Rect& clip, SDL_BlendMode blen
     const std::uint32_t white = 0xffffffffu;
     const TexelSource one{&white, 1, 1, 1, SDL_PIXELFORMAT_ARGB8888};
     auto fill = [&](const auto& op) {
+        if (fillConvexFan(target, clip, op, vertices, vertexCount, indices, indexCount)) {
+            return;
+        }
         for (int i = 0; i < indexCount; i += 3) {
             drawTriangle(target, clip, one, op, triangleAt(vertices, indices, i, one));
         }
@@ -604,7 +696,22 @@ bool fillTriangles(SDL_Surface* target, const SDL_Rect& clip, SDL_BlendMode blen
                     std::uint32_t{colour.b} << dst.b | spare});
         return true;
     }
-    fill(SolidFill{colour.r, colour.g, colour.b, colour.a, dst});
+    // The colour blended as the software renderer's fill blends it: through an intermediate surface with
+    // alpha, blitted onto a target without alpha, each channel d * (255 - a) / 256 + s * a / 256 (the
+    // unused byte at 24 as if the colour's were 255). Two channels to a multiply: a channel times at most
+    // 255 stays inside its 16 bits, and the two cut parts of a channel add to at most 254.
+    struct PackedFill {
+        std::uint32_t keep, added;
+        static bool clear(std::uint32_t) { return false; }
+        std::uint32_t operator()(std::uint32_t, std::uint32_t under) const {
+            const std::uint32_t low = (((under & 0x00ff00ffu) * keep) >> 8) & 0x00ff00ffu;
+            const std::uint32_t high = ((under >> 8) & 0x00ff00ffu) * keep & 0xff00ff00u;
+            return (low | high) + added;
+        }
+    };
+    const unsigned a = colour.a;
+    fill(PackedFill{255 - a, ((255 * a) >> 8) << 24 | ((colour.r * a) >> 8) << 16 |
+                                 ((colour.g * a) >> 8) << 8 | (colour.b * a) >> 8});
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -160,6 +161,81 @@ TEST_F(PartialRedrawTest, MovingTranslucentShapesOnAWindowsFormatShowAsAWholeRed
         }
     }
     EXPECT_GT(partial.renderer()->directWriteCount(), 0u) << "the shapes were filled by the renderer";
+}
+
+// Like the title's glows: a large picture, clear but for a soft spot off its centre, turning by whole
+// degrees through a full turn, growing and moving over a backdrop each frame, blended or added. Only the box
+// of the spot is redrawn, not the box of the turned picture, and every frame shows as a whole redraw draws
+// it, also at the quarter turns (the quad's edges along the axes) after frames drawn in the spot's box.
+TEST_F(PartialRedrawTest, ATurningGlowRedrawsOnlyAroundItsVisibleTexels) {
+    Image glow(80, 80);
+    for (int y = 0; y < 80; ++y) {
+        for (int x = 0; x < 80; ++x) {
+            const float d = std::hypot(static_cast<float>(x) - 30.5f, static_cast<float>(y) - 26.5f) / 10;
+            if (d < 1) {
+                glow.set(x, y, {255, 250, 230, static_cast<std::uint8_t>(220 * (1 - d))});
+            }
+        }
+    }
+    const std::string file = writePng("glow.png", glow);
+    const std::string backdropFile = writePng("glow_backdrop.png", quarters(kSize, kSize, kQuarterColours));
+    struct Case {
+        const char* name;
+        bool additive;
+        std::uint8_t opacity;
+    };
+    const Case cases[] = {{"blended", false, 255}, {"added", true, 255}, {"blended, faded", false, 140}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OffscreenRenderer whole({kSize, kSize}, false), partial({kSize, kSize}, false);
+        ASSERT_TRUE(whole.isValid() && partial.isValid());
+        for (OffscreenRenderer* target : {&whole, &partial}) {
+            target->setViewMapping(ViewMapping::pixels(kSize));
+            target->setClearColor(kBackground);
+        }
+        partial.renderer()->setRetainsFrame(true);
+        scene->removeAllChildren();
+        auto backdrop = Sprite::create(backdropFile);
+        backdrop->setPosition(kSize / 2, kSize / 2);
+        scene->addChild(backdrop);
+        auto spot = Sprite::create(file);
+        spot->setBlendAdditive(c.additive);
+        spot->setOpacity(c.opacity);
+        scene->addChild(spot);
+        for (int degrees = 0; degrees < 360; ++degrees) {
+            SCOPED_TRACE("turned " + std::to_string(degrees));
+            // Back and forth over the backdrop, with fractions of a pixel and of a scale step.
+            const float step = static_cast<float>(degrees % 40);
+            spot->setPosition(70.0f + 1.75f * step, 90.0f + 1.25f * step);
+            spot->setRotation(static_cast<float>(degrees));
+            spot->setScale(1.5f + 0.01f * step);
+            whole.render(scene.get());
+            partial.render(scene.get());
+            const Image a = whole.image(), b = partial.image();
+            int differing = 0, largest = 0;
+            for (int y = 0; y < kSize; ++y) {
+                for (int x = 0; x < kSize; ++x) {
+                    const Color4B p = a.at(x, y), q = b.at(x, y);
+                    differing += p != q ? 1 : 0;
+                    largest =
+                        std::max({largest, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+                }
+            }
+            if (degrees % 45 == 0) {
+                // A first use with an edge along an axis is blitted from SDL's layer, off by up to 2; a
+                // spot left behind, cut off or turned the wrong way would be off by far more.
+                ASSERT_LE(largest, 2);
+            } else {
+                ASSERT_EQ(differing, 0) << "off by up to " << largest;
+            }
+            // Past a jump back to the start, a quarter turn (a quad exactly along the axes, which SDL copies
+            // as a rectangle, is marked whole) and the frames drawn whole to keep the still backdrop: the
+            // turned picture's box is about 150 x 150; the spot's, about 35 x 35 at each place.
+            if (degrees % 40 > 1 && degrees % 90 > 1 && partial.renderer()->drawnArea() < kSize * kSize) {
+                EXPECT_LT(partial.renderer()->drawnArea(), 6000);
+            }
+        }
+    }
 }
 
 TEST_F(PartialRedrawTest, WhatAnOpaqueBackgroundCoversIsLeftOutAndTheRegionShowsAsSdlDrawsIt) {

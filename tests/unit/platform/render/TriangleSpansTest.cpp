@@ -267,6 +267,19 @@ TEST_F(TriangleSpansTest, ShapesOfOneColourMatchSdlsFills) {
         }
         return pose;
     };
+    // A dot as the renderer fills it: its outline's corners, a fan from the first (filled as one outline
+    // where its whole-pixel corners make a convex one).
+    auto dot = [](float cx, float cy, float radius, int segments) {
+        Pose pose;
+        for (int i = 0; i < segments; ++i) {
+            const float angle = 2 * 3.14159265f * static_cast<float>(i) / static_cast<float>(segments);
+            pose.vertices.push_back({{cx + radius * std::cos(angle), cy + radius * std::sin(angle)}, {}, {}});
+        }
+        for (int i = 1; i + 1 < segments; ++i) {
+            pose.indices.insert(pose.indices.end(), {0, i, i + 1});
+        }
+        return pose;
+    };
     // A colour layer's rectangle as drawn upright: from the bottom left, counter-clockwise on the screen,
     // a fan from the first corner. SDL fills it as two triangles, not as a rectangle.
     auto layer = [](float x0, float y0, float x1, float y1) {
@@ -286,6 +299,12 @@ TEST_F(TriangleSpansTest, ShapesOfOneColourMatchSdlsFills) {
         }
         loose.indices = {0, 1, 2, 3, 4, 5, 0, 2, 4};
         poses.push_back(loose);
+    }
+    std::mt19937 dots(12);
+    std::uniform_real_distribution<float> radius(0.4f, 24);
+    for (int i = 0; i < 60; ++i) {
+        const float x = place(dots), y = place(dots) * 0.7f;
+        poses.push_back(dot(x, y, radius(dots), i % 5 == 4 ? 20 : 12));
     }
     std::mt19937 sizes(7);
     for (int i = 0; i < 12; ++i) {

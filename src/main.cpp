@@ -33,10 +33,12 @@
 #include "world/mdata/mdataManager.h"
 #include "world/protocol/protobuf/ProtoCatalogue.h"
 #include "world/system/MapHost.h"
+#include "world/system/game/Battle.h"
 #include "world/system/game/GameSystem.h"
 #include "world/system/game/ShotSim.h"
 #include "world/system/game/bubble/BoardDump.h"
 #include "world/system/game/logic/GameData.h"
+#include "world/system/game/scene/BattleScene.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/userDefaultData.h"
@@ -230,6 +232,14 @@ std::string runningSceneName() {
     return g_gi != nullptr ? g_gi->_last_run_system : std::string();
 }
 
+// The running battle takes the player's next shot: its launcher may fire and nothing of the last shot still
+// flies, falls or waits on the turn driver.
+bool battleReadyForShot() {
+    auto* scene = dynamic_cast<BattleScene*>(platform::Director::instance().getRunningScene());
+    const Battle* battle = scene != nullptr ? scene->battle() : nullptr;
+    return battle != nullptr && battle->canFire() && battle->isSettled();
+}
+
 // Plays a script of input steps on the running game until it ends; 1 when a step fails or the file
 // cannot be read.
 int runScript(const std::string& path, platform::render::Window* window,
@@ -248,6 +258,7 @@ int runScript(const std::string& path, platform::render::Window* window,
     }
     platform::InputScript::Hooks hooks;
     hooks.sceneName = runningSceneName;
+    hooks.ready = battleReadyForShot;
     hooks.screenshot = [window, offscreen](const std::string& file) {
         if (window != nullptr) {
             return window->saveScreenshot(file);

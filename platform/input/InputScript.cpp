@@ -49,6 +49,12 @@ bool readNumbers(std::istringstream& in, double* values, int count) {
     return !(in >> rest);
 }
 
+std::string formatSeconds(double seconds) {
+    std::ostringstream text;
+    text << seconds << " s";
+    return text.str();
+}
+
 std::string trim(const std::string& s) {
     const auto first = s.find_first_not_of(" \t\r");
     if (first == std::string::npos) {
@@ -157,20 +163,25 @@ std::optional<std::vector<ScriptStep>> parseInputScript(const std::string& text,
             step.typed = typed;
         } else if (verb == "wait" && line.rfind("wait for ", 0) == 0) {
             // `wait for scene|visible NAME [SECONDS]`: an expect that looks for up to SECONDS (60 by
-            // default).
+            // default); `wait for ready [SECONDS]` waits as long for the game to take the next shot.
+            const std::string usage =
+                "wait for takes scene NAME [SECONDS] or visible NAME [SECONDS] or ready [SECONDS]";
             std::string word, what, seconds, extra;
             in >> word >> what;
-            if ((what != "scene" && what != "visible") || !(in >> step.text)) {
-                return fail("wait for takes scene NAME [SECONDS] or visible NAME [SECONDS]");
+            if ((what != "scene" && what != "visible" && what != "ready") ||
+                (what != "ready" && !(in >> step.text))) {
+                return fail(usage);
             }
             step.patience = kDefaultWaitFor;
             if (in >> seconds) {
                 std::istringstream number(seconds);
                 if ((in >> extra) || !readNumbers(number, &step.patience, 1) || step.patience <= 0) {
-                    return fail("wait for takes scene NAME [SECONDS] or visible NAME [SECONDS]");
+                    return fail(usage);
                 }
             }
-            step.kind = what == "scene" ? ScriptStep::Kind::ExpectScene : ScriptStep::Kind::ExpectVisible;
+            step.kind = what == "scene"     ? ScriptStep::Kind::ExpectScene
+                        : what == "visible" ? ScriptStep::Kind::ExpectVisible
+                                            : ScriptStep::Kind::WaitReady;
         } else if (verb == "wait") {
             double s = 0;
             if (!readNumbers(in, &s, 1) || s < 0) {
@@ -266,9 +277,9 @@ void InputScript::advance(float dt) {
     // scene sees it before the next step.
     while (!done_ && next_ < steps_.size()) {
         const ScriptStep& step = steps_[next_];
-        const bool isInstant = step.kind == ScriptStep::Kind::Shot ||
-                               step.kind == ScriptStep::Kind::ExpectScene ||
-                               step.kind == ScriptStep::Kind::ExpectVisible;
+        const bool isInstant =
+            step.kind == ScriptStep::Kind::Shot || step.kind == ScriptStep::Kind::ExpectScene ||
+            step.kind == ScriptStep::Kind::ExpectVisible || step.kind == ScriptStep::Kind::WaitReady;
         if (!stepStarted_) {
             out_ << "step " << step.line << ": " << step.source << std::endl;
         }
@@ -436,6 +447,16 @@ bool InputScript::runStep(const ScriptStep& step, float dt) {
             }
             return true;
         }
+        case ScriptStep::Kind::WaitReady:
+            if (!hooks_.ready || !hooks_.ready()) {
+                if (stillLooking(step, dt)) {
+                    return false;
+                }
+                finish(true,
+                       where + "the game did not take a new shot within " + formatSeconds(step.patience));
+                return false;
+            }
+            return true;
     }
     return true;
 }

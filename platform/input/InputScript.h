@@ -30,14 +30,15 @@ struct ScriptStep {
         Wait,
         Shot,
         ExpectScene,
-        ExpectVisible
+        ExpectVisible,
+        WaitReady
     };
     Kind kind = Kind::Wait;
     std::string text;     // the widget, scene or node name, or the picture's path
     std::string typed;    // what `type` types
     Vec2 from, to;        // tap, press or move point / drag ends, design coordinates
     double seconds = 0;   // wait, drag and move duration
-    double patience = 0;  // how long a `wait for` looks for its scene or node (0: an expect's few seconds)
+    double patience = 0;  // how long a `wait for` looks (0: an expect's few seconds)
     int line = 0;         // where it was read, for messages
     std::string source;   // the line as written
 };
@@ -56,6 +57,9 @@ class InputScript {
         std::function<std::string()> sceneName;
         // Writes a picture of the running scene; false when it cannot.
         std::function<bool(const std::string& path)> screenshot;
+        // True when the running game takes the player's next shot with nothing of the last one still
+        // moving, for `wait for ready`; without it the game is never ready.
+        std::function<bool()> ready;
     };
 
     InputScript(std::vector<ScriptStep> steps, Hooks hooks, std::ostream& out);

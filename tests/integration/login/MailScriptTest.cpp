@@ -6,12 +6,13 @@
 // whole road runs through the players' own screens as well, from a friend request to the energy taken.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <regex>
 #include <string>
+#include <tuple>
 
 #include "tests/integration/GameScriptRun.h"
 #include "tests/integration/devserver/DevServerProcess.h"
@@ -226,39 +227,53 @@ void friendsHelpWithAChapterAndATicket(const std::string& name, const std::strin
     EXPECT_TRUE(script.shot("B", "help-mail-agreed.png"));
 }
 
-TEST(MailScriptTest, FriendsHelpWithAChapterAndATicket) {
-    friendsHelpWithAChapterAndATicket("help-script-headless", "--headless --realtime");
+// Each road runs both ways: headless on the paced clock, and in a window when a display exists. Each run has
+// its own folder, named after the road and the way.
+struct Road {
+    const char* name;
+    const char* folder;
+    void (*play)(const std::string& folder, const std::string& mode);
+};
+const Road kRoads[] = {
+    {"FriendsHelpWithAChapterAndATicket", "help-script", friendsHelpWithAChapterAndATicket},
+    {"AskedEnergyTravelsTheWholeRoadBetweenTwoPlayers", "mail-road", askedEnergyTravelsTheWholeRoad},
+    {"TwoPlayersTradeEnergyByMailAndClaimSystemMail", "mail-script", twoPlayersTradeEnergy},
+};
+
+struct Way {
+    const char* name;
+    const char* mode;
+    bool needsDisplay;
+};
+const Way kWays[] = {
+    {"headless", "--headless --realtime", false},
+    {"window", "", true},
+};
+
+// A run's name in the test's output.
+void PrintTo(const Road& road, std::ostream* out) {
+    *out << road.name;
+}
+void PrintTo(const Way& way, std::ostream* out) {
+    *out << way.name;
 }
 
-TEST(MailScriptWindowTest, FriendsHelpWithAChapterAndATicketInAWindow) {
-    if (!haveDisplay()) {
+class MailScriptTest : public ::testing::TestWithParam<std::tuple<Road, Way>> {};
+
+TEST_P(MailScriptTest, RoadPlaysThrough) {
+    const auto& [road, way] = GetParam();
+    if (way.needsDisplay && !haveDisplay()) {
         GTEST_SKIP() << "no display: skipped";
     }
-    friendsHelpWithAChapterAndATicket("help-script-window", "");
+    road.play(std::string(road.folder) + "-" + way.name, way.mode);
 }
 
-TEST(MailScriptTest, AskedEnergyTravelsTheWholeRoadBetweenTwoPlayers) {
-    askedEnergyTravelsTheWholeRoad("mail-road-headless", "--headless --realtime");
+std::string roadAndWay(const ::testing::TestParamInfo<MailScriptTest::ParamType>& run) {
+    return std::string(std::get<0>(run.param).name) + "_" + std::get<1>(run.param).name;
 }
 
-TEST(MailScriptWindowTest, AskedEnergyTravelsTheWholeRoadInAWindow) {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') {
-        GTEST_SKIP() << "no display: skipped";
-    }
-    askedEnergyTravelsTheWholeRoad("mail-road-window", "");
-}
-
-TEST(MailScriptTest, TwoPlayersTradeEnergyByMailAndClaimSystemMail) {
-    twoPlayersTradeEnergy("mail-script-headless", "--headless --realtime");
-}
-
-TEST(MailScriptWindowTest, TwoPlayersTradeEnergyByMailInAWindow) {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') {
-        GTEST_SKIP() << "no display: skipped";
-    }
-    twoPlayersTradeEnergy("mail-script-window", "");
-}
+INSTANTIATE_TEST_SUITE_P(Roads, MailScriptTest,
+                         ::testing::Combine(::testing::ValuesIn(kRoads), ::testing::ValuesIn(kWays)),
+                         roadAndWay);
 
 }  // namespace

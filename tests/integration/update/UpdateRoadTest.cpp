@@ -2,10 +2,7 @@
 // downloaded by the updater over libcurl on headless frames, checked, unpacked and switched in.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +20,7 @@
 #include "platform/native/PackageArchive.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Scene.h"
+#include "tests/support/LocalServer.h"
 #include "tests/support/TempDir.h"
 #include "upgrade/UpdateModule.h"
 
@@ -40,29 +38,6 @@ std::string readText(const fs::path& path) {
 void writeBytes(const fs::path& path, const Bytes& data) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-}
-
-int freePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
-
-bool canConnect(int port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<std::uint16_t>(port));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    ::close(fd);
-    return ok;
 }
 
 // A package of a version: its data files and its own UpdateConfig.
@@ -98,34 +73,14 @@ class UpdateRoadTest : public ::testing::Test {
     }
 
     void startServer() {
-        port_ = freePort();
-        server_ = ::fork();
-        if (server_ == 0) {
-            const std::string port = std::to_string(port_);
-            // The server's request log would drown the test's own output.
-            const int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, STDERR_FILENO);
-            ::dup2(null, STDOUT_FILENO);
-            const std::string site = (dir_ / "site").string();
-            ::execl(PYTHON3_PROGRAM, PYTHON3_PROGRAM, "-m", "http.server", "--bind", "127.0.0.1",
-                    "--directory", site.c_str(), port.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        for (int i = 0; i < 200 && !canConnect(port_); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        }
-        ASSERT_TRUE(canConnect(port_)) << "the HTTP server did not start";
+        server_.start([this](const std::string& port) {
+            return std::vector<std::string>{
+                PYTHON3_PROGRAM,          "-m", "http.server", "--bind", "127.0.0.1", "--directory",
+                (dir_ / "site").string(), port};
+        });
     }
-    void stopServer() {
-        if (server_ > 0) {
-            ::kill(server_, SIGTERM);
-            ::waitpid(server_, nullptr, 0);
-            server_ = 0;
-        }
-    }
-    std::string url(const std::string& file) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + "/" + file;
-    }
+    void stopServer() { server_.stop(); }
+    std::string url(const std::string& file) const { return server_.url(file); }
 
     void sign(const fs::path& file) {
         const std::string text = readText(file);
@@ -180,8 +135,7 @@ class UpdateRoadTest : public ::testing::Test {
     testsupport::TempDir dir_{"hexpop-update"};
     std::string privateKey_, publicKey_;
     std::vector<std::string> savedPaths_;
-    pid_t server_ = 0;
-    int port_ = 0;
+    testsupport::LocalServer server_;
     int gameStarts_ = 0;
 };
 

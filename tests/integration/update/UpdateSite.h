@@ -4,13 +4,6 @@
 // of the site), a writable directory for the installed content, and a picture of what is installed.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +19,7 @@
 #include "platform/native/PackageArchive.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Scene.h"
+#include "tests/support/LocalServer.h"
 #include "tests/support/TempDir.h"
 #include "upgrade/UpdateModule.h"
 
@@ -43,29 +37,6 @@ inline std::string readText(const fs::path& path) {
 inline void writeBytes(const fs::path& path, const Bytes& data) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-}
-
-inline int freePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
-
-inline bool canConnect(int port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<std::uint16_t>(port));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    ::close(fd);
-    return ok;
 }
 
 // A package of a version: its data files and its own UpdateConfig.
@@ -124,36 +95,15 @@ class Site {
     fs::path updateRoot() const { return writable() / "update"; }
 
     void start() {
-        port_ = freePort();
-        server_ = ::fork();
-        if (server_ == 0) {
-            const int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, STDERR_FILENO);
-            ::dup2(null, STDOUT_FILENO);
-            const std::string port = std::to_string(port_);
-            const std::string script =
-                std::string(HEXPOP_SOURCE_DIR) + "/tests/integration/update/update_server.py";
-            const std::string site = (dir_ / "site").string();
-            const std::string rulesFile = (dir_ / "rules.json").string();
-            ::execl(PYTHON3_PROGRAM, PYTHON3_PROGRAM, script.c_str(), port.c_str(), site.c_str(),
-                    rulesFile.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        for (int i = 0; i < 400 && !canConnect(port_); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        }
-        ASSERT_TRUE(canConnect(port_)) << "the HTTP server did not start";
+        server_.start([this](const std::string& port) {
+            return std::vector<std::string>{
+                PYTHON3_PROGRAM,
+                std::string(HEXPOP_SOURCE_DIR) + "/tests/integration/update/update_server.py", port,
+                (dir_ / "site").string(), (dir_ / "rules.json").string()};
+        });
     }
-    void stop() {
-        if (server_ > 0) {
-            ::kill(server_, SIGTERM);
-            ::waitpid(server_, nullptr, 0);
-            server_ = 0;
-        }
-    }
-    std::string url(const std::string& file) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + "/" + file;
-    }
+    void stop() { server_.stop(); }
+    std::string url(const std::string& file) const { return server_.url(file); }
 
     // The server's rules: file name -> JSON rule text (see update_server.py).
     void rules(const std::map<std::string, std::string>& byFile) {
@@ -203,8 +153,7 @@ class Site {
 
   private:
     testsupport::TempDir dir_{"hexpop-update-site"};
-    pid_t server_ = 0;
-    int port_ = 0;
+    testsupport::LocalServer server_;
 };
 
 // The run-wide state an updater run works on: the search paths and writable directory, the director

@@ -2,13 +2,6 @@
 // the update dialog are written to the build tree for a person to look at. Skipped without a display.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -16,12 +9,14 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/files/FileUtils.h"
 #include "platform/native/PackageArchive.h"
 #include "platform/render/Window.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Scene.h"
+#include "tests/support/LocalServer.h"
 #include "tests/support/TempDir.h"
 #include "upgrade/UpdateModule.h"
 
@@ -45,18 +40,6 @@ class Slow(http.server.SimpleHTTPRequestHandler):
 os.chdir(sys.argv[2])
 http.server.ThreadingHTTPServer(("127.0.0.1", int(sys.argv[1])), Slow).serve_forever()
 )";
-
-int freePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
 
 void writeBytes(const fs::path& path, const platform::Bytes& data) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -100,17 +83,11 @@ TEST(UpdateWindowTest, ProgressAndTheDialogShowInTheWindow) {
                *platform::signEd25519(keys->first, platform::Bytes(index.begin(), index.end())));
     std::ofstream(dir / "slow_server.py") << kSlowServer;
 
-    const int port = freePort();
-    const pid_t server = ::fork();
-    if (server == 0) {
-        const std::string portText = std::to_string(port);
-        const std::string script = (dir / "slow_server.py").string();
-        const std::string site = (dir / "site").string();
-        ::execl(PYTHON3_PROGRAM, PYTHON3_PROGRAM, script.c_str(), portText.c_str(), site.c_str(),
-                static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    testsupport::LocalServer server;
+    server.start([&dir](const std::string& port) {
+        return std::vector<std::string>{PYTHON3_PROGRAM, (dir / "slow_server.py").string(), port,
+                                        (dir / "site").string()};
+    });
 
     auto& files = platform::FileUtils::instance();
     const std::vector<std::string> savedPaths = files.searchPaths();
@@ -131,7 +108,7 @@ TEST(UpdateWindowTest, ProgressAndTheDialogShowInTheWindow) {
 
     int started = 0;
     UpdateModule::Options update;
-    update.indexUrl = "http://127.0.0.1:" + std::to_string(port) + "/index.json";
+    update.indexUrl = server.url("index.json");
     update.publicKeyPem = keys->second;
     update.root = (dir / "writable").string();
     update.startGame = [&] { ++started; };
@@ -173,8 +150,7 @@ TEST(UpdateWindowTest, ProgressAndTheDialogShowInTheWindow) {
     EXPECT_EQ(UpdateConfig::read(module.activeDir()).currentVersion, "1.0.2.0");
     EXPECT_TRUE(fs::file_size(progressShot) > 0);
 
-    ::kill(server, SIGTERM);
-    ::waitpid(server, nullptr, 0);
+    server.stop();
     window.close();
     director.reset();
     files.setSearchPaths(savedPaths);

@@ -76,6 +76,9 @@ TEST(InputScriptParse, RefusesBadLinesNamingTheLine) {
         {"wait for scene game 0", "line 1: wait for takes"},
         {"wait for visible ok soon", "line 1: wait for takes"},
         {"wait for visible ok 2 3", "line 1: wait for takes"},
+        {"wait for ready soon", "line 1: wait for takes"},
+        {"wait for ready 0", "line 1: wait for takes"},
+        {"wait for ready 2 3", "line 1: wait for takes"},
     };
     for (const auto& [text, message] : cases) {
         std::string error;
@@ -127,6 +130,7 @@ class InputScriptRun : public SceneFixture {
             shots.push_back(path);
             return path != "fail.png";
         };
+        hooks.ready = [this] { return ready; };
         return hooks;
     }
 
@@ -148,6 +152,7 @@ class InputScriptRun : public SceneFixture {
     std::vector<std::string> log;
     std::vector<std::string> shots;
     std::string sceneName = "menu";
+    bool ready = false;  // what the game's ready hook answers
     std::ostringstream out;
 };
 
@@ -316,6 +321,63 @@ TEST_F(InputScriptRun, AWaitForLooksForItsNodeOrSceneUpToItsOwnTime) {
     EXPECT_EQ(script.exitCode(), 1);
     EXPECT_NE(out.str().find("script failed: line 1: expected ok visible, it is hidden"), std::string::npos)
         << out.str();
+}
+
+// `wait for ready` holds the script until the game takes the next shot, however long a shot takes to settle
+// within its time: the next step goes in the frame the game is ready, and the end of the time fails the run.
+TEST_F(InputScriptRun, AWaitForReadyHoldsTheScriptUntilTheGameTakesTheNextShot) {
+    std::string error;
+    const auto parsed = platform::parseInputScript("wait for ready 30\nwait for ready\n", error);
+    ASSERT_TRUE(parsed) << error;
+    EXPECT_EQ((*parsed)[0].kind, ScriptStep::Kind::WaitReady);
+    EXPECT_DOUBLE_EQ((*parsed)[0].patience, 30);
+    EXPECT_DOUBLE_EQ((*parsed)[1].patience, 60) << "the default time";
+
+    const auto steps = platform::parseInputScript("wait for ready 20\ntap 5 6\n", error);
+    ASSERT_TRUE(steps) << error;
+    InputScript script(*steps, hooksFor(), out);
+    script.start();
+    for (int i = 0; i < 12 * 60; ++i) {  // longer than a fixed wait for a shot and an expect's five seconds
+        director().stepFrame(kDt);
+    }
+    EXPECT_FALSE(script.finished()) << "still waiting";
+    EXPECT_TRUE(log.empty()) << "the tap waits for the game";
+    ready = true;
+    const double readyAt = director().getTotalTime();
+    for (int i = 0; i < 10 && !script.finished(); ++i) {
+        director().stepFrame(kDt);
+    }
+    EXPECT_EQ(script.exitCode(), 0) << out.str();
+    EXPECT_LE(director().getTotalTime() - readyAt, 3.5 / 60) << "it goes on as soon as the game is ready";
+    EXPECT_EQ(log, (std::vector<std::string>{"began 5,6", "ended 5,6"}));
+
+    // A game that never gets ready, and one with no ready hook at all, fail at the end of the time.
+    for (const bool withHook : {true, false}) {
+        SCOPED_TRACE(withHook ? "never ready" : "no hook");
+        director().reset();
+        SetUp();
+        ready = false;
+        out.str({});
+        const auto late = platform::parseInputScript("wait for ready 3\n", error);
+        ASSERT_TRUE(late) << error;
+        InputScript::Hooks hooks = hooksFor();
+        if (!withHook) {
+            hooks.ready = nullptr;
+        }
+        InputScript never(*late, hooks, out);
+        never.start();
+        for (int i = 0; i < 170 && !never.finished(); ++i) {
+            director().stepFrame(kDt);
+        }
+        EXPECT_FALSE(never.finished()) << "three seconds are not over yet";
+        for (int i = 0; i < 20 && !never.finished(); ++i) {
+            director().stepFrame(kDt);
+        }
+        EXPECT_EQ(never.exitCode(), 1);
+        EXPECT_NE(out.str().find("script failed: line 1: the game did not take a new shot within 3 s"),
+                  std::string::npos)
+            << out.str();
+    }
 }
 
 TEST_F(InputScriptRun, HiddenNodesAndSceneChangesAreReported) {

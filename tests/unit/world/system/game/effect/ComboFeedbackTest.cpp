@@ -13,11 +13,13 @@
 #include "config/constName.h"
 #include "framwork/components/EventProtocol.h"
 #include "platform/anim/Armature.h"
+#include "platform/anim/ParticleSystem.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/base/Random.h"
 #include "platform/input/InputDispatcher.h"
 #include "platform/scene/Director.h"
+#include "platform/scene/DrawNode.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
 #include "tests/unit/world/system/game/ShippedBattleFixture.h"
@@ -286,6 +288,27 @@ TEST_F(ComboFeedbackTest, ThePotsGlowFromComboSixAndGoBackToRestWhenItFalls) {
     EXPECT_EQ(stops.size(), 1u) << "the loop is stopped once";
     for (std::size_t i = 0; i < pots.pots().size(); ++i) {
         EXPECT_EQ(pots.pots()[i]->getPosition(), pots.potPositions()[i]) << "pot " << i;
+    }
+}
+
+// The stars the pots show are those the stars' file makes (its settings and its name's seed), though the
+// pots read the file when the HUD binds them: a made-alike system beside them draws the same dots.
+TEST_F(ComboFeedbackTest, ThePotsStarsAreTheStarsFilesOwn) {
+    ComboHitPotAnimate& pots = *scene_->comboHitPot();
+    g_.gameData->setCombol(6);
+    ASSERT_NE(pots.particles(), nullptr);
+    platform::RefPtr<platform::ParticleSystem> alike =
+        platform::ParticleSystem::create(ComboHitPotAnimate::kStars);
+    pots.particles()->getParent()->addChild(alike);
+    frames(20);
+    const auto& shown = pots.particles()->getDrawNode()->getItems();
+    const auto& made = alike->getDrawNode()->getItems();
+    ASSERT_EQ(shown.size(), made.size());
+    ASSERT_FALSE(shown.empty()) << "the stars have risen";
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i].points, made[i].points) << "dot " << i;
+        EXPECT_EQ(shown[i].radius, made[i].radius) << "dot " << i;
+        EXPECT_EQ(shown[i].color, made[i].color) << "dot " << i;
     }
 }
 

@@ -993,6 +993,7 @@ void GameController::TriggerDrop() {
     for (const auto& core : cores) {
         vine_.coreFell(*core);
     }
+    dropLogic_->keepRoom(std::move(falling));
 }
 
 void GameController::eliminateAndDrop() {

@@ -6,8 +6,8 @@
 #include "platform/anim/Armature.h"
 #include "platform/anim/ArmatureDataManager.h"
 #include "platform/anim/ArmaturePool.h"
-#include "platform/anim/ParticleSystem.h"
 #include "platform/audio/AudioEngine.h"
+#include "platform/files/FileUtils.h"
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
 #include "resList.h"
@@ -17,6 +17,28 @@ namespace {
 constexpr float kStarUpRemoveWait = 0.01f;
 constexpr float kGlowLift = 72;
 constexpr int kStarUpZ = -1;
+
+// The seed ParticleSystem::create gives a file's stars: FNV-1a of its name.
+constexpr std::uint64_t seedOf(std::string_view name) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (const char c : name) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+constexpr std::uint64_t kStarsSeed = seedOf(ComboHitPotAnimate::kStars);
+
+// The stars' settings as ParticleSystem::create reads them; none when the file is missing or bad.
+std::optional<platform::ParticleConfig> starsConfig() {
+    const std::string file = ComboHitPotAnimate::kStars;
+    std::optional<std::string> text = platform::FileUtils::instance().getStringFromFile(file);
+    if (!text) {
+        return std::nullopt;
+    }
+    std::string error;
+    return platform::parseParticleConfig(*text, file, error);
+}
 
 platform::Vec2 centreOf(const platform::Node& node) {
     const platform::Size size = node.getContentSize();
@@ -75,6 +97,12 @@ void ComboHitPotAnimate::init(const uiBase& uiview, const std::string& uiHeader)
                         }
                     })));
             });
+    }
+    if (!_starsConfig) {
+        _starsConfig = starsConfig();
+        auto& audio = platform::audio::AudioEngine::instance();
+        audio.preloadEffect(std::string(g_name_music_affair_bucket_hotpot));
+        audio.preloadEffect(std::string(g_name_music_affair_bucket_hotpot_loop));
     }
     playComboHitPotAni(uiview, uiHeader);
     hide(true);
@@ -145,7 +173,9 @@ void ComboHitPotAnimate::show() {
             pot->runAction(bobbing());
         }
     }
-    _particle = platform::ParticleSystem::create(kStars);
+    // A file that did not read or parse at the bind is left to create, which says why once.
+    _particle = _starsConfig ? platform::ParticleSystem::createWithConfig(*_starsConfig, kStarsSeed)
+                             : platform::ParticleSystem::create(kStars);
     _particleContainer->addChild(_particle);
     _backAni->setVisible(true);
     _backAni->getAnimation()->play(kStarUp);

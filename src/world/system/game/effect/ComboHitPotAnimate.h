@@ -5,9 +5,11 @@
 // it only shows what the figures' combo events say.
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "framwork/components/EventProtocol.h"
+#include "platform/anim/ParticleSystem.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/base/Geometry.h"
 #include "platform/base/Ref.h"
@@ -16,7 +18,6 @@
 class uiBase;
 namespace platform {
 class Armature;
-class ParticleSystem;
 }  // namespace platform
 
 class ComboHitPotAnimate {
@@ -39,7 +40,8 @@ class ComboHitPotAnimate {
     ComboHitPotAnimate& operator=(const ComboHitPotAnimate&) = delete;
 
     // Binds the glow to the HUD whose widgets carry the prefix uiHeader ("02JM_" or "02QSJM_"): the ten
-    // pot pictures, the glow over the two pot panels, off; the first call starts listening to the combo.
+    // pot pictures, the glow over the two pot panels, off; the first call starts listening to the combo,
+    // reads the stars' particle file and finds the two sounds, so the first lighting reads no file.
     void init(const uiBase& uiview, const std::string& uiHeader);
     // On the combo event: the glow on at 6 or more, off below; nothing while unbound.
     void dealCombo(int value);
@@ -74,6 +76,7 @@ class ComboHitPotAnimate {
     std::array<platform::Vec2, 2> _glowPositions{};
     platform::RefPtr<platform::Node> _particleContainer;
     platform::RefPtr<platform::ParticleSystem> _particle;
+    std::optional<platform::ParticleConfig> _starsConfig;
     platform::RefPtr<platform::Armature> _backAni;
     platform::RefPtr<EventProtocol> events_;
     std::string handle_;

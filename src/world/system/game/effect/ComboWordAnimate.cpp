@@ -18,6 +18,11 @@ namespace {
 constexpr float kPushTime = 0.1f;
 // The word armatures made ready when the HUD binds the words.
 constexpr std::size_t kPreparedWords = 2;
+// The words' voices (two for Magical, three for each other word).
+constexpr std::string_view kVoices[] = {"g_name_music_Dub_Combo_01", "g_name_music_Dub_Combo_02",
+                                        "g_name_music_Dub_cool_01",  "g_name_music_Dub_cool_02",
+                                        "g_name_music_Dub_cool_03",  "g_name_music_Dub_great_01",
+                                        "g_name_music_Dub_great_02", "g_name_music_Dub_great_03"};
 
 void playVoice(const std::string& constant) {
     if (std::optional<std::string_view> file = resListValue(constant)) {
@@ -36,6 +41,12 @@ void ComboWordAnimate::init() {
     platform::ArmatureDataManager::instance().addArmatureFileInfo(ComboTextAnimate::kArmatureFile);
     // A shot shows at most a drop word and the Magical one; each goes back to the pool when it is removed.
     platform::ArmaturePool::instance().preload(ComboTextAnimate::kArmature, kPreparedWords);
+    // The voices are found and read before play, so a word's first voice reads no file.
+    for (const std::string_view voice : kVoices) {
+        if (std::optional<std::string_view> file = resListValue(voice)) {
+            platform::audio::AudioEngine::instance().preloadEffect(std::string(*file));
+        }
+    }
     if (!events_ && g_gi != nullptr && g_gi->eventCenter) {
         events_ = g_gi->eventCenter;
         handles_.push_back(

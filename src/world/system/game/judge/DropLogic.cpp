@@ -35,14 +35,19 @@ void DropLogic::init(MapData* mapdata, int sceneType) {
     if (mapdata_ == nullptr) {
         return;
     }
+    std::size_t bubbles = 0;
     for (int row = 1; row <= mapdata_->_total_row; ++row) {
         for (int col = 1; col <= mapdata_->getColumnNumAt(row); ++col) {
-            if (auto bubble = mapdata_->getDataAt(row, col); bubble && bubble->_isroot != 0) {
+            auto bubble = mapdata_->getDataAt(row, col);
+            bubbles += bubble ? 1 : 0;
+            if (bubble && bubble->_isroot != 0) {
                 rootSet_.insert(bubble.get());
                 _rootList.push_back(std::move(bubble));
             }
         }
     }
+    // Room for a drop of the whole board as bound, so even the battle's first large drop makes no list.
+    resultRoom_.reserve(bubbles);
 }
 
 void DropLogic::clear() {
@@ -51,8 +56,18 @@ void DropLogic::clear() {
     _rootList.clear();
 }
 
+void DropLogic::keepRoom(BubbleList&& result) {
+    result.clear();
+    if (result.capacity() > resultRoom_.capacity()) {
+        resultRoom_ = std::move(result);
+    }
+    result = BubbleList();
+}
+
 BubbleList DropLogic::drop(BubbleList* checkedEliminateList, const BubbleList* checkedDropList) {
-    BubbleList result;
+    BubbleList result = std::move(resultRoom_);
+    resultRoom_ = BubbleList();
+    result.clear();
     if (mapdata_ == nullptr) {
         return result;
     }

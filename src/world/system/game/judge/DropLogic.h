@@ -31,7 +31,12 @@ class DropLogic {
     // the forced bubbles still standing in their own cells, then every bubble left unsupported, set to
     // "fall". A forced entry may be a bare cell record (a bubble off the board holding only a cell): it
     // makes its neighbours be looked at again and is never returned.
+    // The result is made in room kept from an earlier pass when keepRoom handed it back; a pass that runs
+    // while an earlier result is still out (a nested pass) starts a list of its own.
     BubbleList drop(BubbleList* checkedEliminateList, const BubbleList* checkedDropList);
+    // Takes a result back once it was read: it is emptied (holding no bubble) and its room, if larger,
+    // serves the next pass's result.
+    void keepRoom(BubbleList&& result);
 
     bool isRoot(const Bubble& bubble) const { return rootSet_.count(&bubble) > 0; }
 
@@ -56,4 +61,5 @@ class DropLogic {
     BoardHandle mapdata_;
     std::unordered_set<const Bubble*> rootSet_;
     Scratch scratch_;
+    BubbleList resultRoom_;
 };

@@ -10,6 +10,7 @@
 
 #include "config/constName.h"
 #include "game.h"
+#include "platform/audio/AudioEngine.h"
 #include "platform/base/BlockPool.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Actions.h"
@@ -35,6 +36,17 @@
 #include "world/system/game/trigger/AnimalTriggers.h"
 
 namespace {
+
+// The landing sounds by the group's size: three picks without a match, three with one, 5 and 10 or more.
+constexpr std::string_view kHitSounds[] = {
+    "g_name_music_affair_ball_hit_nomatch_1", "g_name_music_affair_ball_hit_nomatch_2",
+    "g_name_music_affair_ball_hit_nomatch_3", "g_name_music_affair_ball_match_1",
+    "g_name_music_affair_ball_match_2",       "g_name_music_affair_ball_match_3",
+    "g_name_music_affair_ball_hit_5more",     "g_name_music_affair_ball_hit_10more"};
+constexpr std::size_t kHitNoMatch = 0;
+constexpr std::size_t kHitMatch = 3;
+constexpr std::size_t kHitFiveMore = 6;
+constexpr std::size_t kHitTenMore = 7;
 
 // The flying fire ball's explosion, played when its board bubble's trigger has nothing more to burn.
 constexpr const char* kFireBallBombMovement = "Item_FireBall_Bomb_Animation";
@@ -141,6 +153,12 @@ GameData* GameController::gameData() const {
 
 void GameController::init(BattleView& scene) {
     ++generation_;
+    // The landing sounds are found and read before play, so a landing's first sound reads no file.
+    for (const std::string_view name : kHitSounds) {
+        if (std::optional<std::string_view> sound = resListValue(name)) {
+            platform::audio::AudioEngine::instance().preloadEffect(std::string(*sound));
+        }
+    }
     _scene = &scene;
     mapData_ = scene.getMapData();
     _eliminateList.clear();
@@ -664,16 +682,14 @@ void GameController::stepInEliminate(const platform::RefPtr<Bubble>& target) {
 }
 
 void GameController::playHitSound(std::size_t groupSize) {
-    std::string name;
+    std::string_view name;
     if (groupSize >= 10) {
-        name = "g_name_music_affair_ball_hit_10more";
+        name = kHitSounds[kHitTenMore];
     } else if (groupSize >= 5) {
-        name = "g_name_music_affair_ball_hit_5more";
+        name = kHitSounds[kHitFiveMore];
     } else {
-        const auto pick = mapData_->random().nextInt(1, 3);
-        name = std::string(groupSize == 0 ? "g_name_music_affair_ball_hit_nomatch_"
-                                          : "g_name_music_affair_ball_match_") +
-               std::to_string(pick);
+        const auto pick = static_cast<std::size_t>(mapData_->random().nextInt(1, 3));
+        name = kHitSounds[(groupSize == 0 ? kHitNoMatch : kHitMatch) + pick - 1];
     }
     if (std::optional<std::string_view> sound = resListValue(name)) {
         services_.playEffect(*sound);
@@ -970,6 +986,7 @@ void GameController::TriggerDrop() {
     for (const auto& core : cores) {
         vine_.coreFell(*core);
     }
+    dropLogic_->keepRoom(std::move(falling));
 }
 
 void GameController::eliminateAndDrop() {

@@ -3,6 +3,7 @@
 // and the pot glow that lights at 6, goes out when the combo falls and stops its looping sound once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -13,11 +14,13 @@
 #include "config/constName.h"
 #include "framwork/components/EventProtocol.h"
 #include "platform/anim/Armature.h"
+#include "platform/anim/ParticleSystem.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/base/Random.h"
 #include "platform/input/InputDispatcher.h"
 #include "platform/scene/Director.h"
+#include "platform/scene/DrawNode.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
 #include "tests/unit/world/system/game/ShippedBattleFixture.h"
@@ -33,7 +36,8 @@ namespace {
 
 constexpr float kDt = 1.0f / 60;
 
-// Plays nothing; writes down every effect started (with its loop flag) and every handle stopped.
+// Plays nothing; writes down every effect started (with its loop flag), every handle stopped and every
+// file read.
 class SoundLog final : public platform::audio::AudioBackend {
   public:
     struct Play {
@@ -41,11 +45,15 @@ class SoundLog final : public platform::audio::AudioBackend {
         std::string path;
         bool loop;
     };
-    SoundLog(std::vector<Play>& plays, std::vector<platform::audio::EffectHandle>& stops)
-        : plays_(plays), stops_(stops) {}
+    SoundLog(std::vector<Play>& plays, std::vector<platform::audio::EffectHandle>& stops,
+             std::vector<std::string>& loads)
+        : plays_(plays), stops_(stops), loads_(loads) {}
     const char* name() const override { return "sound log"; }
     bool isSilent() const override { return true; }
-    bool loadEffect(const std::string&) override { return true; }
+    bool loadEffect(const std::string& path) override {
+        loads_.push_back(path);
+        return true;
+    }
     void unloadEffect(const std::string&) override {}
     bool playEffect(platform::audio::EffectHandle handle, const std::string& path, bool loop,
                     float) override {
@@ -69,6 +77,7 @@ class SoundLog final : public platform::audio::AudioBackend {
   private:
     std::vector<Play>& plays_;
     std::vector<platform::audio::EffectHandle>& stops_;
+    std::vector<std::string>& loads_;
 };
 
 // A stage-1 battle run by the battle system, with its HUD, on the headless director.
@@ -77,7 +86,7 @@ class ComboFeedbackTest : public ShippedBattleFixture {
     void SetUp() override {
         ShippedBattleFixture::SetUp();
         platform::Random::shared().setSeed(3);
-        platform::audio::AudioEngine::instance().setBackend(std::make_unique<SoundLog>(plays, stops));
+        platform::audio::AudioEngine::instance().setBackend(std::make_unique<SoundLog>(plays, stops, loads));
         system_.run(GameSystem::startArgs(1));
         ASSERT_NE(system_.battle(), nullptr);
         scene_ = &system_.battle()->scene();
@@ -121,6 +130,7 @@ class ComboFeedbackTest : public ShippedBattleFixture {
 
     std::vector<SoundLog::Play> plays;
     std::vector<platform::audio::EffectHandle> stops;
+    std::vector<std::string> loads;  // from the battle's start on
     GameSystem system_;
     BattleScene* scene_ = nullptr;
 };
@@ -285,6 +295,53 @@ TEST_F(ComboFeedbackTest, ThePotsGlowFromComboSixAndGoBackToRestWhenItFalls) {
     EXPECT_EQ(stops.size(), 1u) << "the loop is stopped once";
     for (std::size_t i = 0; i < pots.pots().size(); ++i) {
         EXPECT_EQ(pots.pots()[i]->getPosition(), pots.potPositions()[i]) << "pot " << i;
+    }
+}
+
+// The sounds a landing, a combo word and the pot glow play are read when the battle binds them, so a
+// shot's first sound of each reads no file in its frame.
+TEST_F(ComboFeedbackTest, TheShotsSoundsAreReadWhenTheBattleBinds) {
+    const char* const files[] = {"affair_ball_hit_nomatch_1.wav",
+                                 "affair_ball_hit_nomatch_2.wav",
+                                 "affair_ball_hit_nomatch_3.wav",
+                                 "affair_ball_match_1.wav",
+                                 "affair_ball_match_2.wav",
+                                 "affair_ball_match_3.wav",
+                                 "affair_ball_hit_5more.wav",
+                                 "affair_ball_hit_10more.wav",
+                                 "Dub_Combo_01.wav",
+                                 "Dub_Combo_02.wav",
+                                 "Dub_cool_01.wav",
+                                 "Dub_cool_03.wav",
+                                 "Dub_great_01.wav",
+                                 "Dub_great_03.wav",
+                                 "affair_bucket_hotpot.wav",
+                                 "affair_bucket_hotpot_loop.wav"};
+    for (const char* file : files) {
+        EXPECT_TRUE(std::any_of(loads.begin(), loads.end(), [&](const std::string& path) {
+            return path.ends_with(std::string("/") + file);
+        })) << file;
+    }
+}
+
+// The stars the pots show are those the stars' file makes (its settings and its name's seed), though the
+// pots read the file when the HUD binds them: a made-alike system beside them draws the same dots.
+TEST_F(ComboFeedbackTest, ThePotsStarsAreTheStarsFilesOwn) {
+    ComboHitPotAnimate& pots = *scene_->comboHitPot();
+    g_.gameData->setCombol(6);
+    ASSERT_NE(pots.particles(), nullptr);
+    platform::RefPtr<platform::ParticleSystem> alike =
+        platform::ParticleSystem::create(ComboHitPotAnimate::kStars);
+    pots.particles()->getParent()->addChild(alike);
+    frames(20);
+    const auto& shown = pots.particles()->getDrawNode()->getItems();
+    const auto& made = alike->getDrawNode()->getItems();
+    ASSERT_EQ(shown.size(), made.size());
+    ASSERT_FALSE(shown.empty()) << "the stars have risen";
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i].points, made[i].points) << "dot " << i;
+        EXPECT_EQ(shown[i].radius, made[i].radius) << "dot " << i;
+        EXPECT_EQ(shown[i].color, made[i].color) << "dot " << i;
     }
 }
 

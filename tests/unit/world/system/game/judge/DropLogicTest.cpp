@@ -146,6 +146,27 @@ TEST_F(DropLogicTest, AForcedBubbleReplacedInItsCellIsNotReturnedAndItsSuccessor
     EXPECT_THAT(dropAfter(kSave, {}, &forcedList), IsEmpty());
 }
 
+// A result handed back holds no bubble, and the next pass's result (made in its room) holds only its own;
+// a pass while a result is still out leaves that result as it was.
+TEST_F(DropLogicTest, AResultHandedBackKeepsNoBubbleAndANestedPassLeavesTheOuterOne) {
+    draw({"r . . . g", "b . . b", "g g . g g"});
+    BubbleList first = dropAfter(kSave, {{2, 1}});
+    ASSERT_EQ(cellsOf(first), (CellSet{{3, 1}, {3, 2}}));
+    const platform::RefPtr<Bubble> fell = first.front();
+    const std::uint32_t held = fell->referenceCount();
+    logic.keepRoom(std::move(first));
+    EXPECT_EQ(fell->referenceCount(), held - 1) << "the kept room lets the bubble go";
+
+    eliminatedList.clear();
+    BubbleList outer = dropAfter(kSave, {{2, 4}});
+    const CellSet outerCells = cellsOf(outer);
+    EXPECT_EQ(outerCells, (CellSet{{3, 4}, {3, 5}}));
+    eliminatedList.clear();
+    const BubbleList nested = logic.drop(&eliminatedList, nullptr);
+    EXPECT_THAT(nested, IsEmpty());
+    EXPECT_EQ(cellsOf(outer), outerCells);
+}
+
 TEST_F(DropLogicTest, AnEmptyPassDropsNothing) {
     draw({"r . .", "b", "g g"});
     logic.init(&board, kClassic);

@@ -176,9 +176,7 @@ GAME_PENDING = {
     ("src/world/system/game/scene/EndlessModeScene.cpp", "src/world/system/game/Battle.h"),
     ("src/world/system/game/scene/EndlessPropTriggers.cpp", "src/world/system/game/Battle.h"),
     ("src/world/system/game/gameui/gmiWin.cpp", "src/world/system/game/Battle.h"),
-    # The scene makes its HUD and starts the tutorial's steps.
-    ("src/world/system/game/scene/BattleScene.cpp", "src/world/system/game/gameui/GameMainUI.h"),
-    ("src/world/system/game/scene/ReleaseModeScene.cpp", "src/world/system/game/gameui/GameMainUI.h"),
+    # The scene starts the tutorial's steps.
     ("src/world/system/game/scene/BattleScene.cpp", "src/world/system/game/guide/Guide.h"),
     ("src/world/system/game/scene/BattleScene.cpp", "src/world/system/game/guide/GuideStep.h"),
     ("src/world/system/game/scene/EndlessModeScene.cpp", "src/world/system/game/guide/GuideStep.h"),

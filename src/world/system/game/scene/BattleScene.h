@@ -31,7 +31,7 @@
 #include "world/utils/GameDataRows.h"
 
 class Bullet;
-class GameMainUI;
+class BattleHud;
 class Guide;
 
 class CharacterAnimateModule;
@@ -302,7 +302,7 @@ class BattleScene : public BattleView, public AtomDisplay {
     std::function<void()> startHud;
     // The battle HUD has been built (its widgets carry the prefix uiHeader): the feedback shown over it is
     // bound to it, in order (the hero, the pet, then the combo displays).
-    void initHudEffects(GameMainUI& hud, const std::string& uiHeader);
+    void initHudEffects(const BattleHud& hud, const std::string& uiHeader);
     // The hero and the pet beside the board, for the scene's life; bound to their panels by initHudEffects
     // (shown nowhere before).
     CharacterAnimateModule& hero() const { return *hero_; }
@@ -369,7 +369,7 @@ class BattleScene : public BattleView, public AtomDisplay {
     // Adds the step to the outcome's timeline and logs it.
     void logOutcome(const std::string& step);
     // The stage HUD over this scene (the endless HUD too), null headless.
-    GameMainUI* hud() const;
+    BattleHud* hud() const;
     // Stops the board scroll of the row check, if one runs.
     void stopBoardScroll();
 

@@ -28,8 +28,6 @@
 #include "world/system/game/effect/ComboTextAnimate.h"
 #include "world/system/game/effect/ComboWordAnimate.h"
 #include "world/system/game/effect/PetAnimate.h"
-#include "world/system/game/guide/Guide.h"
-#include "world/system/game/guide/GuideStep.h"
 #include "world/system/game/judge/JudgeManager.h"
 #include "world/system/game/judge/PotScoreLogic.h"
 #include "world/system/game/logic/GameData.h"
@@ -39,6 +37,7 @@
 #include "world/system/game/rules/walls.h"
 #include "world/system/game/scene/BattleHud.h"
 #include "world/system/game/scene/SceneManager.h"
+#include "world/system/game/scene/SceneTutorial.h"
 #include "world/utils/AudioUtil.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
@@ -478,7 +477,7 @@ void BattleScene::initBullet() {
     }
     launcherStarted_ = true;
     // The settings button stays off on a guide level whose lesson is still to come.
-    if (Guide::isDue(cs_level)) {
+    if (sceneTutorial::lessonDue(cs_level)) {
         if (BattleHud* shown = hud()) {
             shown->disableHudPauseButton();
         }
@@ -542,13 +541,10 @@ void BattleScene::bulletInitOver() {
     }
     // A guided stage's lesson, once per save: its entry is marked and saved before it starts. A scene
     // without the stage HUD (headless runs) has no one to teach.
-    if (Guide::isDue(cs_level) && hud() != nullptr) {
-        Guide::markRun(cs_level);
-        guide_ = std::make_unique<Guide>();
-        guide_->init(cs_level, *this);
-        guide_->runGuide();
+    if (sceneTutorial::lessonDue(cs_level) && hud() != nullptr) {
+        guide_ = sceneTutorial::startLesson(cs_level, *this);
     }
-    GuideStep::giveStageGift(*this);
+    sceneTutorial::giveStageGift(*this);
 }
 
 void BattleScene::moveTotalRow(const platform::Value&) {

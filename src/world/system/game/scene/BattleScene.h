@@ -32,7 +32,7 @@
 
 class Bullet;
 class BattleHud;
-class Guide;
+class SceneLesson;
 
 class CharacterAnimateModule;
 class ComboHitPotAnimate;
@@ -280,7 +280,7 @@ class BattleScene : public BattleView, public AtomDisplay {
     virtual void bulletInitOver();
     // The level guide started by the first bullets of a guided stage's first play (with a stage HUD
     // shown); null otherwise.
-    Guide* guide() const { return guide_.get(); }
+    SceneLesson* lesson() const { return guide_.get(); }
 
     // ---- Outcome (see setIsWin, setIsFail) ----
 
@@ -336,7 +336,7 @@ class BattleScene : public BattleView, public AtomDisplay {
     int topClearColumn = 0;
     // The launcher has reported its first bullets.
     bool _bulletInitOver = false;
-    std::unique_ptr<Guide> guide_;
+    std::unique_ptr<SceneLesson> guide_;
     // The teaching hand of the teaching stages is due (shown by the HUD).
     bool _addOneTeach = false;
     // Bubbles placed at load plus the stage's shots.

@@ -176,9 +176,6 @@ GAME_PENDING = {
     ("src/world/system/game/scene/EndlessModeScene.cpp", "src/world/system/game/Battle.h"),
     ("src/world/system/game/scene/EndlessPropTriggers.cpp", "src/world/system/game/Battle.h"),
     ("src/world/system/game/gameui/gmiWin.cpp", "src/world/system/game/Battle.h"),
-    # A gift chest's prize and the long aiming line's opening fly over the HUD through the tutorial's steps.
-    ("src/world/system/game/trigger/BlastTriggers.cpp", "src/world/system/game/guide/GuideStep.h"),
-    ("src/world/system/game/trigger/BoosterTriggers.cpp", "src/world/system/game/guide/GuideStep.h"),
 }
 
 

@@ -176,15 +176,6 @@ GAME_PENDING = {
     ("src/world/system/game/scene/EndlessModeScene.cpp", "src/world/system/game/Battle.h"),
     ("src/world/system/game/scene/EndlessPropTriggers.cpp", "src/world/system/game/Battle.h"),
     ("src/world/system/game/gameui/gmiWin.cpp", "src/world/system/game/Battle.h"),
-    # The scene makes its HUD and starts the tutorial's steps.
-    ("src/world/system/game/scene/BattleScene.cpp", "src/world/system/game/gameui/GameMainUI.h"),
-    ("src/world/system/game/scene/ReleaseModeScene.cpp", "src/world/system/game/gameui/GameMainUI.h"),
-    ("src/world/system/game/scene/BattleScene.cpp", "src/world/system/game/guide/Guide.h"),
-    ("src/world/system/game/scene/BattleScene.cpp", "src/world/system/game/guide/GuideStep.h"),
-    ("src/world/system/game/scene/EndlessModeScene.cpp", "src/world/system/game/guide/GuideStep.h"),
-    # A gift chest's prize and the long aiming line's opening fly over the HUD through the tutorial's steps.
-    ("src/world/system/game/trigger/BlastTriggers.cpp", "src/world/system/game/guide/GuideStep.h"),
-    ("src/world/system/game/trigger/BoosterTriggers.cpp", "src/world/system/game/guide/GuideStep.h"),
 }
 
 

@@ -13,6 +13,7 @@
 #include "framwork/mvc/uiBase.h"
 #include "platform/base/Geometry.h"
 #include "platform/input/EventListener.h"
+#include "world/system/game/scene/BattleHud.h"
 
 class BubbleDataManager;
 class gmuiStarUI;
@@ -20,7 +21,7 @@ namespace platform::ui {
 class TextBase;
 }
 
-class GameMainUI : public uiBase {
+class GameMainUI : public uiBase, public BattleHud {
   public:
     // Tags and depths of what the HUD adds to itself and its panels.
     static constexpr int kExitDialogTag = 10000;
@@ -66,6 +67,11 @@ class GameMainUI : public uiBase {
     platform::ui::Widget* getGameMapPanel() const;
     platform::ui::Widget* getGameBulletPanel() const;
     platform::ui::Widget* getCharacterPanel() const;
+    // What the battle scene asks (BattleHud).
+    void disableHudButtons(bool weak = false) override { disableAllButton(weak); }
+    void disableHudPauseButton() override { disablePauseButton(); }
+    const uiBase& hudScreen() const override { return *this; }
+    platform::ui::Widget* heroPanel() const override { return getCharacterPanel(); }
     // Board-panel space.
     platform::Vec2 getCurrentBuleltPos() const;
     platform::Vec2 getPrepareBulletPos() const;

@@ -69,6 +69,10 @@ void Guide::markRun(int stage) {
     }
 }
 
+Guide* Guide::of(const BattleScene& scene) {
+    return dynamic_cast<Guide*>(scene.lesson());
+}
+
 Guide::~Guide() {
     removeEvent();
 }

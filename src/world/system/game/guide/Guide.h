@@ -13,11 +13,12 @@
 #include "platform/base/Geometry.h"
 #include "platform/base/Ref.h"
 #include "platform/base/Value.h"
+#include "world/system/game/scene/SceneTutorial.h"
 
 class BattleScene;
 class BulletControllerModule;
 
-class Guide {
+class Guide : public SceneLesson {
   public:
     enum class Kind { Operate, Prop };
     // One stage's lesson: its entry (1 to 6) in guideInBattle_level, the prop it hands over (0 none), the
@@ -41,9 +42,11 @@ class Guide {
     static bool isDue(int stage);
     // Marks the stage's entry as run and saves the flags.
     static void markRun(int stage);
+    // The level guide running over the scene, or null.
+    static Guide* of(const BattleScene& scene);
 
     Guide() = default;
-    ~Guide();
+    ~Guide() override;
     Guide(const Guide&) = delete;
     Guide& operator=(const Guide&) = delete;
 

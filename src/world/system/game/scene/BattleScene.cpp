@@ -8,6 +8,7 @@
 #include "config/constName.h"
 #include "config/desText.h"
 #include "framwork/components/EventProtocol.h"
+#include "framwork/mvc/uiBase.h"
 #include "game.h"
 #include "platform/anim/Armature.h"
 #include "platform/anim/ArmatureDataManager.h"
@@ -27,9 +28,6 @@
 #include "world/system/game/effect/ComboTextAnimate.h"
 #include "world/system/game/effect/ComboWordAnimate.h"
 #include "world/system/game/effect/PetAnimate.h"
-#include "world/system/game/gameui/GameMainUI.h"
-#include "world/system/game/guide/Guide.h"
-#include "world/system/game/guide/GuideStep.h"
 #include "world/system/game/judge/JudgeManager.h"
 #include "world/system/game/judge/PotScoreLogic.h"
 #include "world/system/game/logic/GameData.h"
@@ -37,7 +35,9 @@
 #include "world/system/game/logic/PropController.h"
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/game/rules/walls.h"
+#include "world/system/game/scene/BattleHud.h"
 #include "world/system/game/scene/SceneManager.h"
+#include "world/system/game/scene/SceneTutorial.h"
 #include "world/utils/AudioUtil.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
@@ -240,7 +240,7 @@ void BattleScene::onExit() {
     platform::Scene::onExit();
 }
 
-void BattleScene::initHudEffects(GameMainUI& hud, const std::string& uiHeader) {
+void BattleScene::initHudEffects(const BattleHud& hud, const std::string& uiHeader) {
     if (!comboHitPot_) {
         comboHitPot_ = std::make_unique<ComboHitPotAnimate>();
         comboWord_ = std::make_unique<ComboWordAnimate>();
@@ -251,9 +251,9 @@ void BattleScene::initHudEffects(GameMainUI& hud, const std::string& uiHeader) {
                      g_gi->sceneManager->sceneType == StageType::Endless);
         };
     }
-    hero_->init(hud.getCharacterPanel());
-    pet_->init(hud.seekWidgetByName(uiHeader + "ChongWupanel"));
-    comboHitPot_->init(hud, uiHeader);
+    hero_->init(hud.heroPanel());
+    pet_->init(hud.hudScreen().seekWidgetByName(uiHeader + "ChongWupanel"));
+    comboHitPot_->init(hud.hudScreen(), uiHeader);
     comboWord_->init();
     comboText_->init();
 }
@@ -477,9 +477,9 @@ void BattleScene::initBullet() {
     }
     launcherStarted_ = true;
     // The settings button stays off on a guide level whose lesson is still to come.
-    if (Guide::isDue(cs_level)) {
-        if (GameMainUI* shown = hud()) {
-            shown->disablePauseButton();
+    if (sceneTutorial::lessonDue(cs_level)) {
+        if (BattleHud* shown = hud()) {
+            shown->disableHudPauseButton();
         }
     }
     platform::logf(platform::LogLevel::Debug, "battle: stage {} start: the launcher starts", cs_level);
@@ -520,8 +520,16 @@ void BattleScene::initDebugText() {
     listen(g_name_event_data_totalDropCount, follow(kDebugDropName, 7));
 }
 
-GameMainUI* BattleScene::hud() const {
-    return GuideStep::hudOf(*this);
+BattleHud* BattleScene::hud() const {
+    if (!_view) {
+        return nullptr;
+    }
+    for (const auto& child : _view->getChildren()) {
+        if (auto* shown = dynamic_cast<BattleHud*>(child.get())) {
+            return shown;
+        }
+    }
+    return nullptr;
 }
 
 void BattleScene::bulletInitOver() {
@@ -533,13 +541,10 @@ void BattleScene::bulletInitOver() {
     }
     // A guided stage's lesson, once per save: its entry is marked and saved before it starts. A scene
     // without the stage HUD (headless runs) has no one to teach.
-    if (Guide::isDue(cs_level) && GuideStep::hudOf(*this) != nullptr) {
-        Guide::markRun(cs_level);
-        guide_ = std::make_unique<Guide>();
-        guide_->init(cs_level, *this);
-        guide_->runGuide();
+    if (sceneTutorial::lessonDue(cs_level) && hud() != nullptr) {
+        guide_ = sceneTutorial::startLesson(cs_level, *this);
     }
-    GuideStep::giveStageGift(*this);
+    sceneTutorial::giveStageGift(*this);
 }
 
 void BattleScene::moveTotalRow(const platform::Value&) {
@@ -579,8 +584,8 @@ void BattleScene::setIsWin(bool win, bool allFallen) {
     }
     state_->won = true;
     state_->volleyStarted = allFallen;
-    if (GameMainUI* shown = hud()) {
-        shown->disableAllButton();
+    if (BattleHud* shown = hud()) {
+        shown->disableHudButtons();
     }
     removeSubline();
     platform::audio::AudioEngine::instance().playEffect(std::string(g_name_music_mode_common_pass));
@@ -620,8 +625,8 @@ void BattleScene::setIsFail() {
     }
     state_->failed = true;
     platform::audio::AudioEngine::instance().stopMusic();
-    if (GameMainUI* shown = hud()) {
-        shown->disablePauseButton();
+    if (BattleHud* shown = hud()) {
+        shown->disableHudPauseButton();
     }
     logOutcome("fail");
     // What still falls: the battle's falling balls, or without a battle the last frame's count.

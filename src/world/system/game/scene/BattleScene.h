@@ -31,8 +31,8 @@
 #include "world/utils/GameDataRows.h"
 
 class Bullet;
-class GameMainUI;
-class Guide;
+class BattleHud;
+class SceneLesson;
 
 class CharacterAnimateModule;
 class ComboHitPotAnimate;
@@ -280,7 +280,7 @@ class BattleScene : public BattleView, public AtomDisplay {
     virtual void bulletInitOver();
     // The level guide started by the first bullets of a guided stage's first play (with a stage HUD
     // shown); null otherwise.
-    Guide* guide() const { return guide_.get(); }
+    SceneLesson* lesson() const { return guide_.get(); }
 
     // ---- Outcome (see setIsWin, setIsFail) ----
 
@@ -302,7 +302,7 @@ class BattleScene : public BattleView, public AtomDisplay {
     std::function<void()> startHud;
     // The battle HUD has been built (its widgets carry the prefix uiHeader): the feedback shown over it is
     // bound to it, in order (the hero, the pet, then the combo displays).
-    void initHudEffects(GameMainUI& hud, const std::string& uiHeader);
+    void initHudEffects(const BattleHud& hud, const std::string& uiHeader);
     // The hero and the pet beside the board, for the scene's life; bound to their panels by initHudEffects
     // (shown nowhere before).
     CharacterAnimateModule& hero() const { return *hero_; }
@@ -336,7 +336,7 @@ class BattleScene : public BattleView, public AtomDisplay {
     int topClearColumn = 0;
     // The launcher has reported its first bullets.
     bool _bulletInitOver = false;
-    std::unique_ptr<Guide> guide_;
+    std::unique_ptr<SceneLesson> guide_;
     // The teaching hand of the teaching stages is due (shown by the HUD).
     bool _addOneTeach = false;
     // Bubbles placed at load plus the stage's shots.
@@ -369,7 +369,7 @@ class BattleScene : public BattleView, public AtomDisplay {
     // Adds the step to the outcome's timeline and logs it.
     void logOutcome(const std::string& step);
     // The stage HUD over this scene (the endless HUD too), null headless.
-    GameMainUI* hud() const;
+    BattleHud* hud() const;
     // Stops the board scroll of the row check, if one runs.
     void stopBoardScroll();
 

@@ -20,12 +20,12 @@
 #include "world/system/game/Battle.h"
 #include "world/system/game/effect/CharacterAnimate.h"
 #include "world/system/game/effect/DeadlineEffect.h"
-#include "world/system/game/guide/GuideStep.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/RelativeLogic.h"
 #include "world/system/game/logic/RuleServices.h"
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/game/scene/EndlessPropTriggers.h"
+#include "world/system/game/scene/SceneTutorial.h"
 #include "world/utils/AudioUtil.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/userDefaultData.h"
@@ -122,9 +122,9 @@ EndlessModeScene::EndlessModeScene(int stageId, MapData* mapData)
     : BattleScene(StageType::Endless, stageId, mapData), props_(std::make_unique<EndlessProps>(*this)) {
     cs_level = 0;
     _view_moving = true;
-    hud.propGuide = [this] { GuideStep::instance().endlessGuideIn_prop(*this); };
+    hud.propGuide = [this] { sceneTutorial::endlessStopWarning(*this); };
     hud.bonusGuide = [this] {
-        if (!GuideStep::instance().endlessGuideIn_BonusStage(*this)) {
+        if (!sceneTutorial::endlessBonusStage(*this)) {
             checkTotalRow(1);
         }
     };

@@ -13,9 +13,9 @@
 #include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/effect/CharacterAnimate.h"
 #include "world/system/game/effect/HitAnimate.h"
-#include "world/system/game/gameui/GameMainUI.h"
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/logic/RuleServices.h"
+#include "world/system/game/scene/BattleHud.h"
 #include "world/system/game/trigger/TriggerManager.h"
 #include "world/utils/AudioUtil.h"
 
@@ -201,8 +201,8 @@ void ReleaseModeScene::setIsWin(bool win, bool allFallen) {
     state().won = true;
     state().volleyStarted = allFallen;
     // Only the pause button goes here (the base disables every button).
-    if (GameMainUI* shown = hud()) {
-        shown->disablePauseButton();
+    if (BattleHud* shown = hud()) {
+        shown->disableHudPauseButton();
     }
     removeSubline();
     platform::audio::AudioEngine::instance().playEffect(std::string(g_name_music_mode_common_pass));

@@ -5,9 +5,9 @@
 #include "resList.h"
 #include "world/system/game/bubble/AddBubble.h"
 #include "world/system/game/bubble/Gift.h"
-#include "world/system/game/guide/GuideStep.h"
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/logic/PropController.h"
+#include "world/system/game/trigger/HudFlights.h"
 
 namespace {
 
@@ -207,12 +207,11 @@ TriggerType GiftTrigger::eliminate(MapData*, const platform::RefPtr<Bubble>& tar
         chest->addBall();
         // The chest's prize: one given prop of its id, flying from the chest to its slot over the stage HUD
         // and credited as it arrives; without the HUD at once.
-        GameMainUI* hud = chest->_giftid != 0 ? GuideStep::currentHud() : nullptr;
         platform::Node* holder = chest->_view ? chest->_view->getParent() : nullptr;
-        if (hud != nullptr && holder != nullptr) {
-            GuideStep::showReward(GuideStep::RewardKind::GiftChest, *hud, chest->_giftid,
-                                  holder->convertToWorldSpace(chest->_view->getPosition()), std::nullopt);
-        } else if (chest->_giftid != 0 && !PropController().creditGivenProp(chest->_giftid)) {
+        const bool flown = chest->_giftid != 0 && holder != nullptr &&
+                           hudFlights::flyGiftChestPrize(
+                               chest->_giftid, holder->convertToWorldSpace(chest->_view->getPosition()));
+        if (!flown && chest->_giftid != 0 && !PropController().creditGivenProp(chest->_giftid)) {
             platform::logf(platform::LogLevel::Warning, "gift chest: item {} has no prop stock",
                            chest->_giftid);
         }

@@ -1,5 +1,4 @@
 #include "world/system/game/trigger/BoosterTriggers.h"
-#include "world/system/game/guide/GuideStep.h"
 
 #include <memory>
 #include <string>
@@ -15,6 +14,7 @@
 #include "world/system/game/effect/PropArt.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/Ruler.h"
+#include "world/system/game/trigger/HudFlights.h"
 #include "world/system/game/trigger/TenStepTrigger.h"
 #include "world/utils/AudioUtil.h"
 
@@ -121,8 +121,7 @@ void SublinePropTrigger::updateUseCount(GameData& data, int useCount) {
 
 TriggerType SublinePropTrigger::trigger(MapData*, const platform::RefPtr<Bubble>&, platform::Ref*) {
     // Over the stage HUD the prop's own opening plays; without it a caption stands in for it.
-    if (GameMainUI* hud = GuideStep::currentHud()) {
-        GuideStep::showSublineProp(*hud);
+    if (hudFlights::playLongLineOpening()) {
         return TriggerType::NONE;
     }
     auto intro = platform::Node::create();

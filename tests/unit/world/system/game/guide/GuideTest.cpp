@@ -117,12 +117,12 @@ TEST_F(GuideTest, EachGuidedStageTeachesOnceAndHandsOverItsProp) {
     for (const Case& c : cases) {
         SCOPED_TRACE("stage " + std::to_string(c.stage));
         BattleScene& scene = play(c.stage);
-        ASSERT_EQ(scene.guide() != nullptr, c.entry != 0);
+        ASSERT_EQ(Guide::of(scene) != nullptr, c.entry != 0);
         if (c.entry == 0) {
             EXPECT_EQ(overlay(scene), nullptr);
             continue;
         }
-        EXPECT_EQ(scene.guide()->step(), 2);
+        EXPECT_EQ(Guide::of(scene)->step(), 2);
         EXPECT_EQ(GAME_DATA_INFO.guideInBattle_level.value[c.entry], 1);
         EXPECT_EQ(savedEntry(c.entry), 1) << "the entry is saved before the lesson";
         EXPECT_EQ(overlay(scene) != nullptr, c.forcedTouch);
@@ -151,7 +151,7 @@ TEST_F(GuideTest, EachGuidedStageTeachesOnceAndHandsOverItsProp) {
         openSave();
         GAME_DATA_INFO.guideInBattle_level.value[c.entry] = 0;
         BattleScene& again = play(c.stage);
-        EXPECT_EQ(again.guide(), nullptr);
+        EXPECT_EQ(Guide::of(again), nullptr);
         EXPECT_EQ(overlay(again), nullptr);
         ASSERT_TRUE(launcher()._currentBullet);
         EXPECT_EQ(launcher()._currentBullet->_type, BubbleType::NormalBubble);
@@ -165,7 +165,7 @@ TEST_F(GuideTest, TheLavaLessonShootsAtTheTargetCellOnlyFromInsideItsSquare) {
     ASSERT_NE(shown, nullptr);
     const GuideUI::Range square = shown->range();
     EXPECT_EQ(square.size, Guide::kTargetSide);
-    const platform::Vec2 cell = scene.guide()->transformate(11, 6, 1);
+    const platform::Vec2 cell = Guide::of(scene)->transformate(11, 6, 1);
     EXPECT_NEAR(square.x, cell.x, 0.01);
     EXPECT_NEAR(square.y, cell.y, 0.01);
 
@@ -216,8 +216,8 @@ TEST_F(GuideTest, TheSwapLessonSwapsAtTheTouchsBeginningEvenIfTheSwapIsRefused) 
         EXPECT_EQ(launcher()._currentBullet == next, canSwap);
         EXPECT_EQ(launcher()._nextBullet == loaded, canSwap);
         EXPECT_EQ(GuideStep::dimLayer(scene), nullptr);
-        ASSERT_NE(scene.guide()->finger(), nullptr);
-        EXPECT_FALSE(scene.guide()->finger()->isVisible());
+        ASSERT_NE(Guide::of(scene)->finger(), nullptr);
+        EXPECT_FALSE(Guide::of(scene)->finger()->isVisible());
         EXPECT_EQ(overlay(scene), shown) << "the overlay stays until the finger is lifted";
         touchUp({square.x, square.y});
         EXPECT_EQ(overlay(scene), nullptr);

@@ -23,7 +23,7 @@ ctest --test-dir "$build_dir" --show-only=json-v1 | python3 scripts/check-test-s
 spec="$PWD/$build_dir/test-slots.json"
 printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpus": [{"id": "0", "slots": %d}], "realtime": [{"id": "0", "slots": %d}]}]}\n' \
   "$((cpus < 2 ? 8 : cpus * 4))" "$((cpus * 2))" >"$spec"
-run=(ctest --preset "$preset" -j "$((cpus * 4))" --resource-spec-file "$spec" --timeout 300)
+run=(ctest --preset "$preset" -j "$((cpus * 4))" --resource-spec-file "$spec" --timeout 300 --output-on-failure)
 # Window tests need a display: without one, the whole run goes under a virtual X server.
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}"

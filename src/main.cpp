@@ -293,22 +293,9 @@ void waitForUpdate(bool windowed) {
     }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-#ifdef __GLIBC__
-    // Decoded pictures are large buffers that live briefly. glibc raises its mapping threshold to the size of
-    // the first such buffer freed, so later ones come from the heap, whose pages stay with the process; at a
-    // fixed threshold each gets a mapping of its own that goes back to the system when it is freed.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-#endif
-    Options opt;
-    if (!parse(argc, argv, opt)) {
-        return 2;
-    }
-    if (opt.verbose) {
-        platform::setLogThreshold(platform::LogLevel::Debug);
-    }
+// The runs that need no game: the engine demo, the clock simulation, the message catalogue and a new
+// save's dump. Their exit status, or nothing when the options ask for none of them.
+std::optional<int> runToolWithoutGame(const Options& opt) {
     if (opt.demo) {
         return demo::runHeadlessDemo(opt.frames, std::cout);
     }
@@ -332,8 +319,11 @@ int main(int argc, char** argv) {
         }
         return dumpNewSave(std::cout, dir) ? 0 : 1;
     }
+    return std::nullopt;
+}
 
-    // The window comes first: its renderer sizes labels and images for every scene built after it.
+// The game's window, or null for a headless run: asked for, or no display, or the window would not open.
+std::unique_ptr<platform::render::Window> openWindow(const Options& opt) {
     std::unique_ptr<platform::render::Window> window;
     if (!opt.headless) {
         if (!hasDisplay()) {
@@ -347,60 +337,57 @@ int main(int argc, char** argv) {
             }
         }
     }
-    if (window) {
-        // Typed text goes to the text field that is attached, as a phone's keyboard would.
-        window->setTextInputHandler([](const std::string& text) {
-            if (platform::ui::TextField* field = platform::ui::TextField::getAttached()) {
-                field->insertText(text);
-            }
-        });
-        window->setTextEditHandler([](platform::KeyCode key) {
-            if (platform::ui::TextField* field = platform::ui::TextField::getAttached()) {
-                if (key == platform::KeyCode::Backspace) {
-                    field->deleteBackward();
-                } else {
-                    field->detachWithIME();
-                }
-            }
-        });
-        // The mouse wheel scrolls the chapter map while it is open.
-        window->setWheelHandler([](float notches) {
-            if (MapHost* map = MapHost::current()) {
-                map->scrollByWheel(notches);
-            }
-        });
-        window->setPressHandler(
-            [](platform::Vec2 at) { platform::ui::TextField::notifyTouchBeganAnywhere(at); });
-        window->startTextInput();
-        // A minimised window is the desktop's background: the engine and the game clock pause, and the
-        // time away is added when it is shown again.
-        window->setVisibilityHandler([](bool shown) {
-            if (shown) {
-                applicationWillEnterForeground();
-            } else {
-                applicationDidEnterBackground();
-            }
-        });
-        platform::audio::AudioEngine::instance().init();
-    } else {
-        platform::audio::AudioEngine::instance().setBackend(platform::audio::createSilentBackend());
-        if (opt.realtime) {
-            platform::Director::instance().setFrameClock(std::make_unique<platform::PacedFrameClock>());
-        }
-    }
-    // A headless script draws its screenshots off-screen; the renderer is made before any scene so that
-    // pictures and labels get their sizes as they would in the window.
-    std::unique_ptr<platform::render::OffscreenRenderer> offscreen;
-    if (opt.script && !window) {
-        offscreen = std::make_unique<platform::render::OffscreenRenderer>(platform::Size{540, 960});
-    }
+    return window;
+}
 
-    runUpdaterThenEntry();
-    waitForUpdate(window != nullptr);
-    if (g_gi == nullptr) {
-        std::cerr << "hexpop: the game did not start\n";
-        return 1;
+// Text, wheel, press and visibility go from the window to the game; the sound plays.
+void connectWindow(platform::render::Window& window) {
+    // Typed text goes to the text field that is attached, as a phone's keyboard would.
+    window.setTextInputHandler([](const std::string& text) {
+        if (platform::ui::TextField* field = platform::ui::TextField::getAttached()) {
+            field->insertText(text);
+        }
+    });
+    window.setTextEditHandler([](platform::KeyCode key) {
+        if (platform::ui::TextField* field = platform::ui::TextField::getAttached()) {
+            if (key == platform::KeyCode::Backspace) {
+                field->deleteBackward();
+            } else {
+                field->detachWithIME();
+            }
+        }
+    });
+    // The mouse wheel scrolls the chapter map while it is open.
+    window.setWheelHandler([](float notches) {
+        if (MapHost* map = MapHost::current()) {
+            map->scrollByWheel(notches);
+        }
+    });
+    window.setPressHandler([](platform::Vec2 at) { platform::ui::TextField::notifyTouchBeganAnywhere(at); });
+    window.startTextInput();
+    // A minimised window is the desktop's background: the engine and the game clock pause, and the
+    // time away is added when it is shown again.
+    window.setVisibilityHandler([](bool shown) {
+        if (shown) {
+            applicationWillEnterForeground();
+        } else {
+            applicationDidEnterBackground();
+        }
+    });
+    platform::audio::AudioEngine::instance().init();
+}
+
+// A headless run is silent, and with --realtime its frames keep to the wall clock.
+void setUpHeadless(const Options& opt) {
+    platform::audio::AudioEngine::instance().setBackend(platform::audio::createSilentBackend());
+    if (opt.realtime) {
+        platform::Director::instance().setFrameClock(std::make_unique<platform::PacedFrameClock>());
     }
+}
+
+// The runs that print from the started game and stop: the shot simulation, a board dump and the table
+// sizes. Their exit status, or nothing when the options ask for none of them.
+std::optional<int> runToolOnGame(const Options& opt) {
     if (opt.shotSim) {
         const int status = runShotSim(*opt.shotSim, std::cout);
         shutdownGame();
@@ -419,14 +406,17 @@ int main(int argc, char** argv) {
         shutdownGame();
         return 0;
     }
-    auto& director = platform::Director::instance();
-    std::cout << "running system " << g_gi->_last_run_system << "\n";
+    return std::nullopt;
+}
+
+// Opens the battle or the map the options ask for; false (and the game shut down) for an unknown stage.
+bool openAskedScreen(const Options& opt) {
     if (opt.battle) {
         const auto row = g_mdata_c_stage != nullptr ? g_mdata_c_stage->getById(*opt.battle) : std::nullopt;
         if (!row) {
             std::cerr << "hexpop: no stage " << *opt.battle << "\n";
             shutdownGame();
-            return 1;
+            return false;
         }
         GAME_DATA_INFO.curSelStage_t.value = *opt.battle;
         switchTo("game", GameSystem::startArgs(*opt.battle));
@@ -436,11 +426,13 @@ int main(int argc, char** argv) {
         g_gi->dataMana->initSingLoginData();
         switchTo("StageSystem");
     }
-    if (opt.script) {
-        const int status = runScript(*opt.script, window.get(), offscreen.get());
-        shutdownGame();
-        return status;
-    }
+    return true;
+}
+
+// Steps 30 frames, then each debug system for 30 frames, then the rest of the frames asked for (or until
+// the window is closed).
+void runFramesAndSystems(const Options& opt, bool windowed) {
+    auto& director = platform::Director::instance();
     director.runFrames(30);
     std::vector<std::string> plan = opt.systems;
     if (opt.swapSystems) {
@@ -451,14 +443,70 @@ int main(int argc, char** argv) {
         director.runFrames(30);
     }
     const std::uint64_t used = 30 * (plan.size() + 1);
-    if (window && !opt.framesGiven && !opt.screenshot) {
+    if (windowed && !opt.framesGiven && !opt.screenshot) {
         director.runFrames(0);  // until the window is closed
     } else {
-        const std::uint64_t total = (window && opt.screenshot && !opt.framesGiven) ? 120 : opt.frames;
+        const std::uint64_t total = (windowed && opt.screenshot && !opt.framesGiven) ? 120 : opt.frames;
         if (total > used) {
             director.runFrames(total - used);
         }
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Decoded pictures are large buffers that live briefly. glibc raises its mapping threshold to the size of
+    // the first such buffer freed, so later ones come from the heap, whose pages stay with the process; at a
+    // fixed threshold each gets a mapping of its own that goes back to the system when it is freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+    Options opt;
+    if (!parse(argc, argv, opt)) {
+        return 2;
+    }
+    if (opt.verbose) {
+        platform::setLogThreshold(platform::LogLevel::Debug);
+    }
+    if (std::optional<int> status = runToolWithoutGame(opt)) {
+        return *status;
+    }
+
+    // The window comes first: its renderer sizes labels and images for every scene built after it.
+    std::unique_ptr<platform::render::Window> window = openWindow(opt);
+    if (window) {
+        connectWindow(*window);
+    } else {
+        setUpHeadless(opt);
+    }
+    // A headless script draws its screenshots off-screen; the renderer is made before any scene so that
+    // pictures and labels get their sizes as they would in the window.
+    std::unique_ptr<platform::render::OffscreenRenderer> offscreen;
+    if (opt.script && !window) {
+        offscreen = std::make_unique<platform::render::OffscreenRenderer>(platform::Size{540, 960});
+    }
+
+    runUpdaterThenEntry();
+    waitForUpdate(window != nullptr);
+    if (g_gi == nullptr) {
+        std::cerr << "hexpop: the game did not start\n";
+        return 1;
+    }
+    if (std::optional<int> status = runToolOnGame(opt)) {
+        return *status;
+    }
+    auto& director = platform::Director::instance();
+    std::cout << "running system " << g_gi->_last_run_system << "\n";
+    if (!openAskedScreen(opt)) {
+        return 1;
+    }
+    if (opt.script) {
+        const int status = runScript(*opt.script, window.get(), offscreen.get());
+        shutdownGame();
+        return status;
+    }
+    runFramesAndSystems(opt, window != nullptr);
     int status = 0;
     if (opt.screenshot) {
         status = saveCheckedScreenshot(window.get(), *opt.screenshot);

@@ -122,6 +122,232 @@ bool isWhole(double value) {
     return std::floor(value) == value;
 }
 
+// Every loaded table, by name, for the checks below.
+struct TableSet {
+#define MDATA_TABLE_REF(table, COLUMNS, extra) const mdata::table##Container& table;
+    MDATA_TABLES(MDATA_TABLE_REF)
+#undef MDATA_TABLE_REF
+};
+
+// A table without rows (its file missing or unreadable).
+void checkEmptyTables(Problems& problems, const std::vector<ConfigTableInfo>& tables) {
+    for (const ConfigTableInfo& info : tables) {
+        if (isEmpty(*info.table)) {
+            problems.push_back(fmt::format("{}: the table has no rows", info.table->path()));
+        }
+    }
+}
+
+// Bubble kinds: the props and the random-colour kind the game names, and valid kinds and colours.
+void checkBubbleKinds(Problems& problems, const TableSet& t) {
+    requireIds(problems, t.Bubble, {{145, 150}, {161, 161}, {164, 169}}, "props");
+    if (!isEmpty(t.Bubble) && !t.Bubble.getByTypeAndColor(19, 99)) {
+        problems.push_back(fmt::format("{}: no row for kind 19 with colour 99", t.Bubble.path()));
+    }
+    auto bubbles = t.Bubble.iterator();
+    while (std::optional<mdata::Bubble> row = bubbles()) {
+        const double color = row->getData("color").asNumber();  // as written, before it is read as an int
+        if (!(color == 99 || (color >= 0 && color <= 5 && isWhole(color)))) {
+            problems.push_back(
+                fmt::format("{}: color {} is not 0 to 5 or 99", where(t.Bubble, *row->index()), color));
+        }
+        const double type = row->getData("type").asNumber();  // as written, before it is read as a kind
+        if (!(type >= 1 && type <= 45 && isWhole(type))) {
+            problems.push_back(
+                fmt::format("{}: type {} is not a kind 1 to 45", where(t.Bubble, *row->index()), type));
+        }
+    }
+}
+
+// Reward and offer items: each item column names leaves or a Bubble id.
+void checkItemColumns(Problems& problems, const TableSet& t) {
+    const ConfigTable& b = t.Bubble;
+    for (const char* level : {"1", "2", "3"}) {
+        requireItems(problems, t.c_achievement, b, fmt::format("item{}", level),
+                     fmt::format("count{}", level));
+    }
+    requireItems(problems, t.c_beginner, b, "item", "quantity");
+    for (const char* n : {"1", "2"}) {
+        requireItems(problems, t.c_endless_dailyaward, b, fmt::format("item{}", n),
+                     fmt::format("quantity{}", n));
+        requireItems(problems, t.c_invite, b, fmt::format("item{}", n), fmt::format("count{}", n));
+    }
+    for (const char* n : {"1", "2", "3", "4", "5", "6", "7"}) {
+        requireItems(problems, t.c_endless_rankaward, b, fmt::format("item{}", n),
+                     fmt::format("quantity{}", n));
+    }
+    for (const char* n : {"1", "2", "3", "4", "5"}) {
+        requireItems(problems, t.c_purchase, b, fmt::format("item{}", n), fmt::format("count{}", n));
+    }
+    requireItems(problems, t.c_recharge, b, "item", "quantity");
+    requireItems(problems, t.c_recharge_ios, b, "item", "quantity");
+    requireItems(problems, t.c_squirrel, b, "item", "quantity");
+    requireItems(problems, t.c_startask, b, "item", "count");
+}
+
+// Achievements: walked as ids 1 to the row count; the game's counters use 1 to 24.
+void checkAchievementsAndNewcomerDays(Problems& problems, const TableSet& t) {
+    requireSeries(problems, t.c_achievement, "achievements run from 1 to the row count");
+    requireIds(problems, t.c_achievement, {{1, 24}}, "achievements the game counts");
+    requireReference(problems, t.c_achievement, "nameid", t.c_achievementtext, "c_achievementtext");
+    requireReference(problems, t.c_achievement, "infoid", t.c_achievementtext, "c_achievementtext");
+
+    requireIds(problems, t.c_beginner, {{101, 107}, {beginner_present_ID, beginner_present_ID}},
+               "newcomer-task days and final gift");
+}
+
+// Colour sequences: digits 1 to 5, each for a stage.
+void checkColorSequences(Problems& problems, const TableSet& t) {
+    auto sequences = t.c_colorsequence.iterator();
+    while (std::optional<mdata::c_colorsequence> row = sequences()) {
+        const std::string sequence = row->getColorseq();
+        if (sequence.empty() || sequence.find_first_not_of("12345") != std::string::npos) {
+            problems.push_back(
+                fmt::format("{}: colorseq \"{}\" is not digits 1 to 5 (the sequence would be void)",
+                            where(t.c_colorsequence, *row->index()), sequence));
+        }
+    }
+    requireReference(problems, t.c_colorsequence, "id", t.c_stage, "c_stage");
+}
+
+// Endless bands, their stage and score limits, and the daily boxes.
+void checkEndlessBands(Problems& problems, const TableSet& t) {
+    requireIds(problems, t.c_endless, {{1, 10}, {101, 103}}, "endless bands and bonus stages");
+    auto endless = t.c_endless.iterator();
+    while (std::optional<mdata::c_endless> row = endless()) {
+        if (row->getMinstage() > row->getMaxstage() || row->getMinthr() > row->getMaxthr()) {
+            problems.push_back(
+                fmt::format("{}: minstage/minthr above maxstage/maxthr", where(t.c_endless, *row->index())));
+        }
+    }
+    requireSeries(problems, t.c_endless_dailyaward, "daily boxes run from 1 to the row count");
+}
+
+// Offers bought with leaves.
+void checkLeafOffers(Problems& problems, const TableSet& t) {
+    requireIds(
+        problems, t.c_purchase,
+        {{101, 105}, {201, 213}, {301, 301}, {303, 303}, {401, 403}, {501, 505}, {601, 612}, {701, 701}},
+        "offers the buying screens name");
+    requireReference(problems, t.c_purchase, "textid", t.c_purchasetext, "c_purchasetext");
+}
+
+// Store products.
+void checkStoreProducts(Problems& problems, const TableSet& t) {
+    requireIds(problems, t.c_recharge, {{1, 1}, {10, 14}}, "products the game names");
+    for (const RechargeProductCode& entry : PayE_ItemS) {
+        std::optional<mdata::c_recharge> row = t.c_recharge.getById(entry.id);
+        if (row && row->getProductCode() != entry.productCode) {
+            problems.push_back(fmt::format("{}: productCode \"{}\" differs from the game's \"{}\"",
+                                           where(t.c_recharge, *row->index()), row->getProductCode(),
+                                           entry.productCode));
+        } else if (!row && !isEmpty(t.c_recharge)) {
+            problems.push_back(fmt::format("{}: no row for id {} (store product {})", t.c_recharge.path(),
+                                           entry.id, entry.productCode));
+        }
+    }
+    std::vector<double> listedOrders;
+    std::map<std::string, std::size_t> firstRowOfCode;
+    auto products = t.c_recharge.iterator();
+    while (std::optional<mdata::c_recharge> row = products()) {
+        if (row->getType() == 1) {
+            listedOrders.push_back(row->getOrder());
+        }
+        auto [it, fresh] = firstRowOfCode.emplace(row->getProductCode(), *row->index());
+        if (!fresh) {
+            problems.push_back(fmt::format("{}: productCode \"{}\" repeats row {}",
+                                           where(t.c_recharge, *row->index()), row->getProductCode(),
+                                           it->second));
+        }
+    }
+    std::sort(listedOrders.begin(), listedOrders.end());
+    for (std::size_t k = 0; k < listedOrders.size(); ++k) {
+        if (listedOrders[k] != static_cast<double>(k + 1)) {
+            problems.push_back(
+                fmt::format("{}: the orders of type 1 do not run from 1 without gaps or repeats: {}",
+                            t.c_recharge.path(), fmt::join(listedOrders, ", ")));
+            break;
+        }
+    }
+}
+
+// Stages.
+void checkStages(Problems& problems, const TableSet& t) {
+    requireIds(problems, t.c_stage, {{1, max_level}, {10001, 10001}}, "stages of the map and endless mode");
+    if (std::optional<mdata::c_stage> endlessStage = t.c_stage.getById(10001);
+        endlessStage && endlessStage->getData("type").asNumber() != 5) {
+        problems.push_back(fmt::format("{}: the endless row has type {}, not 5",
+                                       where(t.c_stage, *endlessStage->index()),
+                                       endlessStage->getData("type").asNumber()));
+    }
+    auto stages = t.c_stage.iterator();
+    while (std::optional<mdata::c_stage> row = stages()) {
+        const std::size_t r = *row->index();
+        const double id = row->getData("id").asNumber();  // as written, before it is read as an int
+        if (id != 10001) {
+            const bool placed = id >= 1 && isWhole(id) && row->getChapter() == std::floor((id - 1) / 15) + 1;
+            if (!placed) {
+                problems.push_back(
+                    fmt::format("{}: chapter {} does not hold stage id {} (id = (chapter - 1) * 15 + "
+                                "place 1 to 15)",
+                                where(t.c_stage, r), row->getChapter(), id));
+            }
+            const double type = row->getData("type").asNumber();
+            if (!(type >= 1 && type <= 4 && isWhole(type))) {
+                problems.push_back(
+                    fmt::format("{}: type {} is not a map stage type 1 to 4", where(t.c_stage, r), type));
+            }
+        }
+        if (row->getMap().empty()) {
+            problems.push_back(fmt::format("{}: map names no stage layout", where(t.c_stage, r)));
+        }
+        const std::string gift = row->getGift();
+        if (!gift.empty()) {
+            const bool digits = gift.size() <= 9 && gift.find_first_not_of("0123456789") == std::string::npos;
+            if (!digits || !hasId(t.Bubble, std::stod(gift))) {
+                problems.push_back(
+                    fmt::format("{}: gift \"{}\" is not a prop id of Bubble", where(t.c_stage, r), gift));
+            }
+        }
+    }
+    requireReference(problems, t.c_stage, "guideid", t.c_tutorialtext, "c_tutorialtext",
+                     [&t](std::size_t r) { return t.c_stage.getData(r, "ifguide").asNumber() == 1; });
+    requireReference(problems, t.c_stage, "squirrel", t.c_squirrel, "c_squirrel",
+                     [&t](std::size_t r) { return t.c_stage.getData(r, "squirrel").asNumber() != 0; });
+}
+
+// Star rewards: read by level from 1 until the first level without a row.
+void checkStarRewards(Problems& problems, const TableSet& t) {
+    requireSeries(problems, t.c_startask, "reward levels run from 1 to the row count");
+    requireReference(problems, t.c_startask, "info", t.c_startasktext, "c_startasktext");
+}
+
+// Texts the game names by id.
+void checkTextIds(Problems& problems, const TableSet& t) {
+    requireIds(problems, t.c_activitytext, {{1, 1}}, "the activity page's text");
+    requireIds(problems, t.c_errortext, {{101, 113}, {115, 139}, {201, 219}}, "error and notice texts");
+    requireIds(problems, t.c_languagetext,
+               {{101, 105},
+                {202, 202},
+                {401, 408},
+                {502, 502},
+                {601, 607},
+                {701, 705},
+                {905, 905},
+                {2002, 2003},
+                {2005, 2008},
+                {2101, 2101}},
+               "screen texts");
+    requireIds(problems, t.c_logintext, {{206, 207}}, "account-binding texts");
+    requireIds(problems, t.c_purchasetext, {{101, 101}, {103, 103}, {107, 107}, {109, 109}},
+               "purchase results");
+    requireIds(problems, t.c_randomname, {{10001, 10499}, {20001, 20499}}, "random names");
+    requireIds(problems, t.c_startasktext, {{201, 201}}, "not enough stars");
+    requireIds(problems, t.c_tipstext, {{101, 111}}, "tips of the waiting overlay");
+    requireIds(problems, t.c_tutorialtext, {{1001, 1004}}, "in-battle guide steps");
+    requireIds(problems, t.c_uitext, {{101, 117}, {119, 145}}, "fixed widget texts");
+}
+
 }  // namespace
 
 mdataManager::mdataManager() {
@@ -159,199 +385,20 @@ std::vector<std::string> mdataManager::loadErrors() const {
 }
 
 std::vector<std::string> mdataManager::checkReferences() const {
+#define MDATA_TABLE_ARG(table, COLUMNS, extra) *table##_,
+    const TableSet t{MDATA_TABLES(MDATA_TABLE_ARG)};
+#undef MDATA_TABLE_ARG
     Problems problems;
-    for (const ConfigTableInfo& info : tables()) {
-        if (isEmpty(*info.table)) {
-            problems.push_back(fmt::format("{}: the table has no rows", info.table->path()));
-        }
-    }
-
-    // Bubble kinds: the props and the random-colour kind the game names, and valid kinds and colours.
-    requireIds(problems, *Bubble_, {{145, 150}, {161, 161}, {164, 169}}, "props");
-    if (!isEmpty(*Bubble_) && !Bubble_->getByTypeAndColor(19, 99)) {
-        problems.push_back(fmt::format("{}: no row for kind 19 with colour 99", Bubble_->path()));
-    }
-    auto bubbles = Bubble_->iterator();
-    while (std::optional<mdata::Bubble> row = bubbles()) {
-        const double color = row->getData("color").asNumber();  // as written, before it is read as an int
-        if (!(color == 99 || (color >= 0 && color <= 5 && isWhole(color)))) {
-            problems.push_back(
-                fmt::format("{}: color {} is not 0 to 5 or 99", where(*Bubble_, *row->index()), color));
-        }
-        const double type = row->getData("type").asNumber();  // as written, before it is read as a kind
-        if (!(type >= 1 && type <= 45 && isWhole(type))) {
-            problems.push_back(
-                fmt::format("{}: type {} is not a kind 1 to 45", where(*Bubble_, *row->index()), type));
-        }
-    }
-
-    // Reward and offer items.
-    const ConfigTable& b = *Bubble_;
-    for (const char* level : {"1", "2", "3"}) {
-        requireItems(problems, *c_achievement_, b, fmt::format("item{}", level),
-                     fmt::format("count{}", level));
-    }
-    requireItems(problems, *c_beginner_, b, "item", "quantity");
-    for (const char* n : {"1", "2"}) {
-        requireItems(problems, *c_endless_dailyaward_, b, fmt::format("item{}", n),
-                     fmt::format("quantity{}", n));
-        requireItems(problems, *c_invite_, b, fmt::format("item{}", n), fmt::format("count{}", n));
-    }
-    for (const char* n : {"1", "2", "3", "4", "5", "6", "7"}) {
-        requireItems(problems, *c_endless_rankaward_, b, fmt::format("item{}", n),
-                     fmt::format("quantity{}", n));
-    }
-    for (const char* n : {"1", "2", "3", "4", "5"}) {
-        requireItems(problems, *c_purchase_, b, fmt::format("item{}", n), fmt::format("count{}", n));
-    }
-    requireItems(problems, *c_recharge_, b, "item", "quantity");
-    requireItems(problems, *c_recharge_ios_, b, "item", "quantity");
-    requireItems(problems, *c_squirrel_, b, "item", "quantity");
-    requireItems(problems, *c_startask_, b, "item", "count");
-
-    // Achievements: walked as ids 1 to the row count; the game's counters use 1 to 24.
-    requireSeries(problems, *c_achievement_, "achievements run from 1 to the row count");
-    requireIds(problems, *c_achievement_, {{1, 24}}, "achievements the game counts");
-    requireReference(problems, *c_achievement_, "nameid", *c_achievementtext_, "c_achievementtext");
-    requireReference(problems, *c_achievement_, "infoid", *c_achievementtext_, "c_achievementtext");
-
-    requireIds(problems, *c_beginner_, {{101, 107}, {beginner_present_ID, beginner_present_ID}},
-               "newcomer-task days and final gift");
-
-    auto sequences = c_colorsequence_->iterator();
-    while (std::optional<mdata::c_colorsequence> row = sequences()) {
-        const std::string sequence = row->getColorseq();
-        if (sequence.empty() || sequence.find_first_not_of("12345") != std::string::npos) {
-            problems.push_back(
-                fmt::format("{}: colorseq \"{}\" is not digits 1 to 5 (the sequence would be void)",
-                            where(*c_colorsequence_, *row->index()), sequence));
-        }
-    }
-    requireReference(problems, *c_colorsequence_, "id", *c_stage_, "c_stage");
-
-    requireIds(problems, *c_endless_, {{1, 10}, {101, 103}}, "endless bands and bonus stages");
-    auto endless = c_endless_->iterator();
-    while (std::optional<mdata::c_endless> row = endless()) {
-        if (row->getMinstage() > row->getMaxstage() || row->getMinthr() > row->getMaxthr()) {
-            problems.push_back(
-                fmt::format("{}: minstage/minthr above maxstage/maxthr", where(*c_endless_, *row->index())));
-        }
-    }
-    requireSeries(problems, *c_endless_dailyaward_, "daily boxes run from 1 to the row count");
-
-    // Offers bought with leaves.
-    requireIds(
-        problems, *c_purchase_,
-        {{101, 105}, {201, 213}, {301, 301}, {303, 303}, {401, 403}, {501, 505}, {601, 612}, {701, 701}},
-        "offers the buying screens name");
-    requireReference(problems, *c_purchase_, "textid", *c_purchasetext_, "c_purchasetext");
-
-    // Store products.
-    requireIds(problems, *c_recharge_, {{1, 1}, {10, 14}}, "products the game names");
-    for (const RechargeProductCode& entry : PayE_ItemS) {
-        std::optional<mdata::c_recharge> row = c_recharge_->getById(entry.id);
-        if (row && row->getProductCode() != entry.productCode) {
-            problems.push_back(fmt::format("{}: productCode \"{}\" differs from the game's \"{}\"",
-                                           where(*c_recharge_, *row->index()), row->getProductCode(),
-                                           entry.productCode));
-        } else if (!row && !isEmpty(*c_recharge_)) {
-            problems.push_back(fmt::format("{}: no row for id {} (store product {})", c_recharge_->path(),
-                                           entry.id, entry.productCode));
-        }
-    }
-    std::vector<double> listedOrders;
-    std::map<std::string, std::size_t> firstRowOfCode;
-    auto products = c_recharge_->iterator();
-    while (std::optional<mdata::c_recharge> row = products()) {
-        if (row->getType() == 1) {
-            listedOrders.push_back(row->getOrder());
-        }
-        auto [it, fresh] = firstRowOfCode.emplace(row->getProductCode(), *row->index());
-        if (!fresh) {
-            problems.push_back(fmt::format("{}: productCode \"{}\" repeats row {}",
-                                           where(*c_recharge_, *row->index()), row->getProductCode(),
-                                           it->second));
-        }
-    }
-    std::sort(listedOrders.begin(), listedOrders.end());
-    for (std::size_t k = 0; k < listedOrders.size(); ++k) {
-        if (listedOrders[k] != static_cast<double>(k + 1)) {
-            problems.push_back(
-                fmt::format("{}: the orders of type 1 do not run from 1 without gaps or repeats: {}",
-                            c_recharge_->path(), fmt::join(listedOrders, ", ")));
-            break;
-        }
-    }
-
-    // Stages.
-    requireIds(problems, *c_stage_, {{1, max_level}, {10001, 10001}}, "stages of the map and endless mode");
-    if (std::optional<mdata::c_stage> endlessStage = c_stage_->getById(10001);
-        endlessStage && endlessStage->getData("type").asNumber() != 5) {
-        problems.push_back(fmt::format("{}: the endless row has type {}, not 5",
-                                       where(*c_stage_, *endlessStage->index()),
-                                       endlessStage->getData("type").asNumber()));
-    }
-    auto stages = c_stage_->iterator();
-    while (std::optional<mdata::c_stage> row = stages()) {
-        const std::size_t r = *row->index();
-        const double id = row->getData("id").asNumber();  // as written, before it is read as an int
-        if (id != 10001) {
-            const bool placed = id >= 1 && isWhole(id) && row->getChapter() == std::floor((id - 1) / 15) + 1;
-            if (!placed) {
-                problems.push_back(
-                    fmt::format("{}: chapter {} does not hold stage id {} (id = (chapter - 1) * 15 + "
-                                "place 1 to 15)",
-                                where(*c_stage_, r), row->getChapter(), id));
-            }
-            const double type = row->getData("type").asNumber();
-            if (!(type >= 1 && type <= 4 && isWhole(type))) {
-                problems.push_back(
-                    fmt::format("{}: type {} is not a map stage type 1 to 4", where(*c_stage_, r), type));
-            }
-        }
-        if (row->getMap().empty()) {
-            problems.push_back(fmt::format("{}: map names no stage layout", where(*c_stage_, r)));
-        }
-        const std::string gift = row->getGift();
-        if (!gift.empty()) {
-            const bool digits = gift.size() <= 9 && gift.find_first_not_of("0123456789") == std::string::npos;
-            if (!digits || !hasId(*Bubble_, std::stod(gift))) {
-                problems.push_back(
-                    fmt::format("{}: gift \"{}\" is not a prop id of Bubble", where(*c_stage_, r), gift));
-            }
-        }
-    }
-    requireReference(problems, *c_stage_, "guideid", *c_tutorialtext_, "c_tutorialtext",
-                     [this](std::size_t r) { return c_stage_->getData(r, "ifguide").asNumber() == 1; });
-    requireReference(problems, *c_stage_, "squirrel", *c_squirrel_, "c_squirrel",
-                     [this](std::size_t r) { return c_stage_->getData(r, "squirrel").asNumber() != 0; });
-
-    // Star rewards: read by level from 1 until the first level without a row.
-    requireSeries(problems, *c_startask_, "reward levels run from 1 to the row count");
-    requireReference(problems, *c_startask_, "info", *c_startasktext_, "c_startasktext");
-
-    // Texts the game names by id.
-    requireIds(problems, *c_activitytext_, {{1, 1}}, "the activity page's text");
-    requireIds(problems, *c_errortext_, {{101, 113}, {115, 139}, {201, 219}}, "error and notice texts");
-    requireIds(problems, *c_languagetext_,
-               {{101, 105},
-                {202, 202},
-                {401, 408},
-                {502, 502},
-                {601, 607},
-                {701, 705},
-                {905, 905},
-                {2002, 2003},
-                {2005, 2008},
-                {2101, 2101}},
-               "screen texts");
-    requireIds(problems, *c_logintext_, {{206, 207}}, "account-binding texts");
-    requireIds(problems, *c_purchasetext_, {{101, 101}, {103, 103}, {107, 107}, {109, 109}},
-               "purchase results");
-    requireIds(problems, *c_randomname_, {{10001, 10499}, {20001, 20499}}, "random names");
-    requireIds(problems, *c_startasktext_, {{201, 201}}, "not enough stars");
-    requireIds(problems, *c_tipstext_, {{101, 111}}, "tips of the waiting overlay");
-    requireIds(problems, *c_tutorialtext_, {{1001, 1004}}, "in-battle guide steps");
-    requireIds(problems, *c_uitext_, {{101, 117}, {119, 145}}, "fixed widget texts");
+    checkEmptyTables(problems, tables());
+    checkBubbleKinds(problems, t);
+    checkItemColumns(problems, t);
+    checkAchievementsAndNewcomerDays(problems, t);
+    checkColorSequences(problems, t);
+    checkEndlessBands(problems, t);
+    checkLeafOffers(problems, t);
+    checkStoreProducts(problems, t);
+    checkStages(problems, t);
+    checkStarRewards(problems, t);
+    checkTextIds(problems, t);
     return problems;
 }

@@ -31,6 +31,158 @@ void dispatch(std::string_view name, platform::Value fields = platform::Value::r
     }
 }
 
+// Reads the save; a save of another account than the road's is reset to this one.
+void readSaveOfAccount(userDefaultData& ud, GameDataInfo& d) {
+    // The road's account, before the save is read over it.
+    const std::string account = d.account_t.value;
+    ud.readUserDefault();
+    ud.readStageScoresInfo();
+    d.showPropBuyStatus_t.value = ud.getInteger(d.showPropBuyStatus_t);
+    if (ud.getString(d.account_t) != account) {
+        platform::logLine(platform::LogLevel::Info, "login: the save belongs to another account; reset");
+        ud.changeAccountInitUserDefault();
+        // The server's last word on the lock and the tickets was about the other account.
+        loginSync::setMark(loginSync::kLockSynced, 0);
+        loginSync::setMark(loginSync::kTicketSynced, 0);
+        g_ChangeAccount = true;
+    }
+}
+
+// The day's first login: the friend-help count, the prop-buy notice and the ad counters start over.
+void resetDailyCounts(userDefaultData& ud, GameDataInfo& d) {
+    ud.setInteger_Value(d.helpFriendUnluckCount_t, 0);
+    ud.setInteger_Value(d.showPropBuyStatus_t, 1);
+    std::map<std::int64_t, std::int64_t> times;
+    for (std::int64_t id : d.AdTimes_t.LocHoldIds) {
+        times[id] = 0;
+    }
+    ud.setInteger_Array_ud(d.AdTimes_t, times);
+    std::map<std::int64_t, std::int64_t> stamps;
+    for (const IndexRange& span : d.AdTimestamp_t.range) {
+        for (std::int64_t id = span.min; id <= span.max; ++id) {
+            stamps[id] = 0;
+        }
+    }
+    ud.setInteger_Array_ud(d.AdTimestamp_t, stamps);
+}
+
+// The player's account, name, role, leaves, experience, level and star-reward level.
+void takePlayerFields(userDefaultData& ud, GameDataInfo& d, const immortaldb::Player& info, bool firstLogin) {
+    ud.setString_Value(d.account_t, info.account());
+    ud.setString_Value(d.otherName_t, info.name());
+    ud.setInteger_Value(d.roleid_t, static_cast<std::int64_t>(info.roleid()));
+    // A new link: store notices sent on an earlier one are answered at this login's upload, not there.
+    native.personalData.storeLinkRenewed();
+    ud.setInteger_Value(d.money_t, info.money());
+    dispatch(g_name_event_data_money, platform::Value::record({{"value", d.money_t.value}}));
+    d.exp_t.value = info.exp();
+    d.level_t.value = info.level();
+    d.firstLogin_t.value = firstLogin ? 1 : 0;
+    d.invitedS.value = info.is_ensure_inviter();
+    ud.setInteger_Value(d.starLevel_t, info.starawardlevel());
+}
+
+// Every prop full and every prop stage open (the all-props build).
+void openAllProps(GameDataInfo& d) {
+    for (PropInfo& prop : d.propInfos_t.value) {
+        prop.propSum = 100;
+        prop.propActive = 1;
+    }
+    unLockPropStage.fill(1);
+}
+
+void takeServerPropCounts(GameDataInfo& d, const immortaldb::ItemList& items) {
+    for (PropInfo& prop : d.propInfos_t.value) {
+        const auto item = std::find_if(items.items().begin(), items.items().end(),
+                                       [&](const auto& i) { return i.id() == prop.propType; });
+        // A new link: a report of an earlier one is answered by these counts or was lost with it; the
+        // owned count is the server's less the uses still pending, which the upload sends.
+        if (item != items.items().end()) {
+            propLedger::takeServerCount(prop, item->num(), false);
+        } else {
+            propLedger::endReportWithoutCount(prop);
+        }
+    }
+}
+
+// The spirit bottle's count, shown when the server sent any items.
+void announceSpiritBottle(const GameDataInfo& d, const immortaldb::ItemList& items) {
+    if (items.items_size() > 0) {
+        for (const PropInfo& prop : d.propInfos_t.value) {
+            if (prop.propType == spirit_bottle_item_id) {
+                dispatch(g_name_event_data_spirit_bottle, platform::Value::record({{"value", prop.propSum}}));
+            }
+        }
+    }
+}
+
+// The limited store products already bought.
+void takeLimitedPurchases(GameDataInfo& d, const immortaldb::ChargeList& charges) {
+    d.chargelist_t.value.clear();
+    for (const auto& charge : charges.chargeitems()) {
+        if (g_mdata_c_recharge == nullptr) {
+            break;
+        }
+        const auto row = g_mdata_c_recharge->getById(charge.id());
+        if (row && row->getLimit() == 1 && charge.num() > 0) {
+            d.chargelist_t.value.push_back({charge.id(), charge.num()});
+        }
+    }
+}
+
+// The gift boxes on the stages, in their slots and in the save.
+void takeGiftBoxes(userDefaultData& ud, GameDataInfo& d, const immortaldb::ItemList& list) {
+    const auto& gifts = list.items();
+    auto& slots = d.giftInfos_t.value;
+    for (int i = 0; i < count_limit_itemlist_gift_on_stage && i < gifts.size(); ++i) {
+        const auto slot = static_cast<std::size_t>(i);
+        if (slot >= slots.size()) {
+            slots.resize(slot + 1);
+        }
+        slots[slot] = {gifts[i].id(), 0};
+        ud.setRowField(d.giftInfos_t.name, i + 1, 1, gifts[i].id());
+        ud.setRowField(d.giftInfos_t.name, i + 1, 2, 0);
+    }
+}
+
+// The day's free items: the free tickets, and each prop's free count (0 for props not listed). Returns
+// the free count of every prop, to be saved.
+std::map<std::int64_t, PropInfoUpdate> takeDailyFreeItems(userDefaultData& ud, GameDataInfo& d,
+                                                          const immortaldb::ItemList& items,
+                                                          std::int64_t serverTime) {
+    for (PropInfo& prop : d.propInfos_t.value) {
+        prop.freeNum = 0;
+    }
+    for (const auto& item : items.items()) {
+        if (item.id() == ticket_item_id) {
+            ud.setInteger_Value(d.curTicket_freeNum_t, item.num());
+            d.replyTicketSaveServerTime.value = serverTime;
+            continue;
+        }
+        for (PropInfo& prop : d.propInfos_t.value) {
+            if (prop.propType == item.id()) {
+                prop.freeNum = item.num();
+            }
+        }
+    }
+    std::map<std::int64_t, PropInfoUpdate> changes;
+    for (const PropInfo& prop : d.propInfos_t.value) {
+        changes[prop.id].id = prop.id;
+        changes[prop.id].freeNum = prop.freeNum;
+    }
+    return changes;
+}
+
+void saveFreeCounts(userDefaultData& ud, const std::map<std::int64_t, PropInfoUpdate>& changes) {
+    if (!changes.empty()) {
+        std::vector<PropInfoUpdate> list;
+        for (const auto& [id, change] : changes) {
+            list.push_back(change);
+        }
+        ud.setSavePropInfosTable(list);
+    }
+}
+
 }  // namespace
 
 void LoginDataManager::initLoginData() {
@@ -73,19 +225,7 @@ void LoginDataManager::notifyLoginData(const platform::Value& frame) {
     initLoginData();
     platform::logf(platform::LogLevel::Info, "login: game-server login accepted for role {}",
                    rsp->info().roleid());
-    // The road's account, before the save is read over it.
-    const std::string account = d.account_t.value;
-    ud->readUserDefault();
-    ud->readStageScoresInfo();
-    d.showPropBuyStatus_t.value = ud->getInteger(d.showPropBuyStatus_t);
-    if (ud->getString(d.account_t) != account) {
-        platform::logLine(platform::LogLevel::Info, "login: the save belongs to another account; reset");
-        ud->changeAccountInitUserDefault();
-        // The server's last word on the lock and the tickets was about the other account.
-        loginSync::setMark(loginSync::kLockSynced, 0);
-        loginSync::setMark(loginSync::kTicketSynced, 0);
-        g_ChangeAccount = true;
-    }
+    readSaveOfAccount(*ud, d);
     serverTimeCount = static_cast<std::int64_t>(rsp->server_time());
     _isFirstLogin = rsp->first_login();
     bdormg = rsp->bdormg();
@@ -97,123 +237,35 @@ void LoginDataManager::notifyLoginData(const platform::Value& frame) {
     }
     d.energy_TimeStart_t.value = 1;
     if (rsp->first_login()) {
-        ud->setInteger_Value(d.helpFriendUnluckCount_t, 0);
-        ud->setInteger_Value(d.showPropBuyStatus_t, 1);
-        std::map<std::int64_t, std::int64_t> times;
-        for (std::int64_t id : d.AdTimes_t.LocHoldIds) {
-            times[id] = 0;
-        }
-        ud->setInteger_Array_ud(d.AdTimes_t, times);
-        std::map<std::int64_t, std::int64_t> stamps;
-        for (const IndexRange& span : d.AdTimestamp_t.range) {
-            for (std::int64_t id = span.min; id <= span.max; ++id) {
-                stamps[id] = 0;
-            }
-        }
-        ud->setInteger_Array_ud(d.AdTimestamp_t, stamps);
+        resetDailyCounts(*ud, d);
     }
     const auto& info = rsp->info();
-    ud->setString_Value(d.account_t, info.account());
-    ud->setString_Value(d.otherName_t, info.name());
-    ud->setInteger_Value(d.roleid_t, static_cast<std::int64_t>(info.roleid()));
-    // A new link: store notices sent on an earlier one are answered at this login's upload, not there.
-    native.personalData.storeLinkRenewed();
-    ud->setInteger_Value(d.money_t, info.money());
-    dispatch(g_name_event_data_money, platform::Value::record({{"value", d.money_t.value}}));
-    d.exp_t.value = info.exp();
-    d.level_t.value = info.level();
-    d.firstLogin_t.value = rsp->first_login() ? 1 : 0;
-    d.invitedS.value = info.is_ensure_inviter();
-    ud->setInteger_Value(d.starLevel_t, info.starawardlevel());
+    takePlayerFields(*ud, d, info, rsp->first_login());
 
-    std::map<std::int64_t, PropInfoUpdate> changes;
     if (IsOpenAllProp) {
-        for (PropInfo& prop : d.propInfos_t.value) {
-            prop.propSum = 100;
-            prop.propActive = 1;
-        }
-        unLockPropStage.fill(1);
+        openAllProps(d);
     } else {
-        for (PropInfo& prop : d.propInfos_t.value) {
-            const auto item = std::find_if(info.itemlist().items().begin(), info.itemlist().items().end(),
-                                           [&](const auto& i) { return i.id() == prop.propType; });
-            // A new link: a report of an earlier one is answered by these counts or was lost with it; the
-            // owned count is the server's less the uses still pending, which the upload sends.
-            if (item != info.itemlist().items().end()) {
-                propLedger::takeServerCount(prop, item->num(), false);
-            } else {
-                propLedger::endReportWithoutCount(prop);
-            }
-        }
+        takeServerPropCounts(d, info.itemlist());
         // The server's ticket count: taken unless only this game changed it (the upload follows).
         for (const auto& item : info.itemlist().items()) {
             if (item.id() == ticket_item_id) {
                 takeServerTickets(item.num());
             }
         }
-        if (info.itemlist().items_size() > 0) {
-            for (const PropInfo& prop : d.propInfos_t.value) {
-                if (prop.propType == spirit_bottle_item_id) {
-                    dispatch(g_name_event_data_spirit_bottle,
-                             platform::Value::record({{"value", prop.propSum}}));
-                }
-            }
-        }
+        announceSpiritBottle(d, info.itemlist());
     }
 
-    d.chargelist_t.value.clear();
-    for (const auto& charge : info.chargelist().chargeitems()) {
-        if (g_mdata_c_recharge == nullptr) {
-            break;
-        }
-        const auto row = g_mdata_c_recharge->getById(charge.id());
-        if (row && row->getLimit() == 1 && charge.num() > 0) {
-            d.chargelist_t.value.push_back({charge.id(), charge.num()});
-        }
-    }
+    takeLimitedPurchases(d, info.chargelist());
 
+    std::map<std::int64_t, PropInfoUpdate> changes;
     initGiftTable();
-    const auto& gifts = info.extattri().itemlist_gift().itemlist().items();
-    if (!gifts.empty()) {
-        auto& slots = d.giftInfos_t.value;
-        for (int i = 0; i < count_limit_itemlist_gift_on_stage && i < gifts.size(); ++i) {
-            const auto slot = static_cast<std::size_t>(i);
-            if (slot >= slots.size()) {
-                slots.resize(slot + 1);
-            }
-            slots[slot] = {gifts[i].id(), 0};
-            ud->setRowField(d.giftInfos_t.name, i + 1, 1, gifts[i].id());
-            ud->setRowField(d.giftInfos_t.name, i + 1, 2, 0);
-        }
-        for (PropInfo& prop : d.propInfos_t.value) {
-            prop.freeNum = 0;
-        }
-        for (const auto& item : info.extattri().itemlist_dayfree().itemlist().items()) {
-            if (item.id() == ticket_item_id) {
-                ud->setInteger_Value(d.curTicket_freeNum_t, item.num());
-                d.replyTicketSaveServerTime.value = serverTimeCount;
-                continue;
-            }
-            for (PropInfo& prop : d.propInfos_t.value) {
-                if (prop.propType == item.id()) {
-                    prop.freeNum = item.num();
-                }
-            }
-        }
-        for (const PropInfo& prop : d.propInfos_t.value) {
-            changes[prop.id].id = prop.id;
-            changes[prop.id].freeNum = prop.freeNum;
-        }
+    if (!info.extattri().itemlist_gift().itemlist().items().empty()) {
+        takeGiftBoxes(*ud, d, info.extattri().itemlist_gift().itemlist());
+        changes = takeDailyFreeItems(*ud, d, info.extattri().itemlist_dayfree().itemlist(), serverTimeCount);
         dispatch(g_name_event_ui_refreshPropUi);
         ud->setInteger_Value(d.gametimes_t, 0);
         ud->setInteger_Value(d.firstlogintime_t, info.extattri().itemlist_gift().timestamp());
         send("gsNtfDataDone");
     }
-    if (!changes.empty()) {
-        std::vector<PropInfoUpdate> list;
-        for (auto& [id, change] : changes) {
-            list.push_back(change);
-        }
-        ud->setSavePropInfosTable(list);
-    }
+    saveFreeCounts(*ud, changes);
 }

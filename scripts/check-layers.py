@@ -84,30 +84,35 @@ def resolve(root, source, kind, target):
     return None
 
 
+def includes_under(root, base):
+    """Each include of the sources below `base`: (the source's path from root, the line's number, the kind of
+    quote, the target as written, the resolved path or "proto" or None)."""
+    for source in sorted(base.rglob("*")):
+        if source.suffix not in SOURCE_SUFFIXES or not source.is_file():
+            continue
+        relative = source.relative_to(root).as_posix()
+        text = source.read_text(encoding="utf-8", errors="replace")
+        for number, line in enumerate(text.splitlines(), start=1):
+            match = INCLUDE_RE.match(line)
+            if match:
+                kind, target = match.groups()
+                yield relative, number, kind, target, resolve(root, source, kind, target)
+
+
 def check(root):
     problems = []
     for top in SCANNED:
-        for source in sorted((root / top).rglob("*")):
-            if source.suffix not in SOURCE_SUFFIXES or not source.is_file():
-                continue
-            relative = source.relative_to(root).as_posix()
+        for relative, number, kind, target, included in includes_under(root, root / top):
             layer = layer_of(relative)
             allowed = allowed_for(layer)
-            text = source.read_text(encoding="utf-8", errors="replace")
-            for number, line in enumerate(text.splitlines(), start=1):
-                match = INCLUDE_RE.match(line)
-                if not match:
-                    continue
-                kind, target = match.groups()
-                included = resolve(root, source, kind, target)
-                if included is None:
-                    if kind == '"':
-                        problems.append(f"{relative}:{number}: includes \"{target}\", which names no file")
-                    continue
-                included_layer = "proto" if included == "proto" else layer_of(included)
-                if included_layer is None or included_layer in allowed:
-                    continue
-                problems.append(f"{relative}:{number}: {layer} includes {included_layer} header \"{target}\"")
+            if included is None:
+                if kind == '"':
+                    problems.append(f"{relative}:{number}: includes \"{target}\", which names no file")
+                continue
+            included_layer = "proto" if included == "proto" else layer_of(included)
+            if included_layer is None or included_layer in allowed:
+                continue
+            problems.append(f"{relative}:{number}: {layer} includes {included_layer} header \"{target}\"")
     return problems
 
 
@@ -128,22 +133,12 @@ def check_system_pairs(root):
     base = root / SYSTEMS_ROOT
     if not base.is_dir():
         return []
-    for source in sorted(base.rglob("*")):
-        if source.suffix not in SOURCE_SUFFIXES or not source.is_file():
-            continue
-        relative = source.relative_to(root).as_posix()
+    for relative, number, kind, target, included in includes_under(root, base):
         system = system_of(relative)
-        text = source.read_text(encoding="utf-8", errors="replace")
-        for number, line in enumerate(text.splitlines(), start=1):
-            match = INCLUDE_RE.match(line)
-            if not match:
-                continue
-            kind, target = match.groups()
-            included = resolve(root, source, kind, target)
-            other = system_of(included) if included not in (None, "proto") else None
-            if other is None or other == system:
-                continue
-            first_edge.setdefault((system, other), f"{relative}:{number} includes \"{target}\"")
+        other = system_of(included) if included not in (None, "proto") else None
+        if other is None or other == system:
+            continue
+        first_edge.setdefault((system, other), f"{relative}:{number} includes \"{target}\"")
     problems = []
     for (one, other), edge in sorted(first_edge.items()):
         if one < other and (other, one) in first_edge:
@@ -200,34 +195,24 @@ def check_game_folders(root):
     game = root / GAME_ROOT
     if not game.is_dir():
         return problems
-    for source in sorted(game.rglob("*")):
-        if source.suffix not in SOURCE_SUFFIXES or not source.is_file():
-            continue
-        relative = source.relative_to(root).as_posix()
+    for relative, number, kind, target, included in includes_under(root, game):
         folder = game_folder(relative)
         tier = game_tier(folder)
-        text = source.read_text(encoding="utf-8", errors="replace")
-        for number, line in enumerate(text.splitlines(), start=1):
-            match = INCLUDE_RE.match(line)
-            if not match:
-                continue
-            kind, target = match.groups()
-            included = resolve(root, source, kind, target)
-            other = game_folder(included) if included else None
-            if other is None or other == folder:
-                continue
-            if (relative, included) in GAME_PENDING:
-                seen.add((relative, included))
-                continue
-            other_tier = game_tier(other)
-            if tier is not None and other_tier is not None and other_tier < tier:
-                continue
-            if tier is None or other_tier is None:
-                where = "a folder with no tier in GAME_TIERS"
-            else:
-                where = "its own tier" if other_tier == tier else "above it"
-            problems.append(f"{relative}:{number}: game folder {folder} includes {other} ({where}) "
-                            f"header \"{target}\"")
+        other = game_folder(included) if included else None
+        if other is None or other == folder:
+            continue
+        if (relative, included) in GAME_PENDING:
+            seen.add((relative, included))
+            continue
+        other_tier = game_tier(other)
+        if tier is not None and other_tier is not None and other_tier < tier:
+            continue
+        if tier is None or other_tier is None:
+            where = "a folder with no tier in GAME_TIERS"
+        else:
+            where = "its own tier" if other_tier == tier else "above it"
+        problems.append(f"{relative}:{number}: game folder {folder} includes {other} ({where}) "
+                        f"header \"{target}\"")
     for relative, included in sorted(GAME_PENDING - seen):
         if (root / relative).is_file():
             problems.append(f"{relative}:1: no longer includes {included}; remove it from GAME_PENDING")

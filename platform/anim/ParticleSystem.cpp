@@ -27,16 +27,6 @@ constexpr float kTimeEpsilon = 1e-6f;
 // particles step, so they are drawn by the frame that shows them.
 constexpr float kOffScreenMargin = 16;
 
-// FNV-1a: a seed from the file name that is the same on every build.
-std::uint64_t seedFromName(std::string_view name) {
-    std::uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : name) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
 // The linear part of a transform (for directions).
 Vec2 applyLinear(const AffineTransform& t, Vec2 v) {
     return {t.a * v.x + t.c * v.y, t.b * v.x + t.d * v.y};
@@ -142,6 +132,16 @@ std::optional<ParticleConfig> parseParticleConfig(std::string_view text, const s
     }
 }
 
+// FNV-1a, so the seed is the same on every build.
+std::uint64_t ParticleSystem::seedOf(std::string_view name) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : name) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
 RefPtr<ParticleSystem> ParticleSystem::create(const std::string& file) {
     ParticleConfig config;
     if (std::optional<std::string> text = FileUtils::instance().getStringFromFile(file)) {
@@ -155,7 +155,7 @@ RefPtr<ParticleSystem> ParticleSystem::create(const std::string& file) {
         logOnce(LogLevel::Warning,
                 fmt::format("particle file '{}' not found; using the default particles", file));
     }
-    return createWithConfig(config, seedFromName(file));
+    return createWithConfig(config, seedOf(file));
 }
 
 namespace {

@@ -48,6 +48,8 @@ class ParticleSystem : public AnimatedNode {
     // comes from the name, so equal names give equal runs. The system starts emitting at once.
     static RefPtr<ParticleSystem> create(const std::string& file);
     static RefPtr<ParticleSystem> createWithConfig(const ParticleConfig& config, std::uint64_t seed = 1);
+    // The seed `create` gives the system of a file name.
+    static std::uint64_t seedOf(std::string_view file);
     ParticleSystem();
     ~ParticleSystem() override;
 

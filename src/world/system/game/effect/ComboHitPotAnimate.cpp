@@ -18,17 +18,6 @@ constexpr float kStarUpRemoveWait = 0.01f;
 constexpr float kGlowLift = 72;
 constexpr int kStarUpZ = -1;
 
-// The seed ParticleSystem::create gives a file's stars: FNV-1a of its name.
-constexpr std::uint64_t seedOf(std::string_view name) {
-    std::uint64_t h = 1469598103934665603ull;
-    for (const char c : name) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-constexpr std::uint64_t kStarsSeed = seedOf(ComboHitPotAnimate::kStars);
-
 // The stars' settings as ParticleSystem::create reads them; none when the file is missing or bad.
 std::optional<platform::ParticleConfig> starsConfig() {
     const std::string file = ComboHitPotAnimate::kStars;
@@ -174,8 +163,10 @@ void ComboHitPotAnimate::show() {
         }
     }
     // A file that did not read or parse at the bind is left to create, which says why once.
-    _particle = _starsConfig ? platform::ParticleSystem::createWithConfig(*_starsConfig, kStarsSeed)
-                             : platform::ParticleSystem::create(kStars);
+    _particle = _starsConfig
+                    ? platform::ParticleSystem::createWithConfig(
+                          *_starsConfig, platform::ParticleSystem::seedOf(ComboHitPotAnimate::kStars))
+                    : platform::ParticleSystem::create(kStars);
     _particleContainer->addChild(_particle);
     _backAni->setVisible(true);
     _backAni->getAnimation()->play(kStarUp);

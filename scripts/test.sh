@@ -3,7 +3,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-bash scripts/check-format.sh
+# The format check (one process, about 10 s) runs beside the builds and the tests; the run fails at its end
+# when the check does, with the check's own report.
+format_log="$(mktemp)"
+bash scripts/check-format.sh >"$format_log" 2>&1 &
+format_pid=$!
 bash scripts/build.sh
 # Every target also compiles in the Release build type, warnings as errors (its optimiser finds warnings
 # the default build does not); the tests run on the default build only. The Debug and sanitize builds are
@@ -26,6 +30,13 @@ printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpus": [{"id": "0", "s
 run=(ctest --preset "$preset" -j "$((cpus * 4))" --resource-spec-file "$spec" --timeout 300 --output-on-failure)
 # Window tests need a display: without one, the whole run goes under a virtual X server.
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}"
+  run=(xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}")
 fi
-exec "${run[@]}"
+status=0
+"${run[@]}" || status=$?
+if ! wait "$format_pid"; then
+  cat "$format_log"
+  status=1
+fi
+rm -f "$format_log"
+exit "$status"

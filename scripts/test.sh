@@ -20,7 +20,7 @@ cpus="$(nproc)"
 # processor: a computing test takes 4 (4 for each worker process), a real-time one 1 and one place of the
 # "realtime" resource, 2 a processor, so that at most that many windows and paced scripts run at once and
 # each still finds processor time when it draws. -j only needs to stay above what the slots allow; a single
-# processor still gets the 8 slots of a stage tool shard with its 2 workers.
+# processor still gets 8 slots, so that an entry of 2 worker processes fits.
 # (tests/CMakeLists.txt, docs/decisions.md "Build types and the test run".)
 build_dir="build/$preset"
 ctest --test-dir "$build_dir" --show-only=json-v1 | python3 scripts/check-test-slots.py

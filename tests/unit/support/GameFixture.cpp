@@ -13,6 +13,7 @@
 #include "tests/support/TempDir.h"
 #include "world/protocol/ProtocolMessage.h"
 #include "world/system/login/StageSy/StageUI.h"
+#include "world/utils/errorParser.h"
 
 void GameFixture::SetUp() {
     dir_ = folder_ / "writable";
@@ -24,6 +25,10 @@ void GameFixture::TearDown() {
 }
 
 void GameFixture::startGame() {
+    // The link's mode as a fresh process has it: a case that broke the link (a kick-out leaves the break
+    // mode) would otherwise have the next game's toasts close its map's windows.
+    resetConstNameState();
+    g_GameModelTypeAlert = false;
     platform::Director::instance().reset();
     platform::FileUtils::instance().setWritablePath(dir_.string());
     runEntry();

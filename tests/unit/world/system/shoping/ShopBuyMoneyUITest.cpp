@@ -70,6 +70,23 @@ TEST_F(ShopBuyMoneyUITest, TheLeavesButtonOpensTheTopUpListAndTheBackKeyClosesIt
     EXPECT_EQ(rows(screen), (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9})) << "the bought starter pack is gone";
 }
 
+// A case run after one that broke the link (a kick-out leaves the break mode) starts a fresh game all the
+// same: the purchase notice's timed close leaves the recharge screen open.
+class ShopBuyMoneyUIAfterAKickOutTest : public ShopBuyMoneyUITest {
+  protected:
+    void SetUp() override {
+        g_GameModel_Type = g_GameModelType_t.GameBreak_Model;
+        ShopBuyMoneyUITest::SetUp();
+    }
+};
+
+TEST_F(ShopBuyMoneyUIAfterAKickOutTest, ThePurchaseNoticeClosesAndTheScreenStays) {
+    ShopBuyMoneyUI* screen = openShop();
+    ASSERT_NE(screen, nullptr);
+    frames(200);
+    EXPECT_EQ(shop(), screen) << "the notice's close took the recharge screen with it";
+}
+
 TEST_F(ShopBuyMoneyUITest, TheTabsSwitchTheListAndTheShownTabCannotBeTapped) {
     ShopBuyMoneyUI* screen = openShop();
     ASSERT_NE(screen, nullptr);

@@ -77,3 +77,52 @@ TEST_F(KeptEventTest, HandlesAreLetGoAfterTheSend) {
     object = nullptr;
     EXPECT_EQ(watch.get(), nullptr);
 }
+
+TEST_F(KeptEventTest, AListIsRefilledInItsOwnRoomAndItsHandlesLetGo) {
+    platform::RefPtr<platform::Ref> object = platform::makeRef<platform::Ref>();
+    const platform::WeakRef<platform::Ref> watch(object.get());
+    std::vector<const Value*> rooms;
+    std::vector<std::size_t> sizes;
+    center->addEventListener("changed", [&](const Value& e) {
+        rooms.push_back(e.get("items").items().data());
+        sizes.push_back(e.get("items").size());
+    });
+    const auto sendItems = [&](int count) {
+        event.send(*center, [&](Value& e) {
+            Value& items = KeptEvent::list(e, "items");
+            for (int i = 0; i < count; ++i) {
+                items.push(object);
+            }
+        });
+    };
+    sendItems(3);
+    object = nullptr;
+    EXPECT_EQ(watch.get(), nullptr) << "the list holds no handle after the send";
+    object = platform::makeRef<platform::Ref>();
+    sendItems(2);
+    ASSERT_EQ(rooms.size(), 2u);
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{3, 2})) << "the list holds only the send's items";
+    EXPECT_EQ(rooms[0], rooms[1]) << "a list nobody kept is refilled in its room";
+}
+
+TEST_F(KeptEventTest, AListenerThatKeepsAListKeepsItAsItWas) {
+    std::vector<Value> kept;
+    center->addEventListener("changed", [&kept](const Value& e) { kept.push_back(e.get("items")); });
+    const std::vector<std::vector<int>> sends = {{1, 2}, {3}, {}};
+    for (const auto& numbers : sends) {
+        event.send(*center, [&numbers](Value& e) {
+            Value& items = KeptEvent::list(e, "items");
+            for (int n : numbers) {
+                items.push(n);
+            }
+        });
+    }
+    ASSERT_EQ(kept.size(), sends.size());
+    for (std::size_t i = 0; i < sends.size(); ++i) {
+        std::vector<int> got;
+        for (const Value& item : kept[i].items()) {
+            got.push_back(static_cast<int>(item.asInt()));
+        }
+        EXPECT_EQ(got, sends[i]) << "send " << i;
+    }
+}

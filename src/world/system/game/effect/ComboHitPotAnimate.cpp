@@ -11,6 +11,7 @@
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
 #include "resList.h"
+#include "world/system/game/logic/KeptEvent.h"
 
 namespace {
 
@@ -93,6 +94,10 @@ void ComboHitPotAnimate::init(const uiBase& uiview, const std::string& uiHeader)
         audio.preloadEffect(std::string(g_name_music_affair_bucket_hotpot));
         audio.preloadEffect(std::string(g_name_music_affair_bucket_hotpot_loop));
     }
+    if (!_spareStars && _starsConfig) {
+        _spareStars = platform::ParticleSystem::createWithConfig(
+            *_starsConfig, platform::ParticleSystem::seedOf(ComboHitPotAnimate::kStars));
+    }
     playComboHitPotAni(uiview, uiHeader);
     hide(true);
     if (!events_ && g_gi != nullptr && g_gi->eventCenter) {
@@ -162,20 +167,28 @@ void ComboHitPotAnimate::show() {
             pot->runAction(bobbing());
         }
     }
-    // A file that did not read or parse at the bind is left to create, which says why once.
-    _particle = _starsConfig
-                    ? platform::ParticleSystem::createWithConfig(
-                          *_starsConfig, platform::ParticleSystem::seedOf(ComboHitPotAnimate::kStars))
-                    : platform::ParticleSystem::create(kStars);
+    if (_spareStars) {
+        // Started again from its seed, the kept system draws what a system made now would.
+        _particle = std::move(_spareStars);
+        _particle->resetSystem();
+        _particle->setSeed(platform::ParticleSystem::seedOf(ComboHitPotAnimate::kStars));
+    } else {
+        // A file that did not read or parse at the bind is left to create, which says why once.
+        _particle = _starsConfig
+                        ? platform::ParticleSystem::createWithConfig(
+                              *_starsConfig, platform::ParticleSystem::seedOf(ComboHitPotAnimate::kStars))
+                        : platform::ParticleSystem::create(kStars);
+    }
     _particleContainer->addChild(_particle);
     _backAni->setVisible(true);
     _backAni->getAnimation()->play(kStarUp);
     if (_backAni->getParent() == nullptr && g_gi != nullptr && g_gi->eventCenter) {
-        g_gi->eventCenter->dispatchEvent(
-            platform::Value::record({{"name", g_name_event_ui_addSceneEffect},
-                                     {"node", platform::RefPtr<platform::Ref>(_backAni)},
-                                     {"zOrder", kStarUpZ},
-                                     {"layerId", SceneLayerID.BACKGROUND}}));
+        static KeptEvent added(g_name_event_ui_addSceneEffect);
+        added.send(*g_gi->eventCenter, [this](platform::Value& record) {
+            record.set("node", platform::RefPtr<platform::Ref>(_backAni));
+            record.set("zOrder", kStarUpZ);
+            record.set("layerId", SceneLayerID.BACKGROUND);
+        });
     }
 }
 
@@ -206,7 +219,7 @@ void ComboHitPotAnimate::hide(bool isFirst) {
     }
     if (_particle) {
         _particle->removeFromParent();
-        _particle.reset();
+        _spareStars = std::move(_particle);
     }
 }
 
@@ -219,6 +232,7 @@ void ComboHitPotAnimate::clear() {
     }
     _glow = {};
     _particle.reset();
+    _spareStars.reset();
     if (_backAni && _backAni->getParent() != nullptr) {
         _backAni->removeFromParent(false);
     }

@@ -19,6 +19,9 @@ constexpr float kStarUpRemoveWait = 0.01f;
 constexpr float kGlowLift = 72;
 constexpr int kStarUpZ = -1;
 
+// The scene-effect event that puts the star-up on the screen, sent from one record.
+KeptEvent starUpShown(g_name_event_ui_addSceneEffect);
+
 // The stars' settings as ParticleSystem::create reads them; none when the file is missing or bad.
 std::optional<platform::ParticleConfig> starsConfig() {
     const std::string file = ComboHitPotAnimate::kStars;
@@ -94,6 +97,11 @@ void ComboHitPotAnimate::init(const uiBase& uiview, const std::string& uiHeader)
         audio.preloadEffect(std::string(g_name_music_affair_bucket_hotpot));
         audio.preloadEffect(std::string(g_name_music_affair_bucket_hotpot_loop));
     }
+    starUpShown.prepare([](platform::Value& record) {
+        record.set("node", platform::RefPtr<platform::Ref>());
+        record.set("zOrder", kStarUpZ);
+        record.set("layerId", SceneLayerID.BACKGROUND);
+    });
     if (!_spareStars && _starsConfig) {
         _spareStars = platform::ParticleSystem::createWithConfig(
             *_starsConfig, platform::ParticleSystem::seedOf(ComboHitPotAnimate::kStars));
@@ -183,8 +191,7 @@ void ComboHitPotAnimate::show() {
     _backAni->setVisible(true);
     _backAni->getAnimation()->play(kStarUp);
     if (_backAni->getParent() == nullptr && g_gi != nullptr && g_gi->eventCenter) {
-        static KeptEvent added(g_name_event_ui_addSceneEffect);
-        added.send(*g_gi->eventCenter, [this](platform::Value& record) {
+        starUpShown.send(*g_gi->eventCenter, [this](platform::Value& record) {
             record.set("node", platform::RefPtr<platform::Ref>(_backAni));
             record.set("zOrder", kStarUpZ);
             record.set("layerId", SceneLayerID.BACKGROUND);

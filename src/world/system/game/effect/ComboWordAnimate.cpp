@@ -30,6 +30,9 @@ constexpr std::string_view kVoices[] = {"g_name_music_Dub_Combo_01", "g_name_mus
                                         "g_name_music_Dub_cool_03",  "g_name_music_Dub_great_01",
                                         "g_name_music_Dub_great_02", "g_name_music_Dub_great_03"};
 
+// The scene-effect event that puts a word on the screen, sent from one record.
+KeptEvent wordShown(g_name_event_ui_addSceneEffect);
+
 // A name put together in a buffer kept for the next, so a word's names allocate nothing once it has grown.
 std::string_view joined(std::initializer_list<std::string_view> parts) {
     static std::string buffer;
@@ -57,6 +60,11 @@ void ComboWordAnimate::init() {
     platform::ArmatureDataManager::instance().addArmatureFileInfo(ComboTextAnimate::kArmatureFile);
     // A shot shows at most a drop word and the Magical one; each goes back to the pool when it is removed.
     platform::ArmaturePool::instance().preload(ComboTextAnimate::kArmature, kPreparedWords);
+    wordShown.prepare([](platform::Value& record) {
+        record.set("node", platform::RefPtr<platform::Ref>());
+        record.set("zOrder", kZOrder);
+        record.set("layerId", SceneLayerID.DISPLAY_LAYER);
+    });
     // The voices are found and read before play, so a word's first voice reads no file.
     for (const std::string_view voice : kVoices) {
         if (std::optional<std::string_view> file = resListValue(voice)) {
@@ -106,8 +114,7 @@ void ComboWordAnimate::playAnimate(std::string_view word, platform::Vec2 pos) {
     container->addChild(armature);
     armature->getAnimation()->play(joined({"Battle_letter_", word, "_Animation"}));
     if (g_gi != nullptr && g_gi->eventCenter) {
-        static KeptEvent shown(g_name_event_ui_addSceneEffect);
-        shown.send(*g_gi->eventCenter, [&](platform::Value& record) {
+        wordShown.send(*g_gi->eventCenter, [&](platform::Value& record) {
             record.set("node", platform::RefPtr<platform::Ref>(container));
             record.set("zOrder", kZOrder);
             record.set("layerId", SceneLayerID.DISPLAY_LAYER);

@@ -37,6 +37,21 @@ class KeptEvent {
         center.dispatchEvent(record_);
     }
 
+    // Makes the record with `fill` ahead of the first send (when the sender is bound), as a send leaves it,
+    // so the first send allocates nothing either. `fill` sets the fields every send sets; the handles it
+    // sets are let go at once. Does nothing once the record is made.
+    template <typename Fill>
+    void prepare(Fill&& fill) {
+        if (sending_ || record_.isRecord()) {
+            return;
+        }
+        record_ = fresh();
+        fill(record_);
+        record_.set("stop", false);  // the dispatch's stop mark, as a dispatch leaves it
+        expected_ = ownFields(record_);
+        letGo();
+    }
+
     // The record's list field `field`, emptied for `fill` to push the send's items into; made when the
     // record has none yet (or the field holds something else).
     static platform::Value& list(platform::Value& record, std::string_view field) {
@@ -58,17 +73,22 @@ class KeptEvent {
             if (!event.reusable()) {
                 record = platform::Value();
             } else {
-                for (auto& [field, value] : record.fields()) {
-                    if (value.isHandle()) {
-                        value = platform::Value(platform::RefPtr<platform::Ref>());
-                    } else if (value.isList()) {
-                        value.items().clear();
-                    }
-                }
+                event.letGo();
             }
             event.sending_ = false;
         }
     };
+
+    // Lets go of the record's handles, its lists' too.
+    void letGo() {
+        for (auto& [field, value] : record_.fields()) {
+            if (value.isHandle()) {
+                value = platform::Value(platform::RefPtr<platform::Ref>());
+            } else if (value.isList()) {
+                value.items().clear();
+            }
+        }
+    }
 
     // Whether the record after a send is as it was filled and held by nobody else, its lists included.
     bool reusable() const {

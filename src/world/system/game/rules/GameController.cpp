@@ -153,6 +153,7 @@ GameData* GameController::gameData() const {
 
 void GameController::init(BattleView& scene) {
     ++generation_;
+    Bubble::prepareReports();
     // The landing sounds are found and read before play, so a landing's first sound reads no file.
     for (const std::string_view name : kHitSounds) {
         if (std::optional<std::string_view> sound = resListValue(name)) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "framwork/components/EventProtocol.h"
@@ -125,4 +126,48 @@ TEST_F(KeptEventTest, AListenerThatKeepsAListKeepsItAsItWas) {
         }
         EXPECT_EQ(got, sends[i]) << "send " << i;
     }
+}
+
+TEST_F(KeptEventTest, APreparedRecordServesTheFirstSendAsASentOneWould) {
+    platform::RefPtr<platform::Ref> object = platform::makeRef<platform::Ref>();
+    const platform::WeakRef<platform::Ref> watch(object.get());
+    event.prepare([&object](Value& e) {
+        e.set("count", 0);
+        e.set("bubble", object);
+    });
+    object = nullptr;
+    EXPECT_EQ(watch.get(), nullptr) << "the prepared record holds no handle";
+
+    struct Seen {
+        const platform::ValueRecord* record;
+        std::int64_t count;
+        platform::Ref* bubble;
+        bool stopMark;
+    };
+    std::vector<Seen> seen;
+    center->addEventListener("changed", [&seen](const Value& e) {
+        seen.push_back({&e.fields(), e.get("count").asInt(), e.get("bubble").asHandle().get(),
+                        e.get("stop").isHandle()});
+    });
+    const platform::RefPtr<platform::Ref> first = platform::makeRef<platform::Ref>();
+    const platform::RefPtr<platform::Ref> second = platform::makeRef<platform::Ref>();
+    event.send(*center, [&first](Value& e) {
+        e.set("count", 1);
+        e.set("bubble", first);
+    });
+    event.send(*center, [&second](Value& e) {
+        e.set("count", 2);
+        e.set("bubble", second);
+    });
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].count, 1);
+    EXPECT_EQ(seen[0].bubble, first.get());
+    EXPECT_TRUE(seen[0].stopMark) << "the dispatch's own mark is there during the send";
+    EXPECT_EQ(seen[1].count, 2);
+    EXPECT_EQ(seen[1].bubble, second.get());
+    EXPECT_EQ(seen[0].record, seen[1].record) << "the prepared record was kept after its first send";
+
+    int filled = 0;
+    event.prepare([&filled](Value&) { ++filled; });
+    EXPECT_EQ(filled, 0) << "a made record is not prepared again";
 }

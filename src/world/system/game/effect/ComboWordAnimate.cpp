@@ -147,7 +147,8 @@ void ComboWordAnimate::playAnimate(std::string_view word, platform::Vec2 pos) {
     _container.push_back(container);
 
     if (word == "Magical") {
-        const std::string voice = "g_name_music_Dub_Combo_0" + std::to_string(voices.nextInt(1, 2));
+        // Dub_Combo_01 or _02, the first two of the voices: the call keeps the voice's name, not a copy.
+        const std::string_view voice = kVoices[static_cast<std::size_t>(voices.nextInt(1, 2) - 1)];
         container->runAction(
             platform::Sequence::create(platform::DelayTime::create(kMagicalVoiceDelay),
                                        platform::CallFunc::create([voice] { playVoice(voice); })));

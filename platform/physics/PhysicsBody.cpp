@@ -560,7 +560,10 @@ PhysicsBody::MassInfo PhysicsBody::shapeMass(bool unitDensity) const {
     float inertia = 0;  // about the body's origin, metres
     for (const auto& shape : shapes_) {
         b2MassData data;
-        shape->makeBox2dShape()->ComputeMass(&data, densityToBox2d(unitDensity ? 1.0f : shape->getDensity()));
+        b2CircleShape circle;
+        b2PolygonShape polygon;
+        shape->box2dShape(circle, polygon)
+            .ComputeMass(&data, densityToBox2d(unitDensity ? 1.0f : shape->getDensity()));
         mass += data.mass;
         centre += data.mass * data.center;
         inertia += data.I;
@@ -603,9 +606,10 @@ void PhysicsBody::refreshMass() {
 }
 
 void PhysicsBody::createFixture(PhysicsShape& shape) {
-    const std::unique_ptr<b2Shape> geometry = shape.makeBox2dShape();
+    b2CircleShape circle;
+    b2PolygonShape polygon;
     b2FixtureDef def;
-    def.shape = geometry.get();
+    def.shape = &shape.box2dShape(circle, polygon);
     def.density = densityToBox2d(shape.getDensity());
     def.friction = shape.getFriction();
     def.restitution = shape.getRestitution();

@@ -96,20 +96,18 @@ bool PhysicsShape::reports(const PhysicsShape& a, const PhysicsShape& b) {
     return (a.category_ & b.contactTest_) != 0 || (b.category_ & a.contactTest_) != 0;
 }
 
-std::unique_ptr<b2Shape> PhysicsShape::makeBox2dShape() const {
+const b2Shape& PhysicsShape::box2dShape(b2CircleShape& circle, b2PolygonShape& polygon) const {
     if (type_ == PhysicsShapeType::Circle) {
-        auto circle = std::make_unique<b2CircleShape>();
-        circle->m_radius = toMetres(radius_);
-        circle->m_p = toMetres(offset_);
+        circle.m_radius = toMetres(radius_);
+        circle.m_p = toMetres(offset_);
         return circle;
     }
-    auto polygon = std::make_unique<b2PolygonShape>();
     b2Vec2 corners[b2_maxPolygonVertices];
     const int count = static_cast<int>(points_.size());
     for (int i = 0; i < count; ++i) {
         corners[i] = toMetres(points_[static_cast<std::size_t>(i)]);
     }
-    polygon->Set(corners, count);
+    polygon.Set(corners, count);
     return polygon;
 }
 

@@ -11,7 +11,9 @@
 #include "platform/base/Geometry.h"
 #include "platform/base/Ref.h"
 
+class b2CircleShape;
 class b2Fixture;
+class b2PolygonShape;
 class b2Shape;
 
 namespace platform {
@@ -75,8 +77,9 @@ class PhysicsShape : public Ref, public PooledMemory {
     friend class PhysicsBody;
 
     PhysicsShape(PhysicsShapeType type, const PhysicsMaterial& material);
-    // The Box2D shape in metres.
-    std::unique_ptr<b2Shape> makeBox2dShape() const;
+    // The Box2D shape in metres, made in `circle` or `polygon` (the caller's room, so a body's fixtures and
+    // mass allocate nothing for it; Box2D copies what it keeps).
+    const b2Shape& box2dShape(b2CircleShape& circle, b2PolygonShape& polygon) const;
     void refilter();
 
     PhysicsShapeType type_;

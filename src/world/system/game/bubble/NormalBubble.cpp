@@ -25,7 +25,7 @@ constexpr std::array<std::string_view, 5> kDrop = {"Ball_Drop_Red_Animation", "B
 
 void playIfAny(platform::Armature* armature, std::string_view movement) {
     if (armature != nullptr && !movement.empty()) {
-        armature->getAnimation()->play(std::string(movement));
+        armature->getAnimation()->play(movement);
     }
 }
 

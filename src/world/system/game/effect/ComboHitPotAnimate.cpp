@@ -11,12 +11,16 @@
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
 #include "resList.h"
+#include "world/system/game/logic/KeptEvent.h"
 
 namespace {
 
 constexpr float kStarUpRemoveWait = 0.01f;
 constexpr float kGlowLift = 72;
 constexpr int kStarUpZ = -1;
+
+// The scene-effect event that puts the star-up on the screen, sent from one record.
+KeptEvent starUpShown(g_name_event_ui_addSceneEffect);
 
 // The stars' settings as ParticleSystem::create reads them; none when the file is missing or bad.
 std::optional<platform::ParticleConfig> starsConfig() {
@@ -93,6 +97,15 @@ void ComboHitPotAnimate::init(const uiBase& uiview, const std::string& uiHeader)
         audio.preloadEffect(std::string(g_name_music_affair_bucket_hotpot));
         audio.preloadEffect(std::string(g_name_music_affair_bucket_hotpot_loop));
     }
+    starUpShown.prepare([](platform::Value& record) {
+        record.set("node", platform::RefPtr<platform::Ref>());
+        record.set("zOrder", kStarUpZ);
+        record.set("layerId", SceneLayerID.BACKGROUND);
+    });
+    if (!_spareStars && _starsConfig) {
+        _spareStars = platform::ParticleSystem::createWithConfig(
+            *_starsConfig, platform::ParticleSystem::seedOf(ComboHitPotAnimate::kStars));
+    }
     playComboHitPotAni(uiview, uiHeader);
     hide(true);
     if (!events_ && g_gi != nullptr && g_gi->eventCenter) {
@@ -162,20 +175,27 @@ void ComboHitPotAnimate::show() {
             pot->runAction(bobbing());
         }
     }
-    // A file that did not read or parse at the bind is left to create, which says why once.
-    _particle = _starsConfig
-                    ? platform::ParticleSystem::createWithConfig(
-                          *_starsConfig, platform::ParticleSystem::seedOf(ComboHitPotAnimate::kStars))
-                    : platform::ParticleSystem::create(kStars);
+    if (_spareStars) {
+        // Started again from its seed, the kept system draws what a system made now would.
+        _particle = std::move(_spareStars);
+        _particle->resetSystem();
+        _particle->setSeed(platform::ParticleSystem::seedOf(ComboHitPotAnimate::kStars));
+    } else {
+        // A file that did not read or parse at the bind is left to create, which says why once.
+        _particle = _starsConfig
+                        ? platform::ParticleSystem::createWithConfig(
+                              *_starsConfig, platform::ParticleSystem::seedOf(ComboHitPotAnimate::kStars))
+                        : platform::ParticleSystem::create(kStars);
+    }
     _particleContainer->addChild(_particle);
     _backAni->setVisible(true);
     _backAni->getAnimation()->play(kStarUp);
     if (_backAni->getParent() == nullptr && g_gi != nullptr && g_gi->eventCenter) {
-        g_gi->eventCenter->dispatchEvent(
-            platform::Value::record({{"name", g_name_event_ui_addSceneEffect},
-                                     {"node", platform::RefPtr<platform::Ref>(_backAni)},
-                                     {"zOrder", kStarUpZ},
-                                     {"layerId", SceneLayerID.BACKGROUND}}));
+        starUpShown.send(*g_gi->eventCenter, [this](platform::Value& record) {
+            record.set("node", platform::RefPtr<platform::Ref>(_backAni));
+            record.set("zOrder", kStarUpZ);
+            record.set("layerId", SceneLayerID.BACKGROUND);
+        });
     }
 }
 
@@ -206,7 +226,7 @@ void ComboHitPotAnimate::hide(bool isFirst) {
     }
     if (_particle) {
         _particle->removeFromParent();
-        _particle.reset();
+        _spareStars = std::move(_particle);
     }
 }
 
@@ -219,6 +239,7 @@ void ComboHitPotAnimate::clear() {
     }
     _glow = {};
     _particle.reset();
+    _spareStars.reset();
     if (_backAni && _backAni->getParent() != nullptr) {
         _backAni->removeFromParent(false);
     }

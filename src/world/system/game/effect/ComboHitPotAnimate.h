@@ -76,6 +76,9 @@ class ComboHitPotAnimate {
     std::array<platform::Vec2, 2> _glowPositions{};
     platform::RefPtr<platform::Node> _particleContainer;
     platform::RefPtr<platform::ParticleSystem> _particle;
+    // The stars for the next show: made at the bind, then those of the last show, started again when shown,
+    // so a show makes no particle system and no room for its dots.
+    platform::RefPtr<platform::ParticleSystem> _spareStars;
     std::optional<platform::ParticleConfig> _starsConfig;
     platform::RefPtr<platform::Armature> _backAni;
     platform::RefPtr<EventProtocol> events_;

@@ -1,6 +1,11 @@
 #include "world/system/game/effect/ComboWordAnimate.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <string_view>
 
 #include "config/constName.h"
 #include "game.h"
@@ -16,15 +21,29 @@
 namespace {
 
 constexpr float kPushTime = 0.1f;
-// The word armatures made ready when the HUD binds the words.
-constexpr std::size_t kPreparedWords = 2;
+// The word armatures made ready when the HUD binds the words: a shot's drop word and Magical, and the
+// last shot's two, which stay on the screen for kShownFor.
+constexpr std::size_t kPreparedWords = 4;
 // The words' voices (two for Magical, three for each other word).
 constexpr std::string_view kVoices[] = {"g_name_music_Dub_Combo_01", "g_name_music_Dub_Combo_02",
                                         "g_name_music_Dub_cool_01",  "g_name_music_Dub_cool_02",
                                         "g_name_music_Dub_cool_03",  "g_name_music_Dub_great_01",
                                         "g_name_music_Dub_great_02", "g_name_music_Dub_great_03"};
 
-void playVoice(const std::string& constant) {
+// The scene-effect event that puts a word on the screen, sent from one record.
+KeptEvent wordShown(g_name_event_ui_addSceneEffect);
+
+// A name put together in a buffer kept for the next, so a word's names allocate nothing once it has grown.
+std::string_view joined(std::initializer_list<std::string_view> parts) {
+    static std::string buffer;
+    buffer.clear();
+    for (const std::string_view part : parts) {
+        buffer += part;
+    }
+    return buffer;
+}
+
+void playVoice(std::string_view constant) {
     if (std::optional<std::string_view> file = resListValue(constant)) {
         platform::audio::AudioEngine::instance().playEffect(std::string(*file));
     }
@@ -41,6 +60,11 @@ void ComboWordAnimate::init() {
     platform::ArmatureDataManager::instance().addArmatureFileInfo(ComboTextAnimate::kArmatureFile);
     // A shot shows at most a drop word and the Magical one; each goes back to the pool when it is removed.
     platform::ArmaturePool::instance().preload(ComboTextAnimate::kArmature, kPreparedWords);
+    wordShown.prepare([](platform::Value& record) {
+        record.set("node", platform::RefPtr<platform::Ref>());
+        record.set("zOrder", kZOrder);
+        record.set("layerId", SceneLayerID.DISPLAY_LAYER);
+    });
     // The voices are found and read before play, so a word's first voice reads no file.
     for (const std::string_view voice : kVoices) {
         if (std::optional<std::string_view> file = resListValue(voice)) {
@@ -88,10 +112,9 @@ void ComboWordAnimate::playAnimate(std::string_view word, platform::Vec2 pos) {
     platform::RefPtr<platform::Armature> armature =
         platform::ArmaturePool::instance().get(ComboTextAnimate::kArmature);
     container->addChild(armature);
-    armature->getAnimation()->play("Battle_letter_" + std::string(word) + "_Animation");
+    armature->getAnimation()->play(joined({"Battle_letter_", word, "_Animation"}));
     if (g_gi != nullptr && g_gi->eventCenter) {
-        static KeptEvent shown(g_name_event_ui_addSceneEffect);
-        shown.send(*g_gi->eventCenter, [&](platform::Value& record) {
+        wordShown.send(*g_gi->eventCenter, [&](platform::Value& record) {
             record.set("node", platform::RefPtr<platform::Ref>(container));
             record.set("zOrder", kZOrder);
             record.set("layerId", SceneLayerID.DISPLAY_LAYER);
@@ -124,14 +147,17 @@ void ComboWordAnimate::playAnimate(std::string_view word, platform::Vec2 pos) {
     _container.push_back(container);
 
     if (word == "Magical") {
-        const std::string voice = "g_name_music_Dub_Combo_0" + std::to_string(voices.nextInt(1, 2));
+        // Dub_Combo_01 or _02, the first two of the voices: the call keeps the voice's name, not a copy.
+        const std::string_view voice = kVoices[static_cast<std::size_t>(voices.nextInt(1, 2) - 1)];
         container->runAction(
             platform::Sequence::create(platform::DelayTime::create(kMagicalVoiceDelay),
                                        platform::CallFunc::create([voice] { playVoice(voice); })));
     } else {
-        std::string lower(word);
-        std::transform(lower.begin(), lower.end(), lower.begin(),
-                       [](unsigned char c) { return std::tolower(c); });
-        playVoice("g_name_music_Dub_" + lower + "_0" + std::to_string(voices.nextInt(1, 3)));
+        char lower[16] = {};
+        const std::size_t size = std::min(word.size(), sizeof lower);
+        std::transform(word.begin(), word.begin() + static_cast<std::ptrdiff_t>(size), lower,
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        const char number[] = {static_cast<char>('0' + voices.nextInt(1, 3)), '\0'};
+        playVoice(joined({"g_name_music_Dub_", std::string_view(lower, size), "_0", number}));
     }
 }

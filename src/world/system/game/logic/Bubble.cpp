@@ -26,6 +26,9 @@
 
 namespace {
 
+// One record for every falling bubble's report: a large fall sends dozens in a frame.
+KeptEvent dropReport(g_name_event_scene_drop_bubble);
+
 constexpr const char* kBurstArmature = "02_PuTongQiu_Animation";
 constexpr const char* kBurstMovement = "02_PuTongQiuXiaoChu_Animation";
 constexpr const char* kHitMovement = "Ball_Sit_Animation";
@@ -255,9 +258,7 @@ void Bubble::drop(std::optional<platform::Vec2> impulse) {
     _physicsBody->applyImpulse({kDropImpulseX * kx, kDropImpulseY * ky});
 
     if (g_gi != nullptr && g_gi->eventCenter) {
-        // One record for every falling bubble's report: a large fall sends dozens in a frame.
-        static KeptEvent dropped(g_name_event_scene_drop_bubble);
-        dropped.send(*g_gi->eventCenter, [this](platform::Value& e) {
+        dropReport.send(*g_gi->eventCenter, [this](platform::Value& e) {
             e.set("bubble", platform::RefPtr<platform::Ref>(this));
             e.set("isBubble", true);
             e.set("isClone", _row == 0 && _col == 0);
@@ -275,6 +276,14 @@ void Bubble::drop(std::optional<platform::Vec2> impulse) {
         }
         playBranchDrop();
     }
+}
+
+void Bubble::prepareReports() {
+    dropReport.prepare([](platform::Value& e) {
+        e.set("bubble", platform::RefPtr<platform::Ref>());
+        e.set("isBubble", true);
+        e.set("isClone", false);
+    });
 }
 
 void Bubble::eliminate(std::optional<double> delay) {

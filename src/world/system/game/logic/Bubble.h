@@ -142,6 +142,9 @@ class Bubble : public platform::Ref, public PotBall {
     void _showScore(platform::Node* parentView, int score);
     // Runs a fresh aim-hint blink on the node (nothing without a node).
     static void playAssistantAnimate(platform::Node* node);
+    // Makes the falling bubbles' report record ready when a battle binds its rules, so the first fall
+    // builds none.
+    static void prepareReports();
     void bubbleEliminateArmatureCallback(platform::Armature* armature, platform::MovementEventType type,
                                          const std::string& movementName);
     void playHitAnimation();

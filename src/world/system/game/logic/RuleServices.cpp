@@ -3,6 +3,7 @@
 #include "config/constName.h"
 #include "game.h"
 #include "platform/base/Log.h"
+#include "world/system/game/logic/KeptEvent.h"
 #include "world/utils/AudioUtil.h"
 
 RuleServices::RuleServices(platform::RefPtr<EventProtocol> eventCenter)
@@ -23,15 +24,29 @@ void RuleServices::dispatch(const platform::Value& event) const {
 
 void RuleServices::reportEliminate(platform::Ref* currentTarget, const BubbleList& eliminateList,
                                    bool isFireBullet) const {
-    platform::Value event = platform::Value::record(
-        {{"name", g_name_event_controller_bubbleEliminate}, {"eliminateList", listOf(eliminateList)}});
-    if (currentTarget != nullptr) {
-        event.set("currentTarget", refValue(currentTarget));
+    EventProtocol* center = events();
+    if (center == nullptr) {
+        return;
     }
-    if (isFireBullet) {
-        event.set("isFireBullet", true);
-    }
-    dispatch(event);
+    // A kept record for each set of fields a report can have (with or without a target, fire or not), so
+    // a report neither adds nor drops a field of the record it is sent from.
+    static KeptEvent reports[] = {KeptEvent(g_name_event_controller_bubbleEliminate),
+                                  KeptEvent(g_name_event_controller_bubbleEliminate),
+                                  KeptEvent(g_name_event_controller_bubbleEliminate),
+                                  KeptEvent(g_name_event_controller_bubbleEliminate)};
+    KeptEvent& report = reports[(currentTarget != nullptr ? 1 : 0) + (isFireBullet ? 2 : 0)];
+    report.send(*center, [&](platform::Value& event) {
+        platform::Value& list = KeptEvent::list(event, "eliminateList");
+        for (const auto& bubble : eliminateList) {
+            list.push(refValue(bubble.get()));
+        }
+        if (currentTarget != nullptr) {
+            event.set("currentTarget", refValue(currentTarget));
+        }
+        if (isFireBullet) {
+            event.set("isFireBullet", true);
+        }
+    });
 }
 
 void RuleServices::reportDrop(platform::Ref* currentTarget, const BubbleList& dropList) const {

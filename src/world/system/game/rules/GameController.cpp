@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <initializer_list>
 #include <numbers>
 #include <string_view>
 
@@ -153,6 +155,7 @@ GameData* GameController::gameData() const {
 
 void GameController::init(BattleView& scene) {
     ++generation_;
+    Bubble::prepareReports();
     // The landing sounds are found and read before play, so a landing's first sound reads no file.
     for (const std::string_view name : kHitSounds) {
         if (std::optional<std::string_view> sound = resListValue(name)) {
@@ -179,6 +182,21 @@ void GameController::init(BattleView& scene) {
     burstKept_.clear();
     results_.release();
     shot_ = std::make_shared<Shot>();
+
+    if (mapData_ != nullptr) {
+        // Room for an elimination of the whole board as bound in the lists a report fills and the scoring
+        // pass works in, so even the battle's first large burst grows none of them.
+        std::size_t bubbles = 0;
+        for (int row = 1; row <= mapData_->_total_row; ++row) {
+            for (int col = 1; col <= mapData_->getColumnNumAt(row); ++col) {
+                bubbles += mapData_->getDataAt(row, col) ? 1 : 0;
+            }
+        }
+        for (BubbleList* list :
+             {&*_checkEliminate, &_eliminateList, &queueRoom_, &_fogChecker, &_iceChecker}) {
+            list->reserve(bubbles);
+        }
+    }
 
     triggers_.setMapData(mapData_.get());
     triggers_.get<GhostTrigger>().setGameData(gameData());

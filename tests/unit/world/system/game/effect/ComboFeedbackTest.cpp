@@ -345,6 +345,38 @@ TEST_F(ComboFeedbackTest, ThePotsStarsAreTheStarsFilesOwn) {
     }
 }
 
+// Each show of the glow starts its stars over from the file's seed, in the system the pots keep from show to
+// show: halfway through a first show, then after the glow went out and came back, a system made at that
+// moment draws the same dots.
+TEST_F(ComboFeedbackTest, ThePotsStarsStartOverAtEachShow) {
+    ComboHitPotAnimate& pots = *scene_->comboHitPot();
+    const platform::ParticleSystem* first = nullptr;
+    for (int show = 0; show < 3; ++show) {
+        g_.gameData->setCombol(6);
+        ASSERT_NE(pots.particles(), nullptr);
+        if (show == 0) {
+            first = pots.particles();
+        }
+        EXPECT_EQ(pots.particles(), first) << "show " << show << ": the kept stars are shown again";
+        platform::RefPtr<platform::ParticleSystem> alike =
+            platform::ParticleSystem::create(ComboHitPotAnimate::kStars);
+        pots.particles()->getParent()->addChild(alike);
+        frames(show == 1 ? 40 : 12);
+        const auto& shown = pots.particles()->getDrawNode()->getItems();
+        const auto& made = alike->getDrawNode()->getItems();
+        ASSERT_EQ(shown.size(), made.size()) << "show " << show;
+        ASSERT_FALSE(shown.empty()) << "show " << show;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_EQ(shown[i].points, made[i].points) << "show " << show << " dot " << i;
+            EXPECT_EQ(shown[i].color, made[i].color) << "show " << show << " dot " << i;
+        }
+        alike->removeFromParent();
+        g_.gameData->setCombol(0);
+        EXPECT_EQ(pots.particles(), nullptr);
+        frames(5);
+    }
+}
+
 // Leaving the battle while the pots glow stops the loop once; the displays hear no combo afterwards.
 TEST_F(ComboFeedbackTest, LeavingTheBattleStopsTheGlowsLoopOnce) {
     g_.gameData->setCombol(6);

@@ -1058,13 +1058,20 @@ struct SdlRenderer::Impl {
         if (pts.size() < 3 || colour.a == 0) {
             return;
         }
-        verts.clear();
-        indices.clear();
-        for (Vec2 p : pts) {
-            verts.push_back(vertex(m.apply(p), colour));
+        // Written in place: a map's hundreds of sparks come here every frame.
+        const int n = static_cast<int>(pts.size());
+        verts.resize(pts.size());
+        const SDL_Color c = sdl::toSdl(colour);
+        for (int i = 0; i < n; ++i) {
+            const Vec2 p = m.apply(pts[static_cast<std::size_t>(i)]);
+            verts[static_cast<std::size_t>(i)] = {{p.x, p.y}, c, {0, 0}};
         }
-        for (int i = 1; i + 1 < static_cast<int>(pts.size()); ++i) {
-            indices.insert(indices.end(), {0, i, i + 1});
+        indices.resize(static_cast<std::size_t>(3 * (n - 2)));
+        int* fan = indices.data();
+        for (int i = 1; i + 1 < n; ++i, fan += 3) {
+            fan[0] = 0;
+            fan[1] = i;
+            fan[2] = i + 1;
         }
         flushUntextured();
     }
@@ -1612,7 +1619,9 @@ struct SdlRenderer::Impl {
         if (indices.empty()) {
             return;
         }
-        SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
+        if (!surveying) {
+            SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);  // a survey notes the blend of its own
+        }
         emit(nullptr, verts.data(), static_cast<int>(verts.size()));
     }
 };

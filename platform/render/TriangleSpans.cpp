@@ -613,6 +613,89 @@ bool fillConvexFan(SDL_Surface* target, const SDL_Rect& clip, const Op& op, cons
     return true;
 }
 
+// Triangles whose whole-pixel corners all lie within a few pixels (the smallest dots, whose outlines are
+// seldom convex once cut to whole pixels, so fillConvexFan refuses them): each pixel of that box is
+// tested against each triangle as the rasteriser tests it (its centre inside all three edges, the top-left
+// rule on them, a flat triangle drawing nothing), then blended once for every triangle holding it, as the
+// triangles drawn in turn blend it; without setting up each triangle's rows. False when the box is larger.
+template <typename Op>
+bool fillSmall(SDL_Surface* target, const SDL_Rect& clip, const Op& op, const SDL_Vertex* vertices,
+               const int* indices, int indexCount) {
+    constexpr int kMostPixels = 64, kMostTriangles = 255;
+    if (indexCount / 3 > kMostTriangles) {
+        return false;
+    }
+    int minX = std::numeric_limits<int>::max(), minY = minX, maxX = std::numeric_limits<int>::min(),
+        maxY = maxX;
+    for (int i = 0; i < indexCount; ++i) {
+        const SDL_FPoint p = vertices[indices[i]].position;
+        const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    if ((maxX - minX) * (maxY - minY) > kMostPixels) {
+        return false;
+    }
+    const SDL_Rect box{minX, minY, maxX - minX, maxY - minY};
+    SDL_Rect cut;
+    if (!SDL_IntersectRect(&box, &clip, &cut)) {
+        return true;
+    }
+    std::uint8_t times[kMostPixels] = {};
+    for (int i = 0; i < indexCount; i += 3) {
+        Point d[3];
+        for (int k = 0; k < 3; ++k) {
+            const SDL_FPoint p = vertices[indices[i + k]].position;
+            d[k] = {static_cast<int>(p.x) * (1 << kFixedBits), static_cast<int>(p.y) * (1 << kFixedBits)};
+        }
+        const int area = cross(d[0], d[1], d[2].x, d[2].y);
+        if (area == 0) {
+            continue;
+        }
+        // Its own pixels' box, in the shared one.
+        const int x0 = std::max(std::min({d[0].x, d[1].x, d[2].x}) >> kFixedBits, cut.x) - cut.x;
+        const int x1 = std::min(std::max({d[0].x, d[1].x, d[2].x}) >> kFixedBits, cut.x + cut.w) - cut.x;
+        const int y0 = std::max(std::min({d[0].y, d[1].y, d[2].y}) >> kFixedBits, cut.y) - cut.y;
+        const int y1 = std::min(std::max({d[0].y, d[1].y, d[2].y}) >> kFixedBits, cut.y + cut.h) - cut.y;
+        const bool clockwise = area > 0;
+        const int sign = clockwise ? 1 : -1;
+        // Each edge as sign * cross = a * px + b * py + c, held when at least `least`.
+        int a[3], b[3], c[3], least[3];
+        const Point* ends[3][2] = {{&d[1], &d[2]}, {&d[2], &d[0]}, {&d[0], &d[1]}};
+        for (int e = 0; e < 3; ++e) {
+            const Point &p = *ends[e][0], &q = *ends[e][1];
+            a[e] = -sign * (q.y - p.y);
+            b[e] = sign * (q.x - p.x);
+            c[e] = -a[e] * p.x - b[e] * p.y;
+            least[e] = isTopLeft(p, q, clockwise) ? 0 : 1;
+        }
+        for (int y = y0; y < y1; ++y) {
+            const int py = ((cut.y + y) << kFixedBits) + (1 << kFixedBits) / 2;
+            for (int x = x0; x < x1; ++x) {
+                const int px = ((cut.x + x) << kFixedBits) + (1 << kFixedBits) / 2;
+                const bool inside = a[0] * px + b[0] * py + c[0] >= least[0] &&
+                                    a[1] * px + b[1] * py + c[1] >= least[1] &&
+                                    a[2] * px + b[2] * py + c[2] >= least[2];
+                times[y * cut.w + x] += inside ? 1 : 0;
+            }
+        }
+    }
+    auto* base = static_cast<std::uint8_t*>(target->pixels);
+    for (int y = 0; y < cut.h; ++y) {
+        auto* out =
+            reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(cut.y + y) * target->pitch) +
+            cut.x;
+        for (int x = 0; x < cut.w; ++x) {
+            for (int n = times[y * cut.w + x]; n > 0; --n) {
+                out[x] = op(0xffffffffu, out[x]);
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool fillTriangles(SDL_Surface* target, const SDL_Rect& clip, SDL_BlendMode blend, const SDL_Vertex* vertices,
@@ -676,7 +759,8 @@ bool fillTriangles(SDL_Surface* target, const SDL_Rect& clip, SDL_BlendMode blen
     const std::uint32_t white = 0xffffffffu;
     const TexelSource one{&white, 1, 1, 1, SDL_PIXELFORMAT_ARGB8888};
     auto fill = [&](const auto& op) {
-        if (fillConvexFan(target, clip, op, vertices, vertexCount, indices, indexCount)) {
+        if (fillConvexFan(target, clip, op, vertices, vertexCount, indices, indexCount) ||
+            fillSmall(target, clip, op, vertices, indices, indexCount)) {
             return;
         }
         for (int i = 0; i < indexCount; i += 3) {

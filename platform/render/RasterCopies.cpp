@@ -473,6 +473,36 @@ bool RasterCopies::fill(SDL_BlendMode blend, const SDL_Vertex* vertices, int ver
     return drawn;
 }
 
+bool RasterCopies::fillInside(const SDL_Rect& area, SDL_BlendMode blend, const SDL_Vertex* vertices,
+                              int vertexCount, const int* indices, int indexCount) {
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(target_, &viewport);
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(target_, &scaleX, &scaleY);
+    if (viewport.x != 0 || viewport.y != 0 || scaleX != 1 || scaleY != 1) {
+        return false;
+    }
+    SDL_RenderFlush(target_);
+    SDL_Surface* surface = currentSurface();
+    if (surface == nullptr) {
+        return false;
+    }
+    const SDL_Rect whole{0, 0, surface->w, surface->h};
+    SDL_Rect clip;
+    if (!SDL_IntersectRect(&area, &whole, &clip)) {
+        clip = {0, 0, 0, 0};
+    }
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+        return false;
+    }
+    const bool drawn = fillTriangles(surface, clip, blend, vertices, vertexCount, indices, indexCount);
+    if (SDL_MUSTLOCK(surface)) {
+        SDL_UnlockSurface(surface);
+    }
+    directWrites_ += drawn ? 1 : 0;
+    return drawn;
+}
+
 bool RasterCopies::fillReplacesAll(SDL_BlendMode blend, const SDL_Vertex* vertices, int vertexCount,
                                    const int* indices, int indexCount, const SDL_Rect& area) {
     return render::fillReplacesAll(blend, vertices, vertexCount, indices, indexCount, area);

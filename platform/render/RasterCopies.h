@@ -63,6 +63,11 @@ class RasterCopies {
     bool fill(SDL_BlendMode blend, const SDL_Vertex* vertices, int vertexCount, const int* indices,
               int indexCount);
 
+    // As fill, into `area` (target pixels) instead of the renderer's clip, which is neither read nor set: a
+    // screen of small dots fills hundreds of them a frame.
+    bool fillInside(const SDL_Rect& area, SDL_BlendMode blend, const SDL_Vertex* vertices, int vertexCount,
+                    const int* indices, int indexCount);
+
     // Whether filling the untextured triangles (as fill would, with the blend given) replaces every pixel of
     // `area`: an opaque rectangle covering it.
     static bool fillReplacesAll(SDL_BlendMode blend, const SDL_Vertex* vertices, int vertexCount,

@@ -1273,20 +1273,20 @@ struct SdlRenderer::Impl {
             if (!SDL_IntersectRect(&piece.bounds, &area, &cut)) {
                 continue;
             }
-            SDL_RenderSetClipRect(target, &cut);
             const SDL_Vertex* vertices = pieceVertices.data() + piece.firstVertex;
             const int* pieceIndexes = pieceIndices.data() + piece.firstIndex;
+            // A shape of one colour is filled straight into the surface: SDL's fill makes and blits an
+            // intermediate surface for every triangle. The cut is given, not set on the renderer.
+            if (copies && piece.texture == nullptr &&
+                copies->fillInside(cut, piece.blend, vertices, static_cast<int>(piece.vertexCount),
+                                   pieceIndexes, static_cast<int>(piece.indexCount))) {
+                continue;
+            }
+            SDL_RenderSetClipRect(target, &cut);
             // A picture comes from its raster copy where it can: the texels the triangles would pick.
             if (copies && piece.shape.key != 0 &&
                 copies->draw(piece.shape, serialOf(piece.texture), piece.texture, piece.blend, vertices,
                              static_cast<int>(piece.vertexCount), pieceIndexes,
-                             static_cast<int>(piece.indexCount))) {
-                continue;
-            }
-            // A shape of one colour is filled straight into the surface: SDL's fill makes and blits an
-            // intermediate surface for every triangle.
-            if (copies && piece.texture == nullptr &&
-                copies->fill(piece.blend, vertices, static_cast<int>(piece.vertexCount), pieceIndexes,
                              static_cast<int>(piece.indexCount))) {
                 continue;
             }

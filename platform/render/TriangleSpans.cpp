@@ -17,8 +17,10 @@ constexpr int kFixedBits = 1;
 // the doubled area (at most 2^28 half pixels squared then) keeps a row's steppers inside 32 bits.
 constexpr float kFar = 1 << 12;
 
+// Left unset when declared (every use sets it): an outline's corners are worked out for every dot of a
+// frame.
 struct Point {
-    int x = 0, y = 0;
+    int x, y;
 };
 
 // The cross product (b - a) x (c - a), as the rasteriser computes it (32 bits).
@@ -522,16 +524,19 @@ bool fillConvexFan(SDL_Surface* target, const SDL_Rect& clip, const Op& op, cons
             return false;
         }
     }
-    Point d[kMostCorners];
+    // The corners, then the first two again, so each edge and turn reads its next corners in place.
+    Point d[kMostCorners + 2];
     for (int i = 0; i < vertexCount; ++i) {
         d[i] = {static_cast<int>(vertices[i].position.x) * (1 << kFixedBits),
                 static_cast<int>(vertices[i].position.y) * (1 << kFixedBits)};
     }
+    d[vertexCount] = d[0];
+    d[vertexCount + 1] = d[1];
     // Every turn and every triangle of the fan one way (or flat), and the edges going down and up only
     // once each: convex, round once.
     int area = 0, turns = 0, reversals = 0, lastDown = 0;
     for (int i = 0; i < vertexCount; ++i) {
-        const Point &a = d[i], &b = d[(i + 1) % vertexCount], &c = d[(i + 2) % vertexCount];
+        const Point &a = d[i], &b = d[i + 1], &c = d[i + 2];
         const int turn = cross(a, b, c.x, c.y);
         if (turn != 0) {
             if (turns != 0 && (turn > 0) != (turns > 0)) {
@@ -557,7 +562,7 @@ bool fillConvexFan(SDL_Surface* target, const SDL_Rect& clip, const Op& op, cons
     }
     // The cyclic count: the last edge against the first.
     for (int i = 0; i < vertexCount; ++i) {
-        const Point &a = d[i], &b = d[(i + 1) % vertexCount];
+        const Point &a = d[i], &b = d[i + 1];
         if (b.y != a.y) {
             reversals += (b.y > a.y ? 1 : -1) != lastDown ? 1 : 0;
             break;
@@ -587,7 +592,7 @@ bool fillConvexFan(SDL_Surface* target, const SDL_Rect& clip, const Op& op, cons
         const int py = ((cut.y + y) << kFixedBits) + (1 << kFixedBits) / 2;
         int from = 0, to = cut.w - 1;
         for (int e = 0; e < vertexCount && from <= to; ++e) {
-            const Point &a = d[e], &b = d[(e + 1) % vertexCount];
+            const Point &a = d[e], &b = d[e + 1];
             // Only the edges across the row bound it (the others' sides hold the whole outline).
             if (!((a.y < py && py < b.y) || (b.y < py && py < a.y))) {
                 continue;
@@ -734,17 +739,17 @@ bool fillTriangles(SDL_Surface* target, const SDL_Rect& clip, SDL_BlendMode blen
                                 vertices[3].position.x == vertices[0].position.x &&
                                 vertices[1].position.x > vertices[0].position.x &&
                                 vertices[0].position.y > vertices[3].position.y;
+    const auto count = static_cast<unsigned>(vertexCount);
     for (int i = 0; i < indexCount; i += 3) {
-        bool alongX = false, alongY = false;
-        for (int k = 0; k < 3; ++k) {
-            const int index = indices[i + k], next = indices[i + (k + 1) % 3];
-            if (index < 0 || index >= vertexCount || next < 0 || next >= vertexCount) {
-                return false;
-            }
-            const SDL_FPoint a = vertices[index].position, b = vertices[next].position;
-            alongX = alongX || a.y == b.y;
-            alongY = alongY || a.x == b.x;
+        const int* t = indices + i;
+        if (static_cast<unsigned>(t[0]) >= count || static_cast<unsigned>(t[1]) >= count ||
+            static_cast<unsigned>(t[2]) >= count) {
+            return false;
         }
+        const SDL_FPoint a = vertices[t[0]].position, b = vertices[t[1]].position,
+                         c = vertices[t[2]].position;
+        const bool alongX = a.y == b.y || b.y == c.y || c.y == a.y;
+        const bool alongY = a.x == b.x || b.x == c.x || c.x == a.x;
         // An edge along each axis may make the triangle half of a rectangle SDL fills instead.
         if (alongX && alongY && !layerRectangle) {
             return false;

@@ -16,6 +16,8 @@ constexpr int kFixedBits = 1;
 // Corners beyond this many pixels are left to SDL: its products of corners must stay inside 32 bits, and
 // the doubled area (at most 2^28 half pixels squared then) keeps a row's steppers inside 32 bits.
 constexpr float kFar = 1 << 12;
+// The most pixels a box of triangles may span to be filled by testing each of its pixels.
+constexpr int kSmallPixels = 64;
 
 // Left unset when declared (every use sets it): an outline's corners are worked out for every dot of a
 // frame.
@@ -511,11 +513,11 @@ bool oneColourNearCorners(const SDL_Vertex* vertices, int vertexCount, bool text
 // two triangles share is a top or left one for exactly one of them), so it is filled a row's span at a
 // time between its two edges that cross the row, each pixel blended once, as the triangles would.
 // False when the corners are not such an outline.
+// `d`: the whole-pixel corners (half pixels), with room for two more.
 template <typename Op>
-bool fillConvexFan(SDL_Surface* target, const SDL_Rect& clip, const Op& op, const SDL_Vertex* vertices,
-                   int vertexCount, const int* indices, int indexCount) {
-    constexpr int kMostCorners = 128;
-    if (vertexCount < 4 || vertexCount > kMostCorners || indexCount != 3 * (vertexCount - 2)) {
+bool fillConvexFan(SDL_Surface* target, const SDL_Rect& clip, const Op& op, Point* d, int vertexCount,
+                   const int* indices, int indexCount) {
+    if (vertexCount < 4 || indexCount != 3 * (vertexCount - 2)) {
         return false;
     }
     for (int i = 1; i + 1 < vertexCount; ++i) {
@@ -524,12 +526,7 @@ bool fillConvexFan(SDL_Surface* target, const SDL_Rect& clip, const Op& op, cons
             return false;
         }
     }
-    // The corners, then the first two again, so each edge and turn reads its next corners in place.
-    Point d[kMostCorners + 2];
-    for (int i = 0; i < vertexCount; ++i) {
-        d[i] = {static_cast<int>(vertices[i].position.x) * (1 << kFixedBits),
-                static_cast<int>(vertices[i].position.y) * (1 << kFixedBits)};
-    }
+    // The first two corners again after the last, so each edge and turn reads its next corners in place.
     d[vertexCount] = d[0];
     d[vertexCount + 1] = d[1];
     // Every turn and every triangle of the fan one way (or flat), and the edges going down and up only
@@ -623,38 +620,21 @@ bool fillConvexFan(SDL_Surface* target, const SDL_Rect& clip, const Op& op, cons
 // tested against each triangle as the rasteriser tests it (its centre inside all three edges, the top-left
 // rule on them, a flat triangle drawing nothing), then blended once for every triangle holding it, as the
 // triangles drawn in turn blend it; without setting up each triangle's rows. False when the box is larger.
+// `corners`: the whole-pixel corners (half pixels); `box`: the pixels they span.
 template <typename Op>
-bool fillSmall(SDL_Surface* target, const SDL_Rect& clip, const Op& op, const SDL_Vertex* vertices,
-               const int* indices, int indexCount) {
-    constexpr int kMostPixels = 64, kMostTriangles = 255;
-    if (indexCount / 3 > kMostTriangles) {
+bool fillSmall(SDL_Surface* target, const SDL_Rect& clip, const Op& op, const Point* corners,
+               const SDL_Rect& box, const int* indices, int indexCount) {
+    constexpr int kMostTriangles = 255;
+    if (indexCount / 3 > kMostTriangles || box.w * box.h > kSmallPixels) {
         return false;
     }
-    int minX = std::numeric_limits<int>::max(), minY = minX, maxX = std::numeric_limits<int>::min(),
-        maxY = maxX;
-    for (int i = 0; i < indexCount; ++i) {
-        const SDL_FPoint p = vertices[indices[i]].position;
-        const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
-    }
-    if ((maxX - minX) * (maxY - minY) > kMostPixels) {
-        return false;
-    }
-    const SDL_Rect box{minX, minY, maxX - minX, maxY - minY};
     SDL_Rect cut;
     if (!SDL_IntersectRect(&box, &clip, &cut)) {
         return true;
     }
-    std::uint8_t times[kMostPixels] = {};
+    std::uint8_t times[kSmallPixels] = {};
     for (int i = 0; i < indexCount; i += 3) {
-        Point d[3];
-        for (int k = 0; k < 3; ++k) {
-            const SDL_FPoint p = vertices[indices[i + k]].position;
-            d[k] = {static_cast<int>(p.x) * (1 << kFixedBits), static_cast<int>(p.y) * (1 << kFixedBits)};
-        }
+        const Point d[3] = {corners[indices[i]], corners[indices[i + 1]], corners[indices[i + 2]]};
         const int area = cross(d[0], d[1], d[2].x, d[2].y);
         if (area == 0) {
             continue;
@@ -763,9 +743,28 @@ bool fillTriangles(SDL_Surface* target, const SDL_Rect& clip, SDL_BlendMode blen
     }
     const std::uint32_t white = 0xffffffffu;
     const TexelSource one{&white, 1, 1, 1, SDL_PIXELFORMAT_ARGB8888};
+    // The whole-pixel corners, worked out once for the outline and the small fills.
+    constexpr int kMostCorners = 128;
+    Point corners[kMostCorners + 2];
+    SDL_Rect box{};
+    if (vertexCount <= kMostCorners) {
+        int minX = std::numeric_limits<int>::max(), minY = minX, maxX = std::numeric_limits<int>::min(),
+            maxY = maxX;
+        for (int i = 0; i < vertexCount; ++i) {
+            const int x = static_cast<int>(vertices[i].position.x),
+                      y = static_cast<int>(vertices[i].position.y);
+            corners[i] = {x * (1 << kFixedBits), y * (1 << kFixedBits)};
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+        box = {minX, minY, maxX - minX, maxY - minY};
+    }
     auto fill = [&](const auto& op) {
-        if (fillConvexFan(target, clip, op, vertices, vertexCount, indices, indexCount) ||
-            fillSmall(target, clip, op, vertices, indices, indexCount)) {
+        if (vertexCount <= kMostCorners &&
+            (fillConvexFan(target, clip, op, corners, vertexCount, indices, indexCount) ||
+             fillSmall(target, clip, op, corners, box, indices, indexCount))) {
             return;
         }
         for (int i = 0; i < indexCount; i += 3) {

@@ -146,9 +146,10 @@ std::span<const Vec2> unitCircle(int segments) {
 
 // The outlines below are written into `pts`, which keeps its storage from shape to shape.
 void ellipse(Vec2 centre, float radius, int segments, std::vector<Vec2>& pts) {
-    pts.clear();
-    for (const Vec2 corner : unitCircle(segments)) {
-        pts.push_back({centre.x + radius * corner.x, centre.y + radius * corner.y});
+    const std::span<const Vec2> corners = unitCircle(segments);
+    pts.resize(corners.size());
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        pts[i] = {centre.x + radius * corners[i].x, centre.y + radius * corners[i].y};
     }
 }
 

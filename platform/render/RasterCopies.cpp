@@ -455,26 +455,8 @@ bool RasterCopies::writeDirect(std::uintptr_t textureId, SDL_Texture* texture, S
     return drawn;
 }
 
-bool RasterCopies::fill(SDL_BlendMode blend, const SDL_Vertex* vertices, int vertexCount, const int* indices,
-                        int indexCount) {
-    SDL_Rect clip;
-    SDL_Surface* surface = writableSurface(clip);
-    if (surface == nullptr) {
-        return false;
-    }
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
-        return false;
-    }
-    const bool drawn = fillTriangles(surface, clip, blend, vertices, vertexCount, indices, indexCount);
-    if (SDL_MUSTLOCK(surface)) {
-        SDL_UnlockSurface(surface);
-    }
-    directWrites_ += drawn ? 1 : 0;
-    return drawn;
-}
-
-bool RasterCopies::fillInside(const SDL_Rect& area, SDL_BlendMode blend, const SDL_Vertex* vertices,
-                              int vertexCount, const int* indices, int indexCount) {
+bool RasterCopies::fill(const SDL_Rect& area, SDL_BlendMode blend, const SDL_Vertex* vertices,
+                        int vertexCount, const int* indices, int indexCount) {
     SDL_Rect viewport;
     SDL_RenderGetViewport(target_, &viewport);
     float scaleX = 1, scaleY = 1;

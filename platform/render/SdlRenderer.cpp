@@ -1279,8 +1279,8 @@ struct SdlRenderer::Impl {
             // A shape of one colour is filled straight into the surface: SDL's fill makes and blits an
             // intermediate surface for every triangle. The cut is given, not set on the renderer.
             if (copies && piece.texture == nullptr &&
-                copies->fillInside(cut, piece.blend, vertices, static_cast<int>(piece.vertexCount),
-                                   pieceIndexes, static_cast<int>(piece.indexCount))) {
+                copies->fill(cut, piece.blend, vertices, static_cast<int>(piece.vertexCount), pieceIndexes,
+                             static_cast<int>(piece.indexCount))) {
                 continue;
             }
             SDL_RenderSetClipRect(target, &cut);

@@ -4,7 +4,7 @@
 // then blitted (how a first-seen shape was drawn before), and written a row's span at a time. The counter
 // `ns_per_pixel` is per pixel of the picture's drawn square. The dots: 200 translucent dots of the chapter
 // map's sizes (12-cornered outlines, radius 3 to 9 pixels), filled as one outline each and as their ten
-// triangles; `ns_per_dot` per dot.
+// triangles, and 200 of the smallest (radius 0.3 to 2.4); `ns_per_dot` per dot.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -135,14 +135,15 @@ void BM_WrittenInSpans(benchmark::State& state) {
 }
 BENCHMARK(BM_WrittenInSpans);
 
-// The dots' outlines at fractions of a pixel, a fan from each one's first corner, in one colour.
-std::vector<SDL_Vertex> dots(int frame) {
+// The dots' outlines at fractions of a pixel, a fan from each one's first corner, in one colour: radius 3 to
+// 9 pixels, or with `small` 0.3 to 2.4 (the sparks of a chapter map far off, a few pixels across).
+std::vector<SDL_Vertex> dots(int frame, bool small) {
     std::vector<SDL_Vertex> out;
     for (int d = 0; d < 200; ++d) {
         const float cx =
             20.5f + static_cast<float>((d * 37 + frame * 3) % 480) + 0.3f * static_cast<float>(d % 3);
         const float cy = 20.25f + static_cast<float>((d * 53 + frame * 5) % 880);
-        const float radius = 3 + static_cast<float>(d % 7);
+        const float radius = small ? 0.3f + 0.3f * static_cast<float>(d % 8) : 3 + static_cast<float>(d % 7);
         for (int i = 0; i < 12; ++i) {
             const float a = 2 * 3.14159265f * static_cast<float>(i) / 12;
             out.push_back({{cx + radius * std::cos(a), cy + radius * std::sin(a)}, {250, 240, 160, 180}, {}});
@@ -152,8 +153,8 @@ std::vector<SDL_Vertex> dots(int frame) {
 }
 
 // Each dot's ten triangles as the renderer makes them (`fan`), or the same triangles with their corners
-// in another order, which are filled triangle by triangle.
-void fillDots(benchmark::State& state, bool fan) {
+// in another order, which are filled triangle by triangle (a box of a few pixels, pixel by pixel).
+void fillDots(benchmark::State& state, bool fan, bool small = false) {
     Stage stage;
     std::vector<int> indices;
     for (int i = 1; i + 1 < 12; ++i) {
@@ -167,7 +168,7 @@ void fillDots(benchmark::State& state, bool fan) {
     // Made beforehand: building the outlines is not what is measured.
     std::vector<std::vector<SDL_Vertex>> frames;
     for (int f = 0; f < 16; ++f) {
-        frames.push_back(dots(f));
+        frames.push_back(dots(f, small));
     }
     std::size_t frame = 0;
     for (auto _ : state) {
@@ -189,5 +190,9 @@ void BM_DotsAsOutlines(benchmark::State& state) {
     fillDots(state, true);
 }
 BENCHMARK(BM_DotsAsOutlines);
+void BM_SmallDotsAsOutlines(benchmark::State& state) {
+    fillDots(state, true, true);
+}
+BENCHMARK(BM_SmallDotsAsOutlines);
 
 }  // namespace

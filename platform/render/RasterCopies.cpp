@@ -455,12 +455,24 @@ bool RasterCopies::writeDirect(std::uintptr_t textureId, SDL_Texture* texture, S
     return drawn;
 }
 
-bool RasterCopies::fill(SDL_BlendMode blend, const SDL_Vertex* vertices, int vertexCount, const int* indices,
-                        int indexCount) {
-    SDL_Rect clip;
-    SDL_Surface* surface = writableSurface(clip);
+bool RasterCopies::fill(const SDL_Rect& area, SDL_BlendMode blend, const SDL_Vertex* vertices,
+                        int vertexCount, const int* indices, int indexCount) {
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(target_, &viewport);
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(target_, &scaleX, &scaleY);
+    if (viewport.x != 0 || viewport.y != 0 || scaleX != 1 || scaleY != 1) {
+        return false;
+    }
+    SDL_RenderFlush(target_);
+    SDL_Surface* surface = currentSurface();
     if (surface == nullptr) {
         return false;
+    }
+    const SDL_Rect whole{0, 0, surface->w, surface->h};
+    SDL_Rect clip;
+    if (!SDL_IntersectRect(&area, &whole, &clip)) {
+        clip = {0, 0, 0, 0};
     }
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
         return false;

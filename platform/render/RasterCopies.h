@@ -59,9 +59,10 @@ class RasterCopies {
               const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);
 
     // Fills untextured triangles of one colour straight into the target's surface, as the software
-    // renderer would (see fillTriangles), into the current clip; false when they must be drawn by SDL.
-    bool fill(SDL_BlendMode blend, const SDL_Vertex* vertices, int vertexCount, const int* indices,
-              int indexCount);
+    // renderer would (see fillTriangles), inside `area` (target pixels); false when they must be drawn by
+    // SDL. The renderer's clip is neither read nor set: a screen of small dots fills hundreds a frame.
+    bool fill(const SDL_Rect& area, SDL_BlendMode blend, const SDL_Vertex* vertices, int vertexCount,
+              const int* indices, int indexCount);
 
     // Whether filling the untextured triangles (as fill would, with the blend given) replaces every pixel of
     // `area`: an opaque rectangle covering it.

@@ -146,9 +146,10 @@ std::span<const Vec2> unitCircle(int segments) {
 
 // The outlines below are written into `pts`, which keeps its storage from shape to shape.
 void ellipse(Vec2 centre, float radius, int segments, std::vector<Vec2>& pts) {
-    pts.clear();
-    for (const Vec2 corner : unitCircle(segments)) {
-        pts.push_back({centre.x + radius * corner.x, centre.y + radius * corner.y});
+    const std::span<const Vec2> corners = unitCircle(segments);
+    pts.resize(corners.size());
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        pts[i] = {centre.x + radius * corners[i].x, centre.y + radius * corners[i].y};
     }
 }
 
@@ -1058,13 +1059,20 @@ struct SdlRenderer::Impl {
         if (pts.size() < 3 || colour.a == 0) {
             return;
         }
-        verts.clear();
-        indices.clear();
-        for (Vec2 p : pts) {
-            verts.push_back(vertex(m.apply(p), colour));
+        // Written in place: a map's hundreds of sparks come here every frame.
+        const int n = static_cast<int>(pts.size());
+        verts.resize(pts.size());
+        const SDL_Color c = sdl::toSdl(colour);
+        for (int i = 0; i < n; ++i) {
+            const Vec2 p = m.apply(pts[static_cast<std::size_t>(i)]);
+            verts[static_cast<std::size_t>(i)] = {{p.x, p.y}, c, {0, 0}};
         }
-        for (int i = 1; i + 1 < static_cast<int>(pts.size()); ++i) {
-            indices.insert(indices.end(), {0, i, i + 1});
+        indices.resize(static_cast<std::size_t>(3 * (n - 2)));
+        int* fan = indices.data();
+        for (int i = 1; i + 1 < n; ++i, fan += 3) {
+            fan[0] = 0;
+            fan[1] = i;
+            fan[2] = i + 1;
         }
         flushUntextured();
     }
@@ -1266,20 +1274,20 @@ struct SdlRenderer::Impl {
             if (!SDL_IntersectRect(&piece.bounds, &area, &cut)) {
                 continue;
             }
-            SDL_RenderSetClipRect(target, &cut);
             const SDL_Vertex* vertices = pieceVertices.data() + piece.firstVertex;
             const int* pieceIndexes = pieceIndices.data() + piece.firstIndex;
+            // A shape of one colour is filled straight into the surface: SDL's fill makes and blits an
+            // intermediate surface for every triangle. The cut is given, not set on the renderer.
+            if (copies && piece.texture == nullptr &&
+                copies->fill(cut, piece.blend, vertices, static_cast<int>(piece.vertexCount), pieceIndexes,
+                             static_cast<int>(piece.indexCount))) {
+                continue;
+            }
+            SDL_RenderSetClipRect(target, &cut);
             // A picture comes from its raster copy where it can: the texels the triangles would pick.
             if (copies && piece.shape.key != 0 &&
                 copies->draw(piece.shape, serialOf(piece.texture), piece.texture, piece.blend, vertices,
                              static_cast<int>(piece.vertexCount), pieceIndexes,
-                             static_cast<int>(piece.indexCount))) {
-                continue;
-            }
-            // A shape of one colour is filled straight into the surface: SDL's fill makes and blits an
-            // intermediate surface for every triangle.
-            if (copies && piece.texture == nullptr &&
-                copies->fill(piece.blend, vertices, static_cast<int>(piece.vertexCount), pieceIndexes,
                              static_cast<int>(piece.indexCount))) {
                 continue;
             }
@@ -1612,7 +1620,9 @@ struct SdlRenderer::Impl {
         if (indices.empty()) {
             return;
         }
-        SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
+        if (!surveying) {
+            SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);  // a survey notes the blend of its own
+        }
         emit(nullptr, verts.data(), static_cast<int>(verts.size()));
     }
 };

@@ -16,9 +16,13 @@ constexpr int kFixedBits = 1;
 // Corners beyond this many pixels are left to SDL: its products of corners must stay inside 32 bits, and
 // the doubled area (at most 2^28 half pixels squared then) keeps a row's steppers inside 32 bits.
 constexpr float kFar = 1 << 12;
+// The most pixels a box of triangles may span to be filled by testing each of its pixels.
+constexpr int kSmallPixels = 64;
 
+// Left unset when declared (every use sets it): an outline's corners are worked out for every dot of a
+// frame.
 struct Point {
-    int x = 0, y = 0;
+    int x, y;
 };
 
 // The cross product (b - a) x (c - a), as the rasteriser computes it (32 bits).
@@ -509,11 +513,11 @@ bool oneColourNearCorners(const SDL_Vertex* vertices, int vertexCount, bool text
 // two triangles share is a top or left one for exactly one of them), so it is filled a row's span at a
 // time between its two edges that cross the row, each pixel blended once, as the triangles would.
 // False when the corners are not such an outline.
+// `d`: the whole-pixel corners (half pixels), with room for two more.
 template <typename Op>
-bool fillConvexFan(SDL_Surface* target, const SDL_Rect& clip, const Op& op, const SDL_Vertex* vertices,
-                   int vertexCount, const int* indices, int indexCount) {
-    constexpr int kMostCorners = 128;
-    if (vertexCount < 4 || vertexCount > kMostCorners || indexCount != 3 * (vertexCount - 2)) {
+bool fillConvexFan(SDL_Surface* target, const SDL_Rect& clip, const Op& op, Point* d, int vertexCount,
+                   const int* indices, int indexCount) {
+    if (vertexCount < 4 || indexCount != 3 * (vertexCount - 2)) {
         return false;
     }
     for (int i = 1; i + 1 < vertexCount; ++i) {
@@ -522,16 +526,14 @@ bool fillConvexFan(SDL_Surface* target, const SDL_Rect& clip, const Op& op, cons
             return false;
         }
     }
-    Point d[kMostCorners];
-    for (int i = 0; i < vertexCount; ++i) {
-        d[i] = {static_cast<int>(vertices[i].position.x) * (1 << kFixedBits),
-                static_cast<int>(vertices[i].position.y) * (1 << kFixedBits)};
-    }
+    // The first two corners again after the last, so each edge and turn reads its next corners in place.
+    d[vertexCount] = d[0];
+    d[vertexCount + 1] = d[1];
     // Every turn and every triangle of the fan one way (or flat), and the edges going down and up only
     // once each: convex, round once.
     int area = 0, turns = 0, reversals = 0, lastDown = 0;
     for (int i = 0; i < vertexCount; ++i) {
-        const Point &a = d[i], &b = d[(i + 1) % vertexCount], &c = d[(i + 2) % vertexCount];
+        const Point &a = d[i], &b = d[i + 1], &c = d[i + 2];
         const int turn = cross(a, b, c.x, c.y);
         if (turn != 0) {
             if (turns != 0 && (turn > 0) != (turns > 0)) {
@@ -557,7 +559,7 @@ bool fillConvexFan(SDL_Surface* target, const SDL_Rect& clip, const Op& op, cons
     }
     // The cyclic count: the last edge against the first.
     for (int i = 0; i < vertexCount; ++i) {
-        const Point &a = d[i], &b = d[(i + 1) % vertexCount];
+        const Point &a = d[i], &b = d[i + 1];
         if (b.y != a.y) {
             reversals += (b.y > a.y ? 1 : -1) != lastDown ? 1 : 0;
             break;
@@ -587,7 +589,7 @@ bool fillConvexFan(SDL_Surface* target, const SDL_Rect& clip, const Op& op, cons
         const int py = ((cut.y + y) << kFixedBits) + (1 << kFixedBits) / 2;
         int from = 0, to = cut.w - 1;
         for (int e = 0; e < vertexCount && from <= to; ++e) {
-            const Point &a = d[e], &b = d[(e + 1) % vertexCount];
+            const Point &a = d[e], &b = d[e + 1];
             // Only the edges across the row bound it (the others' sides hold the whole outline).
             if (!((a.y < py && py < b.y) || (b.y < py && py < a.y))) {
                 continue;
@@ -606,6 +608,72 @@ bool fillConvexFan(SDL_Surface* target, const SDL_Rect& clip, const Op& op, cons
                                                                     target->pitch) +
                         cut.x;
             for (int x = from; x <= to; ++x) {
+                out[x] = op(0xffffffffu, out[x]);
+            }
+        }
+    }
+    return true;
+}
+
+// Triangles whose whole-pixel corners all lie within a few pixels (the smallest dots, whose outlines are
+// seldom convex once cut to whole pixels, so fillConvexFan refuses them): each pixel of that box is
+// tested against each triangle as the rasteriser tests it (its centre inside all three edges, the top-left
+// rule on them, a flat triangle drawing nothing), then blended once for every triangle holding it, as the
+// triangles drawn in turn blend it; without setting up each triangle's rows. False when the box is larger.
+// `corners`: the whole-pixel corners (half pixels); `box`: the pixels they span.
+template <typename Op>
+bool fillSmall(SDL_Surface* target, const SDL_Rect& clip, const Op& op, const Point* corners,
+               const SDL_Rect& box, const int* indices, int indexCount) {
+    constexpr int kMostTriangles = 255;
+    if (indexCount / 3 > kMostTriangles || box.w * box.h > kSmallPixels) {
+        return false;
+    }
+    SDL_Rect cut;
+    if (!SDL_IntersectRect(&box, &clip, &cut)) {
+        return true;
+    }
+    std::uint8_t times[kSmallPixels] = {};
+    for (int i = 0; i < indexCount; i += 3) {
+        const Point d[3] = {corners[indices[i]], corners[indices[i + 1]], corners[indices[i + 2]]};
+        const int area = cross(d[0], d[1], d[2].x, d[2].y);
+        if (area == 0) {
+            continue;
+        }
+        // Its own pixels' box, in the shared one.
+        const int x0 = std::max(std::min({d[0].x, d[1].x, d[2].x}) >> kFixedBits, cut.x) - cut.x;
+        const int x1 = std::min(std::max({d[0].x, d[1].x, d[2].x}) >> kFixedBits, cut.x + cut.w) - cut.x;
+        const int y0 = std::max(std::min({d[0].y, d[1].y, d[2].y}) >> kFixedBits, cut.y) - cut.y;
+        const int y1 = std::min(std::max({d[0].y, d[1].y, d[2].y}) >> kFixedBits, cut.y + cut.h) - cut.y;
+        const bool clockwise = area > 0;
+        const int sign = clockwise ? 1 : -1;
+        // Each edge as sign * cross = a * px + b * py + c, held when at least `least`.
+        int a[3], b[3], c[3], least[3];
+        const Point* ends[3][2] = {{&d[1], &d[2]}, {&d[2], &d[0]}, {&d[0], &d[1]}};
+        for (int e = 0; e < 3; ++e) {
+            const Point &p = *ends[e][0], &q = *ends[e][1];
+            a[e] = -sign * (q.y - p.y);
+            b[e] = sign * (q.x - p.x);
+            c[e] = -a[e] * p.x - b[e] * p.y;
+            least[e] = isTopLeft(p, q, clockwise) ? 0 : 1;
+        }
+        for (int y = y0; y < y1; ++y) {
+            const int py = ((cut.y + y) << kFixedBits) + (1 << kFixedBits) / 2;
+            for (int x = x0; x < x1; ++x) {
+                const int px = ((cut.x + x) << kFixedBits) + (1 << kFixedBits) / 2;
+                const bool inside = a[0] * px + b[0] * py + c[0] >= least[0] &&
+                                    a[1] * px + b[1] * py + c[1] >= least[1] &&
+                                    a[2] * px + b[2] * py + c[2] >= least[2];
+                times[y * cut.w + x] += inside ? 1 : 0;
+            }
+        }
+    }
+    auto* base = static_cast<std::uint8_t*>(target->pixels);
+    for (int y = 0; y < cut.h; ++y) {
+        auto* out =
+            reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(cut.y + y) * target->pitch) +
+            cut.x;
+        for (int x = 0; x < cut.w; ++x) {
+            for (int n = times[y * cut.w + x]; n > 0; --n) {
                 out[x] = op(0xffffffffu, out[x]);
             }
         }
@@ -651,17 +719,17 @@ bool fillTriangles(SDL_Surface* target, const SDL_Rect& clip, SDL_BlendMode blen
                                 vertices[3].position.x == vertices[0].position.x &&
                                 vertices[1].position.x > vertices[0].position.x &&
                                 vertices[0].position.y > vertices[3].position.y;
+    const auto count = static_cast<unsigned>(vertexCount);
     for (int i = 0; i < indexCount; i += 3) {
-        bool alongX = false, alongY = false;
-        for (int k = 0; k < 3; ++k) {
-            const int index = indices[i + k], next = indices[i + (k + 1) % 3];
-            if (index < 0 || index >= vertexCount || next < 0 || next >= vertexCount) {
-                return false;
-            }
-            const SDL_FPoint a = vertices[index].position, b = vertices[next].position;
-            alongX = alongX || a.y == b.y;
-            alongY = alongY || a.x == b.x;
+        const int* t = indices + i;
+        if (static_cast<unsigned>(t[0]) >= count || static_cast<unsigned>(t[1]) >= count ||
+            static_cast<unsigned>(t[2]) >= count) {
+            return false;
         }
+        const SDL_FPoint a = vertices[t[0]].position, b = vertices[t[1]].position,
+                         c = vertices[t[2]].position;
+        const bool alongX = a.y == b.y || b.y == c.y || c.y == a.y;
+        const bool alongY = a.x == b.x || b.x == c.x || c.x == a.x;
         // An edge along each axis may make the triangle half of a rectangle SDL fills instead.
         if (alongX && alongY && !layerRectangle) {
             return false;
@@ -675,8 +743,28 @@ bool fillTriangles(SDL_Surface* target, const SDL_Rect& clip, SDL_BlendMode blen
     }
     const std::uint32_t white = 0xffffffffu;
     const TexelSource one{&white, 1, 1, 1, SDL_PIXELFORMAT_ARGB8888};
+    // The whole-pixel corners, worked out once for the outline and the small fills.
+    constexpr int kMostCorners = 128;
+    Point corners[kMostCorners + 2];
+    SDL_Rect box{};
+    if (vertexCount <= kMostCorners) {
+        int minX = std::numeric_limits<int>::max(), minY = minX, maxX = std::numeric_limits<int>::min(),
+            maxY = maxX;
+        for (int i = 0; i < vertexCount; ++i) {
+            const int x = static_cast<int>(vertices[i].position.x),
+                      y = static_cast<int>(vertices[i].position.y);
+            corners[i] = {x * (1 << kFixedBits), y * (1 << kFixedBits)};
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+        box = {minX, minY, maxX - minX, maxY - minY};
+    }
     auto fill = [&](const auto& op) {
-        if (fillConvexFan(target, clip, op, vertices, vertexCount, indices, indexCount)) {
+        if (vertexCount <= kMostCorners &&
+            (fillConvexFan(target, clip, op, corners, vertexCount, indices, indexCount) ||
+             fillSmall(target, clip, op, corners, box, indices, indexCount))) {
             return;
         }
         for (int i = 0; i < indexCount; i += 3) {

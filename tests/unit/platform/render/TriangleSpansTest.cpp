@@ -306,6 +306,13 @@ TEST_F(TriangleSpansTest, ShapesOfOneColourMatchSdlsFills) {
         const float x = place(dots), y = place(dots) * 0.7f;
         poses.push_back(dot(x, y, radius(dots), i % 5 == 4 ? 20 : 12));
     }
+    // The smallest dots (a map's sparks far off): their whole-pixel outlines are mostly not convex, and
+    // often flat or folded over themselves, so pixels may be blended twice or not at all.
+    std::uniform_real_distribution<float> tiny(0.2f, 3);
+    for (int i = 0; i < 80; ++i) {
+        const float x = place(dots), y = place(dots) * 0.7f;
+        poses.push_back(dot(x, y, tiny(dots), 12));
+    }
     std::mt19937 sizes(7);
     for (int i = 0; i < 12; ++i) {
         const float x = place(sizes), y = place(sizes) * 0.7f;

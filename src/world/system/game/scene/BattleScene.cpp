@@ -38,6 +38,7 @@
 #include "world/system/game/scene/BattleHud.h"
 #include "world/system/game/scene/SceneManager.h"
 #include "world/system/game/scene/SceneTutorial.h"
+#include "world/system/game/trigger/TriggerManager.h"
 #include "world/utils/AudioUtil.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
@@ -118,6 +119,11 @@ BattleScene::BattleScene(int stageType, int stageId, MapData* mapData)
 
     keptState_.stageLog = buildBattleStatistics(stageId);
     keptState_.givenBalls = {{148, 0}, {145, 0}};
+}
+
+BattleScene& Battle::scene() const {
+    // Every scene a battle is shown in is a battle scene.
+    return static_cast<BattleScene&>(host());
 }
 
 void BattleScene::bindBattle(MapData* board, std::weak_ptr<Battle> battle, BattleState& battleState) {
@@ -532,6 +538,28 @@ BattleHud* BattleScene::hud() const {
     return nullptr;
 }
 
+platform::Node* BattleScene::hudLauncherPanel() const {
+    const BattleHud* shown = hud();
+    return shown != nullptr ? shown->launcherPanel() : nullptr;
+}
+
+void BattleScene::holdForOpening(bool held) {
+    if (BattleHud* shown = hud()) {
+        if (held) {
+            shown->disableHudButtons();
+        } else {
+            shown->enableHudButtons();
+        }
+    }
+    if (Battle* owner = battle()) {
+        if (held) {
+            owner->launcher().disableShoot();
+        } else {
+            owner->launcher().enableShoot();
+        }
+    }
+}
+
 void BattleScene::bulletInitOver() {
     platform::logf(platform::LogLevel::Debug, "battle: stage {} start: the first bullets are loaded",
                    cs_level);
@@ -548,8 +576,8 @@ void BattleScene::bulletInitOver() {
 }
 
 void BattleScene::moveTotalRow(const platform::Value&) {
-    if (clearTriggers) {
-        clearTriggers();
+    if (Battle* shown = battle()) {
+        shown->driver().triggerManager().clear();
     }
     checkTotalRow(kRowCheckNone);
 }

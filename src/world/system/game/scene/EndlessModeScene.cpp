@@ -17,13 +17,13 @@
 #include "platform/scene/Director.h"
 #include "resList.h"
 #include "world/system/GameEvents.h"
-#include "world/system/game/Battle.h"
 #include "world/system/game/effect/CharacterAnimate.h"
 #include "world/system/game/effect/DeadlineEffect.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/RelativeLogic.h"
 #include "world/system/game/logic/RuleServices.h"
 #include "world/system/game/logic/Ruler.h"
+#include "world/system/game/rules/Battle.h"
 #include "world/system/game/scene/EndlessPropTriggers.h"
 #include "world/system/game/scene/SceneTutorial.h"
 #include "world/utils/AudioUtil.h"
@@ -150,6 +150,16 @@ void EndlessModeScene::setShootEnabled(bool enabled) {
         } else {
             owner->launcher().disableShoot();
         }
+    }
+}
+
+void EndlessModeScene::holdForOpening(bool held) {
+    setButtonsEnabled(!held);
+    setShootEnabled(!held);
+    if (held) {
+        stopMoving();
+    } else {
+        resumeMoving();
     }
 }
 

@@ -11,8 +11,8 @@
 #include "platform/base/Random.h"
 #include "platform/scene/Director.h"
 #include "tests/unit/world/system/game/ShippedBattleFixture.h"
-#include "world/system/game/Battle.h"
 #include "world/system/game/judge/FairyLogic.h"
+#include "world/system/game/rules/Battle.h"
 #include "world/utils/GAME_DATA_INFO.h"
 
 namespace {

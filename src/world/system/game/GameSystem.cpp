@@ -218,14 +218,14 @@ void GameSystem::report() {
     }
     // The scene sends the stage log at the start of the success sequence or when the fail result shows.
     const BattleScene& scene = battle.scene();
-    if (outcomeReported_ && !stageLogReported_ && scene.sentStageLog) {
+    if (outcomeReported_ && !stageLogReported_ && scene.state().sentStageLog) {
         stageLogReported_ = true;
-        const StageLog& log = *scene.sentStageLog;
+        const StageLog& log = *scene.state().sentStageLog;
         platform::logf(
             platform::LogLevel::Info,
             "battle: stage log stageid {} scores {} succ {} lastball {} begintime_ {} endtime_ {}: {}",
             log.stageid, log.scores, log.succ, log.lastball, log.begintime_, log.endtime_,
-            scene.sentStageLogOnline ? "sent" : "kept offline");
+            scene.state().stageLogSentOnline ? "sent" : "kept offline");
     }
 }
 

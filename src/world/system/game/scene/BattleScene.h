@@ -1,9 +1,10 @@
 #pragma once
 // The battle scene: it owns the battle it shows and steps it every frame, and holds the layers that
-// bubbles, bullets and effects are shown on, the cell positions of the board, the stage's type and id, the
-// start sequence and the outcome's timeline; it shows the battle's state (won, failed, paused, the stage
-// log record). It runs headless: the HUD is a bare node that carries the turn driver's timed actions until
-// the battle HUD exists, and the mode scenes of the stage types derive from it.
+// bubbles, bullets and effects are shown on, the cell positions of the board, the stage's type and id and
+// the steps of the start sequence and the outcome; it shows the battle's state (its start's progress, won,
+// failed, paused, the outcome's steps, the stage log record). It runs headless: the HUD is a bare node that
+// carries the turn driver's timed actions until the battle HUD exists, and the mode scenes of the stage types
+// derive from it.
 #include <array>
 #include <functional>
 #include <map>
@@ -177,7 +178,7 @@ class BattleScene : public BattleHost, public AtomDisplay {
     int stageId() const override { return cs_level; }
     bool isWon() const override { return state_->won; }
     bool isFailed() const override { return state_->failed; }
-    bool bonusGameRunning() const override { return _bonusGameRunning; }
+    bool bonusGameRunning() const override { return state_->bonusGameRunning; }
     bool boardMoving() const override { return _view_moving; }
     platform::Node* hudLayer() const override { return _view.get(); }
     platform::Node* boardPanel() const override { return _boardPanel.get(); }
@@ -209,9 +210,6 @@ class BattleScene : public BattleHost, public AtomDisplay {
     // purchase: the package's entry of the stage log counts one more, and the ball it gives is one more
     // given ball (not counted when fired).
     void updateLogsvrStageLogInfo(int randomPropId, int idProp);
-    // The last stage log sent or kept, and whether it went over the link.
-    std::optional<StageLog> sentStageLog;
-    bool sentStageLogOnline = false;
     // Has the battle shown here remove its aiming line, when one is shown.
     void removeSubline();
     // The lasting-prop value of the game figures for the id (none while the prop is not in effect).
@@ -235,7 +233,6 @@ class BattleScene : public BattleHost, public AtomDisplay {
     // The falling-ball bookkeeping of one frame: labels shown while anything falls, with the combo's
     // multiplier, and hidden when the last ball has landed.
     void updateDropBubble(int falling, int combo, const std::array<int, 5>& values) override;
-    int _lastDropCount = 0;
     // Called once the board's bubbles are placed and the opening row check is scheduled; the mode scenes
     // draw what depends on the loaded board.
     void onBoardPlaced() override {}
@@ -318,9 +315,6 @@ class BattleScene : public BattleHost, public AtomDisplay {
     ComboWordAnimate* comboWord() const { return comboWord_.get(); }
     ComboTextAnimate* comboText() const { return comboText_.get(); }
     static constexpr const char* kResultLabelName = "battleResult";
-    // Steps of the outcome as they happened ("win", "volley", "success", "result won", "fail",
-    // "result lost", "continue"), for the log and the tests.
-    std::vector<std::string> outcomeTimeline;
 
     void onEnter() override;
     // The exit clean-up (leaveBattle).
@@ -335,22 +329,17 @@ class BattleScene : public BattleHost, public AtomDisplay {
 
     int cs_type;
     int cs_level;
-    bool _showPass = false;
+    // The fail result has been shown (until a revive).
     bool _showFail = false;
     // The top-clear animation of a win has been played, at this column of row 1.
     bool _isPlayFinal = false;
     int topClearColumn = 0;
-    // The launcher has reported its first bullets.
-    bool _bulletInitOver = false;
     std::unique_ptr<SceneLesson> guide_;
     // The teaching hand of the teaching stages is due (shown by the HUD).
     bool _addOneTeach = false;
-    // Bubbles placed at load plus the stage's shots.
-    int _initBubbleCount = 0;
     // The looping bonus sound of the win volley; kNoEffect when none plays.
     static constexpr platform::audio::EffectHandle kNoEffect = 0;
     platform::audio::EffectHandle _loopEffect = kNoEffect;
-    bool _bonusGameRunning = false;
     bool _view_moving = false;
     // The battle HUD: runs the timed actions of the turn driver and holds the board panel.
     platform::RefPtr<platform::Node> _view;
@@ -399,7 +388,6 @@ class BattleScene : public BattleHost, public AtomDisplay {
     BattleState keptState_;
     BattleState* state_ = &keptState_;
     BoardHandle mapData_;
-    bool launcherStarted_ = false;
     std::unique_ptr<Battle> battle_;
     std::weak_ptr<Battle> battleLink_;
     std::weak_ptr<const Bubble::Hooks> bubbleHooks_;

@@ -65,10 +65,10 @@ class GuideTest : public ShippedBattleFixture {
         g_.gameData->reset();
         system_->run(GameSystem::startArgs(stage));
         BattleScene& scene = system_->battle()->scene();
-        for (int f = 0; f < 900 && !scene._bulletInitOver; ++f) {
+        for (int f = 0; f < 900 && !scene.state().firstBulletsLoaded; ++f) {
             director().stepFrame(kDt);
         }
-        EXPECT_TRUE(scene._bulletInitOver) << "stage " << stage;
+        EXPECT_TRUE(scene.state().firstBulletsLoaded) << "stage " << stage;
         frames(1);
         return scene;
     }

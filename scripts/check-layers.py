@@ -165,13 +165,7 @@ GAME_TIERS = [
 ]
 # Upward includes the code still has (including file, included file), each waiting for its inversion
 # (docs/layers.md). Every other upward include fails, and so does an entry whose include is gone.
-GAME_PENDING = {
-    # The scenes hold and read their battle, while the battle still reaches its scene and HUD.
-    ("src/world/system/game/scene/BattleScene.h", "src/world/system/game/Battle.h"),
-    ("src/world/system/game/scene/EndlessModeScene.cpp", "src/world/system/game/Battle.h"),
-    ("src/world/system/game/scene/EndlessPropTriggers.cpp", "src/world/system/game/Battle.h"),
-    ("src/world/system/game/gameui/gmiWin.cpp", "src/world/system/game/Battle.h"),
-}
+GAME_PENDING = set()
 
 
 def game_folder(relative):

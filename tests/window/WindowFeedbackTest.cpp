@@ -12,12 +12,12 @@
 #include "platform/render/Image.h"
 #include "platform/render/Window.h"
 #include "tests/window/WindowHudFixture.h"
-#include "world/system/game/Battle.h"
 #include "world/system/game/GameSystem.h"
 #include "world/system/game/effect/ComboHitPotAnimate.h"
 #include "world/system/game/effect/ComboWordAnimate.h"
 #include "world/system/game/effect/HitAnimate.h"
 #include "world/system/game/logic/MapData.h"
+#include "world/system/game/rules/Battle.h"
 #include "world/system/game/scene/BattleScene.h"
 
 namespace {

@@ -142,25 +142,26 @@ class LayerCheckTest(unittest.TestCase):
 
 
     def test_a_waiting_upward_include_passes_until_it_is_gone(self):
+        # The waiting list is read from the script and replaced by one upward include of the scene into the
+        # tutorial, so the rule holds whether or not the tree has such includes today.
         spec = importlib.util.spec_from_file_location("check_layers", SCRIPT)
         script = importlib.util.module_from_spec(spec)
         spec.loader.exec_module(script)
-        if not script.GAME_PENDING:
-            self.skipTest("no upward include is waiting")
-        source, included = sorted(script.GAME_PENDING)[0]
+        source = "src/world/system/game/scene/Other.cpp"
+        included = "src/world/system/game/guide/Guide.h"
+        script.GAME_PENDING = {(source, included)}
         target = included[len("src/"):]
         for line, passes in ((f'#include "{target}"', True), ('#include "world/utils/UIUtil.h"', False)):
             with self.subTest(line=line), tempfile.TemporaryDirectory() as tmp:
-                root = Path(tmp)
+                root = Path(tmp).resolve()
                 make_tree(root, source, line)
                 (root / included).parent.mkdir(parents=True, exist_ok=True)
                 (root / included).write_text("#pragma once\n")
-                result = run_check(root)
+                problems = script.check_game_folders(root)
                 if passes:
-                    self.assertEqual(result.returncode, 0, result.stdout)
+                    self.assertEqual(problems, [])
                 else:
-                    self.assertNotEqual(result.returncode, 0, result.stdout)
-                    self.assertIn(f"{source}:1: no longer includes {included}", result.stdout)
+                    self.assertIn(f"{source}:1: no longer includes {included}", "\n".join(problems))
 
 
 if __name__ == "__main__":

@@ -14,13 +14,13 @@
 #include "platform/scene/Director.h"
 #include "world/mdata/mdataManager.h"
 #include "world/system/PlaceholderScene.h"
-#include "world/system/game/Battle.h"
 #include "world/system/game/bullet/BulletController.h"
 #include "world/system/game/gameui/GameMainUI.h"
 #include "world/system/game/gameui/endlessModeUI.h"
 #include "world/system/game/logic/BattleRunArgs.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/Ruler.h"
+#include "world/system/game/rules/Battle.h"
 #include "world/system/game/scene/BattleScene.h"
 #include "world/system/game/scene/EndlessModeScene.h"
 #include "world/system/game/scene/SceneManager.h"
@@ -218,14 +218,14 @@ void GameSystem::report() {
     }
     // The scene sends the stage log at the start of the success sequence or when the fail result shows.
     const BattleScene& scene = battle.scene();
-    if (outcomeReported_ && !stageLogReported_ && scene.sentStageLog) {
+    if (outcomeReported_ && !stageLogReported_ && scene.state().sentStageLog) {
         stageLogReported_ = true;
-        const StageLog& log = *scene.sentStageLog;
+        const StageLog& log = *scene.state().sentStageLog;
         platform::logf(
             platform::LogLevel::Info,
             "battle: stage log stageid {} scores {} succ {} lastball {} begintime_ {} endtime_ {}: {}",
             log.stageid, log.scores, log.succ, log.lastball, log.begintime_, log.endtime_,
-            scene.sentStageLogOnline ? "sent" : "kept offline");
+            scene.state().stageLogSentOnline ? "sent" : "kept offline");
     }
 }
 

@@ -70,6 +70,8 @@ class GameMainUI : public uiBase, public BattleHud {
     // What the battle scene asks (BattleHud).
     void disableHudButtons(bool weak = false) override { disableAllButton(weak); }
     void disableHudPauseButton() override { disablePauseButton(); }
+    void enableHudButtons(bool weak = false) override { enableAllButton(weak); }
+    platform::ui::Widget* launcherPanel() const override { return getGameBulletPanel(); }
     const uiBase& hudScreen() const override { return *this; }
     platform::ui::Widget* heroPanel() const override { return getCharacterPanel(); }
     // Board-panel space.

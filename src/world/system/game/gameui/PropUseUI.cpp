@@ -10,6 +10,7 @@
 #include "resList.h"
 #include "world/system/GameEvents.h"
 #include "world/system/game/gameui/GameMainUI.h"
+#include "world/system/game/rules/MagicWandPanel.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
 
@@ -25,6 +26,12 @@ NodePtr<PropUseUI> PropUseUI::create() {
     NodePtr<PropUseUI> panel = uiBase::create<PropUseUI>(g_name_json_100_DaoJuShiYong);
     panel->getRoot()->setPositionX(GameMainUI::layoutShift());
     panel->build();
+    return panel;
+}
+
+platform::RefPtr<platform::Node> makeMagicWandPanel(std::function<bool()> isPropTech) {
+    NodePtr<PropUseUI> panel = PropUseUI::create();
+    panel->isPropTech = std::move(isPropTech);
     return panel;
 }
 

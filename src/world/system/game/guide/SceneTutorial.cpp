@@ -59,4 +59,14 @@ bool playLongLineOpening() {
     return true;
 }
 
+bool flyFreePropReward(const BattleView& scene, int propId, platform::Vec2 from, platform::Vec2 to) {
+    const auto* shown = dynamic_cast<const BattleScene*>(&scene);
+    GameMainUI* hud = shown != nullptr ? GuideStep::hudOf(*shown) : nullptr;
+    if (hud == nullptr) {
+        return false;
+    }
+    GuideStep::showReward(GuideStep::RewardKind::FreeProp, *hud, propId, from, to);
+    return true;
+}
+
 }  // namespace hudFlights

@@ -1,10 +1,16 @@
 #pragma once
-// What one battle has come to: won or lost, the win volley, the dialogs holding it, the stage log record it
-// sends at its end and the balls given at a revival. The battle owns it while it is open and the scene shows
-// it; a scene keeps a state of its own for the time it has no battle (see BattleScene::state).
+// What one battle has come to: how far its start sequence has gone, won or lost, the win volley, the
+// success and its steps, the dialogs holding it, the bonus game, the balls falling, the stage log record it
+// sends at its end (and what was sent) and the balls given at a revival. The battle owns it while it is open
+// and the scene shows it; a scene keeps a state of its own for the time it has no battle (see
+// BattleScene::state).
 #include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/base/Value.h"
+#include "world/utils/GameDataRows.h"
 
 struct BattleState {
     bool won = false;
@@ -18,4 +24,30 @@ struct BattleState {
     platform::Value stageLog;
     // Balls given at a revival and not yet fired, by id (148 lava ball, 145 rainbow ball).
     std::map<int, int> givenBalls;
+
+    // ---- The start sequence ----
+
+    // The launcher has been started (once per battle), and it has reported its first bullets.
+    bool launcherStarted = false;
+    bool firstBulletsLoaded = false;
+    // Bubbles placed at load plus the stage's shots (the debug counters' sum).
+    int bubblesAndShots = 0;
+
+    // ---- Play ----
+
+    // The endless mode's bonus game is running (the launcher's census stands still).
+    bool bonusGameRunning = false;
+    // The balls falling at the last frame's falling-ball bookkeeping.
+    int lastFallingCount = 0;
+
+    // ---- The outcome ----
+
+    // The success sequence has started (once).
+    bool successShown = false;
+    // Steps of the outcome as they happened ("win", "volley", "success", "result won", "fail",
+    // "result lost", "continue"), for the log and the tests.
+    std::vector<std::string> outcomeTimeline;
+    // The last stage log sent or kept, and whether it went over the link.
+    std::optional<StageLog> sentStageLog;
+    bool stageLogSentOnline = false;
 };

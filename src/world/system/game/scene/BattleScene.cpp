@@ -38,6 +38,7 @@
 #include "world/system/game/scene/BattleHud.h"
 #include "world/system/game/scene/SceneManager.h"
 #include "world/system/game/scene/SceneTutorial.h"
+#include "world/system/game/trigger/TriggerManager.h"
 #include "world/utils/AudioUtil.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
@@ -118,6 +119,11 @@ BattleScene::BattleScene(int stageType, int stageId, MapData* mapData)
 
     keptState_.stageLog = buildBattleStatistics(stageId);
     keptState_.givenBalls = {{148, 0}, {145, 0}};
+}
+
+BattleScene& Battle::scene() const {
+    // Every scene a battle is shown in is a battle scene.
+    return static_cast<BattleScene&>(host());
 }
 
 void BattleScene::bindBattle(MapData* board, std::weak_ptr<Battle> battle, BattleState& battleState) {
@@ -472,10 +478,10 @@ void BattleScene::firstMoveDone() {
 
 void BattleScene::initBullet() {
     Battle* owner = battle();
-    if (owner == nullptr || launcherStarted_) {
+    if (owner == nullptr || state_->launcherStarted) {
         return;
     }
-    launcherStarted_ = true;
+    state_->launcherStarted = true;
     // The settings button stays off on a guide level whose lesson is still to come.
     if (sceneTutorial::lessonDue(cs_level)) {
         if (BattleHud* shown = hud()) {
@@ -485,7 +491,7 @@ void BattleScene::initBullet() {
     platform::logf(platform::LogLevel::Debug, "battle: stage {} start: the launcher starts", cs_level);
     owner->startLauncher();
     if (const MapData* board = getMapData()) {
-        _initBubbleCount += board->_bullet_count;
+        state_->bubblesAndShots += board->_bullet_count;
     }
     if (g_show_debug_text) {
         initDebugText();
@@ -507,7 +513,7 @@ void BattleScene::initDebugText() {
     };
     label(kDebugClearName, 6, 80, figures != nullptr ? figures->getTotalEliminateCount() : 0);
     label(kDebugDropName, 7, 40, figures != nullptr ? figures->getTotalDropCount() : 0);
-    label(kDebugSumName, 8, 120, _initBubbleCount);
+    label(kDebugSumName, 8, 120, state_->bubblesAndShots);
     const auto follow = [](const char* name, int textId) {
         return [name, textId](BattleScene& scene, const platform::Value& event) {
             if (auto* text = dynamic_cast<platform::Label*>(scene.getChildByName(name))) {
@@ -532,10 +538,32 @@ BattleHud* BattleScene::hud() const {
     return nullptr;
 }
 
+platform::Node* BattleScene::hudLauncherPanel() const {
+    const BattleHud* shown = hud();
+    return shown != nullptr ? shown->launcherPanel() : nullptr;
+}
+
+void BattleScene::holdForOpening(bool held) {
+    if (BattleHud* shown = hud()) {
+        if (held) {
+            shown->disableHudButtons();
+        } else {
+            shown->enableHudButtons();
+        }
+    }
+    if (Battle* owner = battle()) {
+        if (held) {
+            owner->launcher().disableShoot();
+        } else {
+            owner->launcher().enableShoot();
+        }
+    }
+}
+
 void BattleScene::bulletInitOver() {
     platform::logf(platform::LogLevel::Debug, "battle: stage {} start: the first bullets are loaded",
                    cs_level);
-    _bulletInitOver = true;
+    state_->firstBulletsLoaded = true;
     if (std::find(std::begin(kTeachStages), std::end(kTeachStages), cs_level) != std::end(kTeachStages)) {
         _addOneTeach = true;
     }
@@ -548,8 +576,8 @@ void BattleScene::bulletInitOver() {
 }
 
 void BattleScene::moveTotalRow(const platform::Value&) {
-    if (clearTriggers) {
-        clearTriggers();
+    if (Battle* shown = battle()) {
+        shown->driver().triggerManager().clear();
     }
     checkTotalRow(kRowCheckNone);
 }
@@ -574,7 +602,7 @@ void BattleScene::scrollTo(float y, float duration) {
 }
 
 void BattleScene::logOutcome(const std::string& step) {
-    outcomeTimeline.push_back(step);
+    state_->outcomeTimeline.push_back(step);
     platform::logf(platform::LogLevel::Debug, "battle: stage {} outcome: {}", cs_level, step);
 }
 
@@ -631,7 +659,7 @@ void BattleScene::setIsFail() {
     logOutcome("fail");
     // What still falls: the battle's falling balls, or without a battle the last frame's count.
     const Battle* owner = battle();
-    if ((owner != nullptr ? owner->fallingCount() : _lastDropCount) == 0) {
+    if ((owner != nullptr ? owner->fallingCount() : state_->lastFallingCount) == 0) {
         failEffect();
     }
 }
@@ -656,11 +684,11 @@ void BattleScene::afterFalls() {
 }
 
 void BattleScene::passEffect() {
-    if (_showPass) {
+    if (state_->successShown) {
         return;
     }
     removeSubline();
-    _showPass = true;
+    state_->successShown = true;
     showSuccess();
 }
 
@@ -780,8 +808,8 @@ StageLog BattleScene::sendLogsvrStageLogInfo(bool isWin, bool isClosed) {
     if (g_gi == nullptr) {
         return log;
     }
-    sentStageLog = log;
-    sentStageLogOnline = g_connetNetStatus;
+    state_->sentStageLog = log;
+    state_->stageLogSentOnline = g_connetNetStatus;
     if (g_connetNetStatus) {
         const protoData::OutgoingMessage message =
             protoData::stageLogInfo(static_cast<std::uint64_t>(GAME_DATA_INFO.roleid_t.value), log);
@@ -862,10 +890,10 @@ void BattleScene::updateDropBubble(int falling, int combo, const std::array<int,
     const int multiplier = combo >= PotScoreLogic::kComboBonusFrom ? 2 : 1;
     if (falling > 0 && (!potTextShown_ || multiplier != potMultiplier_)) {
         showPotText(values, multiplier);
-    } else if (falling == 0 && _lastDropCount > 0) {
+    } else if (falling == 0 && state_->lastFallingCount > 0) {
         hidePotText();
     }
-    _lastDropCount = falling;
+    state_->lastFallingCount = falling;
     if (falling == 0) {
         afterFalls();
     }

@@ -1,9 +1,10 @@
 #pragma once
 // The battle scene: it owns the battle it shows and steps it every frame, and holds the layers that
-// bubbles, bullets and effects are shown on, the cell positions of the board, the stage's type and id, the
-// start sequence and the outcome's timeline; it shows the battle's state (won, failed, paused, the stage
-// log record). It runs headless: the HUD is a bare node that carries the turn driver's timed actions until
-// the battle HUD exists, and the mode scenes of the stage types derive from it.
+// bubbles, bullets and effects are shown on, the cell positions of the board, the stage's type and id and
+// the steps of the start sequence and the outcome; it shows the battle's state (its start's progress, won,
+// failed, paused, the outcome's steps, the stage log record). It runs headless: the HUD is a bare node that
+// carries the turn driver's timed actions until the battle HUD exists, and the mode scenes of the stage types
+// derive from it.
 #include <array>
 #include <functional>
 #include <map>
@@ -20,7 +21,6 @@
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "world/atom/Atom.h"
-#include "world/system/game/Battle.h"
 #include "world/system/game/logic/BattleState.h"
 #include "world/system/game/logic/BattleView.h"
 #include "world/system/game/logic/BoardHandle.h"
@@ -28,6 +28,8 @@
 #include "world/system/game/logic/BubblePosLogic.h"
 #include "world/system/game/logic/HexagonMapHelper.h"
 #include "world/system/game/logic/Subline.h"
+#include "world/system/game/rules/Battle.h"
+#include "world/system/game/rules/BattleHost.h"
 #include "world/utils/GameDataRows.h"
 
 class Bullet;
@@ -47,7 +49,7 @@ namespace mdata {
 class c_stage;
 }
 
-class BattleScene : public BattleView, public AtomDisplay {
+class BattleScene : public BattleHost, public AtomDisplay {
   public:
     // The board panel of the HUD spans the design width up to the top limit of the playfield; the board
     // layer's origin lies on the centre line of row 1, half a drawn bubble below the panel's top.
@@ -105,9 +107,9 @@ class BattleScene : public BattleView, public AtomDisplay {
     void playBackgroundMusic();
     // Called by the battle as it is built into the scene: its board, a weak handle to it, and its state,
     // which takes over what the scene kept so far and is what the scene shows from now on.
-    void bindBattle(MapData* board, std::weak_ptr<Battle> battle, BattleState& battleState);
+    void bindBattle(MapData* board, std::weak_ptr<Battle> battle, BattleState& battleState) override;
     // Called by the battle as it closes: the scene keeps a copy of its last state and shows that.
-    void keepState(const BattleState& battleState);
+    void keepState(const BattleState& battleState) override;
     // The battle's state as shown here: the bound battle's own, else the scene's (a bare scene's from its
     // making, or the last battle's, kept when it closed).
     BattleState& state() { return *state_; }
@@ -146,7 +148,7 @@ class BattleScene : public BattleView, public AtomDisplay {
     MapData* getMapData() const override { return mapData_.get(); }
     // Sets the cell positions up for the board as loaded: the hanging board's formula, or, in the release
     // type, the cells around the centre cell ((rows + 1) / 2, (columns + 1) / 2) of the wheel.
-    void initPosLogic();
+    void initPosLogic() override;
     // The centre of a cell in the board layer (on the wheel node in the release type).
     platform::Vec2 getBubblePositionAt(int row, int col) const override;
     // The cell under a world point (converted into the board layer, or into the wheel node); no
@@ -158,16 +160,16 @@ class BattleScene : public BattleView, public AtomDisplay {
     // 0.5 s, over 0.9 s); nothing while paused and nothing in the release type.
     void checkTotalRow(int code) override;
     // Handler of g_name_event_ui_checktotalrow, sent by the effects that changed the board outside a
-    // shot: has the battle's triggers clear their pending state, then checks the rows without a code.
+    // shot: has the triggers of the battle shown here (if any) clear their pending state, then checks the
+    // rows without a code.
     void moveTotalRow(const platform::Value& event);
-    // What the scene asks of the battle it shows: the triggers' clear (at a row check asked for by an
-    // effect). The battle sets it with a weak handle to itself; unset, nothing is asked.
-    std::function<void()> clearTriggers;
 
     // ---- The battle's bubble hooks ----
 
     // The hooks that the bubbles born in this scene call; the battle owns them, the scene only looks.
-    void setBubbleHooks(std::weak_ptr<const Bubble::Hooks> hooks) { bubbleHooks_ = std::move(hooks); }
+    void setBubbleHooks(std::weak_ptr<const Bubble::Hooks> hooks) override {
+        bubbleHooks_ = std::move(hooks);
+    }
     std::shared_ptr<const Bubble::Hooks> bubbleHooks() const override { return bubbleHooks_.lock(); }
 
     // ---- The rest of what the battle's rules ask (see BattleView) ----
@@ -176,7 +178,7 @@ class BattleScene : public BattleView, public AtomDisplay {
     int stageId() const override { return cs_level; }
     bool isWon() const override { return state_->won; }
     bool isFailed() const override { return state_->failed; }
-    bool bonusGameRunning() const override { return _bonusGameRunning; }
+    bool bonusGameRunning() const override { return state_->bonusGameRunning; }
     bool boardMoving() const override { return _view_moving; }
     platform::Node* hudLayer() const override { return _view.get(); }
     platform::Node* boardPanel() const override { return _boardPanel.get(); }
@@ -198,7 +200,7 @@ class BattleScene : public BattleView, public AtomDisplay {
     void setIsFail() override;
     // The board's downward move since the last frame (0 or less) for which the hit test corrects the
     // flying bullets: 0 here, the scrolling board's move in endless mode.
-    virtual float getMapMoveY() { return 0; }
+    float getMapMoveY() override { return 0; }
     // Sends the stage log record of the finished battle: over the game-server link when it is up, else
     // kept in the save to go after the next login. `isClosed` (the player left) first takes the moves
     // left. Returns the log as sent or kept. Also the handler of g_name_event_scene_sendLogsvrStageLogInfo
@@ -208,9 +210,6 @@ class BattleScene : public BattleView, public AtomDisplay {
     // purchase: the package's entry of the stage log counts one more, and the ball it gives is one more
     // given ball (not counted when fired).
     void updateLogsvrStageLogInfo(int randomPropId, int idProp);
-    // The last stage log sent or kept, and whether it went over the link.
-    std::optional<StageLog> sentStageLog;
-    bool sentStageLogOnline = false;
     // Has the battle shown here remove its aiming line, when one is shown.
     void removeSubline();
     // The lasting-prop value of the game figures for the id (none while the prop is not in effect).
@@ -225,7 +224,7 @@ class BattleScene : public BattleView, public AtomDisplay {
     // The playfield's pictures: the stage's backdrop and the frame behind the board, the launcher base under
     // the loaded bullet and the five pots (low, middle, high, middle, low) over the pot walls. An empty
     // backdrop name keeps the first chapter's.
-    void showPlayfieldArt(const std::string& backdrop);
+    void showPlayfieldArt(const std::string& backdrop) override;
     // The pot values above the pots while balls fall (until the HUD shows its own): `values` times the
     // multiplier (2 from a combo of 6). A label already showing the same text is left alone.
     void showPotText(const std::array<int, 5>& values, int multiplier);
@@ -233,30 +232,34 @@ class BattleScene : public BattleView, public AtomDisplay {
     bool potTextShown() const { return potTextShown_; }
     // The falling-ball bookkeeping of one frame: labels shown while anything falls, with the combo's
     // multiplier, and hidden when the last ball has landed.
-    void updateDropBubble(int falling, int combo, const std::array<int, 5>& values);
-    int _lastDropCount = 0;
+    void updateDropBubble(int falling, int combo, const std::array<int, 5>& values) override;
     // Called once the board's bubbles are placed and the opening row check is scheduled; the mode scenes
     // draw what depends on the loaded board.
-    virtual void onBoardPlaced() {}
+    void onBoardPlaced() override {}
 
     // ---- What a mode scene adds to the battle's frame ----
 
     // Called once the battle's physics world exists, before the walls are built (the release wheel).
-    virtual void initPhysicsWorld(platform::PhysicsWorld&) {}
+    void initPhysicsWorld(platform::PhysicsWorld&) override {}
     // A shot's landing cell has been confirmed next to the bubble it touched; called before the turn
     // driver hears of the contact.
-    virtual void bulletHitBubble(Bullet&, Bubble&) {}
+    void bulletHitBubble(Bullet&, Bubble&) override {}
     // Every unpaused frame, right after the hit test (the release wheel's push-out).
-    virtual void hitTestBubble(float) {}
+    void hitTestBubble(float) override {}
     // Every unpaused frame, after the battle's own work (the release wheel's settling).
-    virtual void afterBattleUpdate(float) {}
+    void afterBattleUpdate(float) override {}
     // Whether the board still moves by itself (the release wheel turning); a battle is not settled then.
-    virtual bool boardTurning() const { return false; }
+    bool boardTurning() const override { return false; }
     // The opening of a prop chosen before play whose turn has come in the pre-game sequence, when the mode
     // has one (the endless impact rush and shield); false leaves the turn to the next prop.
-    virtual bool startPropOpening(int /*propId*/) { return false; }
+    bool startPropOpening(int /*propId*/) override { return false; }
     // A prop of endless mode used during play (rebound, time stop, meteor shower); the base ignores it.
-    virtual void useEndlessProp(int /*propId*/) {}
+    void useEndlessProp(int /*propId*/) override {}
+    // The battle HUD's launcher panel; null headless.
+    platform::Node* hudLauncherPanel() const override;
+    // A prop's opening holds the HUD's buttons (when a HUD shows) and the battle's shooting, or gives them
+    // back.
+    void holdForOpening(bool held) override;
 
     // ---- Start sequence (times from entry, on the frame clock) ----
 
@@ -312,9 +315,6 @@ class BattleScene : public BattleView, public AtomDisplay {
     ComboWordAnimate* comboWord() const { return comboWord_.get(); }
     ComboTextAnimate* comboText() const { return comboText_.get(); }
     static constexpr const char* kResultLabelName = "battleResult";
-    // Steps of the outcome as they happened ("win", "volley", "success", "result won", "fail",
-    // "result lost", "continue"), for the log and the tests.
-    std::vector<std::string> outcomeTimeline;
 
     void onEnter() override;
     // The exit clean-up (leaveBattle).
@@ -329,22 +329,17 @@ class BattleScene : public BattleView, public AtomDisplay {
 
     int cs_type;
     int cs_level;
-    bool _showPass = false;
+    // The fail result has been shown (until a revive).
     bool _showFail = false;
     // The top-clear animation of a win has been played, at this column of row 1.
     bool _isPlayFinal = false;
     int topClearColumn = 0;
-    // The launcher has reported its first bullets.
-    bool _bulletInitOver = false;
     std::unique_ptr<SceneLesson> guide_;
     // The teaching hand of the teaching stages is due (shown by the HUD).
     bool _addOneTeach = false;
-    // Bubbles placed at load plus the stage's shots.
-    int _initBubbleCount = 0;
     // The looping bonus sound of the win volley; kNoEffect when none plays.
     static constexpr platform::audio::EffectHandle kNoEffect = 0;
     platform::audio::EffectHandle _loopEffect = kNoEffect;
-    bool _bonusGameRunning = false;
     bool _view_moving = false;
     // The battle HUD: runs the timed actions of the turn driver and holds the board panel.
     platform::RefPtr<platform::Node> _view;
@@ -393,7 +388,6 @@ class BattleScene : public BattleView, public AtomDisplay {
     BattleState keptState_;
     BattleState* state_ = &keptState_;
     BoardHandle mapData_;
-    bool launcherStarted_ = false;
     std::unique_ptr<Battle> battle_;
     std::weak_ptr<Battle> battleLink_;
     std::weak_ptr<const Bubble::Hooks> bubbleHooks_;

@@ -89,7 +89,7 @@ void ClassicModeScene::hideStar(int col) {
 }
 
 void ClassicModeScene::showFlyStar(int col) {
-    if (!_bulletInitOver) {
+    if (!state().firstBulletsLoaded) {
         return;
     }
     ++flyingStarsSent;

@@ -17,13 +17,13 @@
 #include "platform/scene/Director.h"
 #include "resList.h"
 #include "world/system/GameEvents.h"
-#include "world/system/game/Battle.h"
 #include "world/system/game/effect/CharacterAnimate.h"
 #include "world/system/game/effect/DeadlineEffect.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/RelativeLogic.h"
 #include "world/system/game/logic/RuleServices.h"
 #include "world/system/game/logic/Ruler.h"
+#include "world/system/game/rules/Battle.h"
 #include "world/system/game/scene/EndlessPropTriggers.h"
 #include "world/system/game/scene/SceneTutorial.h"
 #include "world/utils/AudioUtil.h"
@@ -150,6 +150,16 @@ void EndlessModeScene::setShootEnabled(bool enabled) {
         } else {
             owner->launcher().disableShoot();
         }
+    }
+}
+
+void EndlessModeScene::holdForOpening(bool held) {
+    setButtonsEnabled(!held);
+    setShootEnabled(!held);
+    if (held) {
+        stopMoving();
+    } else {
+        resumeMoving();
     }
 }
 
@@ -297,7 +307,7 @@ void EndlessModeScene::placeBubble(const platform::RefPtr<Bubble>& bubble, bool 
             bubble->pauseAni();
         }
     }
-    ++_initBubbleCount;
+    ++state().bubblesAndShots;
     if (bubble->_type == BubbleType::Frog) {
         _midbubble.push_back(bubble);
     } else if (bubble->_type == BubbleType::Owl) {
@@ -370,7 +380,7 @@ bool EndlessModeScene::readMap() {
     }
     _max_row = _min_row + board->_total_row;
     Morgana::initColorTable(*board);
-    _initBubbleCount = 0;
+    state().bubblesAndShots = 0;
     const int rows = board->_total_row;
     for (int row = 1; row <= rows; ++row) {
         for (int col = 1; col <= board->_total_col; ++col) {
@@ -521,7 +531,7 @@ void EndlessModeScene::checkTotalRow(int code) {
         return;
     }
     if (_isBonusStage) {
-        if (!_bonusGameRunning) {
+        if (!state().bonusGameRunning) {
             return;
         }
         BattleScene::checkTotalRow(code);
@@ -595,7 +605,7 @@ void EndlessModeScene::afterBattleUpdate(float dt) {
         return;
     }
     if (_isBonusStage) {
-        if (_bonusGameRunning) {
+        if (state().bonusGameRunning) {
             _bonusTimeCount += dt;
             if (hud.showBonusTime) {
                 hud.showBonusTime(std::max(0.0f, timeLimit - _bonusTimeCount));
@@ -764,7 +774,7 @@ void EndlessModeScene::readBonusMap(bool state) {
         _max_row = board->_total_row;
         Morgana::initColorTable(*board);
         _visibleLimitRow = board->_total_row;
-        _initBubbleCount = 0;
+        BattleScene::state().bubblesAndShots = 0;
         platform::logf(platform::LogLevel::Debug, "endless: bonus layout {} ({} rows) loads {} rows a frame",
                        _layoutName, _max_row, _loadingBonusMapInterval);
         return;
@@ -836,7 +846,7 @@ void EndlessModeScene::realStartBonus() {
             return;
         }
         scene->setShootEnabled(true);
-        scene->_bonusGameRunning = true;
+        scene->state().bonusGameRunning = true;
         scene->_view_moving = false;
         owner->driver().resetLevel();
         scene->_bonusTimeCount = 0;
@@ -863,7 +873,7 @@ void EndlessModeScene::realStartBonus() {
 }
 
 void EndlessModeScene::bonusStageFinish() {
-    _bonusGameRunning = false;
+    state().bonusGameRunning = false;
     _view_moving = true;
     platform::logf(platform::LogLevel::Debug, "endless: bonus stage ends after {:.2f} s", _bonusTimeCount);
     StartNextStage();
@@ -1027,7 +1037,7 @@ void EndlessModeScene::setIsFail() {
     setButtonsEnabled(false);
     logOutcome("fail");
     const Battle* owner = battle();
-    if ((owner != nullptr ? owner->fallingCount() : _lastDropCount) == 0) {
+    if ((owner != nullptr ? owner->fallingCount() : state().lastFallingCount) == 0) {
         failEffect();
     }
 }

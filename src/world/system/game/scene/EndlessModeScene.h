@@ -201,6 +201,9 @@ class EndlessModeScene : public BattleScene {
     void resumeBattle() override;
     bool startPropOpening(int propId) override;
     void useEndlessProp(int propId) override;
+    // A prop's opening holds the HUD's buttons (through the HUD), the shooting and the scroll, each with its
+    // own count, or gives them back.
+    void holdForOpening(bool held) override;
 
     // Enables or disables the HUD buttons (through the HUD; counted for the tests).
     void setButtonsEnabled(bool enabled);

@@ -14,11 +14,11 @@
 #include "platform/scene/Actions.h"
 #include "resList.h"
 #include "world/system/GameEvents.h"
-#include "world/system/game/Battle.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/logic/RuleServices.h"
 #include "world/system/game/logic/Ruler.h"
+#include "world/system/game/rules/Battle.h"
 #include "world/system/game/scene/EndlessModeScene.h"
 
 namespace {

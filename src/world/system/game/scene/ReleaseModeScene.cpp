@@ -262,10 +262,10 @@ void ReleaseModeScene::passEffect() {
 }
 
 void ReleaseModeScene::showSuccessOnce() {
-    if (_showPass) {
+    if (state().successShown) {
         return;
     }
     removeSubline();
-    _showPass = true;
+    state().successShown = true;
     showSuccess();
 }

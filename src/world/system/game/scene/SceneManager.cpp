@@ -49,6 +49,10 @@ platform::RefPtr<BattleScene> SceneManager::makeScene(int type, int stageId) {
     return it->second(stageId);
 }
 
+platform::RefPtr<BattleHost> makeBattleHost(int stageType, int stageId) {
+    return SceneManager::makeScene(stageType, stageId);
+}
+
 std::optional<int> SceneManager::chapterOf(int type, std::int64_t stage) {
     if (g_mdata_c_stage == nullptr) {
         return std::nullopt;
@@ -121,6 +125,10 @@ void SceneManager::setCurrentScene(platform::RefPtr<BattleScene> scene) {
         currentStage = scene->cs_level;
     }
     _currentScene = std::move(scene);
+}
+
+void SceneManager::setRunningHost(BattleHost* host) {
+    setCurrentScene(platform::RefPtr<BattleScene>(static_cast<BattleScene*>(host)));
 }
 
 const BattleScene& SceneManager::scene(const char* operation) const {

@@ -2,7 +2,7 @@
 // The battle's scene manager (g_gi->sceneManager), distinct from the framework's: it builds and shows the
 // battle scene of the stage type, knows the stage type and the battle scene that runs, and forwards the
 // cell lookups of the board and the revive to that scene, so the battle's rules ask for positions without
-// knowing which mode scene holds the board.
+// knowing which mode scene holds the board. The battle reaches it as the registry of its running scene.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -12,9 +12,10 @@
 #include "platform/base/Geometry.h"
 #include "platform/base/Ref.h"
 #include "world/system/game/logic/HexagonMapHelper.h"
+#include "world/system/game/rules/BattleHost.h"
 #include "world/system/game/scene/BattleScene.h"
 
-class SceneManager {
+class SceneManager : public BattleHostRegistry {
   public:
     using SceneFactory = platform::RefPtr<BattleScene> (*)(int stageId);
     // Stage type → the battle scene it is played in: classic, release, save, defeat and endless.
@@ -49,6 +50,8 @@ class SceneManager {
     // Makes the scene the running battle: its stage type and id become sceneType and currentStage.
     // A null scene only forgets the one kept.
     void setCurrentScene(platform::RefPtr<BattleScene> scene);
+    // The same, for the battle: its scene is a battle scene.
+    void setRunningHost(BattleHost* host) override;
     // Registers every skeletal-animation file of the resource list with the armature store, so that the
     // battle creates its animations by name, and loads the sprite sheets whose frames the battle names.
     // Files already registered are read once.

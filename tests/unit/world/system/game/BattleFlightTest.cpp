@@ -11,11 +11,11 @@
 #include "config/GameNumbers.h"
 #include "platform/base/Random.h"
 #include "tests/unit/world/system/game/ShippedBattleFixture.h"
-#include "world/system/game/Battle.h"
 #include "world/system/game/bullet/BulletFactory.h"
 #include "world/system/game/bullet/FireBullet.h"
 #include "world/system/game/logic/BattleGeometry.h"
 #include "world/system/game/logic/GameData.h"
+#include "world/system/game/rules/Battle.h"
 #include "world/system/game/scene/BattleScene.h"
 #include "world/system/game/scene/SceneManager.h"
 

@@ -1,5 +1,5 @@
 // A battle on shipped stages, opened and closed headless: what it leaves behind once it is gone.
-#include "world/system/game/Battle.h"
+#include "world/system/game/rules/Battle.h"
 
 #include "platform/input/InputDispatcher.h"
 #include "world/system/game/GameSystem.h"

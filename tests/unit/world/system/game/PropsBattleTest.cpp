@@ -11,8 +11,8 @@
 #include "platform/base/Random.h"
 #include "platform/scene/Director.h"
 #include "tests/unit/world/system/game/ShippedBattleFixture.h"
-#include "world/system/game/Battle.h"
 #include "world/system/game/judge/FairyLogic.h"
+#include "world/system/game/rules/Battle.h"
 #include "world/utils/GAME_DATA_INFO.h"
 
 namespace {
@@ -137,6 +137,38 @@ TEST_F(PropsBattleTest, TheLongLineAndTheMultiplierAreInForceFromTheFirstShot) {
     battle.reset();
     EXPECT_DOUBLE_EQ(g_.gameData->_timesForScore, 1.0) << "the battle's end sets the multiplier back";
     EXPECT_EQ(g_.gameData->getLastingProp(161), std::nullopt);
+}
+
+// The multiplier's opening holds the shooting while its animations play and gives it back at their end (a
+// battle standing alone has no HUD, so no buttons are asked); without the prop nothing holds it.
+TEST_F(PropsBattleTest, TheMultipliersOpeningHoldsTheShootingWhileItPlays) {
+    struct Case {
+        std::vector<int> props;
+        bool held;
+    };
+    for (const Case& c : {Case{{164}, true}, Case{{}, false}}) {
+        std::unique_ptr<Battle> battle = open(1, c.props);
+        launcherAt.reset();
+        runToLauncher(*battle);
+        std::optional<float> heldFrom;
+        std::optional<float> heldTo;
+        for (int f = 0; f < 180 && !heldTo; ++f) {
+            run(*battle, kDt);
+            if (!battle->launcher()._enableShoot && !heldFrom) {
+                heldFrom = now;
+            } else if (battle->launcher()._enableShoot && heldFrom) {
+                heldTo = now;
+            }
+        }
+        EXPECT_EQ(heldFrom.has_value(), c.held) << c.props.size() << " props";
+        if (c.held) {
+            ASSERT_TRUE(heldFrom && heldTo) << "the opening never gave the shooting back";
+            EXPECT_LT(*heldFrom - *launcherAt, 0.1f) << "held as the opening starts";
+            EXPECT_GT(*heldTo - *heldFrom, 0.2f) << "held while the animations play";
+        }
+        EXPECT_TRUE(battle->canFire());
+        battle.reset();
+    }
 }
 
 TEST_F(PropsBattleTest, APropLeftBeforeItActedGoesBackToTheStockAndOneThatActedDoesNot) {

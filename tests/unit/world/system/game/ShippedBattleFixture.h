@@ -16,9 +16,9 @@
 #include "tests/unit/world/system/game/logic/BoardFixture.h"
 #include "world/mdata/mdataManager.h"
 #include "world/mdata/mdataTables.h"
-#include "world/system/game/Battle.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/Ruler.h"
+#include "world/system/game/rules/Battle.h"
 #include "world/system/game/scene/SceneManager.h"
 #include "world/utils/GAME_DATA_INFO.h"
 

@@ -24,12 +24,12 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
 #include "tests/unit/world/system/game/ShippedBattleFixture.h"
-#include "world/system/game/Battle.h"
 #include "world/system/game/GameSystem.h"
 #include "world/system/game/effect/ComboHitPotAnimate.h"
 #include "world/system/game/effect/ComboTextAnimate.h"
 #include "world/system/game/effect/ComboWordAnimate.h"
 #include "world/system/game/logic/GameData.h"
+#include "world/system/game/rules/Battle.h"
 #include "world/system/game/scene/BattleScene.h"
 
 namespace {

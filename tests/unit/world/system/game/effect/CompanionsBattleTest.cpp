@@ -14,11 +14,11 @@
 #include "platform/scene/Director.h"
 #include "platform/scene/Scene.h"
 #include "tests/unit/world/system/game/ShippedBattleFixture.h"
-#include "world/system/game/Battle.h"
 #include "world/system/game/GameSystem.h"
 #include "world/system/game/effect/CharacterAnimate.h"
 #include "world/system/game/effect/PetAnimate.h"
 #include "world/system/game/logic/MapData.h"
+#include "world/system/game/rules/Battle.h"
 #include "world/system/game/scene/BattleScene.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include "platform/scene/ActionManager.h"
 #include "platform/scene/Director.h"
 #include "tests/unit/world/system/game/ShippedBattleFixture.h"
-#include "world/system/game/Battle.h"
 #include "world/system/game/effect/HitAnimate.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/MapData.h"
+#include "world/system/game/rules/Battle.h"
 #include "world/system/game/rules/GameController.h"
 #include "world/system/game/scene/BattleScene.h"
 

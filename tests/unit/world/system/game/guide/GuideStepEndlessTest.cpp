@@ -323,10 +323,10 @@ TEST_F(GuideStepEndlessTest, TheFirstBonusStageIsExplainedAndAnyTapGoesOn) {
         EndlessModeScene* scene = waitForRun();
         ASSERT_NE(scene, nullptr);
         scene->enterBonusStage();
-        for (int i = 0; i < 600 && !scene->_bonusGameRunning; ++i) {
+        for (int i = 0; i < 600 && !scene->state().bonusGameRunning; ++i) {
             frames(1);
         }
-        ASSERT_TRUE(scene->_bonusGameRunning);
+        ASSERT_TRUE(scene->state().bonusGameRunning);
         ASSERT_EQ(overlay() != nullptr, c.shown);
         if (!c.shown) {
             seconds(1);

@@ -15,7 +15,6 @@
 #include "platform/scene/Director.h"
 #include "tests/support/TempDir.h"
 #include "tests/unit/world/system/game/ShippedBattleFixture.h"
-#include "world/system/game/Battle.h"
 #include "world/system/game/GameSystem.h"
 #include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/bullet/BulletController.h"
@@ -25,6 +24,7 @@
 #include "world/system/game/guide/GuideStep.h"
 #include "world/system/game/guide/GuideUI.h"
 #include "world/system/game/logic/GameData.h"
+#include "world/system/game/rules/Battle.h"
 #include "world/system/game/scene/BattleScene.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/userDefaultData.h"
@@ -65,10 +65,10 @@ class GuideTest : public ShippedBattleFixture {
         g_.gameData->reset();
         system_->run(GameSystem::startArgs(stage));
         BattleScene& scene = system_->battle()->scene();
-        for (int f = 0; f < 900 && !scene._bulletInitOver; ++f) {
+        for (int f = 0; f < 900 && !scene.state().firstBulletsLoaded; ++f) {
             director().stepFrame(kDt);
         }
-        EXPECT_TRUE(scene._bulletInitOver) << "stage " << stage;
+        EXPECT_TRUE(scene.state().firstBulletsLoaded) << "stage " << stage;
         frames(1);
         return scene;
     }

@@ -155,8 +155,8 @@ TEST_F(BattleHudStateTest, TheDebugCountersShowTheRunningTotalsWhenAskedFor) {
     };
     EXPECT_EQ(text(BattleScene::kDebugClearName), "Clear_Num:  0");
     EXPECT_EQ(text(BattleScene::kDebugDropName), "Drop_Num:  0");
-    EXPECT_EQ(text(BattleScene::kDebugSumName), "SUM:  " + std::to_string(scene._initBubbleCount));
-    EXPECT_GT(scene._initBubbleCount, 0);
+    EXPECT_EQ(text(BattleScene::kDebugSumName), "SUM:  " + std::to_string(scene.state().bubblesAndShots));
+    EXPECT_GT(scene.state().bubblesAndShots, 0);
     g_.gameData->chgTotalEliminateCount(3);
     g_.gameData->chgTotalDropCount(5);
     EXPECT_EQ(text(BattleScene::kDebugClearName), "Clear_Num:  3");

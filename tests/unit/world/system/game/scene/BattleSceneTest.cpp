@@ -506,21 +506,21 @@ TEST_F(BattleSceneTest, AWinWaitsForTheFallsThenTheVolleyAndShowsItsResultLater)
     scene->setIsWin(true, false);
     EXPECT_EQ(scene->topClearColumn, 6) << "the middle cell of 11";
     scene->updateDropBubble(1, 0, pots);
-    EXPECT_EQ(scene->outcomeTimeline, (Steps{"win"})) << "balls still fall";
+    EXPECT_EQ(scene->state().outcomeTimeline, (Steps{"win"})) << "balls still fall";
     scene->updateDropBubble(0, 0, pots);
-    EXPECT_EQ(scene->outcomeTimeline, (Steps{"win", "volley"}));
+    EXPECT_EQ(scene->state().outcomeTimeline, (Steps{"win", "volley"}));
     EXPECT_TRUE(scene->state().volleyStarted);
-    EXPECT_FALSE(scene->sentStageLog.has_value());
+    EXPECT_FALSE(scene->state().sentStageLog.has_value());
     scene->updateDropBubble(0, 0, pots);
-    EXPECT_EQ(scene->outcomeTimeline, (Steps{"win", "volley", "success"}));
-    ASSERT_TRUE(scene->sentStageLog.has_value());
-    EXPECT_EQ(scene->sentStageLog->succ, 1);
+    EXPECT_EQ(scene->state().outcomeTimeline, (Steps{"win", "volley", "success"}));
+    ASSERT_TRUE(scene->state().sentStageLog.has_value());
+    EXPECT_EQ(scene->state().sentStageLog->succ, 1);
     scene->updateDropBubble(0, 0, pots);
     frames(46);
     EXPECT_TRUE(results.empty()) << "the result waits 0.8 s";
     frames(3);
     EXPECT_EQ(results, std::vector<bool>{true});
-    EXPECT_EQ(scene->outcomeTimeline, (Steps{"win", "volley", "success", "result won"}));
+    EXPECT_EQ(scene->state().outcomeTimeline, (Steps{"win", "volley", "success", "result won"}));
     frames(60);
     scene->updateDropBubble(0, 0, pots);
     EXPECT_EQ(results.size(), 1u) << "shown once";
@@ -537,18 +537,18 @@ TEST_F(BattleSceneTest, AFailShowsItsResultOnceNothingFallsAndARevivePlaysOn) {
         scene->updateDropBubble(falling, 0, pots);
         scene->setIsFail();
         if (falling > 0) {
-            EXPECT_EQ(scene->outcomeTimeline, (Steps{"fail"})) << falling << " falling";
+            EXPECT_EQ(scene->state().outcomeTimeline, (Steps{"fail"})) << falling << " falling";
             EXPECT_FALSE(scene->_showFail);
             scene->updateDropBubble(falling - 1, 0, pots);
-            EXPECT_EQ(scene->outcomeTimeline, (Steps{"fail"})) << "one ball still falls";
+            EXPECT_EQ(scene->state().outcomeTimeline, (Steps{"fail"})) << "one ball still falls";
             scene->updateDropBubble(0, 0, pots);
         }
-        EXPECT_EQ(scene->outcomeTimeline, (Steps{"fail", "result lost"})) << falling << " falling";
-        ASSERT_TRUE(scene->sentStageLog.has_value());
-        EXPECT_EQ(scene->sentStageLog->succ, 0);
+        EXPECT_EQ(scene->state().outcomeTimeline, (Steps{"fail", "result lost"})) << falling << " falling";
+        ASSERT_TRUE(scene->state().sentStageLog.has_value());
+        EXPECT_EQ(scene->state().sentStageLog->succ, 0);
         scene->updateDropBubble(0, 0, pots);
         scene->setIsFail();
-        EXPECT_EQ(scene->outcomeTimeline.size(), 2u) << "once";
+        EXPECT_EQ(scene->state().outcomeTimeline.size(), 2u) << "once";
 
         scene->continueGame(5);
         EXPECT_FALSE(scene->state().failed);
@@ -556,7 +556,8 @@ TEST_F(BattleSceneTest, AFailShowsItsResultOnceNothingFallsAndARevivePlaysOn) {
         EXPECT_EQ(g.gameData->getMoves(), 5);
         g.gameData->setMoves(0);
         scene->setIsFail();
-        EXPECT_EQ(scene->outcomeTimeline, (Steps{"fail", "result lost", "continue", "fail", "result lost"}));
+        EXPECT_EQ(scene->state().outcomeTimeline,
+                  (Steps{"fail", "result lost", "continue", "fail", "result lost"}));
     }
 }
 

@@ -20,7 +20,6 @@
 #include "platform/scene/Director.h"
 #include "tests/support/TempDir.h"
 #include "tests/unit/world/system/game/ShippedBattleFixture.h"
-#include "world/system/game/Battle.h"
 #include "world/system/game/bubble/Morgana.h"
 #include "world/system/game/effect/CharacterAnimate.h"
 #include "world/system/game/effect/DeadlineEffect.h"
@@ -28,6 +27,7 @@
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/logic/RuleServices.h"
 #include "world/system/game/logic/Ruler.h"
+#include "world/system/game/rules/Battle.h"
 #include "world/system/game/rules/GameController.h"
 #include "world/system/game/scene/EndlessModeScene.h"
 #include "world/system/game/scene/EndlessPropTriggers.h"
@@ -501,7 +501,7 @@ TEST_F(EndlessModeSceneTest, FailsOfferARevivePastTheFifthOnlyTheFinalResult) {
         EXPECT_FALSE(scene_->_gameRunning);
         runUntil([&] { return scene_->_showFail; }, 3);
         EXPECT_TRUE(offered);
-        EXPECT_EQ(scene_->outcomeTimeline.back(), c.shown) << c.failsBefore;
+        EXPECT_EQ(scene_->state().outcomeTimeline.back(), c.shown) << c.failsBefore;
         EXPECT_EQ(g_.gameData->getFailCount(), c.failsBefore + 1);
         battle_.reset();
     }
@@ -570,7 +570,7 @@ TEST_F(EndlessModeSceneTest, ABonusStageCountsOnlyUnpausedTimeAndEndsWhenItsBoar
     EXPECT_FALSE(scene_->_loadingBonusMap);
     ASSERT_TRUE(runUntil([&] { return scene_->_loadingBonusMap; }, 0.2));
     EXPECT_TRUE(scene_->_layoutName.rfind("Relaxed_10", 0) == 0) << scene_->_layoutName;
-    ASSERT_TRUE(runUntil([&] { return scene_->_bonusGameRunning; }, 3));
+    ASSERT_TRUE(runUntil([&] { return scene_->state().bonusGameRunning; }, 3));
     if (scene_->bonusBulletId != 0) {
         ASSERT_TRUE(battle_->launcher()._currentBullet);
         EXPECT_EQ(battle_->launcher()._currentBullet->_id, scene_->bonusBulletId);
@@ -579,7 +579,7 @@ TEST_F(EndlessModeSceneTest, ABonusStageCountsOnlyUnpausedTimeAndEndsWhenItsBoar
     EXPECT_FALSE(scene_->_view_moving) << "the board stands once placed";
     scene_->pauseBattle();
     runFor(20);
-    EXPECT_TRUE(scene_->_bonusGameRunning) << "paused time does not count";
+    EXPECT_TRUE(scene_->state().bonusGameRunning) << "paused time does not count";
     scene_->resumeBattle();
     runFor(5);
     EXPECT_NEAR(scene_->_bonusTimeCount, 10, 0.05);
@@ -590,7 +590,7 @@ TEST_F(EndlessModeSceneTest, ABonusStageCountsOnlyUnpausedTimeAndEndsWhenItsBoar
         }
     }
     scene_->checkTotalRow(10);
-    EXPECT_FALSE(scene_->_bonusGameRunning) << "an empty board ends it";
+    EXPECT_FALSE(scene_->state().bonusGameRunning) << "an empty board ends it";
     EXPECT_FALSE(battle_->launcher()._isBonus);
     const int stage = scene_->getStage();
     ASSERT_TRUE(runUntil([&] { return scene_->getStage() == stage + 1 && scene_->_gameRunning; }, 6));
@@ -778,7 +778,7 @@ TEST_F(EndlessModeSceneTest, AScriptedRunPlaysThroughItsStagesPropsFailAndRevive
     // The next death is a fail; a revive brings the board back to 4 rows shown.
     ASSERT_TRUE(watchStates([&] { return scene_->_showFail; }, 180));
     print("fail at " + rows() + ", fail count " + std::to_string(g_.gameData->getFailCount()) + ", " +
-          scene_->outcomeTimeline.back());
+          scene_->state().outcomeTimeline.back());
     EXPECT_EQ(g_.gameData->getFailCount(), 1);
     g_.sceneManager->continueGame(0);
     runFor(2.45);
@@ -804,9 +804,9 @@ TEST_F(EndlessModeSceneTest, AScriptedRunPlaysThroughItsStagesPropsFailAndRevive
     print("bonus stage " + scene_->_layoutName + ": " + std::to_string(bonusRows) + " rows placed in " +
           std::to_string(loadFrames) + " frames, bullets " + std::to_string(scene_->bonusBulletId));
     EXPECT_EQ(loadFrames, (bonusRows + 2) / 3);
-    ASSERT_TRUE(runUntil([&] { return scene_->_bonusGameRunning; }, 3));
+    ASSERT_TRUE(runUntil([&] { return scene_->state().bonusGameRunning; }, 3));
     const double bonusStart = time_;
-    ASSERT_TRUE(runUntil([&] { return !scene_->_bonusGameRunning; }, 16));
+    ASSERT_TRUE(runUntil([&] { return !scene_->state().bonusGameRunning; }, 16));
     print("bonus stage over after " + std::to_string(time_ - bonusStart).substr(0, 5) + " s");
     EXPECT_NEAR(time_ - bonusStart, 15, 0.05);
     ASSERT_TRUE(runUntil([&] { return scene_->getStage() == 3 && scene_->_gameRunning; }, 8));

@@ -19,7 +19,6 @@
 #include "platform/physics/PhysicsBody.h"
 #include "platform/scene/Director.h"
 #include "tests/unit/world/system/game/ShippedBattleFixture.h"
-#include "world/system/game/Battle.h"
 #include "world/system/game/bubble/Ghost.h"
 #include "world/system/game/bubble/Gift.h"
 #include "world/system/game/bubble/Morgana.h"
@@ -27,6 +26,7 @@
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/HexagonMapHelper.h"
 #include "world/system/game/logic/MapData.h"
+#include "world/system/game/rules/Battle.h"
 #include "world/system/game/scene/DefeatModeScene.h"
 #include "world/system/game/scene/ReleaseModeScene.h"
 #include "world/system/game/scene/SaveModeScene.h"
@@ -397,13 +397,14 @@ TEST_F(ModeScenesTest, TheReleaseWinWaitsForTheFlyOffAndTheFalls) {
         scene->setIsWin(true, false);
         EXPECT_FALSE(battle->board().getDataAt(9, 9)) << "the centre is emptied at once";
         std::vector<std::pair<std::string, int>> steps;
-        for (int f = 0; f < 900 && std::find(scene->outcomeTimeline.begin(), scene->outcomeTimeline.end(),
-                                             "result won") == scene->outcomeTimeline.end();
+        for (int f = 0; f < 900 && std::find(scene->state().outcomeTimeline.begin(),
+                                             scene->state().outcomeTimeline.end(),
+                                             "result won") == scene->state().outcomeTimeline.end();
              ++f) {
-            const std::size_t known = scene->outcomeTimeline.size();
+            const std::size_t known = scene->state().outcomeTimeline.size();
             frame(*battle);
-            for (std::size_t i = known; i < scene->outcomeTimeline.size(); ++i) {
-                steps.emplace_back(scene->outcomeTimeline[i], f);
+            for (std::size_t i = known; i < scene->state().outcomeTimeline.size(); ++i) {
+                steps.emplace_back(scene->state().outcomeTimeline[i], f);
             }
         }
         const auto at = [&](const std::string& step) {
@@ -492,7 +493,7 @@ TEST_F(ModeScenesTest, ABattleLeftDuringAModeSequenceStopsIt) {
         } else {
             ASSERT_TRUE(static_cast<DefeatModeScene*>(scene)->wokenOrder.empty()) << "the passage still runs";
         }
-        const std::size_t steps = scene->outcomeTimeline.size();
+        const std::size_t steps = scene->state().outcomeTimeline.size();
         const platform::RefPtr<BattleScene> kept(scene);
         battle.reset();
         for (int f = 0; f < 240; ++f) {
@@ -506,7 +507,8 @@ TEST_F(ModeScenesTest, ABattleLeftDuringAModeSequenceStopsIt) {
         if (auto* defeat = dynamic_cast<DefeatModeScene*>(kept.get())) {
             EXPECT_TRUE(defeat->wokenOrder.empty());
         }
-        EXPECT_EQ(kept->outcomeTimeline.size(), steps) << "no step of the outcome after the battle left";
+        EXPECT_EQ(kept->state().outcomeTimeline.size(), steps)
+            << "no step of the outcome after the battle left";
     }
 }
 

@@ -16,9 +16,9 @@
 #include "platform/base/Random.h"
 #include "platform/scene/Director.h"
 #include "tests/unit/world/system/game/ShippedBattleFixture.h"
-#include "world/system/game/Battle.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/MapData.h"
+#include "world/system/game/rules/Battle.h"
 #include "world/system/game/scene/BattleScene.h"
 #include "world/system/game/scene/ClassicModeScene.h"
 #include "world/utils/GAME_DATA_INFO.h"
@@ -163,7 +163,7 @@ TEST_F(SceneManagerTest, TheStartSequenceRunsOnTheFrameClock) {
         EXPECT_NEAR(hudStarted, startFrame, 1) << "stage " << c.stage << " with " << hidden << " rows hidden";
         EXPECT_EQ(g_.gameData->getMoves(), board._bullet_count) << "stage " << c.stage;
         ASSERT_GT(bulletsLoaded, hudStarted) << "stage " << c.stage;
-        EXPECT_TRUE(scene->_bulletInitOver);
+        EXPECT_TRUE(scene->state().firstBulletsLoaded);
         EXPECT_TRUE(battle.canFire()) << "stage " << c.stage;
         EXPECT_EQ(scene->_addOneTeach, c.teaching) << "stage " << c.stage;
         const float expectedY =

@@ -1,4 +1,4 @@
-#include "world/system/game/Battle.h"
+#include "world/system/game/rules/Battle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,9 +17,6 @@
 #include "world/system/game/bubble/BubbleFactory.h"
 #include "world/system/game/bullet/Bullet.h"
 #include "world/system/game/bullet/FireBullet.h"
-#include "world/system/game/gameui/GameMainUI.h"
-#include "world/system/game/gameui/PropUseUI.h"
-#include "world/system/game/guide/GuideStep.h"
 #include "world/system/game/judge/FairyLogic.h"
 #include "world/system/game/judge/JudgeManager.h"
 #include "world/system/game/logic/GameData.h"
@@ -29,10 +26,9 @@
 #include "world/system/game/logic/SegmentHitLogic.h"
 #include "world/system/game/logic/Subline.h"
 #include "world/system/game/logic/Subline_Prop.h"
-#include "world/system/game/scene/BattleScene.h"
-#include "world/system/game/scene/EndlessModeScene.h"
-#include "world/system/game/scene/SceneManager.h"
+#include "world/system/game/rules/MagicWandPanel.h"
 #include "world/system/game/trigger/BoosterTriggers.h"
+#include "world/system/game/trigger/HudFlights.h"
 #include "world/system/game/trigger/TriggerManager.h"
 #include "world/utils/AudioUtil.h"
 
@@ -74,7 +70,7 @@ constexpr std::uint64_t kLeafSeed = 0x1eaf;
 
 }  // namespace
 
-Battle::Battle(BattleScene& scene, const mdata::c_stage& row, const Setup& setup)
+Battle::Battle(BattleHost& scene, const mdata::c_stage& row, const Setup& setup)
     : row_(row),
       figures_(setup.figures),
       events_(setup.events),
@@ -100,7 +96,7 @@ Battle::~Battle() {
     --liveCount_;
 }
 
-std::unique_ptr<Battle> Battle::build(BattleScene& scene, const mdata::c_stage& row, const Setup& setup,
+std::unique_ptr<Battle> Battle::build(BattleHost& scene, const mdata::c_stage& row, const Setup& setup,
                                       std::string& error) {
     std::unique_ptr<Battle> battle(new Battle(scene, row, setup));
     if (!battle->start(false, error)) {
@@ -110,7 +106,7 @@ std::unique_ptr<Battle> Battle::build(BattleScene& scene, const mdata::c_stage& 
 }
 
 std::unique_ptr<Battle> Battle::open(const mdata::c_stage& row, const Setup& setup, std::string& error) {
-    platform::RefPtr<BattleScene> scene = SceneManager::makeScene(row.getType(), row.getId());
+    platform::RefPtr<BattleHost> scene = makeBattleHost(row.getType(), row.getId());
     std::unique_ptr<Battle> battle(new Battle(*scene, row, setup));
     battle->heldScene_ = scene;
     if (!battle->start(true, error)) {
@@ -155,12 +151,6 @@ bool Battle::loadBoard(std::string& error) {
 void Battle::showOnScene(bool enterAtOnce) {
     scene_->bindBattle(&board_, self_, state_);
     scene_->setBubbleHooks(bubbleHooks_);
-    std::weak_ptr<Battle> self = self_;
-    scene_->clearTriggers = [self] {
-        if (const std::shared_ptr<Battle> battle = self.lock()) {
-            battle->driver_->triggerManager().clear();
-        }
-    };
     scene_->initPosLogic();
     scene_->showPlayfieldArt(row_.getPic());
     if (enterAtOnce) {
@@ -168,7 +158,7 @@ void Battle::showOnScene(bool enterAtOnce) {
         platform::Director::instance().stepFrame(kEntryFrame);
     }
     if (sceneManager_ != nullptr) {
-        sceneManager_->setCurrentScene(platform::RefPtr<BattleScene>(scene_));
+        sceneManager_->setRunningHost(scene_);
     }
     for (int r = 1; r <= board_._total_row; ++r) {
         for (int c = 1; c <= board_._total_col; ++c) {
@@ -321,13 +311,11 @@ void Battle::bindLauncher() {
         const std::shared_ptr<Battle> battle = self.lock();
         return battle ? battle->fallingCount() : 0;
     };
-    launcher_.createMagicPanel = [self](platform::Node*) -> platform::RefPtr<platform::Node> {
-        NodePtr<PropUseUI> panel = PropUseUI::create();
-        panel->isPropTech = [self] {
+    launcher_.createMagicPanel = [self](platform::Node*) {
+        return makeMagicWandPanel([self] {
             const std::shared_ptr<Battle> battle = self.lock();
             return battle && battle->launcher_._isPropTech;
-        };
-        return panel;
+        });
     };
 }
 
@@ -341,7 +329,7 @@ void Battle::enableWalls() {
 void Battle::initSpider() {
     std::weak_ptr<Battle> self = self_;
     SpiderController::Context context;
-    context.display = scene_;
+    context.display = &scene_->atomDisplay();
     context.world = world_;
     context.findFaller = [self](platform::Node* view) -> std::optional<SpiderController::Faller> {
         const std::shared_ptr<Battle> battle = self.lock();
@@ -437,7 +425,7 @@ void Battle::close() {
         figures_.attachPropSeqLogic(nullptr);
     }
     if (sceneManager_ != nullptr) {
-        sceneManager_->setCurrentScene(nullptr);
+        sceneManager_->setRunningHost(nullptr);
     }
     frame_.reset();
     if (world_) {
@@ -478,46 +466,12 @@ void Battle::startOpening(int propId) {
 }
 
 void Battle::startMultiplierOpening() {
-    // The battle HUD (the stage HUD or the endless one) is the child of the scene's HUD layer.
-    GameMainUI* hud = nullptr;
-    if (platform::Node* hudLayer = scene_->hudLayer()) {
-        for (const auto& child : hudLayer->getChildren()) {
-            if ((hud = dynamic_cast<GameMainUI*>(child.get())) != nullptr) {
-                break;
-            }
-        }
-    }
     MutiScoreTrigger::Opening opening;
-    opening.launcherPanel = hud != nullptr ? hud->getGameBulletPanel() : nullptr;
+    opening.launcherPanel = scene_->hudLauncherPanel();
     std::weak_ptr<Battle> self = self_;
-    platform::WeakRef<platform::Node> hudNode(hud != nullptr ? hud->node() : nullptr);
-    opening.hold = [self, hudNode, hud](bool held) {
-        const std::shared_ptr<Battle> battle = self.lock();
-        if (!battle) {
-            return;
-        }
-        // The endless scene holds its buttons (through its HUD), shooting and scroll with its own counts.
-        if (auto* endless = dynamic_cast<EndlessModeScene*>(battle->scene_)) {
-            endless->setButtonsEnabled(!held);
-            endless->setShootEnabled(!held);
-            if (held) {
-                endless->stopMoving();
-            } else {
-                endless->resumeMoving();
-            }
-            return;
-        }
-        if (hudNode.get() != nullptr) {
-            if (held) {
-                hud->disableAllButton();
-            } else {
-                hud->enableAllButton();
-            }
-        }
-        if (held) {
-            battle->launcher_.disableShoot();
-        } else {
-            battle->launcher_.enableShoot();
+    opening.hold = [self](bool held) {
+        if (const std::shared_ptr<Battle> battle = self.lock()) {
+            battle->scene_->holdForOpening(held);
         }
     };
     driver_->triggerManager().get<MutiScoreTrigger>().startEffect(opening);
@@ -534,8 +488,7 @@ void Battle::showFreePropReward() {
     const platform::Vec2 to =
         scene_->bulletLayer()->convertToWorldSpace(ruler_.getCurrentBulletBornPosition());
     // Over the stage HUD the prop flies in with the give animation and is loaded at its end.
-    if (GameMainUI* hud = GuideStep::hudOf(*scene_)) {
-        GuideStep::showReward(GuideStep::RewardKind::FreeProp, *hud, propId, from, to);
+    if (hudFlights::flyFreePropReward(*scene_, propId, from, to)) {
         return;
     }
     auto picture = platform::Sprite::create();

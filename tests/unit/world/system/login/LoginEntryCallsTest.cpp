@@ -10,6 +10,7 @@
 #include "platform/native/Phone.h"
 #include "tests/unit/world/system/login/LoginFixture.h"
 #include "world/native/native.h"
+#include "world/utils/GAME_DATA_INFO.h"
 
 namespace {
 
@@ -22,15 +23,20 @@ class LoginEntryCallsTest : public LoginFixture {
     }
     void SetUp() override {
         LoginFixture::SetUp();
+        // The ad flag pushes write the day's shop video count into the player's data; the next case of
+        // another suite starts from the data as it was.
+        saved_ = GAME_DATA_INFO;
         usePhone(platform::PhoneOs::Android);
         g.system.emplace(std::string(g_name_system_stageSystem), std::make_unique<systemBase>());
     }
     void TearDown() override {
         native.load();
+        GAME_DATA_INFO = saved_;
         LoginFixture::TearDown();
     }
 
     platform::RecordingPhone* phone = nullptr;
+    GameDataInfo saved_;
 };
 
 }  // namespace

@@ -34,12 +34,12 @@
 #include "platform/render/OffscreenRenderer.h"
 #include "platform/scene/Director.h"
 #include "world/mdata/mdataManager.h"
-#include "world/system/game/Battle.h"
 #include "world/system/game/GameSystem.h"
 #include "world/system/game/bullet/BulletController.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/game/logic/StageLayout.h"
+#include "world/system/game/rules/Battle.h"
 #include "world/system/game/scene/SceneManager.h"
 #include "world/utils/GAME_DATA_INFO.h"
 

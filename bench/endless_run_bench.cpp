@@ -19,9 +19,9 @@
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/scene/Director.h"
-#include "world/system/game/Battle.h"
 #include "world/system/game/bubble/Morgana.h"
 #include "world/system/game/logic/RuleServices.h"
+#include "world/system/game/rules/Battle.h"
 #include "world/system/game/scene/EndlessModeScene.h"
 
 namespace {
@@ -87,7 +87,7 @@ void BM_EndlessTenMinuteRun(benchmark::State& state) {
                     sinceGoal = 0;
                 }
             }
-            if (scene->_showFail) {
+            if (scene->state().failShown) {
                 g.sceneManager->continueGame(0);
                 ++revives;
             }

@@ -43,9 +43,9 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include "platform/files/FileUtils.h"
 #include "platform/scene/Director.h"
 #include "world/mdata/mdataManager.h"
-#include "world/system/game/Battle.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/Ruler.h"
+#include "world/system/game/rules/Battle.h"
 #include "world/system/game/scene/SceneManager.h"
 #include "world/utils/GAME_DATA_INFO.h"
 

@@ -44,6 +44,8 @@ struct BattleState {
 
     // The success sequence has started (once).
     bool successShown = false;
+    // The fail result has been shown (until a revive or a continue).
+    bool failShown = false;
     // Steps of the outcome as they happened ("win", "volley", "success", "result won", "fail",
     // "result lost", "continue"), for the log and the tests.
     std::vector<std::string> outcomeTimeline;

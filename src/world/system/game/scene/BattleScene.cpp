@@ -709,12 +709,12 @@ void BattleScene::showSuccess() {
 }
 
 void BattleScene::failEffect() {
-    if (_showFail || !state_->failed) {
+    if (state_->failShown || !state_->failed) {
         return;
     }
     removeSubline();
     platform::audio::AudioEngine::instance().playEffect(std::string(g_name_music_affair_game_lost));
-    _showFail = true;
+    state_->failShown = true;
     hero_->failAni();
     showResult(false);
 }
@@ -745,7 +745,7 @@ void BattleScene::showResult(bool win) {
 
 void BattleScene::continueGame(int moves) {
     state_->failed = false;
-    _showFail = false;
+    state_->failShown = false;
     if (resultLabel_) {
         resultLabel_->setVisible(false);
     }

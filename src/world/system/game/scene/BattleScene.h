@@ -329,8 +329,6 @@ class BattleScene : public BattleHost, public AtomDisplay {
 
     int cs_type;
     int cs_level;
-    // The fail result has been shown (until a revive).
-    bool _showFail = false;
     // The top-clear animation of a win has been played, at this column of row 1.
     bool _isPlayFinal = false;
     int topClearColumn = 0;

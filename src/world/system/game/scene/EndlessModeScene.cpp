@@ -1043,7 +1043,7 @@ void EndlessModeScene::setIsFail() {
 }
 
 void EndlessModeScene::failEffect() {
-    if (_showFail || !state().failed) {
+    if (state().failShown || !state().failed) {
         return;
     }
     removeSubline();
@@ -1052,7 +1052,7 @@ void EndlessModeScene::failEffect() {
     if (data != nullptr) {
         data->chgFailCount(1);
     }
-    _showFail = true;
+    state().failShown = true;
     hero().failAni();
     logOutcome(data != nullptr && data->getFailCount() <= kMaxRevives ? "result lost: revive offered"
                                                                       : "result lost: run over");

@@ -101,7 +101,7 @@ TEST_F(BattleHudStateTest, AFailDisablesThePauseButtonWhileTheResultWaitsForTheF
     hud.enableAllButton();
     ASSERT_TRUE(pauseEnabled(hud));
     scene.setIsFail();
-    EXPECT_FALSE(scene._showFail) << "the result waits for the falling ball";
+    EXPECT_FALSE(scene.state().failShown) << "the result waits for the falling ball";
     EXPECT_FALSE(pauseEnabled(hud));
 }
 

@@ -538,7 +538,7 @@ TEST_F(BattleSceneTest, AFailShowsItsResultOnceNothingFallsAndARevivePlaysOn) {
         scene->setIsFail();
         if (falling > 0) {
             EXPECT_EQ(scene->state().outcomeTimeline, (Steps{"fail"})) << falling << " falling";
-            EXPECT_FALSE(scene->_showFail);
+            EXPECT_FALSE(scene->state().failShown);
             scene->updateDropBubble(falling - 1, 0, pots);
             EXPECT_EQ(scene->state().outcomeTimeline, (Steps{"fail"})) << "one ball still falls";
             scene->updateDropBubble(0, 0, pots);
@@ -552,7 +552,7 @@ TEST_F(BattleSceneTest, AFailShowsItsResultOnceNothingFallsAndARevivePlaysOn) {
 
         scene->continueGame(5);
         EXPECT_FALSE(scene->state().failed);
-        EXPECT_FALSE(scene->_showFail);
+        EXPECT_FALSE(scene->state().failShown);
         EXPECT_EQ(g.gameData->getMoves(), 5);
         g.gameData->setMoves(0);
         scene->setIsFail();

@@ -410,7 +410,7 @@ TEST_F(EndlessModeSceneTest, TheDeathLineShowsFromTheStopLineAndPulsesFasterOnce
                 << c.rows << " rows shown";
         }
     }
-    ASSERT_TRUE(runUntil([&] { return scene_->_showFail; }, 10));
+    ASSERT_TRUE(runUntil([&] { return scene_->state().failShown; }, 10));
     ASSERT_NE(scene_->hero().armature(), nullptr);
     EXPECT_EQ(scene_->hero().armature()->getAnimation()->getCurrentMovementID(), "Role_Fail_01_Animation");
     scene_->hero().clear();
@@ -499,7 +499,7 @@ TEST_F(EndlessModeSceneTest, FailsOfferARevivePastTheFifthOnlyTheFinalResult) {
         scene_->resultCallBack = [&](bool win) { offered = !win; };
         scene_->setIsFail();
         EXPECT_FALSE(scene_->_gameRunning);
-        runUntil([&] { return scene_->_showFail; }, 3);
+        runUntil([&] { return scene_->state().failShown; }, 3);
         EXPECT_TRUE(offered);
         EXPECT_EQ(scene_->state().outcomeTimeline.back(), c.shown) << c.failsBefore;
         EXPECT_EQ(g_.gameData->getFailCount(), c.failsBefore + 1);
@@ -514,7 +514,7 @@ TEST_F(EndlessModeSceneTest, ARevivedBoardWaitsUnderThePurchaseResultUntilContin
     ASSERT_TRUE(runUntil([&] { return scene_->_gameRunning; }, 5));
     scene_->resultCallBack = [](bool) {};
     scene_->setIsFail();
-    ASSERT_TRUE(runUntil([&] { return scene_->_showFail; }, 3));
+    ASSERT_TRUE(runUntil([&] { return scene_->state().failShown; }, 3));
     const float failedAt = scene_->_mapView->getPositionY();
     // As the revive offer does on the server's yes: the pop-up first, then the revive.
     NodePtr<ShopBuyResultUI> result = ShopBuyResultUI::create(true);
@@ -550,10 +550,10 @@ TEST_F(EndlessModeSceneTest, AFailWhileBubblesFallShowsWhenTheLastLands) {
     ASSERT_GT(battle_->fallingCount(), 0);
     scene_->setIsFail();
     EXPECT_TRUE(scene_->state().failed);
-    EXPECT_FALSE(scene_->_showFail) << "balls still fall";
+    EXPECT_FALSE(scene_->state().failShown) << "balls still fall";
     ASSERT_TRUE(runUntil([&] { return battle_->fallingCount() == 0; }, 10));
     frame();
-    EXPECT_TRUE(scene_->_showFail);
+    EXPECT_TRUE(scene_->state().failShown);
 }
 
 // ---- Bonus stages ----
@@ -776,7 +776,7 @@ TEST_F(EndlessModeSceneTest, AScriptedRunPlaysThroughItsStagesPropsFailAndRevive
     EXPECT_FALSE(scene_->state().failed);
 
     // The next death is a fail; a revive brings the board back to 4 rows shown.
-    ASSERT_TRUE(watchStates([&] { return scene_->_showFail; }, 180));
+    ASSERT_TRUE(watchStates([&] { return scene_->state().failShown; }, 180));
     print("fail at " + rows() + ", fail count " + std::to_string(g_.gameData->getFailCount()) + ", " +
           scene_->state().outcomeTimeline.back());
     EXPECT_EQ(g_.gameData->getFailCount(), 1);

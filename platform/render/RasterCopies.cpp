@@ -145,7 +145,7 @@ bool RasterCopies::draw(const Shape& shape, std::uintptr_t textureId, SDL_Textur
     }
     if (auto it = copies_.find(shape.key); it != copies_.end()) {
         Copy& found = it->second;
-        if (findCopy(shape, textureId, indices, indexCount) == nullptr) {
+        if (!sameShape(found, textureId, indices, indexCount)) {
             return false;  // another shape with the same key: drawn as triangles
         }
         found.lastUse = frame_;
@@ -194,11 +194,14 @@ RasterCopies::Copy* RasterCopies::findCopy(const Shape& shape, std::uintptr_t te
     if (it == copies_.end()) {
         return nullptr;
     }
-    Copy& found = it->second;
-    const bool same = found.textureId == textureId && found.corners == corners_ &&
-                      found.indices.size() == static_cast<std::size_t>(indexCount) &&
-                      std::equal(found.indices.begin(), found.indices.end(), indices);
-    return same ? &found : nullptr;
+    return sameShape(it->second, textureId, indices, indexCount) ? &it->second : nullptr;
+}
+
+bool RasterCopies::sameShape(const Copy& copy, std::uintptr_t textureId, const int* indices,
+                             int indexCount) const {
+    return copy.textureId == textureId && copy.corners == corners_ &&
+           copy.indices.size() == static_cast<std::size_t>(indexCount) &&
+           std::equal(copy.indices.begin(), copy.indices.end(), indices);
 }
 
 bool RasterCopies::replacesAll(const Shape& shape, std::uintptr_t textureId, SDL_BlendMode blend,

@@ -263,6 +263,11 @@ void BM_ClassicBattleFrame(benchmark::State& state) {
     state.counters["flying_mean"] = flying / iterations;
     state.counters["drawn_pixels_mean"] = drawn / iterations;
 }
-BENCHMARK(BM_ClassicBattleFrame)->Arg(0)->Arg(1)->Iterations(1200)->Unit(benchmark::kMicrosecond);
+// BATTLE_FRAME_ITERATIONS=N runs N frames instead (under a profiler that counts instructions).
+int frames() {
+    const char* given = std::getenv("BATTLE_FRAME_ITERATIONS");
+    return given != nullptr && std::atoi(given) > 0 ? std::atoi(given) : 1200;
+}
+BENCHMARK(BM_ClassicBattleFrame)->Arg(0)->Arg(1)->Iterations(frames())->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,7 +1,8 @@
 // What blending a kept copy costs: a board's ball (a 46 x 46 disc, opaque inside, its edge fading out,
 // clear corners) blended untinted 120 times onto a 518 x 922 target without alpha (as the window's), as a
-// redrawn board blends its balls from their copies. The counter `ns_per_pixel` is per pixel of the
-// picture's square.
+// redrawn board blends its balls from their copies: argument 0 texel by texel, 1 through the picture's runs
+// (clear ones skipped, opaque ones copied), as copies are blended. The counter `ns_per_pixel` is per pixel
+// of the picture's square.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -31,17 +32,19 @@ std::vector<std::uint32_t> ball() {
 }
 
 void BM_BallsBlended(benchmark::State& state) {
+    const bool throughRuns = state.range(0) != 0;
     SDL_Surface* target =
         SDL_CreateRGBSurfaceWithFormat(0, kTargetWidth, kTargetHeight, 32, SDL_PIXELFORMAT_RGB888);
     SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 40, 60, 90));
     const std::vector<std::uint32_t> pixels = ball();
     const platform::render::TexelSource source{pixels.data(), kBall, kBall, kBall, SDL_PIXELFORMAT_ARGB8888};
+    const platform::render::TexelRuns runs = platform::render::runsOf(source);
     const SDL_Rect clip{0, 0, kTargetWidth, kTargetHeight};
     for (auto _ : state) {
         for (int i = 0; i < kBalls; ++i) {
             const SDL_Point at{(i % 11) * kBall, (i / 11) * kBall + 60};
             platform::render::blendPicture(target, clip, source, at, {255, 255, 255, 255},
-                                           SDL_BLENDMODE_BLEND);
+                                           SDL_BLENDMODE_BLEND, throughRuns ? &runs : nullptr);
         }
         benchmark::DoNotOptimize(target->pixels);
     }
@@ -50,6 +53,6 @@ void BM_BallsBlended(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     SDL_FreeSurface(target);
 }
-BENCHMARK(BM_BallsBlended)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BallsBlended)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -247,7 +247,7 @@ void RasterCopies::blitCopy(const Copy& copy, SDL_Color colour, SDL_BlendMode bl
         if (surface != nullptr && orderFor(*surface) == copy.ownFormat &&
             (!SDL_MUSTLOCK(surface) || SDL_LockSurface(surface) == 0)) {
             const TexelSource texels{copy.own.data(), copy.box.w, copy.box.h, copy.box.w, copy.ownFormat};
-            const bool drawn = blendPicture(surface, clip, texels, {to.x, to.y}, colour, blend);
+            const bool drawn = blendPicture(surface, clip, texels, {to.x, to.y}, colour, blend, &copy.runs);
             if (SDL_MUSTLOCK(surface)) {
                 SDL_UnlockSurface(surface);
             }
@@ -637,6 +637,8 @@ RasterCopies::Copy* RasterCopies::keep(std::uint64_t key, std::uintptr_t texture
             if (SDL_ConvertPixels(copy.box.w, copy.box.h, copyFormat, first, pitch, copy.ownFormat,
                                   copy.own.data(), copy.box.w * 4) == 0) {
                 copy.bytes *= 2;
+                // Its runs stay outside the budget: a few bytes a row beside four a pixel.
+                copy.runs = runsOf({copy.own.data(), copy.box.w, copy.box.h, copy.box.w, copy.ownFormat});
             } else {
                 copy.own.clear();
             }

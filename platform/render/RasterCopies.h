@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/render/SdlSupport.h"
+#include "platform/render/TriangleSpans.h"
 
 namespace platform::render {
 
@@ -113,6 +114,7 @@ class RasterCopies {
         // The pixels again in the surface's channel order (empty: blitted by SDL only).
         std::vector<std::uint32_t> own;
         Uint32 ownFormat = 0;
+        TexelRuns runs;  // of own
         std::size_t bytes = 0;
         std::uint64_t lastUse = 0;
     };

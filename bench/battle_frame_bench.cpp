@@ -6,11 +6,17 @@
 // is also reported as a fraction of a 60 Hz frame (16.7 ms). Skips when the layouts are not there.
 // Argument 0 draws every frame whole; 1 draws into a target in the window's format that keeps its pixels,
 // as the window's own framebuffer does (only what changed is drawn), and reports the drawn pixels a frame.
+// With BATTLE_FRAME_DUMP=DIR set, the kept target's frames are also written outside the timing: a hash of
+// each frame's pixels, one a line, into DIR/frames-N.txt (N the argument), and every 100th frame as a PNG,
+// so two builds can be shown to draw the same pictures (BATTLE_FRAME_DUMP_AT=N writes frame N's PNG too).
+// BATTLE_FRAME_STAGE=N plays stage N instead.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -78,7 +84,8 @@ class Game {
         }
         tables_ = bench::installBattleServices(g_);
         SceneManager::loadBattleArmatures();
-        stage_ = largestClassicStage();
+        const char* stage = std::getenv("BATTLE_FRAME_STAGE");
+        stage_ = stage != nullptr && *stage != '\0' ? std::atoi(stage) : largestClassicStage();
     }
     ~Game() {
         battle_.reset();
@@ -123,6 +130,17 @@ class Game {
         platform::Director::instance().stepFrame(kDt);
     }
     void draw() { target_->render(platform::Director::instance().getRunningScene()); }
+    // A hash of the target's pixels (FNV-1a over their channels).
+    std::uint64_t pixelHash() const {
+        std::uint64_t hash = 1469598103934665603ull;
+        for (const platform::Color4B& p : target_->image().pixels) {
+            for (std::uint8_t channel : {p.r, p.g, p.b, p.a}) {
+                hash = (hash ^ channel) * 1099511628211ull;
+            }
+        }
+        return hash;
+    }
+    bool savePng(const std::string& path) const { return target_->savePng(path); }
     long long drawnArea() const { return target_->isValid() ? target_->renderer()->drawnArea() : 0; }
     void frame() {
         step();
@@ -198,6 +216,14 @@ void BM_ClassicBattleFrame(benchmark::State& state) {
     double falling = 0;
     double flying = 0;
     double drawn = 0;
+    const char* dumpDir = std::getenv("BATTLE_FRAME_DUMP");
+    std::ofstream hashes;
+    if (dumpDir != nullptr && *dumpDir != '\0') {
+        hashes.open(std::string(dumpDir) + "/frames-" + std::to_string(state.range(0)) + ".txt");
+    }
+    long long frameNumber = 0;
+    const char* at = std::getenv("BATTLE_FRAME_DUMP_AT");
+    const long long dumpAt = at != nullptr ? std::atoll(at) : -1;
     for (auto _ : state) {
         if (game.spent()) {
             state.PauseTiming();
@@ -215,6 +241,16 @@ void BM_ClassicBattleFrame(benchmark::State& state) {
         drawn += static_cast<double>(game.drawnArea());
         falling += game.battle().fallingCount();
         flying += static_cast<double>(game.battle().launcher()._runningBullet.size());
+        if (hashes.is_open()) {
+            state.PauseTiming();
+            hashes << std::hex << game.pixelHash() << '\n';
+            if (frameNumber % 100 == 0 || frameNumber == dumpAt) {
+                game.savePng(std::string(dumpDir) + "/frame-" + std::to_string(state.range(0)) + "-" +
+                             std::to_string(frameNumber) + ".png");
+            }
+            state.ResumeTiming();
+        }
+        ++frameNumber;
     }
     const double iterations = static_cast<double>(state.iterations());
     const auto fraction = [&](std::chrono::steady_clock::duration d) {
@@ -227,6 +263,11 @@ void BM_ClassicBattleFrame(benchmark::State& state) {
     state.counters["flying_mean"] = flying / iterations;
     state.counters["drawn_pixels_mean"] = drawn / iterations;
 }
-BENCHMARK(BM_ClassicBattleFrame)->Arg(0)->Arg(1)->Iterations(1200)->Unit(benchmark::kMicrosecond);
+// BATTLE_FRAME_ITERATIONS=N runs N frames instead (under a profiler that counts instructions).
+int frames() {
+    const char* given = std::getenv("BATTLE_FRAME_ITERATIONS");
+    return given != nullptr && std::atoi(given) > 0 ? std::atoi(given) : 1200;
+}
+BENCHMARK(BM_ClassicBattleFrame)->Arg(0)->Arg(1)->Iterations(frames())->Unit(benchmark::kMicrosecond);
 
 }  // namespace

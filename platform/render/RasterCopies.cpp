@@ -145,7 +145,7 @@ bool RasterCopies::draw(const Shape& shape, std::uintptr_t textureId, SDL_Textur
     }
     if (auto it = copies_.find(shape.key); it != copies_.end()) {
         Copy& found = it->second;
-        if (findCopy(shape, textureId, indices, indexCount) == nullptr) {
+        if (!sameShape(found, textureId, indices, indexCount)) {
             return false;  // another shape with the same key: drawn as triangles
         }
         found.lastUse = frame_;
@@ -194,11 +194,14 @@ RasterCopies::Copy* RasterCopies::findCopy(const Shape& shape, std::uintptr_t te
     if (it == copies_.end()) {
         return nullptr;
     }
-    Copy& found = it->second;
-    const bool same = found.textureId == textureId && found.corners == corners_ &&
-                      found.indices.size() == static_cast<std::size_t>(indexCount) &&
-                      std::equal(found.indices.begin(), found.indices.end(), indices);
-    return same ? &found : nullptr;
+    return sameShape(it->second, textureId, indices, indexCount) ? &it->second : nullptr;
+}
+
+bool RasterCopies::sameShape(const Copy& copy, std::uintptr_t textureId, const int* indices,
+                             int indexCount) const {
+    return copy.textureId == textureId && copy.corners == corners_ &&
+           copy.indices.size() == static_cast<std::size_t>(indexCount) &&
+           std::equal(copy.indices.begin(), copy.indices.end(), indices);
 }
 
 bool RasterCopies::replacesAll(const Shape& shape, std::uintptr_t textureId, SDL_BlendMode blend,
@@ -244,7 +247,7 @@ void RasterCopies::blitCopy(const Copy& copy, SDL_Color colour, SDL_BlendMode bl
         if (surface != nullptr && orderFor(*surface) == copy.ownFormat &&
             (!SDL_MUSTLOCK(surface) || SDL_LockSurface(surface) == 0)) {
             const TexelSource texels{copy.own.data(), copy.box.w, copy.box.h, copy.box.w, copy.ownFormat};
-            const bool drawn = blendPicture(surface, clip, texels, {to.x, to.y}, colour, blend);
+            const bool drawn = blendPicture(surface, clip, texels, {to.x, to.y}, colour, blend, &copy.runs);
             if (SDL_MUSTLOCK(surface)) {
                 SDL_UnlockSurface(surface);
             }
@@ -646,6 +649,8 @@ RasterCopies::Copy* RasterCopies::keep(std::uint64_t key, std::uintptr_t texture
             if (SDL_ConvertPixels(copy.box.w, copy.box.h, copyFormat, first, pitch, copy.ownFormat,
                                   copy.own.data(), copy.box.w * 4) == 0) {
                 copy.bytes *= 2;
+                // Its runs stay outside the budget: a few bytes a row beside four a pixel.
+                copy.runs = runsOf({copy.own.data(), copy.box.w, copy.box.h, copy.box.w, copy.ownFormat});
             } else {
                 copy.own.clear();
             }

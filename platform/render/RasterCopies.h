@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/render/SdlSupport.h"
+#include "platform/render/TriangleSpans.h"
 
 namespace platform::render {
 
@@ -114,6 +115,7 @@ class RasterCopies {
         // The pixels again in the surface's channel order (empty: blitted by SDL only).
         std::vector<std::uint32_t> own;
         Uint32 ownFormat = 0;
+        TexelRuns runs;  // of own
         std::size_t bytes = 0;
         std::uint64_t lastUse = 0;
     };
@@ -131,6 +133,8 @@ class RasterCopies {
 
     // The copy of the shape (its corners in corners_); null when there is none or another shape has the key.
     Copy* findCopy(const Shape& shape, std::uintptr_t textureId, const int* indices, int indexCount);
+    // Whether the copy is of the triangles whose corners are in corners_ (not another shape of its key).
+    bool sameShape(const Copy& copy, std::uintptr_t textureId, const int* indices, int indexCount) const;
     // The corners of the triangles relative to their whole-pixel top-left corner, into corners_.
     bool cornersOf(const SDL_Vertex* vertices, int vertexCount, SDL_Point& origin);
     // The box of corners_ from the origin; false when it is too large to copy.

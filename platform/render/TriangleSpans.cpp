@@ -232,8 +232,15 @@ struct SameLayoutFour : SameLayout<kAdd, kTargetAlpha> {
     // Built from registers, not stored and loaded again (a wide load of narrow stores stalls).
     void four(std::uint32_t t0, std::uint32_t t1, std::uint32_t t2, std::uint32_t t3,
               std::uint32_t* out) const {
-        const __m128i t = _mm_set_epi32(static_cast<int>(t3), static_cast<int>(t2), static_cast<int>(t1),
-                                        static_cast<int>(t0));
+        fourOf(_mm_set_epi32(static_cast<int>(t3), static_cast<int>(t2), static_cast<int>(t1),
+                             static_cast<int>(t0)),
+               out);
+    }
+    // Four texels next to each other in memory, loaded at once.
+    void fourAt(const std::uint32_t* in, std::uint32_t* out) const {
+        fourOf(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in)), out);
+    }
+    [[gnu::always_inline]] void fourOf(__m128i t, std::uint32_t* out) const {
         const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xff000000u));
         const __m128i zero = _mm_setzero_si128();
         const __m128i alphas = _mm_and_si128(t, alphaBytes);
@@ -399,16 +406,21 @@ void drawTriangle(SDL_Surface* target, const SDL_Rect& clip, const TexelSource& 
     }
 }
 
+// Whether the picture has its colours where the target has them (green in the second byte, alpha in the
+// top one).
+bool sameLayout(const Layout& src, const Layout& dst) {
+    return src.r == dst.r && src.g == 8 && dst.g == 8 && src.b == dst.b && src.a == 24 &&
+           (!dst.alpha || dst.a == 24);
+}
+
 // Calls draw with the pixel blend for the layouts, colour and blend mode: the fast ones where the picture's
 // layout is the target's.
 template <typename Draw>
 bool withBlend(const Layout& src, const Layout& dst, const SDL_Color& colour, SDL_BlendMode blend,
                Draw&& draw) {
     const bool add = blend == SDL_BLENDMODE_ADD;
-    const bool sameLayout = src.r == dst.r && src.g == 8 && dst.g == 8 && src.b == dst.b && src.a == 24 &&
-                            (!dst.alpha || dst.a == 24);
     const bool tinted = colour.r != 255 || colour.g != 255 || colour.b != 255 || colour.a != 255;
-    if (!sameLayout || (blend == SDL_BLENDMODE_NONE && tinted)) {
+    if (!sameLayout(src, dst) || (blend == SDL_BLENDMODE_NONE && tinted)) {
         draw(AnyLayout{src, dst, colour, blend});
         return true;
     }
@@ -866,8 +878,65 @@ bool drawTriangles(SDL_Surface* target, const SDL_Rect& clip, const TexelSource&
     return withBlend(src, dst, colour, blend, drawAll);
 }
 
+namespace {
+
+// n texels written as they are, but for the bits of `kept` (a target without alpha leaves its top byte 0).
+void copyTexels(const std::uint32_t* in, std::uint32_t* out, int n, std::uint32_t kept) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i mask = _mm_set1_epi32(static_cast<int>(kept));
+    for (; x + 7 < n; x += 8) {
+        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x + 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_and_si128(first, mask));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 4), _mm_and_si128(second, mask));
+    }
+#endif
+    for (; x < n; ++x) {
+        out[x] = in[x] & kept;
+    }
+}
+
+}  // namespace
+
+TexelRuns runsOf(const TexelSource& source) {
+    // Clear or opaque runs shorter than this cost more as runs of their own than blended with the mixed
+    // texels around them.
+    constexpr int kShortest = 8;
+    using Kind = TexelRuns::Kind;
+    TexelRuns made;
+    made.rows.reserve(static_cast<std::size_t>(source.height) + 1);
+    auto kindOf = [](std::uint32_t texel) {
+        const std::uint32_t alpha = texel >> 24;
+        return alpha == 0 ? Kind::Clear : alpha == 255 ? Kind::Opaque : Kind::Mixed;
+    };
+    for (int y = 0; y < source.height; ++y) {
+        made.rows.push_back(static_cast<std::uint32_t>(made.runs.size()));
+        const std::uint32_t* row = source.pixels + static_cast<std::ptrdiff_t>(y) * source.pitch;
+        for (int x = 0; x < source.width;) {
+            Kind kind = kindOf(row[x]);
+            int end = x + 1;
+            while (end < source.width && kindOf(row[end]) == kind) {
+                ++end;
+            }
+            if (end - x < kShortest) {
+                kind = Kind::Mixed;
+            }
+            const std::size_t first = made.rows.back();
+            if (kind == Kind::Mixed && made.runs.size() > first && made.runs.back().kind == Kind::Mixed) {
+                made.runs.back().length += end - x;
+            } else {
+                made.runs.push_back({x, end - x, kind});
+            }
+            x = end;
+        }
+    }
+    made.rows.push_back(static_cast<std::uint32_t>(made.runs.size()));
+    return made;
+}
+
 bool blendPicture(SDL_Surface* target, const SDL_Rect& clip, const TexelSource& source, SDL_Point at,
-                  const SDL_Color& colour, SDL_BlendMode blend) {
+                  const SDL_Color& colour, SDL_BlendMode blend, const TexelRuns* runs) {
     Layout src, dst;
     if (!canWriteTriangles(source, target, blend) || !layoutOf(source.format, src) ||
         !layoutOf(*target->format, dst)) {
@@ -878,23 +947,55 @@ bool blendPicture(SDL_Surface* target, const SDL_Rect& clip, const TexelSource& 
     if (!SDL_IntersectRect(&whole, &clip, &cut)) {
         return true;
     }
+    if (runs != nullptr && runs->rows.size() != static_cast<std::size_t>(source.height) + 1) {
+        runs = nullptr;
+    }
+    // Opaque texels blended at full strength, untinted, in the target's own layout are the pixels written.
+    const bool tinted = colour.r != 255 || colour.g != 255 || colour.b != 255 || colour.a != 255;
+    const bool copyOpaque = blend == SDL_BLENDMODE_BLEND && !tinted && sameLayout(src, dst);
+    const std::uint32_t kept = dst.alpha ? 0xffffffffu : 0x00ffffffu;
+    // Blends n texels onto n pixels.
+    auto span = [](const auto& op, const std::uint32_t* in, std::uint32_t* out, int n) {
+        int x = 0;
+        if constexpr (requires(const std::uint32_t* t, std::uint32_t* p) { op.fourAt(t, p); }) {
+            for (; x + 3 < n; x += 4) {
+                op.fourAt(in + x, out + x);
+            }
+        }
+        for (; x < n; ++x) {
+            if (!op.clear(in[x])) {
+                out[x] = op(in[x], out[x]);
+            }
+        }
+    };
     auto rows = [&](const auto& op) {
+        // The picture's columns drawn.
+        const int from = cut.x - at.x, to = from + cut.w;
         for (int y = cut.y; y < cut.y + cut.h; ++y) {
             const std::uint32_t* in =
-                source.pixels + static_cast<std::ptrdiff_t>(y - at.y) * source.pitch + (cut.x - at.x);
+                source.pixels + static_cast<std::ptrdiff_t>(y - at.y) * source.pitch + from;
             auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
                                                          static_cast<std::ptrdiff_t>(y) * target->pitch) +
                         cut.x;
-            int x = 0;
-            if constexpr (requires(std::uint32_t t, std::uint32_t * p) { op.four(t, t, t, t, p); }) {
-                for (; x + 3 < cut.w; x += 4) {
-                    op.four(in[x], in[x + 1], in[x + 2], in[x + 3], out + x);
-                }
+            if (runs == nullptr) {
+                span(op, in, out, cut.w);
+                continue;
             }
-            for (; x < cut.w; ++x) {
-                if (!op.clear(in[x])) {
-                    out[x] = op(in[x], out[x]);
+            const std::size_t row = static_cast<std::size_t>(y - at.y);
+            for (std::uint32_t k = runs->rows[row]; k < runs->rows[row + 1]; ++k) {
+                const TexelRuns::Run& run = runs->runs[k];
+                const int a = std::max(run.x, from), b = std::min(run.x + run.length, to);
+                if (run.x >= to) {
+                    break;
                 }
+                if (a >= b || (run.kind == TexelRuns::Kind::Clear && blend != SDL_BLENDMODE_NONE)) {
+                    continue;
+                }
+                if (run.kind == TexelRuns::Kind::Opaque && copyOpaque) {
+                    copyTexels(in + (a - from), out + (a - from), b - a, kept);
+                    continue;
+                }
+                span(op, in + (a - from), out + (a - from), b - a);
             }
         }
     };

@@ -15,6 +15,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace platform::render {
 
@@ -54,9 +55,29 @@ bool fillTriangles(SDL_Surface* target, const SDL_Rect& clip, SDL_BlendMode blen
 bool fillReplacesAll(SDL_BlendMode blend, const SDL_Vertex* vertices, int vertexCount, const int* indices,
                      int indexCount, const SDL_Rect& area);
 
+// A picture's rows cut into runs of texels, left to right: all clear, all opaque, or mixed (any texels;
+// short runs of clear or opaque ones are taken into their mixed neighbours). Made once for a picture
+// blended again and again, so blending it skips what is clear and copies what is opaque.
+struct TexelRuns {
+    enum class Kind : std::uint8_t { Clear, Opaque, Mixed };
+    struct Run {
+        int x = 0, length = 0;
+        Kind kind = Kind::Mixed;
+    };
+    std::vector<Run> runs;
+    // Row y's runs are runs[rows[y]] up to runs[rows[y + 1]]; one more entry than the picture has rows.
+    std::vector<std::uint32_t> rows;
+
+    std::size_t bytes() const { return runs.size() * sizeof(Run) + rows.size() * sizeof(std::uint32_t); }
+};
+
+// The runs of the picture's rows (alpha in the top byte of each texel).
+TexelRuns runsOf(const TexelSource& source);
+
 // Writes the picture unscaled with its top-left pixel at `at`, inside `clip`, with the colour and blend,
-// pixel for pixel as drawTriangles would write those texels.
+// pixel for pixel as drawTriangles would write those texels. `runs`, when given, are the picture's own
+// (runsOf), and only tell where the work can be skipped or done as a copy.
 bool blendPicture(SDL_Surface* target, const SDL_Rect& clip, const TexelSource& source, SDL_Point at,
-                  const SDL_Color& colour, SDL_BlendMode blend);
+                  const SDL_Color& colour, SDL_BlendMode blend, const TexelRuns* runs = nullptr);
 
 }  // namespace platform::render

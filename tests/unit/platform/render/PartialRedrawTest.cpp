@@ -666,6 +666,77 @@ TEST_F(PartialRedrawTest, ChangesOverAndToAStillBackdropShowAsAWholeRedrawWouldD
     }
 }
 
+// Balls moving over a still backdrop kept composed, blended from their copies (their clear pixels
+// skipped, their opaque ones copied): every frame must show what a whole redraw shows, the ball faded,
+// tinted, added or hanging over the edge too.
+TEST_F(PartialRedrawTest, BallsBlendedFromTheirCopiesOverAStillBackdropShowAsAWholeRedrawWouldDrawThem) {
+    const std::string backdropFile = writePng("backdrop.png", quarters(kSize, kSize, kQuarterColours));
+    // Opaque inside, its edge fading out, clear outside; stripes so a misplaced pixel shows.
+    Image disc(90, 90);
+    for (int y = 0; y < 90; ++y) {
+        for (int x = 0; x < 90; ++x) {
+            const float r = std::hypot(static_cast<float>(x) - 44.5f, static_cast<float>(y) - 44.5f);
+            const int alpha = r < 38 ? 255 : r < 44 ? static_cast<int>((44 - r) * 42) : 0;
+            disc.set(x, y,
+                     {static_cast<std::uint8_t>(x * 7 % 256), static_cast<std::uint8_t>(y * 5 % 256), 90,
+                      static_cast<std::uint8_t>(alpha)});
+        }
+    }
+    const std::string discFile = writePng("disc.png", disc);
+    auto backdrop = Sprite::create(backdropFile);
+    backdrop->setPosition(kSize / 2, kSize / 2);
+    scene->addChild(backdrop);
+    // A veil over the backdrop, kept composed with it.
+    scene->addChild(LayerColor::create({0, 0, 0, 100}, kSize, kSize));
+    auto ball = Sprite::create(discFile);
+    // Turned a little, so the whole redraw blends it with the triangles' arithmetic, as its copy is.
+    ball->setRotation(7);
+    scene->addChild(ball);
+    auto small = Sprite::create(discFile);
+    small->setScale(0.4f);
+    small->setRotation(-12);
+    scene->addChild(small);
+    kept->renderer()->invalidate();
+    int n = 0;
+    auto step = [&] {
+        ++n;
+        ball->setPosition(60.25f + static_cast<float>(n % 80), 90.5f + static_cast<float>(n % 40));
+        small->setPosition(150.5f - static_cast<float>(n % 60), 40.25f);
+        return firstDifference();
+    };
+    // Long enough for the backdrop and the veil to be kept (the first frames are drawn whole).
+    while (n < 250) {
+        ASSERT_EQ(step(), "") << "frame " << n;
+    }
+    struct Change {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Change changes[] = {
+        {"the ball fades", [&] { ball->setOpacity(140); }},
+        {"the ball is tinted at full opacity",
+         [&] {
+             ball->setOpacity(255);
+             ball->setColor({200, 90, 255});
+         }},
+        {"the ball is added", [&] { ball->setBlendAdditive(true); }},
+        {"the ball hangs over the edge",
+         [&] {
+             ball->setBlendAdditive(false);
+             ball->setColor({255, 255, 255});
+             ball->setRotation(40);
+             ball->setAnchorPoint({0.2f, 0.9f});
+         }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        for (int until = n + 5; n < until;) {
+            ASSERT_EQ(step(), "") << "frame " << n;
+        }
+    }
+}
+
 TEST_F(PartialRedrawTest, AFrameLikeTheLastDrawsNothingAndInvalidatingDrawsAll) {
     auto layer = LayerColor::create({200, 0, 0, 255}, 50, 50);
     scene->addChild(layer);

@@ -495,5 +495,98 @@ TEST_F(TriangleSpansTest, FillsSdlMakesAnotherWayAreRefusedAndLeftAlone) {
     }
 }
 
+// A picture blended through its runs (clear ones skipped, opaque ones copied) writes the pixels it writes
+// without them, which the tests above hold to SDL's: in every format pair, blend and tint, with the clip and
+// the target's edges cutting into runs.
+TEST_F(TriangleSpansTest, PicturesBlendedThroughTheirRunsWriteWhatTheyWriteWithout) {
+    constexpr int kPictureWidth = 45, kPictureHeight = 9;
+    // Rows of long clear and opaque runs between mixed texels, each row laid out its own way.
+    auto runsPicture = [](Uint32 format) {
+        std::vector<std::uint32_t> pixels(kPictureWidth * kPictureHeight);
+        const SDL_PixelFormat* f = SDL_AllocFormat(format);
+        for (int y = 0; y < kPictureHeight; ++y) {
+            for (int x = 0; x < kPictureWidth; ++x) {
+                const int band = (x + y * 5) % 30;
+                const Uint8 alpha = band < 10 ? 0 : band < 22 ? 255 : static_cast<Uint8>(20 + band * 7);
+                pixels[static_cast<std::size_t>(y * kPictureWidth + x)] =
+                    SDL_MapRGBA(f, static_cast<Uint8>(x * 5), static_cast<Uint8>(200 - y * 9),
+                                static_cast<Uint8>(x * y % 256), alpha);
+            }
+        }
+        SDL_FreeFormat(const_cast<SDL_PixelFormat*>(f));
+        return pixels;
+    };
+    struct Case {
+        const char* name;
+        SDL_Point at;
+        SDL_Rect clip;
+        SDL_Color colour;
+    };
+    const Case cases[] = {
+        {"whole, untinted", {3, 4}, {0, 0, kWidth, kHeight}, kWhite},
+        {"clipped inside runs", {3, 4}, {9, 6, 23, 5}, kWhite},
+        {"over the left and top edges", {-13, -3}, {0, 0, kWidth, kHeight}, kWhite},
+        {"over the right edge", {40, 30}, {0, 0, kWidth, kHeight}, kWhite},
+        {"tinted at full opacity", {5, 2}, {0, 0, kWidth, kHeight}, {200, 100, 30, 255}},
+        {"faded", {5, 2}, {7, 0, 30, kHeight}, {255, 255, 255, 140}},
+    };
+    for (const Case& c : cases) {
+        for (Uint32 textureFormat : kTextureFormats) {
+            for (Uint32 targetFormat : kTargetFormats) {
+                for (SDL_BlendMode blend : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD}) {
+                    SCOPED_TRACE(std::string(c.name) + ", " + SDL_GetPixelFormatName(textureFormat) +
+                                 " onto " + SDL_GetPixelFormatName(targetFormat) +
+                                 (blend == SDL_BLENDMODE_ADD ? ", added" : ", blended"));
+                    const std::vector<std::uint32_t> pixels = runsPicture(textureFormat);
+                    const TexelSource source{pixels.data(), kPictureWidth, kPictureHeight, kPictureWidth,
+                                             textureFormat};
+                    const TexelRuns runs = runsOf(source);
+                    ASSERT_EQ(runs.rows.size(), static_cast<std::size_t>(kPictureHeight) + 1);
+                    SDL_Surface* without = background(targetFormat);
+                    SDL_Surface* through = background(targetFormat);
+                    ASSERT_TRUE(blendPicture(without, c.clip, source, c.at, c.colour, blend));
+                    ASSERT_TRUE(blendPicture(through, c.clip, source, c.at, c.colour, blend, &runs));
+                    int differing = 0;
+                    for (int y = 0; y < kHeight; ++y) {
+                        differing +=
+                            std::memcmp(static_cast<std::uint8_t*>(without->pixels) + y * without->pitch,
+                                        static_cast<std::uint8_t*>(through->pixels) + y * through->pitch,
+                                        static_cast<std::size_t>(kWidth) * 4) != 0;
+                    }
+                    EXPECT_EQ(differing, 0) << "rows differ";
+                    SDL_FreeSurface(without);
+                    SDL_FreeSurface(through);
+                }
+            }
+        }
+    }
+    // The runs tell every texel's kind rightly: clear and opaque runs hold only such texels.
+    const std::vector<std::uint32_t> pixels = runsPicture(SDL_PIXELFORMAT_ARGB8888);
+    const TexelRuns runs =
+        runsOf({pixels.data(), kPictureWidth, kPictureHeight, kPictureWidth, SDL_PIXELFORMAT_ARGB8888});
+    int clear = 0, opaque = 0;
+    for (int y = 0; y < kPictureHeight; ++y) {
+        int x = 0;
+        for (std::uint32_t k = runs.rows[y]; k < runs.rows[y + 1]; ++k) {
+            const TexelRuns::Run& run = runs.runs[k];
+            ASSERT_EQ(run.x, x) << "row " << y << ": the runs follow each other";
+            for (int i = run.x; i < run.x + run.length; ++i) {
+                const std::uint32_t alpha = pixels[static_cast<std::size_t>(y * kPictureWidth + i)] >> 24;
+                if (run.kind == TexelRuns::Kind::Clear) {
+                    ASSERT_EQ(alpha, 0u) << "row " << y << ", texel " << i;
+                } else if (run.kind == TexelRuns::Kind::Opaque) {
+                    ASSERT_EQ(alpha, 255u) << "row " << y << ", texel " << i;
+                }
+            }
+            clear += run.kind == TexelRuns::Kind::Clear;
+            opaque += run.kind == TexelRuns::Kind::Opaque;
+            x += run.length;
+        }
+        EXPECT_EQ(x, kPictureWidth) << "row " << y << ": the runs reach across";
+    }
+    EXPECT_GT(clear, 0);
+    EXPECT_GT(opaque, 0);
+}
+
 }  // namespace
 }  // namespace platform::render

@@ -110,19 +110,6 @@ void openOverMap(StageUI* map, const NodePtr<T>& popup, int tag) {
     UIUtil::runScaleInAction(popup.get());
 }
 
-// The star-reward row of `level`, when the table has one.
-std::optional<stageHud::StarLevel> starLevelRow(std::int64_t level) {
-    if (g_mdata_c_startask == nullptr) {
-        return std::nullopt;
-    }
-    const auto row = g_mdata_c_startask->getById(level);
-    if (!row) {
-        return std::nullopt;
-    }
-    return stageHud::StarLevel{static_cast<std::int64_t>(row->getStarlevel()),
-                               static_cast<std::int64_t>(row->getOpen())};
-}
-
 }  // namespace
 
 NodePtr<StageUI> StageUI::create(bool replay, int cpLevel, int isShowUnlock, StageImageManager* images) {
@@ -292,10 +279,10 @@ void StageUI::showUI() {
 
     // Star label and hint. A star-reward level past the end of the table shows the sum alone and no hint.
     const std::int64_t starSum = d.stageScoresInfo_t.value.starSum();
-    const std::optional<stageHud::StarLevel> level = starLevelRow(d.starLevel_t.value);
+    const std::optional<stageHud::StarLevel> level = stageHud::starLevelRow(d.starLevel_t.value);
     if (auto* label = seekWidgetByName<platform::ui::TextBase>("01JM_TiaoJianXianShilabel")) {
         const std::string text =
-            level ? stageHud::starLabel(starSum, *level, starLevelRow(d.starLevel_t.value - 1))
+            level ? stageHud::starLabel(starSum, *level, stageHud::starLevelRow(d.starLevel_t.value - 1))
                   : std::to_string(starSum);
         UIUtil::reSetTextUISize(label, text);
         if (!starLabelLowered_) {
@@ -373,7 +360,7 @@ void StageUI::menuBtn() {
     bindButton("01JM_TiLi00button", [this] { openEnergyShop(); });
     for (std::string_view star : {"01JM_XingJiangLibutton", "01JM_JiangLi01button"}) {
         bindButton(star, [this, &d] {
-            if (starLevelRow(d.starLevel_t.value)) {
+            if (stageHud::starLevelRow(d.starLevel_t.value)) {
                 openOverMap(this, StarRewardUI::create(), g_UI_tag_StarRewardUI);
             }
         });

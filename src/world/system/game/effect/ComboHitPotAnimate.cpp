@@ -11,6 +11,7 @@
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
 #include "resList.h"
+#include "world/system/game/logic/SceneEffect.h"
 
 namespace {
 
@@ -170,12 +171,8 @@ void ComboHitPotAnimate::show() {
     _particleContainer->addChild(_particle);
     _backAni->setVisible(true);
     _backAni->getAnimation()->play(kStarUp);
-    if (_backAni->getParent() == nullptr && g_gi != nullptr && g_gi->eventCenter) {
-        g_gi->eventCenter->dispatchEvent(
-            platform::Value::record({{"name", g_name_event_ui_addSceneEffect},
-                                     {"node", platform::RefPtr<platform::Ref>(_backAni)},
-                                     {"zOrder", kStarUpZ},
-                                     {"layerId", SceneLayerID.BACKGROUND}}));
+    if (_backAni->getParent() == nullptr) {
+        sceneEffect::add(_backAni, kStarUpZ, SceneLayerID.BACKGROUND);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "resList.h"
 #include "world/system/game/effect/ComboTextAnimate.h"
 #include "world/system/game/logic/KeptEvent.h"
+#include "world/system/game/logic/SceneEffect.h"
 
 namespace {
 
@@ -89,14 +90,7 @@ void ComboWordAnimate::playAnimate(std::string_view word, platform::Vec2 pos) {
         platform::ArmaturePool::instance().get(ComboTextAnimate::kArmature);
     container->addChild(armature);
     armature->getAnimation()->play("Battle_letter_" + std::string(word) + "_Animation");
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        static KeptEvent shown(g_name_event_ui_addSceneEffect);
-        shown.send(*g_gi->eventCenter, [&](platform::Value& record) {
-            record.set("node", platform::RefPtr<platform::Ref>(container));
-            record.set("zOrder", kZOrder);
-            record.set("layerId", SceneLayerID.DISPLAY_LAYER);
-        });
-    }
+    sceneEffect::add(container, kZOrder, SceneLayerID.DISPLAY_LAYER);
     container->setPosition(pos);
     if (!removal_) {
         std::weak_ptr<int> alive = alive_;

@@ -20,6 +20,7 @@
 #include "world/system/game/gameui/GameMainUI.h"
 #include "world/system/game/guide/GuideStep.h"
 #include "world/system/game/logic/GameData.h"
+#include "world/system/game/logic/SceneEffect.h"
 #include "world/system/game/scene/BattleScene.h"
 #include "world/system/game/scene/SceneManager.h"
 #include "world/utils/GAME_DATA_INFO.h"
@@ -302,11 +303,7 @@ void GuideStep::showSublineProp(GameMainUI& parent, std::optional<Vec2> start) {
     second->setVisible(false);
     auto secondAni = platform::Armature::create(kLineArmature);
     second->addChild(secondAni);
-    gameEvents::dispatch(
-        platform::Value::record({{"name", std::string(g_name_event_ui_addSceneEffect)},
-                                 {"node", platform::Value(platform::RefPtr<platform::Ref>(second))},
-                                 {"zOrder", 1},
-                                 {"layerId", SceneLayerID.DISPLAY_LAYER}}));
+    sceneEffect::add(second, 1, SceneLayerID.DISPLAY_LAYER);
     if (platform::Node* layer = second->getParent()) {
         second->setPosition(layer->convertToNodeSpace(centre));
     }

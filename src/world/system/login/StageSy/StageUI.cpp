@@ -515,6 +515,40 @@ void StageUI::openExitDialog() {
 }
 
 void StageUI::initMapUI() {
+    addMapLayers();
+    std::optional<int> current;
+    if (g_mdata_c_stage != nullptr) {
+        if (const auto row = g_mdata_c_stage->getById(GAME_DATA_INFO.curSelStage_t.value)) {
+            current = static_cast<int>(row->getChapter());
+        }
+    }
+    if (images_ != nullptr) {
+        images_->loadTexturesAnsync(current);
+    }
+    const std::optional<float> height = addChapters(current);
+    if (!height) {
+        return;
+    }
+    addLockPiece(*height);
+    mapHeight_ = *height;
+    scrollView_->setInnerContainerSize({scrollView_->getContentSize().width, *height});
+    regEvent(kScroll, ccScrolling::create(
+                          [this](platform::ui::Widget*, WidgetEventKind) { updateChapterVisibility(); }));
+    locateStages();
+    updateCurStagePos();
+    setCurStageTagAnimatePos();
+    updateChapterVisibility();
+    platform::WeakRef<platform::ui::Widget> self(node());
+    node()->scheduleOnce(
+        [self](float) {
+            if (self.get() != nullptr) {
+                stageSweep::freeUnusedPictures(platform::Director::instance().getRunningScene());
+            }
+        },
+        stageSweep::kDelaySeconds);
+}
+
+void StageUI::addMapLayers() {
     auto& director = platform::Director::instance();
     const platform::Size visible = director.getVisibleSize();
     getRoot()->setContentSize(visible);
@@ -535,23 +569,15 @@ void StageUI::initMapUI() {
         scrollView_->addChild(figure_, 60, kFigureTag);
     }
     addCurStageTagAnimate();
+}
 
-    std::optional<int> current;
-    if (g_mdata_c_stage != nullptr) {
-        if (const auto row = g_mdata_c_stage->getById(GAME_DATA_INFO.curSelStage_t.value)) {
-            current = static_cast<int>(row->getChapter());
-        }
-    }
-    if (images_ != nullptr) {
-        images_->loadTexturesAnsync(current);
-    }
-
+std::optional<float> StageUI::addChapters(std::optional<int> current) {
     float y = 0;
     for (int c = 1; c <= max_chapter; ++c) {
         NodePtr<StageMapItemUI> item = StageMapItemUI::create(this, scrollView_, y, c);
         if (!item) {
             platform::logf(platform::LogLevel::Error, "stage map: chapter {} has no layout", c);
-            return;
+            return std::nullopt;
         }
         _chapterUIPos.push_back(y);
         item->setPosition(0, y);
@@ -562,27 +588,11 @@ void StageUI::initMapUI() {
         const std::string_view decorations = chapterFileOf(stage_animation_config, c);
         if (decorations.empty()) {
             platform::logf(platform::LogLevel::Error, "stage map: chapter {} has no decorations", c);
-            return;
+            return std::nullopt;
         }
         if (c < max_chapter) {
-            const float delay = current && *current == c ? 0.1f : 0.3f * static_cast<float>(c);
-            platform::WeakRef<platform::Node> armatures = armatureLayer_.get();
-            platform::WeakRef<platform::Node> particles = particleLayer_.get();
-            armatureLayer_->runAction(platform::Sequence::create(
-                platform::DelayTime::create(delay),
-                platform::CallFunc::create(
-                    [file = std::string(decorations), armatures, particles, y, list, this] {
-                        if (armatures && particles) {
-                            StageAnimationParser::parse(file, armatures.get(), particles.get(), y, list);
-                            // New decorations of a hidden chapter start hidden.
-                            if (!shown_.empty() &&
-                                !shown_[static_cast<std::size_t>(list->front().node->getTag() - 1)]) {
-                                for (const StageChapterElement& e : *list) {
-                                    e.hide();
-                                }
-                            }
-                        }
-                    })));
+            decorateLater(decorations, y, list,
+                          current && *current == c ? 0.1f : 0.3f * static_cast<float>(c));
         }
         y += item->getRoot()->getContentSize().height;
         if (c == 1) {
@@ -591,6 +601,29 @@ void StageUI::initMapUI() {
         placeImage(2 * c - 1, c);
         placeImage(2 * c, c);
     }
+    return y;
+}
+
+void StageUI::decorateLater(std::string_view decorations, float y,
+                            const std::shared_ptr<StageChapterList>& list, float delay) {
+    platform::WeakRef<platform::Node> armatures = armatureLayer_.get();
+    platform::WeakRef<platform::Node> particles = particleLayer_.get();
+    armatureLayer_->runAction(platform::Sequence::create(
+        platform::DelayTime::create(delay),
+        platform::CallFunc::create([file = std::string(decorations), armatures, particles, y, list, this] {
+            if (armatures && particles) {
+                StageAnimationParser::parse(file, armatures.get(), particles.get(), y, list);
+                // New decorations of a hidden chapter start hidden.
+                if (!shown_.empty() && !shown_[static_cast<std::size_t>(list->front().node->getTag() - 1)]) {
+                    for (const StageChapterElement& e : *list) {
+                        e.hide();
+                    }
+                }
+            }
+        })));
+}
+
+void StageUI::addLockPiece(float y) {
     // The closed-chapter piece's top-left corner stands at the map's top edge (its layout's root hangs
     // from its top-left), so that it hangs down over the top of the last chapter.
     auto lockPiece = StageMapItemLockUI::create(this);
@@ -602,22 +635,6 @@ void StageUI::initMapUI() {
                                     row->getText());
         }
     }
-    mapHeight_ = y;
-    scrollView_->setInnerContainerSize({scrollView_->getContentSize().width, y});
-    regEvent(kScroll, ccScrolling::create(
-                          [this](platform::ui::Widget*, WidgetEventKind) { updateChapterVisibility(); }));
-    locateStages();
-    updateCurStagePos();
-    setCurStageTagAnimatePos();
-    updateChapterVisibility();
-    platform::WeakRef<platform::ui::Widget> self(node());
-    node()->scheduleOnce(
-        [self](float) {
-            if (self.get() != nullptr) {
-                stageSweep::freeUnusedPictures(platform::Director::instance().getRunningScene());
-            }
-        },
-        stageSweep::kDelaySeconds);
 }
 
 void StageUI::locateStages() {

@@ -112,13 +112,3 @@ void AddBubble::addBall() {
     }
     kindart::book(*this, kAchievement);
 }
-
-void AddBubble::pauseAni() {
-    Bubble::pauseAni();
-    _ani->getAnimation()->pause();
-}
-
-void AddBubble::resumeAni() {
-    Bubble::resumeAni();
-    _ani->getAnimation()->resume();
-}

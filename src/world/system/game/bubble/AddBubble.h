@@ -20,8 +20,6 @@ class AddBubble : public Bubble {
     void init();
     void drop(std::optional<platform::Vec2> impulse = {}) override;
     void _eliminate() override;
-    void pauseAni() override;
-    void resumeAni() override;
     // Seconds between the balls' starts, and each ball's flight.
     static constexpr float kBallGap = 0.3f;
     static constexpr float kBallFlight = 1.5f;
@@ -31,4 +29,7 @@ class AddBubble : public Bubble {
     void addBall();
     // The one-time movement of the pay-out; the view goes when it ends.
     void playAddBall();
+
+  protected:
+    platform::Armature* kindAnimation() const override { return _ani.get(); }
 };

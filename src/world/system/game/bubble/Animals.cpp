@@ -13,6 +13,7 @@
 #include "resList.h"
 #include "world/system/GameEvents.h"
 #include "world/system/game/logic/Ruler.h"
+#include "world/system/game/logic/SceneEffect.h"
 #include "world/utils/AudioUtil.h"
 #include "world/utils/StarTrail.h"
 
@@ -25,10 +26,7 @@ constexpr platform::Vec2 kDefaultGoalDisplay{900, 1800};
 // A node added to the battle scene above the board through the effect event.
 platform::RefPtr<platform::Node> sceneEffectNode() {
     auto node = platform::Node::create();
-    gameEvents::dispatch(platform::Value::record({{"name", g_name_event_ui_addSceneEffect},
-                                                  {"node", platform::RefPtr<platform::Ref>(node)},
-                                                  {"zOrder", Animal::kEffectZ},
-                                                  {"layerId", SceneLayerID.SCENE}}));
+    sceneEffect::add(node, Animal::kEffectZ, SceneLayerID.SCENE);
     return node;
 }
 

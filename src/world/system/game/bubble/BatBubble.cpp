@@ -92,10 +92,7 @@ void BatBubble::playAssitant() {
 }
 
 void BatBubble::resetAssistant() {
-    if (_initAnim) {
-        _initAnim->setOpacity(255);
-        _initAnim->stopActionByTag(_assistantTag);
-    }
+    resetAssistantAnimate(_initAnim.get());
 }
 
 void BatBubble::pauseAni() {

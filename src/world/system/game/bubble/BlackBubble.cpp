@@ -33,13 +33,3 @@ void BlackBubble::_eliminate() {
     kindart::sendEliminated(*this);
     kindart::book(*this, kAchievement);
 }
-
-void BlackBubble::pauseAni() {
-    Bubble::pauseAni();
-    _defaultAni->getAnimation()->pause();
-}
-
-void BlackBubble::resumeAni() {
-    Bubble::resumeAni();
-    _defaultAni->getAnimation()->resume();
-}

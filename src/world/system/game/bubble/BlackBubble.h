@@ -20,7 +20,8 @@ class BlackBubble : public Bubble {
     void init();
     void drop(std::optional<platform::Vec2> impulse = {}) override;
     void _eliminate() override;
-    void pauseAni() override;
-    void resumeAni() override;
     platform::RefPtr<platform::Armature> _defaultAni;
+
+  protected:
+    platform::Armature* kindAnimation() const override { return _defaultAni.get(); }
 };

@@ -51,12 +51,7 @@ void BlackHoleBubble::_eliminate() {
         return;
     }
     bursting_ = true;
-    // A core replaced silently hands its role to the bubble that replaces it, so only a real burst tells
-    // the vine that its core is gone.
-    if (const auto battleHooks = hooks();
-        _iscore && !_isvortexeliminate && battleHooks && battleHooks->delACore) {
-        battleHooks->delACore(*this);
-    }
+    tellCoreBurst();
     kindart::thaw(*this);
     const bool silent = _isvortexeliminate;
     platform::RefPtr<BlackHoleBubble> self(this);
@@ -77,14 +72,4 @@ void BlackHoleBubble::_eliminate() {
         })));
     kindart::sendEliminated(*this);
     kindart::book(*this, kAchievement);
-}
-
-void BlackHoleBubble::pauseAni() {
-    Bubble::pauseAni();
-    _ani->getAnimation()->pause();
-}
-
-void BlackHoleBubble::resumeAni() {
-    Bubble::resumeAni();
-    _ani->getAnimation()->resume();
 }

@@ -25,12 +25,13 @@ class BlackHoleBubble : public Bubble {
     void trigger() override;
     void drop(std::optional<platform::Vec2> impulse = {}) override;
     void _eliminate() override;
-    void pauseAni() override;
-    void resumeAni() override;
 
     // Shots swallowed.
     int _counter = 0;
 
   private:
     bool bursting_ = false;
+
+  protected:
+    platform::Armature* kindAnimation() const override { return _ani.get(); }
 };

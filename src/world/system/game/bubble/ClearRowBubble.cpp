@@ -76,13 +76,7 @@ void ClearRowBubble::lineBlastAni() {
     kindart::playThenRemove(*node, *line, kLine, 0);
 }
 
-void ClearRowBubble::pauseAni() {
-    Bubble::pauseAni();
-    _ani->getAnimation()->pause();
-}
-
 void ClearRowBubble::resumeAni() {
     Bubble::resumeAni();
-    _ani->getAnimation()->resume();
     _ani->setScale(1.0f);
 }

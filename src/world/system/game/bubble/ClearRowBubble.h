@@ -20,7 +20,6 @@ class ClearRowBubble : public Bubble {
     void init();
     void drop(std::optional<platform::Vec2> impulse = {}) override;
     void _eliminate() override;
-    void pauseAni() override;
     void resumeAni() override;
     void pass() override { stopBreathAnimate(); }
 
@@ -29,4 +28,7 @@ class ClearRowBubble : public Bubble {
     void stopBreathAnimate();
     // The blast line across the playfield at the bubble's height, beneath the bubbles.
     void lineBlastAni();
+
+  protected:
+    platform::Armature* kindAnimation() const override { return _ani.get(); }
 };

@@ -112,10 +112,7 @@ void ColorChangeBubble::playAssitant() {
 }
 
 void ColorChangeBubble::resetAssistant() {
-    if (_ani) {
-        _ani->setOpacity(255);
-        _ani->stopActionByTag(_assistantTag);
-    }
+    resetAssistantAnimate(_ani.get());
 }
 
 void ColorChangeBubble::resumeAni() {

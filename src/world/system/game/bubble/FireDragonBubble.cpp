@@ -55,13 +55,3 @@ void FireGragonBubble::_eliminate() {
     }
     Bubble::_eliminate();
 }
-
-void FireGragonBubble::pauseAni() {
-    Bubble::pauseAni();
-    _ani->getAnimation()->pause();
-}
-
-void FireGragonBubble::resumeAni() {
-    Bubble::resumeAni();
-    _ani->getAnimation()->resume();
-}

@@ -21,10 +21,11 @@ class FireGragonBubble : public Bubble {
     void drop(std::optional<platform::Vec2> impulse = {}) override;
     // Runs once.
     void _eliminate() override;
-    void pauseAni() override;
-    void resumeAni() override;
 
     // Fires breathed (carried over to the dragon that hangs itself up again).
     int _counter = 0;
     bool _hasdel = false;
+
+  protected:
+    platform::Armature* kindAnimation() const override { return _ani.get(); }
 };

@@ -58,13 +58,3 @@ void FogBubble::drop(std::optional<platform::Vec2> impulse) {
     kindart::addGlow(*this);
     Bubble::drop(impulse);
 }
-
-void FogBubble::pauseAni() {
-    Bubble::pauseAni();
-    _ani->getAnimation()->pause();
-}
-
-void FogBubble::resumeAni() {
-    Bubble::resumeAni();
-    _ani->getAnimation()->resume();
-}

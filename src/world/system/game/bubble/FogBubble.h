@@ -20,8 +20,6 @@ class FogBubble : public Bubble {
     void init();
     void drop(std::optional<platform::Vec2> impulse = {}) override;
     void _eliminate() override;
-    void pauseAni() override;
-    void resumeAni() override;
     // The cloud lifts at once (the trigger has already put the plain ball into the cell).
     void trigger() override { eliminate(); }
 
@@ -29,4 +27,7 @@ class FogBubble : public Bubble {
     bool _disappear = false;
     // The plain ball's falling look.
     platform::RefPtr<platform::Armature> _defaultAni;
+
+  protected:
+    platform::Armature* kindAnimation() const override { return _ani.get(); }
 };

@@ -13,6 +13,7 @@
 #include "platform/scene/Sprite.h"
 #include "world/system/achievement/AchieveLogic.h"
 #include "world/system/game/logic/KeptEvent.h"
+#include "world/system/game/logic/SceneEffect.h"
 
 namespace kindart {
 
@@ -104,14 +105,7 @@ void playEnd(Bubble& bubble, platform::Armature& armature, const std::string& mo
 }
 
 void addSceneEffect(const platform::RefPtr<platform::Node>& node, int zOrder, int layerId) {
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        static KeptEvent added(g_name_event_ui_addSceneEffect);
-        added.send(*g_gi->eventCenter, [&](platform::Value& record) {
-            record.set("node", platform::RefPtr<platform::Ref>(node.get()));
-            record.set("zOrder", zOrder);
-            record.set("layerId", layerId);
-        });
-    }
+    sceneEffect::add(node, zOrder, layerId);
 }
 
 platform::Vec2 positionIn(const platform::Node* layer, const Bubble& bubble) {

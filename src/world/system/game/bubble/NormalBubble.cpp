@@ -78,10 +78,7 @@ void NormalBubble::_eliminate() {
         return;
     }
     bursting_ = true;
-    if (const auto battleHooks = hooks();
-        _iscore && !_isvortexeliminate && battleHooks && battleHooks->delACore) {
-        battleHooks->delACore(*this);
-    }
+    tellCoreBurst();
     if (!_defaultAni) {
         return;
     }
@@ -124,10 +121,7 @@ void NormalBubble::playAssitant() {
 }
 
 void NormalBubble::resetAssistant() {
-    if (_defaultAni) {
-        _defaultAni->setOpacity(255);
-        _defaultAni->stopActionByTag(kAssistantTag);
-    }
+    resetAssistantAnimate(_defaultAni.get());
 }
 
 void NormalBubble::pauseAni() {

@@ -20,6 +20,7 @@
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/logic/Ruler.h"
+#include "world/system/game/logic/SceneEffect.h"
 #include "world/utils/AudioUtil.h"
 #include "world/utils/GAME_DATA_INFO.h"
 
@@ -726,10 +727,7 @@ void BulletControllerModule::setAssistantOff() {
 }
 
 void BulletControllerModule::addEffectNode(const platform::RefPtr<platform::Node>& node, int zOrder) {
-    dispatch(platform::Value::record({{"name", g_name_event_ui_addSceneEffect},
-                                      {"node", platform::RefPtr<platform::Ref>(node.get())},
-                                      {"zOrder", zOrder},
-                                      {"layerId", SceneLayerIdTable::BULLET_LAYER}}));
+    sceneEffect::add(node, zOrder, SceneLayerIdTable::BULLET_LAYER);
     if (node->getParent() == nullptr) {
         if (platform::Node* container = _container.get()) {
             container->addChild(node, zOrder);

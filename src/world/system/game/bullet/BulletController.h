@@ -165,6 +165,8 @@ class BulletControllerModule {
     // The endless bonus stage: every bullet is of the id until finishBonusBubble.
     void startBonusBubble(int id);
     void finishBonusBubble();
+    // The current and the next bullet go and two new ones are made (of the bonus id while it lasts).
+    void replaceBothBullets();
     // Handler of g_name_event_bulletController_setLaunchArrowTurnAnimationState {isContinue | isStop |
     // isRestart}: shows or hides the swap arrow.
     void setLaunchArrowTurnAnimationState(const platform::Value& event);

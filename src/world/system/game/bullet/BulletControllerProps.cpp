@@ -353,9 +353,7 @@ void BulletControllerModule::stopFirePrepare() {
 
 // ---- Bonus bullets ----
 
-void BulletControllerModule::startBonusBubble(int id) {
-    _isBonus = true;
-    _bonusBulletId = id;
+void BulletControllerModule::replaceBothBullets() {
     removeRunningBullet(_nextBullet.get());
     removeRunningBullet(_currentBullet.get());
     _nextBullet.reset();
@@ -363,6 +361,12 @@ void BulletControllerModule::startBonusBubble(int id) {
     _currentBullet = createNewBullet(Bullet::State::prepare);
     changeBackAni();
     _nextBullet = createNewBullet(Bullet::State::wait);
+}
+
+void BulletControllerModule::startBonusBubble(int id) {
+    _isBonus = true;
+    _bonusBulletId = id;
+    replaceBothBullets();
     if (id == PropId::Fire) {
         startFirePrepare();
     }
@@ -372,13 +376,7 @@ void BulletControllerModule::startBonusBubble(int id) {
 void BulletControllerModule::finishBonusBubble() {
     const int bonusId = _bonusBulletId;
     _isBonus = false;
-    removeRunningBullet(_nextBullet.get());
-    removeRunningBullet(_currentBullet.get());
-    _nextBullet.reset();
-    _currentBullet.reset();
-    _currentBullet = createNewBullet(Bullet::State::prepare);
-    changeBackAni();
-    _nextBullet = createNewBullet(Bullet::State::wait);
+    replaceBothBullets();
     _ready = true;
     if (bonusId == PropId::Fire) {
         stopFirePrepare();

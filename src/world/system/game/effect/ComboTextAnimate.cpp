@@ -14,6 +14,7 @@
 #include "platform/scene/Director.h"
 #include "platform/scene/Sprite.h"
 #include "world/system/GameEvents.h"
+#include "world/system/game/logic/SceneEffect.h"
 
 namespace {
 
@@ -79,10 +80,7 @@ void ComboTextAnimate::dealWithCombo(int value) {
         return;
     }
     platform::RefPtr<platform::Node> container = platform::Node::create();
-    gameEvents::dispatch(platform::Value::record({{"name", g_name_event_ui_addSceneEffect},
-                                                  {"node", platform::RefPtr<platform::Ref>(container)},
-                                                  {"zOrder", kZOrder},
-                                                  {"layerId", SceneLayerID.DISPLAY_LAYER}}));
+    sceneEffect::add(container, kZOrder, SceneLayerID.DISPLAY_LAYER);
     _container.insert(_container.begin(), container);
     float wait = kFirstWait;
     if (_container.size() > 1) {

@@ -5,6 +5,7 @@
 #include "game.h"
 #include "platform/anim/Armature.h"
 #include "platform/anim/ArmaturePool.h"
+#include "world/system/game/logic/SceneEffect.h"
 
 void DeadlineEffectModule::init(double verticalDistance) {
     auto container = platform::Node::create();
@@ -14,13 +15,7 @@ void DeadlineEffectModule::init(double verticalDistance) {
     container->setVisible(false);
     container_ = platform::WeakRef<platform::Node>(container.get());
     armature_ = platform::WeakRef<platform::Armature>(line.get());
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        g_gi->eventCenter->dispatchEvent(
-            platform::Value::record({{"name", g_name_event_ui_addSceneEffect},
-                                     {"node", platform::RefPtr<platform::Ref>(container)},
-                                     {"zOrder", kZOrder},
-                                     {"layerId", SceneLayerID.DISPLAY_LAYER}}));
-    }
+    sceneEffect::add(container, kZOrder, SceneLayerID.DISPLAY_LAYER);
 }
 
 void DeadlineEffectModule::playAni(int state) {

@@ -52,13 +52,6 @@ int whole(double v) {
 
 }  // namespace
 
-std::int64_t FailBuyUI::price(double gold, double discount) {
-    const double factor = discount > 0 ? discount : 1.0;
-    // The product in double precision, the fraction dropped, as the shop and the game server take it
-    // (100 x 0.57 costs 56).
-    return static_cast<std::int64_t>(std::floor(gold * factor));
-}
-
 FailBuyUI::Goods FailBuyUI::goodsOf(const mdata::c_purchase& row) {
     Goods g;
     if (whole(row.getItem1()) == kShotItem) {
@@ -80,25 +73,16 @@ NodePtr<FailBuyUI> FailBuyUI::create(Widget* hud, int level) {
     return offer;
 }
 
-std::int64_t FailBuyUI::offerPrice() const {
-    const auto row =
-        g_mdata_c_purchase != nullptr ? g_mdata_c_purchase->getById(randomPropId_) : std::nullopt;
-    return row ? price(row->getGold(), row->getDiscount()) : 0;
-}
-
 void FailBuyUI::build(Widget* hud, int level) {
-    node()->setName(kName);
-    hud_ = platform::WeakRef<Widget>(hud);
     level_ = level;
-    getRoot()->setPositionX(GameMainUI::layoutShift());
-    platform::audio::AudioEngine::instance().playEffect(std::string(g_name_music_ui_popup_open), false);
+    openOver(hud, kName);
     getRoot()->getTimeline()->play("02JXYX_GouMai_Animation", true);
     platform::ArmatureDataManager::instance().addArmatureFileInfo(
         std::string(g_name_animation_Common_UI2_Animation));
     // Row 301 or 303, one half each.
     randomPropId_ = 2 * static_cast<int>(platform::Random::shared().nextInt(150, 151)) + 1;
     showUI();
-    toAction();
+    growThenArm("02JXYX_BeiJingpanel");
     platform::WeakRef<Widget> self(node());
     screenListen::onReply(*this, "gsBuyItem_R", [self](const Value& e) {
         if (auto* offer = dynamic_cast<FailBuyUI*>(self.get())) {
@@ -111,21 +95,14 @@ void FailBuyUI::build(Widget* hud, int level) {
         }
     });
     upAdUi();
-    UIUtil::registBackKeyListener(this, [self] {
-        if (auto* offer = dynamic_cast<FailBuyUI*>(self.get())) {
-            offer->close(true);
-        }
-    });
+    listenBackKey();
     platform::logf(platform::LogLevel::Info, "continue offer: stage {} row {} for {} leaves", level_,
                    randomPropId_, offerPrice());
 }
 
 void FailBuyUI::showUI() {
-    UIUtil::reSetTextUISize(seekWidgetByName<platform::ui::TextBase>("02JXYX_JiaGetext"),
-                            std::to_string(offerPrice()));
-    const auto row =
-        g_mdata_c_purchase != nullptr ? g_mdata_c_purchase->getById(randomPropId_) : std::nullopt;
-    if (row) {
+    showPrice("02JXYX_JiaGetext");
+    if (const auto row = purchaseRow()) {
         Widget* holder = seekWidgetByName("02JXYX_DaoJuQiupanel");
         if (g_mdata_Bubble != nullptr) {
             if (const auto bubble = g_mdata_Bubble->getById(whole(row->getItem1()))) {
@@ -139,42 +116,13 @@ void FailBuyUI::showUI() {
         UIUtil::reSetTextUISize(seekWidgetByName<platform::ui::TextBase>("02JXYX_JiaBulabel"),
                                 std::string("+").append(std::to_string(whole(row->getCount2()))));
     }
-    Widget* background = seekWidgetByName("02JXYX_BeiJingpanel");
-    auto holder = Widget::create();
-    const platform::Size size = background->getContentSize();
-    holder->setPosition({size.width / 2, size.height / 2});
-    auto shine = platform::Armature::create("Common_UI2_Animation");
-    shine->getAnimation()->play("UI_ShineStar_Animation");
-    holder->addChild(shine);
-    background->addChild(holder, -1);
+    addShine("02JXYX_BeiJingpanel");
     UIUtil::setUiText(seekWidgetByName<platform::ui::TextBase>("02JXYX_WenZiTiShi01text"), kOfferText);
     UIUtil::setUiText(seekWidgetByName<platform::ui::TextBase>("02JXYX_GouMaitext"), kBuyCaption);
     UIUtil::setUiText(seekWidgetByName<platform::ui::TextBase>("02JXYX_BiaoTitext"), kTitleText);
 }
 
-void FailBuyUI::growIn(Widget* background, std::function<void()> then) {
-    // The panel grows from its centre: keep it where it stands while the anchor moves.
-    const platform::Size size = background->getContentSize();
-    const platform::Vec2 anchor = background->getAnchorPoint();
-    background->setAnchorPoint({0.5f, 0.5f});
-    background->setPosition(background->getPosition() +
-                            platform::Vec2{(0.5f - anchor.x) * size.width, (0.5f - anchor.y) * size.height});
-    background->setScale(0.2f);
-    background->runAction(platform::Sequence::create(platform::DelayTime::create(0.1f),
-                                                     platform::ScaleBy::create(0.25f, 5.0f),
-                                                     platform::CallFunc::create(std::move(then))));
-}
-
-void FailBuyUI::toAction() {
-    platform::WeakRef<Widget> self(node());
-    growIn(seekWidgetByName("02JXYX_BeiJingpanel"), [self] {
-        if (auto* offer = dynamic_cast<FailBuyUI*>(self.get())) {
-            offer->buttonCallBack();
-        }
-    });
-}
-
-void FailBuyUI::buttonCallBack() {
+void FailBuyUI::armButtons() {
     UIUtil::setUiText(seekWidgetByName<platform::ui::TextBase>("02JXYX_QiangHuatext"), kVideoCaption);
     regEvent("02JXYX_GuanBibutton", ccClick::create([this](Widget*, WidgetEventKind) { close(false); }));
     regEvent("02JXYX_GouMaibutton", ccClick::create([this](Widget*, WidgetEventKind) { buy(); }));
@@ -184,7 +132,6 @@ void FailBuyUI::buttonCallBack() {
     for (const char* button : {"02JXYX_GuanBibutton", "02JXYX_GouMaibutton", "02JXYX_QiangHuabutton"}) {
         UIUtil::registButtonMusic(this, button);
     }
-    armed_ = true;
 }
 
 void FailBuyUI::upAdUi() {
@@ -192,19 +139,10 @@ void FailBuyUI::upAdUi() {
 }
 
 void FailBuyUI::buy() {
-    if (!armed_ || closed_ || order_.pending() || g_gi == nullptr) {
+    if (!canBuy() || !enoughLeaves()) {
         return;
     }
-    if (!enoughLeaves()) {
-        return;
-    }
-    // At once with the link up, else after a reconnection (online) or a login (offline).
-    order_.begin(fmt::format("continue offer row {}", randomPropId_), "gsBuyItem",
-                 Value::record({{"id", randomPropId_}}), [this] {
-                     seekWidgetByName("02JXYX_GouMaibutton")->setBright(false);
-                     platform::logf(platform::LogLevel::Info, "continue offer: row {} asked for",
-                                    randomPropId_);
-                 });
+    ask("continue offer", "gsBuyItem", "02JXYX_GouMaibutton");
 }
 
 bool FailBuyUI::enoughLeaves() {
@@ -223,7 +161,7 @@ bool FailBuyUI::readyToSend() {
 }
 
 void FailBuyUI::BuyItem_CallBack(const Value& event) {
-    if (closed_ || !order_.settle()) {
+    if (!settle()) {
         return;
     }
     if (!readReply(event).ok()) {
@@ -236,8 +174,7 @@ void FailBuyUI::BuyItem_CallBack(const Value& event) {
 }
 
 void FailBuyUI::grant() {
-    const auto row =
-        g_mdata_c_purchase != nullptr ? g_mdata_c_purchase->getById(randomPropId_) : std::nullopt;
+    const auto row = purchaseRow();
     if (!row || g_gi == nullptr) {
         return;
     }
@@ -286,29 +223,5 @@ void FailBuyUI::grant() {
                    "continue offer: stage {} goes on with {} more shots and prop {}", level_, goods.shots,
                    goods.prop);
     showShopBuyResult(hud_.get(), {true, false, false, {}});
-    closed_ = true;
-    stop();
-}
-
-void FailBuyUI::close(bool backKey) {
-    if (closed_ || (!backKey && !armed_)) {
-        return;
-    }
-    closed_ = true;
-    Widget* hud = hud_.get();
-    if (hud != nullptr) {
-        NodePtr<gmiResoutFrame> frame = gmiResoutFrame::create(false, hud, level_);
-        hud->addChild(frame, GameMainUI::kResultZOrder);
-        if (backKey) {
-            UIUtil::runScaleInAction(frame.get());
-        }
-    }
-    stop();
-}
-
-void FailBuyUI::onExit() {
-    releaseListeners();
-    if (platform::ui::Timeline* timeline = getRoot()->getTimeline()) {
-        timeline->stopAll();
-    }
+    finish();
 }

@@ -4,19 +4,13 @@
 // panel instead, and a video offers a restart. The server takes the leaves (its money push brings the new
 // balance), so the offer only tests the balance and asks; one request is answered once, whatever the
 // clicks, repeated replies or reconnections. Built anew for each loss; it closes itself.
-#include <cstdint>
-#include <functional>
 #include <string>
-#include <vector>
 
-#include "framwork/components/EventRecord.h"
-#include "framwork/mvc/uiBase.h"
-#include "platform/input/EventListener.h"
-#include "platform/scene/Node.h"
+#include "platform/base/Value.h"
 #include "world/mdata/mdataManager.h"
-#include "world/system/shoping/ShopOrder.h"
+#include "world/system/game/gameui/PlayOnOfferUI.h"
 
-class FailBuyUI : public uiBase {
+class FailBuyUI : public PlayOnOfferUI {
   public:
     static constexpr int kShotItem = 100;
     static constexpr int kPurchasesAchievement = 20;
@@ -32,9 +26,6 @@ class FailBuyUI : public uiBase {
     // caller adds it to the HUD at depth 100.
     static NodePtr<FailBuyUI> create(platform::ui::Widget* hud, int level);
 
-    // The price of a purchase row: the whole part of gold times the discount (a discount of 0 or less
-    // is none), read so that a product like 100 x 0.57 gives 57, not 56.
-    static std::int64_t price(double gold, double discount);
     // What a pack gives: the shots of the item 100 slot, the other item as the prop. Props 148 to 150 are
     // applied as before play and consumed with the shots.
     struct Goods {
@@ -45,46 +36,21 @@ class FailBuyUI : public uiBase {
     };
     static Goods goodsOf(const mdata::c_purchase& row);
 
-    int offerRow() const { return randomPropId_; }
-    std::int64_t offerPrice() const;
-    // The buttons answer once the entrance has ended.
-    bool armed() const { return armed_; }
-    // A purchase was asked for and its reply has not come.
-    bool requestPending() const { return order_.sent(); }
-
     // The buy button: with leaves enough, the purchase is asked for (after a reconnection when the link
     // is down); without, the player is told. Nothing while a request or reconnection is under way.
     void buy();
     // The purchase reply: counts only while this offer's request waits.
     void BuyItem_CallBack(const platform::Value& event);
-    // Close, or the back key: the result frame with the fail panel takes over.
-    void close(bool backKey);
-
-    void onExit() override;
-
-    // The offers' entrance: `background` grows from a fifth of its size about its centre, where it stays
-    // while its anchor moves there; `then` runs when it has grown.
-    static void growIn(platform::ui::Widget* background, std::function<void()> then);
 
   private:
     void build(platform::ui::Widget* hud, int level);
     void showUI();
-    void toAction();
-    void buttonCallBack();
+    void armButtons() override;
     void upAdUi();
     // Too few leaves: the recharge screen opens over the offer, and false.
     bool enoughLeaves();
     // Asked as the purchase is about to go: false (closed, too few leaves by then, or no link) sends
     // nothing.
-    bool readyToSend();
+    bool readyToSend() override;
     void grant();
-
-    platform::WeakRef<platform::ui::Widget> hud_;
-    int level_ = 0;
-    int randomPropId_ = 0;
-    bool armed_ = false;
-    bool closed_ = false;
-    // The purchase: pending until its reply, even past the overlay's time-out (a late reply still brings
-    // the goods paid for, and no second request can pay again).
-    ShopOrder order_{{true, [this] { return readyToSend(); }}};
 };

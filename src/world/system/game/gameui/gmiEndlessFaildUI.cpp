@@ -275,12 +275,7 @@ void gmiEndlessFaildUI::awardReply(const Value& event) {
 }
 
 void gmiEndlessFaildUI::showRanking(const std::vector<RankRow>& rows) {
-    Widget* area = seekWidgetByName("02SB_PaiHangChengpanel");
-    area->removeAllChildren(true);
-    const platform::Size size = area->getContentSize();
-    auto list = gmiRankList::create(rows, size);
-    list->setPosition({0, size.height / 2});
-    area->addChild(list);
+    gmiRankList::showIn(*seekWidgetByName("02SB_PaiHangChengpanel"), rows);
 }
 
 void gmiEndlessFaildUI::onButton(bool replay) {

@@ -293,12 +293,7 @@ void FailUI::rankReply(const Value& event) {
 }
 
 void FailUI::showRanking(const std::vector<RankRow>& rows) {
-    Widget* area = seekWidgetByName(body("02SB_PaiHangChengpanel", "02RWSB_PaiHangChengpanel"));
-    area->removeAllChildren(true);
-    const platform::Size size = area->getContentSize();
-    auto list = gmiRankList::create(rows, size);
-    list->setPosition({0, size.height / 2});
-    area->addChild(list);
+    gmiRankList::showIn(*seekWidgetByName(body("02SB_PaiHangChengpanel", "02RWSB_PaiHangChengpanel")), rows);
 }
 
 void FailUI::onExit() {

@@ -158,6 +158,14 @@ platform::RefPtr<gmiRankList> gmiRankList::create(const std::vector<RankRow>& ro
     return list;
 }
 
+void gmiRankList::showIn(platform::ui::Widget& area, const std::vector<RankRow>& rows) {
+    area.removeAllChildren(true);
+    const platform::Size size = area.getContentSize();
+    auto list = create(rows, size);
+    list->setPosition({0, size.height / 2});
+    area.addChild(list);
+}
+
 void gmiRankList::build(platform::Size area) {
     using platform::TextHAlignment;
     setName(kName);

@@ -59,6 +59,8 @@ std::optional<std::vector<RankRow>> friendRowsOfReply(const platform::Value& eve
 class gmiRankList : public platform::ui::Widget {
   public:
     static platform::RefPtr<gmiRankList> create(const std::vector<RankRow>& rows, platform::Size area);
+    // The list of `rows` in place of what `area` held, sized to it and centred on its height.
+    static void showIn(platform::ui::Widget& area, const std::vector<RankRow>& rows);
 
     const std::vector<RankRow>& rows() const { return rows_; }
     // The own place as shown ("30+" beyond 30, "-" when the player is not in the list).

@@ -45,32 +45,20 @@ NodePtr<gmuiEndlessFailBuyUI> gmuiEndlessFailBuyUI::create(Widget* hud) {
     return offer;
 }
 
-std::int64_t gmuiEndlessFailBuyUI::offerPrice() const {
-    const auto row =
-        g_mdata_c_purchase != nullptr ? g_mdata_c_purchase->getById(randomPropId_) : std::nullopt;
-    return row ? FailBuyUI::price(row->getGold(), row->getDiscount()) : 0;
-}
-
 void gmuiEndlessFailBuyUI::build(Widget* hud) {
-    node()->setName(kName);
-    hud_ = platform::WeakRef<Widget>(hud);
-    getRoot()->setPositionX(GameMainUI::layoutShift());
-    platform::audio::AudioEngine::instance().playEffect(std::string(g_name_music_ui_popup_open), false);
+    level_ = StageId::Endless;
+    openOver(hud, kName);
     const GameData* data = g_gi != nullptr ? g_gi->gameData.get() : nullptr;
     randomPropId_ = kFirstRow + (data != nullptr ? data->getFailCount() : 1);
     showUI();
-    toAction();
+    growThenArm("02WJJXYX_BeiJingpanel");
     platform::WeakRef<Widget> self(node());
     screenListen::onReply(*this, "gsErrBuyRevive_R", [self](const Value& e) {
         if (auto* offer = dynamic_cast<gmuiEndlessFailBuyUI*>(self.get())) {
             offer->ErrBuyRevive_CallBack(e);
         }
     });
-    UIUtil::registBackKeyListener(this, [self] {
-        if (auto* offer = dynamic_cast<gmuiEndlessFailBuyUI*>(self.get())) {
-            offer->close(true);
-        }
-    });
+    listenBackKey();
     platform::logf(platform::LogLevel::Info, "revive offer: row {} for {} leaves", randomPropId_,
                    offerPrice());
 }
@@ -83,36 +71,18 @@ void gmuiEndlessFailBuyUI::onEnter() {
 }
 
 void gmuiEndlessFailBuyUI::showUI() {
-    UIUtil::reSetTextUISize(seekWidgetByName<platform::ui::TextBase>("02WJJXYX_JiaGetext"),
-                            std::to_string(offerPrice()));
+    showPrice("02WJJXYX_JiaGetext");
     platform::ArmatureDataManager::instance().addArmatureFileInfo(
         std::string(g_name_animation_Common_UI2_Animation));
-    Widget* background = seekWidgetByName("02WJJXYX_BeiJingpanel");
-    auto holder = Widget::create();
-    const platform::Size size = background->getContentSize();
-    holder->setPosition({size.width / 2, size.height / 2});
-    auto shine = platform::Armature::create("Common_UI2_Animation");
-    shine->getAnimation()->play("UI_ShineStar_Animation");
-    holder->addChild(shine);
-    background->addChild(holder, -1);
+    addShine("02WJJXYX_BeiJingpanel");
 }
 
-void gmuiEndlessFailBuyUI::toAction() {
-    platform::WeakRef<Widget> self(node());
-    FailBuyUI::growIn(seekWidgetByName("02WJJXYX_BeiJingpanel"), [self] {
-        if (auto* offer = dynamic_cast<gmuiEndlessFailBuyUI*>(self.get())) {
-            offer->buttonCallBack();
-        }
-    });
-}
-
-void gmuiEndlessFailBuyUI::buttonCallBack() {
+void gmuiEndlessFailBuyUI::armButtons() {
     regEvent("02WJJXYX_GuanBibutton", ccClick::create([this](Widget*, WidgetEventKind) { close(false); }));
     regEvent("02WJJXYX_GouMaibutton", ccClick::create([this](Widget*, WidgetEventKind) { buy(); }));
     for (const char* button : {"02WJJXYX_GuanBibutton", "02WJJXYX_GouMaibutton"}) {
         UIUtil::registButtonMusic(this, button);
     }
-    armed_ = true;
 }
 
 void gmuiEndlessFailBuyUI::openLeavesShop() {
@@ -127,20 +97,14 @@ void gmuiEndlessFailBuyUI::openLeavesShop() {
 }
 
 void gmuiEndlessFailBuyUI::buy() {
-    if (!armed_ || closed_ || order_.pending() || g_gi == nullptr) {
+    if (!canBuy()) {
         return;
     }
     if (GAME_DATA_INFO.money_t.value < offerPrice()) {
         openLeavesShop();
         return;
     }
-    // At once with the link up, else after a reconnection (online) or a login (offline).
-    order_.begin(fmt::format("revive offer row {}", randomPropId_), "gsErrBuyRevive",
-                 Value::record({{"id", randomPropId_}}), [this] {
-                     seekWidgetByName("02WJJXYX_GouMaibutton")->setBright(false);
-                     platform::logf(platform::LogLevel::Info, "revive offer: row {} asked for",
-                                    randomPropId_);
-                 });
+    ask("revive offer", "gsErrBuyRevive", "02WJJXYX_GouMaibutton");
 }
 
 bool gmuiEndlessFailBuyUI::readyToSend() {
@@ -155,7 +119,7 @@ bool gmuiEndlessFailBuyUI::readyToSend() {
 }
 
 void gmuiEndlessFailBuyUI::ErrBuyRevive_CallBack(const Value& event) {
-    if (closed_ || !order_.settle()) {
+    if (!settle()) {
         return;
     }
     Widget* hud = hud_.get();
@@ -181,33 +145,9 @@ void gmuiEndlessFailBuyUI::ErrBuyRevive_CallBack(const Value& event) {
     if (auto* h = dynamic_cast<GameMainUI*>(hud)) {
         h->continueMode();
     }
-    const auto row =
-        g_mdata_c_purchase != nullptr ? g_mdata_c_purchase->getById(randomPropId_) : std::nullopt;
+    const auto row = purchaseRow();
     platform::logf(platform::LogLevel::Info, "analytics: purchase 道具－id:{} x1 for {} leaves",
                    randomPropId_, row ? static_cast<long long>(row->getGold()) : 0LL);
     platform::logf(platform::LogLevel::Info, "revive offer: row {} bought, the run goes on", randomPropId_);
-    closed_ = true;
-    stop();
-}
-
-void gmuiEndlessFailBuyUI::close(bool backKey) {
-    if (closed_ || (!backKey && !armed_)) {
-        return;
-    }
-    closed_ = true;
-    if (Widget* hud = hud_.get()) {
-        NodePtr<gmiResoutFrame> frame = gmiResoutFrame::create(false, hud, StageId::Endless);
-        hud->addChild(frame, GameMainUI::kResultZOrder);
-        if (backKey) {
-            UIUtil::runScaleInAction(frame.get());
-        }
-    }
-    stop();
-}
-
-void gmuiEndlessFailBuyUI::onExit() {
-    releaseListeners();
-    if (platform::ui::Timeline* timeline = getRoot()->getTimeline()) {
-        timeline->stopAll();
-    }
+    finish();
 }

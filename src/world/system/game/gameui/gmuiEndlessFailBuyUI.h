@@ -4,15 +4,10 @@
 // row is 500 plus the run's fail count. The server takes the leaves (its money push brings the new
 // balance), so the offer only tests the balance and asks; one request is answered once, whatever the
 // clicks, repeated replies or reconnections. Built anew for each loss; it closes itself.
-#include <cstdint>
-#include <string>
-#include <vector>
+#include "platform/base/Value.h"
+#include "world/system/game/gameui/PlayOnOfferUI.h"
 
-#include "framwork/mvc/uiBase.h"
-#include "platform/scene/Node.h"
-#include "world/system/shoping/ShopOrder.h"
-
-class gmuiEndlessFailBuyUI : public uiBase {
+class gmuiEndlessFailBuyUI : public PlayOnOfferUI {
   public:
     static constexpr int kFirstRow = 500;
     // Depth of the purchase result pop-up over the HUD: above the HUD's dialogs.
@@ -27,37 +22,20 @@ class gmuiEndlessFailBuyUI : public uiBase {
     // HUD at depth 100.
     static NodePtr<gmuiEndlessFailBuyUI> create(platform::ui::Widget* hud);
 
-    int offerRow() const { return randomPropId_; }
-    std::int64_t offerPrice() const;
-    bool armed() const { return armed_; }
-    bool requestPending() const { return order_.sent(); }
-
     // The buy button: with leaves enough, the revive is asked for (after a reconnection when the link is
     // down); without, the leaves shop opens over the offer. Nothing while a request or reconnection runs.
     void buy();
     // The revive reply: counts only while this offer's request waits.
     void ErrBuyRevive_CallBack(const platform::Value& event);
-    // Close, or the back key: the result frame with the endless result panel takes over.
-    void close(bool backKey);
 
     void onEnter() override;
-    void onExit() override;
 
   private:
     void build(platform::ui::Widget* hud);
     void showUI();
-    void toAction();
-    void buttonCallBack();
+    void armButtons() override;
     // Asked as the revive is about to go: false (closed, too few leaves by then, or no link) sends
     // nothing; too few leaves open the leaves shop.
-    bool readyToSend();
+    bool readyToSend() override;
     void openLeavesShop();
-
-    platform::WeakRef<platform::ui::Widget> hud_;
-    int randomPropId_ = 0;
-    bool armed_ = false;
-    bool closed_ = false;
-    // The revive: pending until its reply, even past the overlay's time-out (a late reply still revives,
-    // and no second request can pay again).
-    ShopOrder order_{{true, [this] { return readyToSend(); }}};
 };

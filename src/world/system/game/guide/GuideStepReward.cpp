@@ -20,6 +20,7 @@
 #include "world/system/game/gameui/GameMainUI.h"
 #include "world/system/game/guide/GuideStep.h"
 #include "world/system/game/logic/GameData.h"
+#include "world/system/game/logic/SceneEffect.h"
 #include "world/system/game/scene/BattleScene.h"
 #include "world/system/game/scene/SceneManager.h"
 #include "world/utils/GAME_DATA_INFO.h"
@@ -107,6 +108,91 @@ platform::RefPtr<platform::FiniteTimeAction> flightOf(GuideStep::RewardKind kind
     return platform::Spawn::create(platform::MoveTo::create(kFreeFlight, end),
                                    platform::ScaleBy::create(kFreeShrink, kShrink),
                                    platform::RotateBy::create(kFreeFlight, kFreeTurn));
+}
+
+// The reward's end: the shade and the holder hide, then 0.15 s later the kind's end runs (the free prop's,
+// else the gifts') and the overlay goes last.
+platform::RefPtr<platform::CallFunc> rewardEnd(GuideStep::RewardKind kind, int propId, GuideUI& overlay,
+                                               platform::Node& holder, GameMainUI& parent) {
+    platform::WeakRef<platform::Node> overlayRef(overlay.node());
+    platform::WeakRef<platform::Node> holderRef(&holder);
+    platform::WeakRef<platform::Node> parentRef(parent.node());
+    return platform::CallFunc::create([kind, propId, overlayRef, holderRef, parentRef] {
+        auto* shown = dynamic_cast<GuideUI*>(overlayRef.get());
+        if (shown == nullptr) {
+            return;
+        }
+        shown->setShadeOpacity(0);
+        if (platform::Node* node = holderRef.get()) {
+            node->setVisible(false);
+        }
+        shown->node()->runAction(platform::Sequence::create(
+            platform::DelayTime::create(kEndDelay),
+            platform::CallFunc::create([kind, propId, overlayRef, parentRef] {
+                if (kind == GuideStep::RewardKind::FreeProp) {
+                    GuideStep::adFreeProp_end(propId, dynamic_cast<GameMainUI*>(parentRef.get()));
+                } else {
+                    GuideStep::locGivProp_End(propId);
+                }
+                if (auto* still = dynamic_cast<GuideUI*>(overlayRef.get())) {
+                    still->stop();
+                }
+            })));
+    });
+}
+
+// A gift chest's prop: the chest opens, the icon shows after a wait and flies, sparkling at the start.
+void flyChest(platform::Node& holder, platform::Armature& give, platform::Node& icon,
+              const platform::RefPtr<platform::FiniteTimeAction>& flight,
+              const platform::RefPtr<platform::CallFunc>& finish) {
+    icon.setVisible(false);
+    icon.setScale(kChestIconScale);
+    icon.setPositionY(icon.getPositionY() + kChestIconRaise);
+    give.setScale(1);
+    playOnce(give, kGiveMovement, [] {});
+    platform::WeakRef<platform::Node> iconRef(&icon);
+    holder.runAction(platform::Sequence::create(platform::DelayTime::create(kChestIconWait),
+                                                platform::CallFunc::create([iconRef] {
+                                                    if (platform::Node* shown = iconRef.get()) {
+                                                        shown->setVisible(true);
+                                                    }
+                                                }),
+                                                flight, finish));
+    platform::ArmatureDataManager::instance().addArmatureFileInfo(
+        std::string(g_name_animation_Common_UI_Animation));
+    platform::RefPtr<platform::Armature> sparkle = platform::ArmaturePool::instance().get(kSparkleArmature);
+    holder.addChild(sparkle, kSparkleZ);
+    platform::WeakRef<platform::Armature> sparkleRef(sparkle.get());
+    playOnce(*sparkle, kSparkleMovement, [sparkleRef] {
+        if (platform::Armature* shown = sparkleRef.get()) {
+            shown->runAction(platform::Sequence::create(platform::DelayTime::create(kSparkleRemoveDelay),
+                                                        platform::RemoveSelf::create()));
+        }
+    });
+}
+
+// A gift's or the free prop's icon: it grows, the give movement plays once, then the holder flies.
+void flyIcon(platform::Node& holder, platform::Armature& give, platform::Node& icon,
+             const platform::RefPtr<platform::FiniteTimeAction>& flight,
+             const platform::RefPtr<platform::CallFunc>& finish) {
+    give.setVisible(false);
+    icon.setScale(kIconFrom);
+    platform::WeakRef<platform::Armature> giveRef(&give);
+    platform::WeakRef<platform::Node> holderRef(&holder);
+    icon.runAction(
+        platform::Sequence::create(platform::ScaleTo::create(kIconGrow, kIconTo),
+                                   platform::CallFunc::create([giveRef, holderRef, flight, finish] {
+                                       platform::Armature* shown = giveRef.get();
+                                       if (shown == nullptr) {
+                                           return;
+                                       }
+                                       shown->setVisible(true);
+                                       playOnce(*shown, kGiveMovement, [holderRef, flight, finish] {
+                                           if (platform::Node* node = holderRef.get()) {
+                                               node->runAction(platform::Sequence::create(flight, finish));
+                                           }
+                                       });
+                                   })));
 }
 
 }  // namespace
@@ -207,79 +293,12 @@ void GuideStep::showReward(RewardKind kind, GameMainUI& parent, int propId, std:
     auto icon = platform::Sprite::create(picture);
     holder->addChild(icon, 2);
 
-    platform::WeakRef<platform::Node> overlayRef(overlay.get());
-    platform::WeakRef<platform::Node> holderRef(holder.get());
-    platform::WeakRef<platform::Node> parentRef(parent.node());
-    // Hiding, then the kind's end 0.15 s later; the overlay goes last.
-    auto finish = platform::CallFunc::create([kind, propId, overlayRef, holderRef, parentRef] {
-        auto* shown = dynamic_cast<GuideUI*>(overlayRef.get());
-        if (shown == nullptr) {
-            return;
-        }
-        shown->setShadeOpacity(0);
-        if (platform::Node* node = holderRef.get()) {
-            node->setVisible(false);
-        }
-        shown->node()->runAction(platform::Sequence::create(
-            platform::DelayTime::create(kEndDelay),
-            platform::CallFunc::create([kind, propId, overlayRef, parentRef] {
-                if (kind == RewardKind::FreeProp) {
-                    adFreeProp_end(propId, dynamic_cast<GameMainUI*>(parentRef.get()));
-                } else {
-                    locGivProp_End(propId);
-                }
-                if (auto* still = dynamic_cast<GuideUI*>(overlayRef.get())) {
-                    still->stop();
-                }
-            })));
-    });
-
+    const platform::RefPtr<platform::CallFunc> finish = rewardEnd(kind, propId, *overlay, *holder, parent);
     if (kind == RewardKind::GiftChest) {
-        icon->setVisible(false);
-        icon->setScale(kChestIconScale);
-        icon->setPositionY(icon->getPositionY() + kChestIconRaise);
-        give->setScale(1);
-        playOnce(*give, kGiveMovement, [] {});
-        platform::WeakRef<platform::Node> iconRef(icon.get());
-        holder->runAction(platform::Sequence::create(platform::DelayTime::create(kChestIconWait),
-                                                     platform::CallFunc::create([iconRef] {
-                                                         if (platform::Node* shown = iconRef.get()) {
-                                                             shown->setVisible(true);
-                                                         }
-                                                     }),
-                                                     flightOf(kind, at, to), finish));
-        platform::ArmatureDataManager::instance().addArmatureFileInfo(
-            std::string(g_name_animation_Common_UI_Animation));
-        platform::RefPtr<platform::Armature> sparkle =
-            platform::ArmaturePool::instance().get(kSparkleArmature);
-        holder->addChild(sparkle, kSparkleZ);
-        platform::WeakRef<platform::Armature> sparkleRef(sparkle.get());
-        playOnce(*sparkle, kSparkleMovement, [sparkleRef] {
-            if (platform::Armature* shown = sparkleRef.get()) {
-                shown->runAction(platform::Sequence::create(platform::DelayTime::create(kSparkleRemoveDelay),
-                                                            platform::RemoveSelf::create()));
-            }
-        });
+        flyChest(*holder, *give, *icon, flightOf(kind, at, to), finish);
         return;
     }
-    give->setVisible(false);
-    icon->setScale(kIconFrom);
-    platform::WeakRef<platform::Armature> giveRef(give.get());
-    const platform::RefPtr<platform::FiniteTimeAction> flight = flightOf(kind, at, to);
-    icon->runAction(
-        platform::Sequence::create(platform::ScaleTo::create(kIconGrow, kIconTo),
-                                   platform::CallFunc::create([giveRef, holderRef, flight, finish] {
-                                       platform::Armature* shown = giveRef.get();
-                                       if (shown == nullptr) {
-                                           return;
-                                       }
-                                       shown->setVisible(true);
-                                       playOnce(*shown, kGiveMovement, [holderRef, flight, finish] {
-                                           if (platform::Node* node = holderRef.get()) {
-                                               node->runAction(platform::Sequence::create(flight, finish));
-                                           }
-                                       });
-                                   })));
+    flyIcon(*holder, *give, *icon, flightOf(kind, at, to), finish);
 }
 
 void GuideStep::showSublineProp(GameMainUI& parent, std::optional<Vec2> start) {
@@ -302,11 +321,7 @@ void GuideStep::showSublineProp(GameMainUI& parent, std::optional<Vec2> start) {
     second->setVisible(false);
     auto secondAni = platform::Armature::create(kLineArmature);
     second->addChild(secondAni);
-    gameEvents::dispatch(
-        platform::Value::record({{"name", std::string(g_name_event_ui_addSceneEffect)},
-                                 {"node", platform::Value(platform::RefPtr<platform::Ref>(second))},
-                                 {"zOrder", 1},
-                                 {"layerId", SceneLayerID.DISPLAY_LAYER}}));
+    sceneEffect::add(second, 1, SceneLayerID.DISPLAY_LAYER);
     if (platform::Node* layer = second->getParent()) {
         second->setPosition(layer->convertToNodeSpace(centre));
     }

@@ -75,30 +75,47 @@ BubbleList DropLogic::drop(BubbleList* checkedEliminateList, const BubbleList* c
     Scratch& w = scratch_;
     w.localEliminated.clear();
     BubbleList& eliminated = checkedEliminateList != nullptr ? *checkedEliminateList : w.localEliminated;
-    PointerSet& removed = w.removed;
-    removed.clear();
+    w.removed.clear();
     for (const auto& bubble : eliminated) {
-        removed.insert(bubble.get());
+        w.removed.insert(bubble.get());
     }
-
     if (checkedDropList != nullptr) {
-        for (const auto& forced : *checkedDropList) {
-            if (removed.insert(forced.get()).second) {
-                eliminated.push_back(forced);
-            }
-            if (mapdata_->getDataAt(forced->_row, forced->_col) == forced) {
-                forced->_state = Bubble::State::fall;
-                result.push_back(forced);
-            }
-        }
+        dropForced(*checkedDropList, eliminated, result);
     }
     if (eliminated.empty()) {
         return result;
     }
+    const int topRow = gatherAffected(eliminated);
+    classifyAffected(isfast ? std::max(1, topRow - kFastRows) : 1);
+    result.reserve(result.size() + w.falling.size());
+    for (const auto& bubble : w.falling) {
+        bubble->_state = Bubble::State::fall;
+        result.push_back(bubble);
+    }
+    // The kept lists hold no bubble between passes.
+    w.localEliminated.clear();
+    w.affected.clear();
+    w.falling.clear();
+    w.stack.clear();
+    w.passed.clear();
+    return result;
+}
 
-    // The bubbles that lost a neighbour and may have lost their support with it.
-    BubbleList& affected = w.affected;
-    PointerSet& affectedSet = w.affectedSet;
+void DropLogic::dropForced(const BubbleList& forced, BubbleList& eliminated, BubbleList& result) {
+    for (const auto& bubble : forced) {
+        if (scratch_.removed.insert(bubble.get()).second) {
+            eliminated.push_back(bubble);
+        }
+        if (mapdata_->getDataAt(bubble->_row, bubble->_col) == bubble) {
+            bubble->_state = Bubble::State::fall;
+            result.push_back(bubble);
+        }
+    }
+}
+
+int DropLogic::gatherAffected(const BubbleList& eliminated) {
+    BubbleList& affected = scratch_.affected;
+    PointerSet& affectedSet = scratch_.affectedSet;
     affected.clear();
     affectedSet.clear();
     int topRow = eliminated.front()->_row;
@@ -107,7 +124,7 @@ BubbleList DropLogic::drop(BubbleList* checkedEliminateList, const BubbleList* c
         for (int direction = 0; direction < 6; ++direction) {
             const Cell cell = neighbourCell(gone->_row, gone->_col, direction);
             auto bubble = mapdata_->getDataAt(cell.row, cell.col);
-            if (!bubble || removed.count(bubble.get()) > 0 || cell.row == 1 || isRoot(*bubble)) {
+            if (!bubble || scratch_.removed.count(bubble.get()) > 0 || cell.row == 1 || isRoot(*bubble)) {
                 continue;
             }
             if (affectedSet.insert(bubble.get()).second) {
@@ -115,69 +132,54 @@ BubbleList DropLogic::drop(BubbleList* checkedEliminateList, const BubbleList* c
             }
         }
     }
-    const int limitRow = isfast ? std::max(1, topRow - kFastRows) : 1;
+    return topRow;
+}
 
-    // Depth-first search from each affected bubble; a finished search classifies every bubble it passed,
-    // so later searches end at its border.
-    auto& hanging = w.hanging;
-    BubbleList& falling = w.falling;
-    hanging.clear();
-    falling.clear();
-    for (const auto& start : affected) {
-        if (hanging.count(start.get()) > 0) {
+void DropLogic::classifyAffected(int limitRow) {
+    Scratch& w = scratch_;
+    w.hanging.clear();
+    w.falling.clear();
+    for (const auto& start : w.affected) {
+        if (w.hanging.count(start.get()) > 0) {
             continue;
         }
-        BubbleList& stack = w.stack;
-        BubbleList& passed = w.passed;
-        PointerSet& passedSet = w.passedSet;
-        stack.assign(1, start);
-        passed.assign(1, start);
-        passedSet.clear();
-        passedSet.insert(start.get());
-        std::optional<bool> outcome;
-        while (!stack.empty() && !outcome) {
-            const RefPtr<Bubble> current = stack.back();
-            stack.pop_back();
-            for (const int direction : kSearchOrder) {
-                const Cell cell = neighbourCell(current->_row, current->_col, direction);
-                auto bubble = mapdata_->getDataAt(cell.row, cell.col);
-                if (!bubble || removed.count(bubble.get()) > 0) {
-                    continue;
-                }
-                const auto known = hanging.find(bubble.get());
-                if (cell.row <= limitRow || isRoot(*bubble) || (known != hanging.end() && known->second)) {
-                    outcome = true;
-                    break;
-                }
-                if (known != hanging.end()) {
-                    outcome = false;
-                    break;
-                }
-                if (passedSet.insert(bubble.get()).second) {
-                    stack.push_back(bubble);
-                    passed.push_back(std::move(bubble));
-                }
-            }
-        }
-        const bool hangs = outcome.value_or(false);
-        for (const auto& bubble : passed) {
-            hanging[bubble.get()] = hangs;
+        const bool hangs = searchSupport(start, limitRow);
+        for (const auto& bubble : w.passed) {
+            w.hanging[bubble.get()] = hangs;
             if (!hangs) {
-                falling.push_back(bubble);
+                w.falling.push_back(bubble);
             }
         }
     }
+}
 
-    result.reserve(result.size() + falling.size());
-    for (const auto& bubble : falling) {
-        bubble->_state = Bubble::State::fall;
-        result.push_back(bubble);
+bool DropLogic::searchSupport(const RefPtr<Bubble>& start, int limitRow) {
+    Scratch& w = scratch_;
+    w.stack.assign(1, start);
+    w.passed.assign(1, start);
+    w.passedSet.clear();
+    w.passedSet.insert(start.get());
+    while (!w.stack.empty()) {
+        const RefPtr<Bubble> current = w.stack.back();
+        w.stack.pop_back();
+        for (const int direction : kSearchOrder) {
+            const Cell cell = neighbourCell(current->_row, current->_col, direction);
+            auto bubble = mapdata_->getDataAt(cell.row, cell.col);
+            if (!bubble || w.removed.count(bubble.get()) > 0) {
+                continue;
+            }
+            const auto known = w.hanging.find(bubble.get());
+            if (cell.row <= limitRow || isRoot(*bubble) || (known != w.hanging.end() && known->second)) {
+                return true;
+            }
+            if (known != w.hanging.end()) {
+                return false;
+            }
+            if (w.passedSet.insert(bubble.get()).second) {
+                w.stack.push_back(bubble);
+                w.passed.push_back(std::move(bubble));
+            }
+        }
     }
-    // The kept lists hold no bubble between passes.
-    w.localEliminated.clear();
-    affected.clear();
-    falling.clear();
-    w.stack.clear();
-    w.passed.clear();
-    return result;
+    return false;
 }

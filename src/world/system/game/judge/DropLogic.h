@@ -58,6 +58,18 @@ class DropLogic {
             hanging;
     };
 
+    // The steps of a pass. The forced bubbles join the eliminated ones; those still in their own cells fall.
+    void dropForced(const BubbleList& forced, BubbleList& eliminated, BubbleList& result);
+    // The bubbles that lost a neighbour (off row 1, no root) into the affected list; returns the topmost
+    // eliminated row.
+    int gatherAffected(const BubbleList& eliminated);
+    // Depth-first search from each affected bubble not yet classified; a finished search classifies every
+    // bubble it passed (hanging or falling), so later searches end at its border.
+    void classifyAffected(int limitRow);
+    // One search from `start`, the bubbles it passes in the passed list: true when it reaches a row at or
+    // above `limitRow`, a root or a bubble known to hang; false when it meets one known to fall or runs out.
+    bool searchSupport(const platform::RefPtr<Bubble>& start, int limitRow);
+
     BoardHandle mapdata_;
     std::unordered_set<const Bubble*> rootSet_;
     Scratch scratch_;

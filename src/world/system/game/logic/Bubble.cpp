@@ -159,6 +159,13 @@ std::shared_ptr<const Bubble::Hooks> Bubble::hooks() const {
     return scene != nullptr ? scene->bubbleHooks() : nullptr;
 }
 
+void Bubble::tellCoreBurst() {
+    if (const auto battleHooks = hooks();
+        _iscore && !_isvortexeliminate && battleHooks && battleHooks->delACore) {
+        battleHooks->delACore(*this);
+    }
+}
+
 platform::RefPtr<Bubble> Bubble::create(int type, int color) {
     return platform::makeRef<Bubble>(type, color);
 }
@@ -384,6 +391,13 @@ void Bubble::playAssistantAnimate(platform::Node* node) {
     }
 }
 
+void Bubble::resetAssistantAnimate(platform::Node* node) const {
+    if (node != nullptr) {
+        node->setOpacity(255);
+        node->stopActionByTag(_assistantTag);
+    }
+}
+
 void Bubble::playHitAnimation() {
     platform::Node* parent = _view->getParent();
     if (parent == nullptr) {
@@ -415,6 +429,20 @@ void Bubble::showIceShell(bool shown) {
     if (shown) {
         _iceShell = platform::Sprite::createWithSpriteFrameName(kIceShell);
         _view->addChild(_iceShell, kIceZ - 1);
+    }
+}
+
+void Bubble::pauseAni() {
+    _ispauseani = true;
+    if (platform::Armature* own = kindAnimation()) {
+        own->getAnimation()->pause();
+    }
+}
+
+void Bubble::resumeAni() {
+    _ispauseani = false;
+    if (platform::Armature* own = kindAnimation()) {
+        own->getAnimation()->resume();
     }
 }
 

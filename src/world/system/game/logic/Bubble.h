@@ -63,6 +63,9 @@ class Bubble : public platform::Ref, public PotBall {
     };
     // The hooks of the battle whose scene the bubble was born in; null outside a battle.
     std::shared_ptr<const Hooks> hooks() const;
+    // A vine core that really bursts tells the vine system (delACore); a core replaced silently by a vortex
+    // hands its role to the bubble that replaces it and tells nothing.
+    void tellCoreBurst();
 
     // A bubble of the base class (no kind art) with the values of the table row of (type, colour); the
     // values stay 0 when the table has no such row.
@@ -129,8 +132,9 @@ class Bubble : public platform::Ref, public PotBall {
     // Aim-hint blink of the kinds that take part; the base does nothing.
     virtual void playAssitant() {}
     virtual void resetAssistant() {}
-    virtual void pauseAni() { _ispauseani = true; }
-    virtual void resumeAni() { _ispauseani = false; }
+    // Pause and resume the bubble's animations; the kind's own armature (kindAnimation) goes with them.
+    virtual void pauseAni();
+    virtual void resumeAni();
     // The animations are held paused by ice and must not be resumed by scrolling or revealing.
     bool isForcePauseAni() const { return _isfreeze; }
 
@@ -145,6 +149,8 @@ class Bubble : public platform::Ref, public PotBall {
     // Makes the falling bubbles' report record ready when a battle binds its rules, so the first fall
     // builds none.
     static void prepareReports();
+    // Ends the aim-hint blink on the node at full opacity (nothing without a node).
+    void resetAssistantAnimate(platform::Node* node) const;
     void bubbleEliminateArmatureCallback(platform::Armature* armature, platform::MovementEventType type,
                                          const std::string& movementName);
     void playHitAnimation();
@@ -218,6 +224,8 @@ class Bubble : public platform::Ref, public PotBall {
     platform::Vec2 tempPos;
 
   protected:
+    // The kind's own armature that pauses and resumes with the bubble; none for the plain bubble.
+    virtual platform::Armature* kindAnimation() const { return nullptr; }
     // Makes an instance of the kind class T, then runs its own init.
     template <class T>
     static platform::RefPtr<T> createKind(int type, int color) {

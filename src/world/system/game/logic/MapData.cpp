@@ -50,6 +50,78 @@ std::string padded(std::string text) {
     return text;
 }
 
+// A stage file read and its cell text decoded: one byte a cell, width x height of them.
+struct DecodedLayout {
+    StageLayout layout;
+    std::vector<std::uint8_t> bytes;
+};
+
+std::optional<DecodedLayout> readCells(const std::string& file_path, std::string& why) {
+    std::optional<StageLayout> layout;
+    std::optional<std::vector<std::uint8_t>> bytes;
+    // A cell text that is not Base64 is read again from the file, up to kDecodeAttempts times.
+    for (int attempt = 1; attempt <= MapData::kDecodeAttempts && !bytes; ++attempt) {
+        layout = readStageLayout(file_path, &why);
+        if (!layout) {
+            return std::nullopt;
+        }
+        const std::string text = padded(layout->data);
+        bytes = MapLoader::decode(text);
+        if (!bytes) {
+            platform::logf(platform::LogLevel::Error, "Error load map: {}, data={}", file_path, text);
+        }
+    }
+    if (!bytes) {
+        why = fmt::format("stage layout \"{}\" refused: its cell text is not Base64 ({} reads)", file_path,
+                          MapData::kDecodeAttempts);
+        return std::nullopt;
+    }
+    const std::size_t expected =
+        static_cast<std::size_t>(layout->width) * static_cast<std::size_t>(layout->height);
+    if (bytes->size() != expected) {
+        why = fmt::format("stage layout \"{}\" refused: its cells decode to {} bytes, not {} × {} = {}",
+                          file_path, bytes->size(), layout->width, layout->height, expected);
+        return std::nullopt;
+    }
+    return DecodedLayout{std::move(*layout), std::move(*bytes)};
+}
+
+// Where a cell is: its board row and column, and its row within the layout.
+struct CellPlace {
+    int row = 0;
+    int col = 0;
+    int layoutRow = 0;
+};
+
+// The kind and colour of a cell holding `byte`: a random colour is drawn from the filled map at the cell's
+// row within the layout, a set colour is taken through the stage's colour table; nullopt, with `why`, for a
+// byte the bubble table lacks or a kind it has not in that colour.
+std::optional<std::pair<int, int>> cellKind(const std::string& file_path, CellPlace place, int byte,
+                                            int colorNum, const RandomMapLogic::FillResult& colours,
+                                            std::string& why) {
+    const std::optional<mdata::Bubble> kind = g_mdata_Bubble->getById(byte);
+    if (!kind) {
+        why = fmt::format("stage layout \"{}\" refused: cell ({}, {}) holds {}, which is no bubble-table id",
+                          file_path, place.row, place.col, byte);
+        return std::nullopt;
+    }
+    const int type = kind->getType();
+    int color = kind->getColor();
+    if (color == kRandomColor && type != BubbleType::Morgana) {
+        color = colours.colorMap.at(place.layoutRow, place.col);
+    } else if (color != 0 && color != kRandomColor) {
+        color = colours.colorTable[static_cast<std::size_t>(color % colorNum)];
+    }
+    if (!g_mdata_Bubble->getByTypeAndColor(type, color)) {
+        why = fmt::format(
+            "stage layout \"{}\" refused: cell ({}, {}) needs kind {} in colour {}, which the "
+            "bubble table lacks",
+            file_path, place.row, place.col, type, color);
+        return std::nullopt;
+    }
+    return std::pair{type, color};
+}
+
 }  // namespace
 
 // Everything a load knows before the first cell is read: the record, the kind and colour each cell's
@@ -62,6 +134,11 @@ struct MapData::PreparedLayout {
     // Kind and colour of each cell of rows 1 to `rows`, row-major; type 0 for an empty cell.
     std::vector<std::pair<int, int>> cells;
     std::vector<MapProperty> property;
+
+    // Fills `cells` from the decoded layout, its random colours drawn from `colours`: false, with `why`, at
+    // the first cell the bubble table cannot make. A byte in a row's unused last slot is left off.
+    bool placeCells(const DecodedLayout& decoded, const RandomMapLogic::FillResult& colours,
+                    std::string& why);
 };
 
 MapData::MapData() : random_(&platform::Random::shared()), self_(this, [](MapData*) {}) {
@@ -120,51 +197,26 @@ std::shared_ptr<MapData::PreparedLayout> MapData::prepare(const std::string& fil
                                                           std::optional<int> startIndex) {
     clearWithoutViewData();
     loadError_.clear();
-    const double low = minthr.value_or(kDefaultMinthr);
-    const double high = maxthr.value_or(kDefaultMaxthr);
     const int offset = startIndex.value_or(0);
     if (offset < 0) {
         refuse(
             fmt::format("stage layout \"{}\" refused: first row offset {} is negative", file_path, offset));
         return nullptr;
     }
-
-    std::string error;
-    std::optional<StageLayout> layout;
-    std::optional<std::vector<std::uint8_t>> bytes;
-    for (int attempt = 1; attempt <= kDecodeAttempts && !bytes; ++attempt) {
-        layout = readStageLayout(file_path, &error);
-        if (!layout) {
-            refuse(error);
-            return nullptr;
-        }
-        const std::string text = padded(layout->data);
-        bytes = MapLoader::decode(text);
-        if (!bytes) {
-            platform::logf(platform::LogLevel::Error, "Error load map: {}, data={}", file_path, text);
-        }
-    }
-    if (!bytes) {
-        refuse(fmt::format("stage layout \"{}\" refused: its cell text is not Base64 ({} reads)", file_path,
-                           kDecodeAttempts));
+    std::string why;
+    const std::optional<DecodedLayout> decoded = readCells(file_path, why);
+    if (!decoded) {
+        refuse(why);
         return nullptr;
     }
-    const std::size_t expected =
-        static_cast<std::size_t>(layout->width) * static_cast<std::size_t>(layout->height);
-    if (bytes->size() != expected) {
-        refuse(fmt::format("stage layout \"{}\" refused: its cells decode to {} bytes, not {} × {} = {}",
-                           file_path, bytes->size(), layout->width, layout->height, expected));
-        return nullptr;
-    }
-
+    const StageLayout& layout = decoded->layout;
     auto prepared = std::make_shared<PreparedLayout>();
     prepared->filePath = file_path;
     prepared->startIndex = offset;
-    prepared->rows = layout->height + offset;
-    prepared->width = layout->width;
-    if (layout->property) {
-        std::string why;
-        std::optional<std::vector<MapProperty>> property = parseProperty(*layout->property, why);
+    prepared->rows = layout.height + offset;
+    prepared->width = layout.width;
+    if (layout.property) {
+        std::optional<std::vector<MapProperty>> property = parseProperty(*layout.property, why);
         if (!property) {
             refuse(fmt::format("stage layout \"{}\" refused: {}", file_path, why));
             return nullptr;
@@ -175,68 +227,63 @@ std::shared_ptr<MapData::PreparedLayout> MapData::prepare(const std::string& fil
         refuse(fmt::format("stage layout \"{}\" refused: the bubble table is not loaded", file_path));
         return nullptr;
     }
-
     RandomMapLogic fill(*random_);
-    RandomMapLogic::FillResult colours =
-        fill.fillMap(layout->height, layout->width, low, high, layout->colorNum);
-    const std::vector<int>& table = colours.colorTable;
+    const RandomMapLogic::FillResult colours =
+        fill.fillMap(layout.height, layout.width, minthr.value_or(kDefaultMinthr),
+                     maxthr.value_or(kDefaultMaxthr), layout.colorNum);
+    if (!prepared->placeCells(*decoded, colours, why)) {
+        refuse(why);
+        return nullptr;
+    }
+    adopt(*prepared, layout, colours.colorTable);
+    return prepared;
+}
 
-    prepared->cells.assign(static_cast<std::size_t>(prepared->rows) * static_cast<std::size_t>(layout->width),
-                           {0, 0});
-    for (int row = offset + 1; row <= prepared->rows; ++row) {
-        for (int col = 1; col <= layout->width; ++col) {
+bool MapData::PreparedLayout::placeCells(const DecodedLayout& decoded,
+                                         const RandomMapLogic::FillResult& colours, std::string& why) {
+    const int offset = startIndex;
+    cells.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(width), {0, 0});
+    for (int row = offset + 1; row <= rows; ++row) {
+        for (int col = 1; col <= width; ++col) {
             const std::size_t at =
-                static_cast<std::size_t>(row - offset - 1) * static_cast<std::size_t>(layout->width) +
+                static_cast<std::size_t>(row - offset - 1) * static_cast<std::size_t>(width) +
                 static_cast<std::size_t>(col - 1);
-            const int byte = (*bytes)[at];
+            const int byte = decoded.bytes[at];
             if (byte == 0) {
                 continue;
             }
-            if (col > layout->width + HexagonMapHelper::lineFlagOf(row, kRootLineFlag) - 1) {
+            if (col > width + HexagonMapHelper::lineFlagOf(row, kRootLineFlag) - 1) {
                 platform::logf(
                     platform::LogLevel::Warning,
                     "stage layout \"{}\": byte {} in the unused last slot of row {} is left off the board",
-                    file_path, byte, row);
+                    filePath, byte, row);
                 continue;
             }
-            const std::optional<mdata::Bubble> kind = g_mdata_Bubble->getById(byte);
-            if (!kind) {
-                refuse(fmt::format(
-                    "stage layout \"{}\" refused: cell ({}, {}) holds {}, which is no bubble-table id",
-                    file_path, row, col, byte));
-                return nullptr;
+            const std::optional<std::pair<int, int>> cell =
+                cellKind(filePath, {row, col, row - offset}, byte, decoded.layout.colorNum, colours, why);
+            if (!cell) {
+                return false;
             }
-            const int type = kind->getType();
-            int color = kind->getColor();
-            if (color == kRandomColor && type != BubbleType::Morgana) {
-                color = colours.colorMap.at(row - offset, col);
-            } else if (color != 0 && color != kRandomColor) {
-                color = table[static_cast<std::size_t>(color % layout->colorNum)];
-            }
-            if (!g_mdata_Bubble->getByTypeAndColor(type, color)) {
-                refuse(fmt::format(
-                    "stage layout \"{}\" refused: cell ({}, {}) needs kind {} in colour {}, which the "
-                    "bubble table lacks",
-                    file_path, row, col, type, color));
-                return nullptr;
-            }
-            prepared->cells[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(layout->width) +
-                            static_cast<std::size_t>(col - 1)] = {type, color};
+            cells[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(col - 1)] = *cell;
         }
     }
+    return true;
+}
 
-    _total_row = prepared->rows;
-    _total_col = layout->width;
-    _color_count = layout->colorNum;
-    _bullet_count = layout->bulletNum;
-    _color_table = table;
-    if (layout->property) {
-        _property = prepared->property;
+void MapData::adopt(const PreparedLayout& prepared, const StageLayout& layout,
+                    const std::vector<int>& colorTable) {
+    _total_row = prepared.rows;
+    _total_col = layout.width;
+    _color_count = layout.colorNum;
+    _bullet_count = layout.bulletNum;
+    _color_table = colorTable;
+    if (layout.property) {
+        _property = prepared.property;
     }
     _map.assign(static_cast<std::size_t>(_total_row) * static_cast<std::size_t>(_total_col), nullptr);
     _helper = HexagonMapHelper::create(kRootLineFlag, _total_row, _total_col);
     _currentRow = _total_row - _display_row;
-    return prepared;
 }
 
 void MapData::readRow(const PreparedLayout& layout, int row) {

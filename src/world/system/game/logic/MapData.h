@@ -21,6 +21,7 @@
 #include "world/system/game/logic/HexagonMapHelper.h"
 
 class MapData;
+struct StageLayout;
 
 // One cell property of a layout: `id` 1001 ice, 1002 vine core, 1003 vine branch, on the cell
 // (row + 1, col + 1) (row and col count from 0).
@@ -160,6 +161,8 @@ class MapData {
     void resetFields(bool keepViewData);
     std::shared_ptr<PreparedLayout> prepare(const std::string& file_path, std::optional<double> minthr,
                                             std::optional<double> maxthr, std::optional<int> startIndex);
+    // The board takes the prepared layout's size, colours, shots and properties; its cells stay empty.
+    void adopt(const PreparedLayout& prepared, const StageLayout& layout, const std::vector<int>& colorTable);
     void readRow(const PreparedLayout& layout, int row);
     void finish(const PreparedLayout& layout);
     bool refuse(std::string reason);

@@ -127,9 +127,7 @@ void Subline::startDraw(double radian, std::optional<platform::Vec2> event) {
     _touchRadian = radian;
     _radian = caculateRadian(radian);
     initNodes(_radian);
-    if (_backAni) {
-        _backAni->setRotation(static_cast<float>(90 - _radian * 180 / kPi));
-    }
+    turnGlow();
     _view->setVisible(checkLegal());
     cleanResult();
 }
@@ -244,10 +242,7 @@ void Subline::updateDraw(float dt) {
     const bool sweep = type == StageType::Release || type == StageType::Endless;
     const std::optional<double> limit = sweep ? std::nullopt : caculateHitRowLimit();
 
-    _usingTimer[0] += dt;
-    for (std::size_t i = 1; i < _usingTimer.size(); ++i) {
-        _usingTimer[i] = _usingTimer[0] + static_cast<double>(i) * kDotInterval;
-    }
+    ageDots(dt, kDotInterval);
 
     std::optional<int> stop;
     for (int i = 1; i <= static_cast<int>(_usingNodes.size()); ++i) {
@@ -264,22 +259,47 @@ void Subline::updateDraw(float dt) {
         }
         _usingNodes[static_cast<std::size_t>(i - 1)]->setVisible(true);
     }
+    markStop(stop);
+    // One dot leaves per frame at most; after a long frame the trail catches up over the next frames.
+    if (_usingTimer[0] >= kDotInterval) {
+        recycleDot(getNewNode(), kDotInterval, stop);
+    }
+    turnGlow();
+}
+
+void Subline::ageDots(float dt, double interval) {
+    _usingTimer[0] += dt;
+    for (std::size_t i = 1; i < _usingTimer.size(); ++i) {
+        _usingTimer[i] = _usingTimer[0] + static_cast<double>(i) * interval;
+    }
+}
+
+void Subline::markStop(std::optional<int> stop) {
     if (stop) {
         setResult("hitdex", *stop);
         hideObj(*stop);
     }
+}
 
-    // One dot leaves per frame at most; after a long frame the trail catches up over the next frames.
-    if (_usingTimer[0] >= kDotInterval) {
-        auto dot = getNewNode();
-        _usingTimer.pop_back();
-        _usingTimer.insert(_usingTimer.begin(), _usingTimer[0] - kDotInterval);
-        placeDot(1);
-        dot->setVisible(!stop || *stop > 1);
-        if (_hitdex) {
-            --*_hitdex;
-        }
+platform::RefPtr<platform::Sprite> Subline::rotateFarDot() {
+    auto dot = _usingNodes.back();
+    _usingNodes.pop_back();
+    _usingNodes.insert(_usingNodes.begin(), dot);
+    return dot;
+}
+
+void Subline::recycleDot(const platform::RefPtr<platform::Sprite>& dot, double interval,
+                         std::optional<int> stop) {
+    _usingTimer.pop_back();
+    _usingTimer.insert(_usingTimer.begin(), _usingTimer[0] - interval);
+    placeDot(1);
+    dot->setVisible(!stop || *stop > 1);
+    if (_hitdex) {
+        --*_hitdex;
     }
+}
+
+void Subline::turnGlow() {
     if (_backAni) {
         _backAni->setRotation(static_cast<float>(90 - _radian * 180 / kPi));
     }
@@ -305,10 +325,7 @@ platform::RefPtr<platform::Sprite> Subline::getNewNode() {
         _usingNodes.push_back(dot);
         return dot;
     }
-    auto dot = _usingNodes.back();
-    _usingNodes.pop_back();
-    _usingNodes.insert(_usingNodes.begin(), dot);
-    return dot;
+    return rotateFarDot();
 }
 
 Subline::HitInfo Subline::caculateHit(int index, int reverseTimes, int reverseTimesY, double movement,

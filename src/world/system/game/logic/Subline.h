@@ -123,6 +123,17 @@ class Subline : public platform::Ref {
     BattleView* scene() const { return _scene.get(); }
     // Places dot `index` at its time; returns the flight result there.
     SublineLogic::Result placeDot(int index);
+    // The dots' times one frame on: the first by dt, each next one `interval` after the one before.
+    void ageDots(float dt, double interval);
+    // The line stops at dot `stop`, when it does: the result names it and the dots from there hide.
+    void markStop(std::optional<int> stop);
+    // The far dot moves to the launcher end of the line; returns it.
+    platform::RefPtr<platform::Sprite> rotateFarDot();
+    // `dot`, now first, takes the time one interval before the old first; it shows unless the line stops
+    // at the first dot, and a known hit index comes one dot nearer.
+    void recycleDot(const platform::RefPtr<platform::Sprite>& dot, double interval, std::optional<int> stop);
+    // The launcher glow follows the aim.
+    void turnGlow();
 
     platform::WeakRef<BattleView> _scene;
 };

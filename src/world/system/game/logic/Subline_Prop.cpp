@@ -88,10 +88,7 @@ platform::RefPtr<platform::Sprite> Subline_Prop::getNewNode() {
     if (static_cast<int>(_usingNodes.size()) < kStartDots) {
         return addNewNode();
     }
-    auto dot = _usingNodes.back();
-    _usingNodes.pop_back();
-    _usingNodes.insert(_usingNodes.begin(), dot);
-    return dot;
+    return rotateFarDot();
 }
 
 void Subline_Prop::initNodes(double radian) {
@@ -171,10 +168,7 @@ void Subline_Prop::updateDraw(float dt) {
     _lastPos = launcherWorldPosition();
     _lastRadian = _radian;
 
-    _usingTimer[0] += dt;
-    for (std::size_t i = 1; i < _usingTimer.size(); ++i) {
-        _usingTimer[i] = _usingTimer[0] + static_cast<double>(i) * interval_;
-    }
+    ageDots(dt, interval_);
     std::optional<int> stop;
     for (int i = 1; i <= static_cast<int>(_usingNodes.size()); ++i) {
         const SublineLogic::Result at = placeDot(i);
@@ -197,24 +191,9 @@ void Subline_Prop::updateDraw(float dt) {
         }
         _usingNodes.back()->setVisible(true);
     }
-    if (stop) {
-        setResult("hitdex", *stop);
-        hideObj(*stop);
-    }
-
+    markStop(stop);
     if (_usingTimer[0] >= interval_) {
-        auto dot = _usingNodes.back();
-        _usingNodes.pop_back();
-        _usingNodes.insert(_usingNodes.begin(), dot);
-        _usingTimer.pop_back();
-        _usingTimer.insert(_usingTimer.begin(), _usingTimer[0] - interval_);
-        placeDot(1);
-        dot->setVisible(!stop || *stop > 1);
-        if (_hitdex) {
-            --*_hitdex;
-        }
+        recycleDot(rotateFarDot(), interval_, stop);
     }
-    if (_backAni) {
-        _backAni->setRotation(static_cast<float>(90 - _radian * 180 / kPi));
-    }
+    turnGlow();
 }

@@ -1014,63 +1014,53 @@ void GameController::eliminateAndDrop() {
     } while (!_eliminateList.empty());
 }
 
-void GameController::checkFogBubbles() {
+void GameController::actOnQueuedNeighbours(BubbleList& queue,
+                                           const std::function<bool(const Bubble&)>& wanted,
+                                           const std::function<void(const platform::RefPtr<Bubble>&)>& act) {
     if (mapData_ == nullptr) {
-        _fogChecker.clear();
+        queue.clear();
         return;
     }
     BubbleSet seen;
-    for (const auto& bubble : _fogChecker) {
+    for (const auto& bubble : queue) {
         seen.insert(bubble.get());
     }
     BubbleList checker;
-    checker.swap(_fogChecker);
+    checker.swap(queue);
     const HexagonMapHelper& helper = mapData_->getHelper();
     for (const auto& bubble : checker) {
-        BubbleList fogs;
+        BubbleList found;
         helper.forEachNeighboor(bubble->_row, bubble->_col, [&](int row, int col, int) {
             platform::RefPtr<Bubble> near = mapData_->getDataAt(row, col);
-            if (near && seen.insert(near.get()).second && near->_type == BubbleType::FogBubble) {
-                fogs.push_back(near);
+            if (near && seen.insert(near.get()).second && wanted(*near)) {
+                found.push_back(near);
             }
         });
-        for (const auto& fog : fogs) {
-            triggerBubble(fog, nullptr);
+        for (const auto& near : found) {
+            act(near);
         }
     }
-    // The list's room goes back unless a trigger queued new checks meanwhile.
-    if (_fogChecker.empty()) {
+    // The list's room goes back unless an action queued new checks meanwhile.
+    if (queue.empty()) {
         checker.clear();
-        _fogChecker.swap(checker);
+        queue.swap(checker);
     }
 }
 
+void GameController::checkFogBubbles() {
+    actOnQueuedNeighbours(
+        _fogChecker, [](const Bubble& near) { return near._type == BubbleType::FogBubble; },
+        [this](const platform::RefPtr<Bubble>& fog) { triggerBubble(fog, nullptr); });
+}
+
 void GameController::checkIceBubbles() {
-    if (mapData_ == nullptr) {
-        _iceChecker.clear();
-        return;
-    }
-    BubbleSet seen;
-    for (const auto& bubble : _iceChecker) {
-        seen.insert(bubble.get());
-    }
-    BubbleList checker;
-    checker.swap(_iceChecker);
-    const HexagonMapHelper& helper = mapData_->getHelper();
-    for (const auto& bubble : checker) {
-        helper.forEachNeighboor(bubble->_row, bubble->_col, [&](int row, int col, int) {
-            platform::RefPtr<Bubble> near = mapData_->getDataAt(row, col);
-            if (near && seen.insert(near.get()).second && near->_isfreeze) {
-                near->breakIce();
-                ++results_.iceBroken;
-                ice_._isadd = 0;
-            }
+    actOnQueuedNeighbours(
+        _iceChecker, [](const Bubble& near) { return near._isfreeze; },
+        [this](const platform::RefPtr<Bubble>& ice) {
+            ice->breakIce();
+            ++results_.iceBroken;
+            ice_._isadd = 0;
         });
-    }
-    if (_iceChecker.empty()) {
-        checker.clear();
-        _iceChecker.swap(checker);
-    }
 }
 
 // ---- The close and the win ----

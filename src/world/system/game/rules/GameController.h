@@ -8,6 +8,7 @@
 // runs through.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -197,6 +198,11 @@ class GameController {
     void TriggerDrop();
     void checkFogBubbles();
     void checkIceBubbles();
+    // Takes the bubbles queued in `queue` and, for each in turn, gives `act` its neighbours that `wanted`
+    // picks: a neighbour met before in this check, or itself queued, is passed over. The queue keeps its
+    // room unless `act` queued new checks meanwhile.
+    void actOnQueuedNeighbours(BubbleList& queue, const std::function<bool(const Bubble&)>& wanted,
+                               const std::function<void(const platform::RefPtr<Bubble>&)>& act);
     // The close of a shot.
     void stepIdle(CloseMode mode = CloseMode::Normal);
     // The win sequence: everything left on the board falls.

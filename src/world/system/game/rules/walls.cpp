@@ -16,6 +16,7 @@
 #include "world/system/game/logic/BattleView.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/Ruler.h"
+#include "world/system/game/logic/SceneEffect.h"
 
 namespace {
 
@@ -191,13 +192,7 @@ PotScoreLogic::PotScore walls::playPotsTrigger(double posX) {
         label = text;
     }
     label->setPosition(potTops_[index].x, potTops_[index].y + kLabelAbovePot);
-    if (g_gi != nullptr && g_gi->eventCenter) {
-        g_gi->eventCenter->dispatchEvent(
-            platform::Value::record({{"name", g_name_event_ui_addSceneEffect},
-                                     {"node", platform::RefPtr<platform::Ref>(label.get())},
-                                     {"zOrder", kScoreLabelZ},
-                                     {"layerId", SceneLayerID.DISPLAY_LAYER}}));
-    }
+    sceneEffect::add(label, kScoreLabelZ, SceneLayerID.DISPLAY_LAYER);
     return booked;
 }
 

@@ -17,9 +17,7 @@ platform::RefPtr<ClassicModeScene> ClassicModeScene::create(int stageId, MapData
 
 ClassicModeScene::ClassicModeScene(int stageId, MapData* mapData)
     : BattleScene(StageType::Classic, stageId, mapData) {
-    _roof = Roof::create(_mapView.get());
-    _mapView->addChild(_roof->getView());
-    _roof->getView()->setPosition(kRoofPosition);
+    _roof = Roof::hangIn(*_mapView);
 }
 
 void ClassicModeScene::onBoardPlaced() {

@@ -13,8 +13,6 @@
 class ClassicModeScene : public BattleScene {
   public:
     static constexpr const char* kStarPicture = "Battle/Image/Battle_icon_liangguang_00.png";
-    // The roof's place in the board layer: the middle of the playfield limits plus 30, half its height.
-    static constexpr platform::Vec2 kRoofPosition{550, 50};
     static constexpr float kStarTurnSeconds = 2;
     // The goal counter's position when the HUD gave none.
     static constexpr platform::Vec2 kDefaultGoalPosition{900, 1800};

@@ -21,6 +21,7 @@
 #include "world/system/game/logic/RelativeLogic.h"
 #include "world/system/game/logic/RuleServices.h"
 #include "world/system/game/logic/Ruler.h"
+#include "world/system/game/logic/SceneEffect.h"
 #include "world/utils/AudioUtil.h"
 #include "world/utils/StarTrail.h"
 
@@ -56,9 +57,7 @@ platform::RefPtr<DefeatModeScene> DefeatModeScene::create(int stageId, MapData* 
 
 DefeatModeScene::DefeatModeScene(int stageId, MapData* mapData)
     : BattleScene(StageType::Defeat, stageId, mapData) {
-    _roof = Roof::create(_mapView.get());
-    _mapView->addChild(_roof->getView());
-    _roof->getView()->setPosition(kRoofPosition);
+    _roof = Roof::hangIn(*_mapView);
 }
 
 void DefeatModeScene::onBoardPlaced() {
@@ -187,10 +186,7 @@ void DefeatModeScene::glassBreakAni(platform::Vec2 startpos, const Morgana& beat
     auto armature = platform::ArmaturePool::instance().get(Morgana::kArmature);
     const float visibleWidth = platform::Director::instance().getVisibleSize().width;
     armature->setPosition(startpos.x + (g_resolutionSize.width - visibleWidth) / 2, startpos.y);
-    gameEvents::dispatch(platform::Value::record({{"name", g_name_event_ui_addSceneEffect},
-                                                  {"node", platform::RefPtr<platform::Ref>(armature)},
-                                                  {"zOrder", kGlassBreakZ},
-                                                  {"layerId", SceneLayerID.DISPLAY_LAYER}}));
+    sceneEffect::add(armature, kGlassBreakZ, SceneLayerID.DISPLAY_LAYER);
     platform::WeakRef<platform::Armature> held(armature.get());
     playThen(*armature, "Mode_Boss_" + beaten._colorName + "_Fly_Animation", [held] {
         if (platform::Armature* played = held.get()) {
@@ -205,10 +201,7 @@ void DefeatModeScene::flyAni(platform::Vec2 startpos) {
     Morgana* beaten = _morgana.empty() ? nullptr : _morgana.back().get();
     const std::string colourName = beaten != nullptr ? beaten->_colorName : std::string();
     auto node = platform::Node::create();
-    gameEvents::dispatch(platform::Value::record({{"name", g_name_event_ui_addSceneEffect},
-                                                  {"node", platform::RefPtr<platform::Ref>(node)},
-                                                  {"zOrder", kFlyZ},
-                                                  {"layerId", SceneLayerID.SCENE}}));
+    sceneEffect::add(node, kFlyZ, SceneLayerID.SCENE);
     node->setPosition(startpos);
     platform::Vec2 end =
         g_gi != nullptr && g_gi->ruler ? g_gi->ruler->getTargetDisplayPosition() : platform::Vec2{};

@@ -18,7 +18,6 @@
 
 class DefeatModeScene : public BattleScene {
   public:
-    static constexpr platform::Vec2 kRoofPosition{550, 50};
     // The wait between the launcher's start (or a beaten boss) and the next boss's waking.
     static constexpr float kWakeDelay = 1.5f;
     static constexpr int kStarCount = 8;

@@ -14,9 +14,7 @@ platform::RefPtr<SaveModeScene> SaveModeScene::create(int stageId, MapData* mapD
 }
 
 SaveModeScene::SaveModeScene(int stageId, MapData* mapData) : BattleScene(StageType::Save, stageId, mapData) {
-    _roof = Roof::create(_mapView.get());
-    _mapView->addChild(_roof->getView());
-    _roof->getView()->setPosition(kRoofPosition);
+    _roof = Roof::hangIn(*_mapView);
 }
 
 void SaveModeScene::onBoardPlaced() {

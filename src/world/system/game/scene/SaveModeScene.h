@@ -11,8 +11,6 @@
 
 class SaveModeScene : public BattleScene {
   public:
-    static constexpr platform::Vec2 kRoofPosition{550, 50};
-
     static platform::RefPtr<SaveModeScene> create(int stageId, MapData* mapData = nullptr);
     explicit SaveModeScene(int stageId, MapData* mapData = nullptr);
 

@@ -152,6 +152,8 @@ class LoginDataManager {
     void runStageSystem();
     // The player alone as the friend list: the entry of the offline data and of the player-data push.
     void resetFriendListToPlayer(std::int64_t roleid);
+    // Sends this game's chapter lock, noted as the server's last word and as this login's upload.
+    void uploadChapterLock();
     bool stageDataBroken() const;
     // The GM console's test stages in place of the stage-score upload, with the chapter lock after them.
     void sendTestStages();

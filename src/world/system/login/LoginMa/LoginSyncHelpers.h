@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common.pb.h"
 #include "game.h"
@@ -159,6 +160,32 @@ inline std::int64_t roleNumber(const std::string& text) {
 
 inline FriendHelpEntry helperOf(const PbCommon::FriendCliInfo& f) {
     return {roleNumber(f.roleid()), f.name(), f.level(), f.score(), f.account(), f.iconid()};
+}
+
+// The helper friends of a push's role list, in its order.
+template <class RoleList>
+std::vector<FriendHelpEntry> helpersOf(const RoleList& roles) {
+    std::vector<FriendHelpEntry> out;
+    for (const auto& f : roles) {
+        out.push_back(helperOf(f));
+    }
+    return out;
+}
+
+// A server countdown of `term` seconds that ends at `due` (server seconds), read at the server time `now`:
+// the seconds left, never more than the term (an end further off is taken as now + term), and the server
+// time the countdown started.
+struct Countdown {
+    std::int64_t left = 0;
+    std::int64_t start = 0;
+};
+inline Countdown countdownTo(std::int64_t due, std::int64_t now, std::int64_t term) {
+    std::int64_t left = due - now;
+    if (left > term) {
+        due -= left - term;
+        left = term;
+    }
+    return {left, due - term};
 }
 
 // Unlimited energy running until `endTime` (server seconds): energy full, the countdown set from the server

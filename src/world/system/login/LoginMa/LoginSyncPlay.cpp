@@ -23,7 +23,6 @@
 #include "world/utils/userDefaultData.h"
 
 using loginSync::dispatch;
-using loginSync::helperOf;
 using loginSync::roleNumber;
 using loginSync::save;
 
@@ -106,18 +105,13 @@ void LoginDataManager::notifyTicketInfo_CallBack(const platform::Value& frame) {
         return;
     }
     GameDataInfo& d = GAME_DATA_INFO;
-    std::int64_t due = static_cast<std::int64_t>(push->timestamp()) + d.replyTicketSumTime_t.value;
     d.curTicket_t.value = push->ticketnum();
-    d.replyTicketTime_t.value = due - serverTimeCount;
-    if (d.replyTicketTime_t.value > d.replyTicketSumTime_t.value) {
-        due -= d.replyTicketTime_t.value - d.replyTicketSumTime_t.value;
-        d.replyTicketTime_t.value = d.replyTicketSumTime_t.value;
-    }
-    d.replyTicketSaveServerTime.value = due - d.replyTicketSumTime_t.value;
-    d.replyTicketRole_t.value.clear();
-    for (const auto& f : push->rolelist()) {
-        d.replyTicketRole_t.value.push_back(helperOf(f));
-    }
+    const loginSync::Countdown refill =
+        loginSync::countdownTo(static_cast<std::int64_t>(push->timestamp()) + d.replyTicketSumTime_t.value,
+                               serverTimeCount, d.replyTicketSumTime_t.value);
+    d.replyTicketTime_t.value = refill.left;
+    d.replyTicketSaveServerTime.value = refill.start;
+    d.replyTicketRole_t.value = loginSync::helpersOf(push->rolelist());
     if (d.replyTicketRole_t.value.size() >= 3) {
         // Friends' help gives a ticket; tickets already held are kept.
         d.curTicket_t.value = std::max<std::int64_t>(1, d.curTicket_t.value);

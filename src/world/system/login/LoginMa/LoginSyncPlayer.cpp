@@ -16,7 +16,6 @@
 #include "world/utils/userDefaultData.h"
 
 using loginSync::dispatch;
-using loginSync::helperOf;
 using loginSync::save;
 
 void LoginDataManager::notifySignIn_CallBack(const platform::Value& frame) {
@@ -140,10 +139,7 @@ void LoginDataManager::notifyRankSChapterLockState_CallBack(const platform::Valu
         // it: the uploaded lock stands; only the helpers of that chapter are taken.
         lockUploaded_ = false;
         if (push->chapter_id() == d.unLockChapter.value) {
-            d.unLockRole_t.value.clear();
-            for (const auto& f : push->rolelist()) {
-                d.unLockRole_t.value.push_back(helperOf(f));
-            }
+            d.unLockRole_t.value = loginSync::helpersOf(push->rolelist());
         }
         platform::logf(platform::LogLevel::Info, "login: lock push predates the upload; chapter {} kept",
                        d.unLockChapter.value);
@@ -175,17 +171,11 @@ void LoginDataManager::notifyRankSChapterLockState_CallBack(const platform::Valu
         d.switchLock_t.value = 1;
     }
     d.unLockChapter.value = chapter;
-    std::int64_t end = static_cast<std::int64_t>(push->timestamp());
-    d.unLockTime.value = end - serverTimeCount;
-    if (d.unLockTime.value > d.unLockSaveTime.value) {
-        end -= d.unLockTime.value - d.unLockSaveTime.value;
-        d.unLockTime.value = d.unLockSaveTime.value;
-    }
-    d.unLockSaveServerTime.value = end - d.unLockSaveTime.value;
-    d.unLockRole_t.value.clear();
-    for (const auto& f : push->rolelist()) {
-        d.unLockRole_t.value.push_back(helperOf(f));
-    }
+    const loginSync::Countdown unlock = loginSync::countdownTo(static_cast<std::int64_t>(push->timestamp()),
+                                                               serverTimeCount, d.unLockSaveTime.value);
+    d.unLockTime.value = unlock.left;
+    d.unLockSaveServerTime.value = unlock.start;
+    d.unLockRole_t.value = loginSync::helpersOf(push->rolelist());
     saveUnLockStage();
     loginSync::markLockSynced(d);
     setGateFlag(4);

@@ -114,6 +114,11 @@ void LoginDataManager::sendServerUnlockStageStatus() {
         lockUploaded_ = false;
         return;
     }
+    uploadChapterLock();
+}
+
+void LoginDataManager::uploadChapterLock() {
+    GameDataInfo& d = GAME_DATA_INFO;
     lockUploaded_ = d.gsLoginStatus_t.value;
     loginSync::markLockSynced(d);
     send("gsUpdateChapterLockState", platform::Value::record({{"lock_chapter_id", d.unLockChapter.value},
@@ -234,12 +239,7 @@ void LoginDataManager::sendTestStages() {
     d.unLockSaveTime.value = d.unLockTime.value;
     saveUnLockStage();
     if (g_connetNetStatus) {
-        lockUploaded_ = d.gsLoginStatus_t.value;
-        loginSync::markLockSynced(d);
-        send("gsUpdateChapterLockState", platform::Value::record({{"lock_chapter_id", d.unLockChapter.value},
-                                                                  {"timestamp", d.unLockTime.value},
-                                                                  {"lock", d.lockStatus.value == 1},
-                                                                  {"roleid", roleText()}}));
+        uploadChapterLock();
     }
 }
 

@@ -37,6 +37,18 @@ int randomSign() {
     return randomInt(0, 1) == 0 ? -1 : 1;
 }
 
+// One coordinate of a glow kept between `low` and `high` with its half size `half` inside: at a border it
+// stops there and its speed turns back.
+void bounce(float& at, float& speed, float low, float high, float half) {
+    if (at <= low + half) {
+        at = low + half;
+        speed = std::abs(speed);
+    } else if (at >= high - half) {
+        at = high - half;
+        speed = -std::abs(speed);
+    }
+}
+
 }  // namespace
 
 NodePtr<LoginStartUI> LoginStartUI::create() {
@@ -179,20 +191,8 @@ void LoginStartUI::moveGlow(Glow& glow, const Border& border, float dt) {
     const platform::Size size = glow.view->getContentSize();
     const float w = size.width * glow.view->getScaleX();
     const float h = size.height * glow.view->getScaleY();
-    if (at.x <= border.left + w / 2) {
-        at.x = border.left + w / 2;
-        glow.speed.x = std::abs(glow.speed.x);
-    } else if (at.x >= border.right - w / 2) {
-        at.x = border.right - w / 2;
-        glow.speed.x = -std::abs(glow.speed.x);
-    }
-    if (at.y <= border.bottom + h / 2) {
-        at.y = border.bottom + h / 2;
-        glow.speed.y = std::abs(glow.speed.y);
-    } else if (at.y >= border.top - h / 2) {
-        at.y = border.top - h / 2;
-        glow.speed.y = -std::abs(glow.speed.y);
-    }
+    bounce(at.x, glow.speed.x, border.left, border.right, w / 2);
+    bounce(at.y, glow.speed.y, border.bottom, border.top, h / 2);
     glow.view->setPosition(at);
     glow.view->setRotation(glow.view->getRotation() + glow.rotation);
 }

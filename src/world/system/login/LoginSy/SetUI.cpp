@@ -39,27 +39,15 @@ void SetUI::setControlsVisible(bool visible) {
 void SetUI::onEnter() {
     platform::audio::AudioEngine::instance().playEffect(std::string(g_name_music_ui_popup_open), false);
     setControlsVisible(false);
-    platform::ui::Widget* image = seekWidgetByName(kImage);
-    image->setAnchorPoint({0, 0});
-    image->setScale(0.2f);
-    image->runAction(platform::Sequence::create(platform::ScaleBy::create(kFoldSeconds, 10),
-                                                platform::CallFunc::create([this] { opened(); })));
+    unfold(kImage);
     UIUtil::registBackKeyListener(this, [this] { close(); });
-    auto fold = [this](platform::ui::Widget*, WidgetEventKind) { foldIn(); };
-    regEvent("00SZ_CaiDanbutton", ccClick::create(fold));
-    regEvent("00SZ_GenRoot", ccClick::create(fold));
+    foldOnTap("00SZ_CaiDanbutton", "00SZ_GenRoot");
 }
 
 void SetUI::opened() {
-    if (closing_) {
-        return;
-    }
-    open_ = true;
     setControlsVisible(true);
-    regEvent(kSettings, ccClick::create([this](platform::ui::Widget*, WidgetEventKind) { openSettings(); }));
-    UIUtil::registButtonMusic(this, kSettings);
-    regEvent(kExit, ccClick::create([this](platform::ui::Widget*, WidgetEventKind) { exitGame(); }));
-    UIUtil::registButtonMusic(this, kExit);
+    bindEntry(kSettings, [this] { openSettings(); });
+    bindEntry(kExit, [this] { exitGame(); });
     auto switched = [this](platform::ui::Widget*, WidgetEventKind) {
         node()->runAction(platform::Sequence::create(platform::DelayTime::create(kFoldSeconds),
                                                      platform::CallFunc::create([this] { close(); })));
@@ -69,14 +57,11 @@ void SetUI::opened() {
 }
 
 void SetUI::foldIn() {
-    if (closing_) {
+    if (!beginFoldIn()) {
         return;
     }
-    closing_ = true;
-    open_ = false;
     setControlsVisible(false);
-    seekWidgetByName(kImage)->runAction(platform::Sequence::create(
-        platform::ScaleBy::create(kFoldSeconds, 0.2f), platform::CallFunc::create([this] { close(); })));
+    foldImage(kImage, [this] { close(); });
 }
 
 void SetUI::close() {

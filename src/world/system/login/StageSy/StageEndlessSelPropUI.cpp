@@ -52,13 +52,9 @@ bool StageEndlessSelPropUI::hasTicket() {
 }
 
 void StageEndlessSelPropUI::onEnter() {
-    if (opened_) {
+    if (!openOnce()) {
         return;
     }
-    opened_ = true;
-    platform::audio::AudioEngine::instance().playEffect(std::string(g_name_music_ui_popup_open), false);
-    selPropList_.clear();
-    rows_.clear();
     GAME_DATA_INFO.endlessWeekMaxeScore_t.value = 0;
     unlockProps();
     seekWidgetByName("02WJGK_BeiJingpanel")->setScale(uiFitRatio());

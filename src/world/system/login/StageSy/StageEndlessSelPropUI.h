@@ -46,6 +46,4 @@ class StageEndlessSelPropUI : public StagePropPanel, public EndlessGuidePanel {
     platform::Vec2 restingPosition(const char* name) const;
     // Adjusts the endless tutorial's saved state and runs its outside step when it is due.
     void guideCheck();
-
-    bool opened_ = false;
 };

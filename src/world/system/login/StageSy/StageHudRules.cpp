@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "world/mdata/mdataManager.h"
 #include "world/utils/UIUtil.h"
 
 namespace stageHud {
@@ -73,6 +74,18 @@ std::vector<Placement> placements(float w, float h, float ratio, bool showEndles
         out.push_back({"01JM_WuJinLiBaobutton", w - 150 * ratio, 75 * ratio, 0.5f, 0.5f, ratio});
     }
     return out;
+}
+
+std::optional<StarLevel> starLevelRow(std::int64_t level) {
+    if (g_mdata_c_startask == nullptr) {
+        return std::nullopt;
+    }
+    const auto row = g_mdata_c_startask->getById(level);
+    if (!row) {
+        return std::nullopt;
+    }
+    return StarLevel{static_cast<std::int64_t>(row->getStarlevel()),
+                     static_cast<std::int64_t>(row->getOpen())};
 }
 
 std::string starLabel(std::int64_t starSum, StarLevel current, std::optional<StarLevel> previous) {

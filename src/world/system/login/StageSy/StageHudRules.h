@@ -43,6 +43,8 @@ struct StarLevel {
 // The star label: collected/needed, with one trailing blank below 100 needed; a level of 100 or more
 // that is not open reads against the level before it (the current one when there is none).
 std::string starLabel(std::int64_t starSum, StarLevel current, std::optional<StarLevel> previous);
+// The star-reward table's row of `level`, when the table is loaded and has one.
+std::optional<StarLevel> starLevelRow(std::int64_t level);
 
 // The energy countdown: the minutes and seconds (two digits each) left to the next point, shown only
 // while the energy is below the cap. A step of 0 or less shows 00:00.

@@ -9,10 +9,12 @@
 #include "config/gameConfig.h"
 #include "framwork/mvc/viewBase/ccEvents.h"
 #include "game.h"
+#include "platform/audio/AudioEngine.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Timeline.h"
+#include "resList.h"
 #include "world/mdata/mdataManager.h"
 #include "world/network/network.h"
 #include "world/system/ScreenDoor.h"
@@ -65,6 +67,17 @@ std::string StagePropPanel::widget(std::string_view pattern, int n) const {
 stageScrollFrame* StagePropPanel::frame() const {
     platform::ui::Widget* node = frame_.get();
     return node != nullptr ? dynamic_cast<stageScrollFrame*>(node) : nullptr;
+}
+
+bool StagePropPanel::openOnce() {
+    if (opened_) {
+        return false;
+    }
+    opened_ = true;
+    platform::audio::AudioEngine::instance().playEffect(std::string(g_name_music_ui_popup_open), false);
+    selPropList_.clear();
+    rows_.clear();
+    return true;
 }
 
 void StagePropPanel::unlockProps() {

@@ -42,6 +42,9 @@ class StagePropPanel : public uiBase {
   protected:
     StagePropPanel(std::string prefix, std::vector<std::int64_t> slotRecords);
 
+    // The panel's first entry (false on any later one): the pop-up sound, and the chosen props and the
+    // ranking rows start empty.
+    bool openOnce();
     // Sets propActive of the records the unlock lists name by the highest stage reached.
     static void unlockProps();
     // Draws one slot (1 to the slot count); `opening` skips the selection.
@@ -88,4 +91,5 @@ class StagePropPanel : public uiBase {
     bool lockedBackground_ = false;
     int hinted_ = 0;
     platform::WeakRef<platform::Node> hint_;
+    bool opened_ = false;
 };

@@ -76,13 +76,9 @@ std::vector<RankRow> StageSelPropUI::offlineRows(int stage) {
 }
 
 void StageSelPropUI::onEnter() {
-    if (opened_) {
+    if (!openOnce()) {
         return;
     }
-    opened_ = true;
-    platform::audio::AudioEngine::instance().playEffect(std::string(g_name_music_ui_popup_open), false);
-    selPropList_.clear();
-    rows_.clear();
     unlockProps();
 
     platform::ui::Widget* background = seekWidgetByName("02KSGK_BeiJingpanel");

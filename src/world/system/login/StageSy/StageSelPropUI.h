@@ -36,5 +36,4 @@ class StageSelPropUI : public StagePropPanel {
     void showPropHint();
 
     int starSum_ = 0;
-    bool opened_ = false;
 };

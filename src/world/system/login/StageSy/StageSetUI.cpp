@@ -56,46 +56,30 @@ void StageSetUI::onEnter() {
     setEntriesVisible(false);
     layOutBase();
     getRoot()->setContentSize(platform::Director::instance().getVisibleSize());
-    platform::ui::Widget* image = seekWidgetByName(kImage);
-    image->setAnchorPoint({0, 0});
-    image->setScale(0.2f);
-    image->runAction(platform::Sequence::create(platform::ScaleBy::create(kFoldSeconds, 10),
-                                                platform::CallFunc::create([this] { opened(); })));
+    unfold(kImage);
     UIUtil::registBackKeyListener(this);
-    auto fold = [this](platform::ui::Widget*, WidgetEventKind) { foldIn(); };
-    regEvent("01SZ_CaiDanbutton", ccClick::create(fold));
-    regEvent("01SZ_Genroot", ccClick::create(fold));
+    foldOnTap("01SZ_CaiDanbutton", "01SZ_Genroot");
 }
 
 void StageSetUI::opened() {
-    if (closing_) {
-        return;
-    }
-    open_ = true;
     setEntriesVisible(true);
     const std::pair<const char*, void (StageSetUI::*)()> entries[] = {{kSettings, &StageSetUI::openSettings},
                                                                       {kInfo, &StageSetUI::openPlayerInfo},
                                                                       {kExit, &StageSetUI::openExit}};
     for (const auto& [name, action] : entries) {
-        regEvent(name, ccClick::create([this, action = action](platform::ui::Widget*, WidgetEventKind) {
-                     (this->*action)();
-                 }));
-        UIUtil::registButtonMusic(this, name);
+        bindEntry(name, [this, action = action] { (this->*action)(); });
     }
     getRoot()->getTimeline()->play("01SZ_SheZhi_Animation");
 }
 
 void StageSetUI::foldIn() {
-    if (closing_) {
+    if (!beginFoldIn()) {
         return;
     }
-    closing_ = true;
-    open_ = false;
     popupSound();
     setEntriesVisible(false);
     layOutBase();
-    seekWidgetByName(kImage)->runAction(platform::Sequence::create(
-        platform::ScaleBy::create(kFoldSeconds, 0.2f), platform::CallFunc::create([this] { stop(); })));
+    foldImage(kImage, [this] { stop(); });
 }
 
 void StageSetUI::_dtor() {

@@ -110,19 +110,6 @@ void openOverMap(StageUI* map, const NodePtr<T>& popup, int tag) {
     UIUtil::runScaleInAction(popup.get());
 }
 
-// The star-reward row of `level`, when the table has one.
-std::optional<stageHud::StarLevel> starLevelRow(std::int64_t level) {
-    if (g_mdata_c_startask == nullptr) {
-        return std::nullopt;
-    }
-    const auto row = g_mdata_c_startask->getById(level);
-    if (!row) {
-        return std::nullopt;
-    }
-    return stageHud::StarLevel{static_cast<std::int64_t>(row->getStarlevel()),
-                               static_cast<std::int64_t>(row->getOpen())};
-}
-
 }  // namespace
 
 NodePtr<StageUI> StageUI::create(bool replay, int cpLevel, int isShowUnlock, StageImageManager* images) {
@@ -292,10 +279,10 @@ void StageUI::showUI() {
 
     // Star label and hint. A star-reward level past the end of the table shows the sum alone and no hint.
     const std::int64_t starSum = d.stageScoresInfo_t.value.starSum();
-    const std::optional<stageHud::StarLevel> level = starLevelRow(d.starLevel_t.value);
+    const std::optional<stageHud::StarLevel> level = stageHud::starLevelRow(d.starLevel_t.value);
     if (auto* label = seekWidgetByName<platform::ui::TextBase>("01JM_TiaoJianXianShilabel")) {
         const std::string text =
-            level ? stageHud::starLabel(starSum, *level, starLevelRow(d.starLevel_t.value - 1))
+            level ? stageHud::starLabel(starSum, *level, stageHud::starLevelRow(d.starLevel_t.value - 1))
                   : std::to_string(starSum);
         UIUtil::reSetTextUISize(label, text);
         if (!starLabelLowered_) {
@@ -373,7 +360,7 @@ void StageUI::menuBtn() {
     bindButton("01JM_TiLi00button", [this] { openEnergyShop(); });
     for (std::string_view star : {"01JM_XingJiangLibutton", "01JM_JiangLi01button"}) {
         bindButton(star, [this, &d] {
-            if (starLevelRow(d.starLevel_t.value)) {
+            if (stageHud::starLevelRow(d.starLevel_t.value)) {
                 openOverMap(this, StarRewardUI::create(), g_UI_tag_StarRewardUI);
             }
         });
@@ -528,6 +515,40 @@ void StageUI::openExitDialog() {
 }
 
 void StageUI::initMapUI() {
+    addMapLayers();
+    std::optional<int> current;
+    if (g_mdata_c_stage != nullptr) {
+        if (const auto row = g_mdata_c_stage->getById(GAME_DATA_INFO.curSelStage_t.value)) {
+            current = static_cast<int>(row->getChapter());
+        }
+    }
+    if (images_ != nullptr) {
+        images_->loadTexturesAnsync(current);
+    }
+    const std::optional<float> height = addChapters(current);
+    if (!height) {
+        return;
+    }
+    addLockPiece(*height);
+    mapHeight_ = *height;
+    scrollView_->setInnerContainerSize({scrollView_->getContentSize().width, *height});
+    regEvent(kScroll, ccScrolling::create(
+                          [this](platform::ui::Widget*, WidgetEventKind) { updateChapterVisibility(); }));
+    locateStages();
+    updateCurStagePos();
+    setCurStageTagAnimatePos();
+    updateChapterVisibility();
+    platform::WeakRef<platform::ui::Widget> self(node());
+    node()->scheduleOnce(
+        [self](float) {
+            if (self.get() != nullptr) {
+                stageSweep::freeUnusedPictures(platform::Director::instance().getRunningScene());
+            }
+        },
+        stageSweep::kDelaySeconds);
+}
+
+void StageUI::addMapLayers() {
     auto& director = platform::Director::instance();
     const platform::Size visible = director.getVisibleSize();
     getRoot()->setContentSize(visible);
@@ -548,23 +569,15 @@ void StageUI::initMapUI() {
         scrollView_->addChild(figure_, 60, kFigureTag);
     }
     addCurStageTagAnimate();
+}
 
-    std::optional<int> current;
-    if (g_mdata_c_stage != nullptr) {
-        if (const auto row = g_mdata_c_stage->getById(GAME_DATA_INFO.curSelStage_t.value)) {
-            current = static_cast<int>(row->getChapter());
-        }
-    }
-    if (images_ != nullptr) {
-        images_->loadTexturesAnsync(current);
-    }
-
+std::optional<float> StageUI::addChapters(std::optional<int> current) {
     float y = 0;
     for (int c = 1; c <= max_chapter; ++c) {
         NodePtr<StageMapItemUI> item = StageMapItemUI::create(this, scrollView_, y, c);
         if (!item) {
             platform::logf(platform::LogLevel::Error, "stage map: chapter {} has no layout", c);
-            return;
+            return std::nullopt;
         }
         _chapterUIPos.push_back(y);
         item->setPosition(0, y);
@@ -575,27 +588,11 @@ void StageUI::initMapUI() {
         const std::string_view decorations = chapterFileOf(stage_animation_config, c);
         if (decorations.empty()) {
             platform::logf(platform::LogLevel::Error, "stage map: chapter {} has no decorations", c);
-            return;
+            return std::nullopt;
         }
         if (c < max_chapter) {
-            const float delay = current && *current == c ? 0.1f : 0.3f * static_cast<float>(c);
-            platform::WeakRef<platform::Node> armatures = armatureLayer_.get();
-            platform::WeakRef<platform::Node> particles = particleLayer_.get();
-            armatureLayer_->runAction(platform::Sequence::create(
-                platform::DelayTime::create(delay),
-                platform::CallFunc::create(
-                    [file = std::string(decorations), armatures, particles, y, list, this] {
-                        if (armatures && particles) {
-                            StageAnimationParser::parse(file, armatures.get(), particles.get(), y, list);
-                            // New decorations of a hidden chapter start hidden.
-                            if (!shown_.empty() &&
-                                !shown_[static_cast<std::size_t>(list->front().node->getTag() - 1)]) {
-                                for (const StageChapterElement& e : *list) {
-                                    e.hide();
-                                }
-                            }
-                        }
-                    })));
+            decorateLater(decorations, y, list,
+                          current && *current == c ? 0.1f : 0.3f * static_cast<float>(c));
         }
         y += item->getRoot()->getContentSize().height;
         if (c == 1) {
@@ -604,6 +601,29 @@ void StageUI::initMapUI() {
         placeImage(2 * c - 1, c);
         placeImage(2 * c, c);
     }
+    return y;
+}
+
+void StageUI::decorateLater(std::string_view decorations, float y,
+                            const std::shared_ptr<StageChapterList>& list, float delay) {
+    platform::WeakRef<platform::Node> armatures = armatureLayer_.get();
+    platform::WeakRef<platform::Node> particles = particleLayer_.get();
+    armatureLayer_->runAction(platform::Sequence::create(
+        platform::DelayTime::create(delay),
+        platform::CallFunc::create([file = std::string(decorations), armatures, particles, y, list, this] {
+            if (armatures && particles) {
+                StageAnimationParser::parse(file, armatures.get(), particles.get(), y, list);
+                // New decorations of a hidden chapter start hidden.
+                if (!shown_.empty() && !shown_[static_cast<std::size_t>(list->front().node->getTag() - 1)]) {
+                    for (const StageChapterElement& e : *list) {
+                        e.hide();
+                    }
+                }
+            }
+        })));
+}
+
+void StageUI::addLockPiece(float y) {
     // The closed-chapter piece's top-left corner stands at the map's top edge (its layout's root hangs
     // from its top-left), so that it hangs down over the top of the last chapter.
     auto lockPiece = StageMapItemLockUI::create(this);
@@ -615,22 +635,6 @@ void StageUI::initMapUI() {
                                     row->getText());
         }
     }
-    mapHeight_ = y;
-    scrollView_->setInnerContainerSize({scrollView_->getContentSize().width, y});
-    regEvent(kScroll, ccScrolling::create(
-                          [this](platform::ui::Widget*, WidgetEventKind) { updateChapterVisibility(); }));
-    locateStages();
-    updateCurStagePos();
-    setCurStageTagAnimatePos();
-    updateChapterVisibility();
-    platform::WeakRef<platform::ui::Widget> self(node());
-    node()->scheduleOnce(
-        [self](float) {
-            if (self.get() != nullptr) {
-                stageSweep::freeUnusedPictures(platform::Director::instance().getRunningScene());
-            }
-        },
-        stageSweep::kDelaySeconds);
 }
 
 void StageUI::locateStages() {

@@ -165,6 +165,14 @@ class StageUI : public uiBase, public MapHost {
     // Collapses every stack of friends' avatars and puts the player's own avatar at the highest stage.
     void initData();
     void initMapUI();
+    // The steps of initMapUI: the scroll view's layers and the walking figure; the chapters stacked from
+    // the bottom (their height, or nothing when a chapter lacks its layout or decorations); a chapter's
+    // decorations parsed after `delay`; the closed-chapter piece on top at `y`.
+    void addMapLayers();
+    std::optional<float> addChapters(std::optional<int> current);
+    void decorateLater(std::string_view decorations, float y, const std::shared_ptr<StageChapterList>& list,
+                       float delay);
+    void addLockPiece(float y);
     // Finds the selected and the highest stage's buttons once every chapter stands in the map.
     void locateStages();
     void placeImage(int index, int chapter);

@@ -62,18 +62,6 @@ std::int64_t starSum() {
     return std::max(d.starSum_t.value, d.stageScoresInfo_t.value.starSum());
 }
 
-std::optional<stageHud::StarLevel> starRow(std::int64_t level) {
-    if (g_mdata_c_startask == nullptr) {
-        return std::nullopt;
-    }
-    const auto row = g_mdata_c_startask->getById(level);
-    if (!row) {
-        return std::nullopt;
-    }
-    return stageHud::StarLevel{static_cast<std::int64_t>(row->getStarlevel()),
-                               static_cast<std::int64_t>(row->getOpen())};
-}
-
 constexpr std::string_view kRefill[] = {"01JM_DaoJiShi01text", "01JM_DaoJiShi02text", "01JM_DaoJiShi03text"};
 constexpr std::string_view kUnlimited[] = {"01JM_DaoJiShi11text", "01JM_DaoJiShi12text",
                                            "01JM_DaoJiShi13text"};
@@ -270,7 +258,7 @@ void StageUI::updateMoneySValue(const platform::Value& event) {
 }
 
 void StageUI::updateStarCountCValue() {
-    const std::optional<stageHud::StarLevel> level = starRow(GAME_DATA_INFO.starLevel_t.value);
+    const std::optional<stageHud::StarLevel> level = stageHud::starLevelRow(GAME_DATA_INFO.starLevel_t.value);
     const std::int64_t sum = starSum();
     setText(this, "01JM_TiaoJianXianShilabel",
             level ? fmt::format("{}/{}", sum, level->starlevel) : std::to_string(sum));
@@ -278,11 +266,12 @@ void StageUI::updateStarCountCValue() {
 
 void StageUI::updateStarCountSValue() {
     const std::int64_t levelId = GAME_DATA_INFO.starLevel_t.value;
-    const std::optional<stageHud::StarLevel> level = starRow(levelId);
+    const std::optional<stageHud::StarLevel> level = stageHud::starLevelRow(levelId);
     const std::int64_t sum = starSum();
     // A star-reward level past the end of the table shows the sum alone and no claimable look.
-    setText(this, "01JM_TiaoJianXianShilabel",
-            level ? stageHud::starLabel(sum, *level, starRow(levelId - 1)) : std::to_string(sum));
+    setText(
+        this, "01JM_TiaoJianXianShilabel",
+        level ? stageHud::starLabel(sum, *level, stageHud::starLevelRow(levelId - 1)) : std::to_string(sum));
     const bool claimable = level && sum >= level->starlevel && level->open == 1;
     setShown(this, "01JM_JiangLiDongHuapanel", claimable);
     setShown(this, "01JM_XingJiangLibutton", !claimable);

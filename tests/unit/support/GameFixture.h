@@ -13,6 +13,7 @@
 
 #include <google/protobuf/message.h>
 
+#include "platform/base/Ref.h"
 #include "platform/base/Value.h"
 #include "tests/support/TempDir.h"
 #include "world/utils/GAME_DATA_INFO.h"
@@ -55,6 +56,9 @@ class GameFixture : public ::testing::Test {
     static void pressBack(int framesAfter);
     // Whether the node hangs in the running scene.
     static bool inScene(platform::Node* node);
+    // Whether a pop-up is still alive and in the running scene: a closed one may be freed already, so it
+    // is probed through a weak handle taken while it was open.
+    static bool shown(const platform::WeakRef<platform::Node>& node) { return node && inScene(node.get()); }
     static GameDataInfo& data() { return GAME_DATA_INFO; }
     // A reply as the network client hands it to listeners: the return code and the decoded message (none:
     // a reply without a body).

@@ -142,9 +142,10 @@ TEST_F(AskFriendsTest, WithNoFriendToAskTheTipAndItsAddButtonShow) {
     EXPECT_FALSE(window->seekWidgetByName("04HYLB_LieBiaoChengpanel")->isVisible());
     EXPECT_FALSE(active(window, "04HYLB_FaSongbutton"));
     EXPECT_FALSE(active(window, "04HYLB_QuanXuanbox"));
+    const platform::WeakRef<platform::Node> open(window->node());
     tapWidget(window->seekWidgetByName("04HYLB_TianJiabutton"));
     frames(30);
-    EXPECT_FALSE(inScene(window->node()));
+    EXPECT_FALSE(shown(open));
     FriendUI* friendsWindow = FriendUI::openWindow();
     ASSERT_NE(friendsWindow, nullptr) << "the friend window opens in add mode after the exit";
     EXPECT_TRUE(friendsWindow->isAddUI());

@@ -20,6 +20,7 @@
 #include "game.h"
 #include "platform/anim/ArmaturePool.h"
 #include "platform/base/ErrorGuard.h"
+#include "platform/base/Ref.h"
 #include "platform/files/FileUtils.h"
 #include "platform/input/InputDispatcher.h"
 #include "platform/render/TextureCache.h"
@@ -309,6 +310,8 @@ TEST_F(LoginScreensTest, WithoutTheGmSwitchTheTitleHasNoMenuAndNoWayToTheConsole
 TEST_F(LoginScreensTest, TwoBackPressesWithinASecondLeaveTheGameAndLaterOnesDoNothing) {
     LoginStartUI* t = title();
     ASSERT_NE(t, nullptr);
+    // Leaving the game closes the title screen; held here so its state can be read after.
+    const platform::RefPtr<platform::ui::Widget> held(t->node());
     backKey();
     EXPECT_FALSE(director().isEnded());
     seconds(1.2f);

@@ -109,6 +109,10 @@ TEST_F(ShopBuyMoneyUITest, TheTabsSwitchTheListAndTheShownTabCannotBeTapped) {
     g_gi->eventCenter->dispatchEvent(
         platform::Value::record({{"name", std::string(g_name_event_ui_Qvadgv_showstatus)}}));
     EXPECT_EQ(rows(screen), (std::vector<int>{401, 402, 403}));
+    // The list was filled anew: the pack is its new first row.
+    pack = dynamic_cast<ShopBuyGiftItemUI*>(
+        screen->seekWidgetByName<platform::ui::ListView>("04CZ_LieBiaoChenglist")->getItem(0));
+    ASSERT_NE(pack, nullptr);
     // Too few leaves for the pack: the top-up tab, nothing sent.
     GAME_DATA_INFO.money_t.value = 55;
     pack->btnBuy();

@@ -196,6 +196,7 @@ TEST_F(StagePopupsTest, RecommendedPlayersAreTickedAndSentFriendRequests) {
     tapWidget(box(2));
     EXPECT_TRUE(all->isSelected()) << "every row ticked one by one ticks select-all";
     tapWidget(box(1));
+    const platform::WeakRef<platform::Node> open(popup->node());
     tapWidget(sendButton);
     frames(30);
     const std::vector<SentRequest> mails = sentOf("gsSendMail");
@@ -210,7 +211,7 @@ TEST_F(StagePopupsTest, RecommendedPlayersAreTickedAndSentFriendRequests) {
         EXPECT_EQ(mail["tag"].asInt(), 1);
         EXPECT_EQ(mail["iconid"].asInt(), 3);
     }
-    EXPECT_FALSE(inScene(popup->node()));
+    EXPECT_FALSE(shown(open));
     EXPECT_TRUE(data().getStranger_t.value.empty());
 
     data().getStranger_t.value = strangers();
@@ -258,11 +259,12 @@ TEST_F(StagePopupsTest, TheNamingPopupOfflineKeepsToItsLengthsAndStoresLocally) 
         auto* field = popup->seekWidgetByName<platform::ui::TextField>("100CJNC_ShuRuWenZilabel");
         EXPECT_EQ(field->getString(), data().otherName_t.value);
         field->setString(c.typed);
+        const platform::WeakRef<platform::Node> open(popup->node());
         tapWidget(popup->seekWidgetByName("100CJNC_QueDingbutton"));
         frames(30);
-        EXPECT_EQ(inScene(popup->node()), c.open) << "'" << c.typed << "'";
+        EXPECT_EQ(shown(open), c.open) << "'" << c.typed << "'";
         EXPECT_EQ(data().otherName_t.value, c.stored) << "'" << c.typed << "'";
-        if (inScene(popup->node())) {
+        if (shown(open)) {
             popup->dtor();
             frames(30);
         }
@@ -369,12 +371,13 @@ TEST_F(StagePopupsTest, TheAvatarPickerSendsEveryChoiceAndClosesBesideTheAvatars
     }
     EXPECT_EQ(data().headIcon_t.value, 4) << "worn only on the reply";
     g_gi->uiUtil->removeLoadingUI();
+    const platform::WeakRef<platform::Node> open(picker->node());
     auto& input = platform::Director::instance().input();
     input.queueTouchBegan(1, {1000, 100});
     frames(1);
     input.queueTouchEnded(1, {1000, 100});
     frames(30);
-    EXPECT_FALSE(inScene(picker->node()));
+    EXPECT_FALSE(shown(open));
 }
 
 TEST_F(StagePopupsTest, AGiftCodeIsSentAsTypedInUpperCase) {
@@ -407,6 +410,7 @@ TEST_F(StagePopupsTest, AnAcceptedCodeStepsThroughItsAwardsOverTheMapAndCloses) 
     auto* popup = addOver(map, ChangeCenterUI::create(map));
     popup->seekWidgetByName<platform::ui::TextField>("06DH_ShuRuKuangtext")->setString("hexpop");
     tapWidget(popup->seekWidgetByName("06DH_DuiHuanbutton"));
+    const platform::WeakRef<platform::Node> open(popup->node());
     gserrproto::GetCDKeyAwardRsq reply;
     for (auto [id, num] : {std::pair{2001, 100}, std::pair{2000, 2}, std::pair{145, 3}}) {
         auto* item = reply.add_award();
@@ -417,7 +421,7 @@ TEST_F(StagePopupsTest, AnAcceptedCodeStepsThroughItsAwardsOverTheMapAndCloses) 
         {{"data", platform::Value::record(
                       {{"cmd", 562}, {"retcode", 0}, {"data", reply.SerializePartialAsString()}})}}));
     frames(1);
-    EXPECT_FALSE(inScene(popup->node())) << "the code's pop-up closes";
+    EXPECT_FALSE(shown(open)) << "the code's pop-up closes";
     FreshmanTaskChangeUI* awards = nullptr;
     int z = 0;
     for (const auto& child : map->node()->getChildren()) {
@@ -428,12 +432,13 @@ TEST_F(StagePopupsTest, AnAcceptedCodeStepsThroughItsAwardsOverTheMapAndCloses) 
     }
     ASSERT_NE(awards, nullptr) << "the awards show on the map";
     EXPECT_EQ(z, 150);
+    const platform::WeakRef<platform::Node> awardsOpen(awards->node());
     for (std::size_t step = 0; step < 3; ++step) {
         EXPECT_EQ(awards->index(), step);
         EXPECT_TRUE(inScene(awards->node()));
         awards->next();
     }
-    EXPECT_FALSE(inScene(awards->node())) << "the press after the third award closes it";
+    EXPECT_FALSE(shown(awardsOpen)) << "the press after the third award closes it";
 }
 
 TEST_F(StagePopupsTest, BattlePicturesNoNodeShowsLeaveTheCache) {

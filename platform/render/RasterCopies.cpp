@@ -395,7 +395,7 @@ std::optional<SDL_Rect> RasterCopies::visibleTexels(std::uintptr_t textureId, co
     return entry.visible;
 }
 
-SDL_Surface* RasterCopies::writableSurface(SDL_Rect& clip) {
+SDL_Surface* RasterCopies::oneToOneSurface() {
     // Only where the target's pixels are the surface's, one to one.
     SDL_Rect viewport;
     SDL_RenderGetViewport(target_, &viewport);
@@ -407,7 +407,11 @@ SDL_Surface* RasterCopies::writableSurface(SDL_Rect& clip) {
     // What was asked of the renderer before lands first (and a window's renderer takes its surface anew
     // after a resize).
     SDL_RenderFlush(target_);
-    SDL_Surface* surface = currentSurface();
+    return currentSurface();
+}
+
+SDL_Surface* RasterCopies::writableSurface(SDL_Rect& clip) {
+    SDL_Surface* surface = oneToOneSurface();
     if (surface == nullptr) {
         return nullptr;
     }
@@ -460,15 +464,7 @@ bool RasterCopies::writeDirect(std::uintptr_t textureId, SDL_Texture* texture, S
 
 bool RasterCopies::fill(const SDL_Rect& area, SDL_BlendMode blend, const SDL_Vertex* vertices,
                         int vertexCount, const int* indices, int indexCount) {
-    SDL_Rect viewport;
-    SDL_RenderGetViewport(target_, &viewport);
-    float scaleX = 1, scaleY = 1;
-    SDL_RenderGetScale(target_, &scaleX, &scaleY);
-    if (viewport.x != 0 || viewport.y != 0 || scaleX != 1 || scaleY != 1) {
-        return false;
-    }
-    SDL_RenderFlush(target_);
-    SDL_Surface* surface = currentSurface();
+    SDL_Surface* surface = oneToOneSurface();
     if (surface == nullptr) {
         return false;
     }

@@ -86,6 +86,9 @@ class RasterCopies {
     // copies beyond the budget.
     void endFrame();
     void clear();
+    // The target's surface when its pixels are the surface's one to one (no viewport offset or scale),
+    // with what the renderer was asked before flushed to it; null otherwise.
+    SDL_Surface* oneToOneSurface();
     // The surface drawing lands in now, with what was asked before drawn, and the renderer's clip on it
     // (empty when nothing shows); null when the target's pixels are not the surface's one to one.
     SDL_Surface* writableSurface(SDL_Rect& clip);

@@ -55,6 +55,11 @@ SurfacePtr toRgba32(SDL_Surface* surface) {
     return SurfacePtr(SDL_ConvertSurfaceFormat(surface, kPixelFormat, 0));
 }
 
+SurfacePtr loadRgba32(const std::string& path) {
+    SurfacePtr decoded(IMG_Load(path.c_str()));
+    return toRgba32(decoded.get());
+}
+
 SurfacePtr surfaceFromImage(const Image& image) {
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, kPixelFormat));
     if (!surface) {

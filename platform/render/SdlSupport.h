@@ -31,6 +31,9 @@ inline constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_RGBA32;
 
 // Converts to RGBA32; null (SDL error set) on failure. The input is left alone.
 SurfacePtr toRgba32(SDL_Surface* surface);
+// Reads a picture file as RGBA32; null (SDL error set) when it cannot be read. The file's own decoding is let
+// go before this returns, so a large picture is held twice at most while a texture is made of it.
+SurfacePtr loadRgba32(const std::string& path);
 SurfacePtr surfaceFromImage(const Image& image);
 Image imageFromSurface(SDL_Surface* surface);
 

@@ -104,8 +104,7 @@ struct TextureCache::Impl {
                 request = std::move(work.front());
                 work.pop_front();
             }
-            sdl::SurfacePtr decoded(IMG_Load(request->path.c_str()));
-            sdl::SurfacePtr converted = decoded ? sdl::toRgba32(decoded.get()) : nullptr;
+            sdl::SurfacePtr converted = sdl::loadRgba32(request->path);
             std::lock_guard lock(mutex);
             request->surface = std::move(converted);
             request->done = true;
@@ -221,8 +220,7 @@ struct TextureCache::Impl {
 
     // Decodes the file found at `path` and installs it under its name.
     Entry& decode(const std::string& file, const std::string& path) {
-        sdl::SurfacePtr decoded(IMG_Load(path.c_str()));
-        sdl::SurfacePtr converted = decoded ? sdl::toRgba32(decoded.get()) : nullptr;
+        sdl::SurfacePtr converted = sdl::loadRgba32(path);
         bool unreadable = !converted;
         return install(file, std::move(converted), unreadable);
     }
@@ -233,8 +231,7 @@ struct TextureCache::Impl {
         fellBack = false;
         if (!info.placeholder) {
             const std::string path = FileUtils::instance().fullPathForFilename(info.file);
-            sdl::SurfacePtr decoded(path.empty() ? nullptr : IMG_Load(path.c_str()));
-            if (sdl::SurfacePtr converted = decoded ? sdl::toRgba32(decoded.get()) : nullptr) {
+            if (sdl::SurfacePtr converted = path.empty() ? nullptr : sdl::loadRgba32(path)) {
                 return converted;
             }
         }

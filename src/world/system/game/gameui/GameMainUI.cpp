@@ -284,6 +284,8 @@ void GameMainUI::removePromptPorpUserTag() {
     if (Widget* panel = platform::ui::Helper::seekWidgetByName(getRoot(), prefix_ + name)) {
         panel->removeChildByTag(kPropHintTag + *pPUT);
     }
+    // Gone for good: the next touch (every move of a drag) has nothing to look for.
+    pPUT.reset();
 }
 
 void GameMainUI::onScore(std::int64_t score) {

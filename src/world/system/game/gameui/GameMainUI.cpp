@@ -587,7 +587,13 @@ void GameMainUI::removeTeachAnimate() {
 // ---- Geometry ----
 
 Widget* GameMainUI::getGameMapPanel() const {
-    return part("XianShiQiupanel");
+    // Every move of a drag asks for it: found once, and again only when it has gone from the layout.
+    Widget* panel = boardPanel_.get();
+    if (panel == nullptr || panel->getParent() == nullptr) {
+        panel = part("XianShiQiupanel");
+        boardPanel_ = panel;
+    }
+    return panel;
 }
 
 Widget* GameMainUI::getGameBulletPanel() const {

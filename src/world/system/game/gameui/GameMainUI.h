@@ -12,6 +12,7 @@
 
 #include "framwork/mvc/uiBase.h"
 #include "platform/base/Geometry.h"
+#include "platform/base/Ref.h"
 #include "platform/input/EventListener.h"
 #include "world/system/game/scene/BattleHud.h"
 
@@ -169,6 +170,7 @@ class GameMainUI : public uiBase, public BattleHud {
   private:
     std::string prefix_ = "02JM_";
     mutable std::string partName_;
+    mutable platform::WeakRef<platform::ui::Widget> boardPanel_;  // see getGameMapPanel
     void build(int stageId);
     void setUpCounters();
     void setUpPropSlots();

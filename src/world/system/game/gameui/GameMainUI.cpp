@@ -587,13 +587,24 @@ void GameMainUI::removeTeachAnimate() {
 // ---- Geometry ----
 
 Widget* GameMainUI::getGameMapPanel() const {
-    // Every move of a drag asks for it: found once, and again only when it has gone from the layout.
-    Widget* panel = boardPanel_.get();
-    if (panel == nullptr || panel->getParent() == nullptr) {
-        panel = part("XianShiQiupanel");
-        boardPanel_ = panel;
+    return part("XianShiQiupanel");
+}
+
+Widget* GameMainUI::part(std::string_view name) const {
+    const std::string_view full = partName(name);
+    for (KeptPart& kept : keptParts_) {
+        if (kept.name == full) {
+            Widget* widget = kept.widget.get();
+            if (widget == nullptr || widget->getParent() == nullptr) {
+                widget = seekWidgetByName(full);
+                kept.widget = widget;
+            }
+            return widget;
+        }
     }
-    return panel;
+    Widget* widget = seekWidgetByName(full);
+    keptParts_.push_back({std::string(full), widget});
+    return widget;
 }
 
 Widget* GameMainUI::getGameBulletPanel() const {

@@ -56,6 +56,20 @@ Color4B tintOf(const Node& node) {
     return {node.getDisplayedColor(), node.getDisplayedOpacity()};
 }
 
+// The node's displayed colour and opacity from its parent's (`parent`: tintOf the node's parent), as
+// tintOf works them out, without going up the parents again where it can: under a white parent the
+// colour is the node's own, cascaded or not (c * 255 / 255 = c).
+Color4B tintUnder(const Node& node, const Color4B& parent) {
+    const Node* up = node.getParent();
+    const bool white = parent.r == 255 && parent.g == 255 && parent.b == 255;
+    const Color3B c = up == nullptr || white ? node.getColor() : node.getDisplayedColor();
+    std::uint8_t a = node.getOpacity();
+    if (up != nullptr && up->isCascadeOpacityEnabled()) {
+        a = static_cast<std::uint8_t>(a * parent.a / 255);
+    }
+    return {c, a};
+}
+
 // Pixels per node unit, averaged over the axes.
 float pixelScale(const AffineTransform& m) {
     return std::sqrt(std::abs(m.a * m.d - m.b * m.c));
@@ -384,15 +398,18 @@ struct SdlRenderer::Impl {
                                                       classKindOf(node).clipOffset);
     }
 
-    // `last`: the node's note in the last survey (kNoNote: none), while surveying.
-    void drawSubtree(Node* node, const AffineTransform& parentWorld, std::uint32_t last = kNoNote) {
+    // `last`: the node's note in the last survey (kNoNote: none), while surveying. `parentTint`: the
+    // parent's displayed colour and opacity, when the walk came from it (null: worked out here).
+    void drawSubtree(Node* node, const AffineTransform& parentWorld, std::uint32_t last = kNoNote,
+                     const Color4B* parentTint = nullptr) {
         if (!node->isVisible()) {
             return;
         }
         const NodeKind kind = kindOf(*node);
+        const Color4B shown = parentTint != nullptr ? tintUnder(*node, *parentTint) : tintOf(*node);
         std::size_t note = 0;
         if (surveying) {
-            const std::uint32_t tint = packedTint(*node);
+            const std::uint32_t tint = packed(shown);
             // A node that clips is always walked: its clip is worked out from its ancestors' too.
             if (!kind.clips && last != kNoNote && takeLastWalk(*node, parentWorld, tint, last)) {
                 return;
@@ -404,7 +421,7 @@ struct SdlRenderer::Impl {
         const AffineTransform world = parentWorld * node->getNodeToParentTransform();
         auto* gridNode = kind.grid ? static_cast<GridNode*>(node) : nullptr;
         if (gridNode == nullptr || !gridNode->isGridActive() || !drawThroughGrid(*gridNode, world)) {
-            drawContents(node, world, kind, last);
+            drawContents(node, world, kind, shown, last);
         }
         if (surveying) {
             notes[note].endPiece = static_cast<std::uint32_t>(pieces.size());
@@ -412,8 +429,7 @@ struct SdlRenderer::Impl {
         }
     }
 
-    static std::uint32_t packedTint(const Node& node) {
-        const Color4B c = tintOf(node);
+    static std::uint32_t packed(const Color4B& c) {
         return std::uint32_t{c.r} | std::uint32_t{c.g} << 8 | std::uint32_t{c.b} << 16 |
                std::uint32_t{c.a} << 24;
     }
@@ -590,7 +606,7 @@ struct SdlRenderer::Impl {
         SDL_RenderClear(target);
         SDL_RenderSetClipRect(target, clip ? &*clip : nullptr);
         ++gridDepth;
-        drawContents(&node, world, kindOf(node));
+        drawContents(&node, world, kindOf(node), tintOf(node));
         --gridDepth;
         SDL_Texture* picture = layer->texture.get();
         if (!layer->premultipliedBlend) {
@@ -707,8 +723,10 @@ struct SdlRenderer::Impl {
                 {mix(a.tex_coord.x, b.tex_coord.x), mix(a.tex_coord.y, b.tex_coord.y)}};
     }
 
-    // `last`: the node's note in the last survey (kNoNote: none), while surveying.
-    void drawContents(Node* node, const AffineTransform& world, NodeKind kind, std::uint32_t last = kNoNote) {
+    // `tint`: the node's displayed colour and opacity. `last`: the node's note in the last survey (kNoNote:
+    // none), while surveying.
+    void drawContents(Node* node, const AffineTransform& world, NodeKind kind, const Color4B& tint,
+                      std::uint32_t last = kNoNote) {
         std::optional<SDL_Rect> outerClip = clip;
         bool clipped = false;
         if (const ClipProvider* provider = kind.clips ? &clipProviderOf(*node) : nullptr;
@@ -723,11 +741,11 @@ struct SdlRenderer::Impl {
         ChildNotes lastOf(lastNotes, last);
         std::size_t i = 0;
         for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
-            drawSubtree(children[i].get(), world, lastOf.of(children[i].get()));
+            drawSubtree(children[i].get(), world, lastOf.of(children[i].get()), &tint);
         }
-        drawSelf(node, kind.self, view * world);
+        drawSelf(node, kind.self, view * world, tint);
         for (; i < children.size(); ++i) {
-            drawSubtree(children[i].get(), world, lastOf.of(children[i].get()));
+            drawSubtree(children[i].get(), world, lastOf.of(children[i].get()), &tint);
         }
         if (clipped) {
             clip = outerClip;
@@ -756,22 +774,22 @@ struct SdlRenderer::Impl {
         return true;
     }
 
-    void drawSelf(Node* node, NodeKind::Self self, const AffineTransform& m) {
+    void drawSelf(Node* node, NodeKind::Self self, const AffineTransform& m, const Color4B& tint) {
         switch (self) {
             case NodeKind::Self::Sprite:
-                drawSprite(static_cast<Sprite&>(*node), m);
+                drawSprite(static_cast<Sprite&>(*node), m, tint);
                 break;
             case NodeKind::Self::Label:
-                drawLabel(static_cast<Label&>(*node), m);
+                drawLabel(static_cast<Label&>(*node), m, tint);
                 break;
             case NodeKind::Self::Layer: {
                 const Size s = node->getContentSize();
                 const std::array<Vec2, 4> box{{{0, 0}, {s.width, 0}, {s.width, s.height}, {0, s.height}}};
-                fillConvex(m, box, tintOf(static_cast<LayerColor&>(*node)));
+                fillConvex(m, box, tint);
                 break;
             }
             case NodeKind::Self::Shapes:
-                drawShapes(static_cast<DrawNode&>(*node), m);
+                drawShapes(static_cast<DrawNode&>(*node), m, tint);
                 break;
             case NodeKind::Self::Nothing:
                 break;
@@ -791,7 +809,8 @@ struct SdlRenderer::Impl {
 
     static std::array<Vec2, 4> wholeUv() { return {Vec2{0, 0}, Vec2{1, 0}, Vec2{0, 1}, Vec2{1, 1}}; }
 
-    void drawSprite(Sprite& sprite, const AffineTransform& m) {
+    // `tint`: the sprite's displayed colour and opacity (see tintOf), and so for the other kinds.
+    void drawSprite(Sprite& sprite, const AffineTransform& m, const Color4B& tint) {
         Rect quad = sprite.getQuadRect();
         if (quad.size.width == 0 || quad.size.height == 0) {
             return;
@@ -848,16 +867,15 @@ struct SdlRenderer::Impl {
             p = {p.x / pictureSize.width, p.y / pictureSize.height};
         }
         SDL_SetTextureBlendMode(texture, sprite.isBlendAdditive() ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-        drawQuad(texture, m, quad, uv, tintOf(sprite));
+        drawQuad(texture, m, quad, uv, tint);
     }
 
-    void drawLabel(Label& label, const AffineTransform& m) {
+    void drawLabel(Label& label, const AffineTransform& m, const Color4B& tint) {
         const std::string& text = label.getString();
         if (text.empty()) {
             return;
         }
         Size box = label.getContentSize();
-        Color4B tint = tintOf(label);
         if (label.getKind() == Label::Kind::CharMap) {
             drawCharMap(label, m, tint);
             return;
@@ -1019,8 +1037,7 @@ struct SdlRenderer::Impl {
         }
     }
 
-    void drawShapes(DrawNode& node, const AffineTransform& m) {
-        const Color4B tint = tintOf(node);
+    void drawShapes(DrawNode& node, const AffineTransform& m, const Color4B& tint) {
         const float scale = pixelScale(m);
         for (const DrawItem& item : node.getItems()) {
             const Color4B colour = modulate(item.color.toColor4B(), tint);

@@ -284,6 +284,8 @@ void GameMainUI::removePromptPorpUserTag() {
     if (Widget* panel = platform::ui::Helper::seekWidgetByName(getRoot(), prefix_ + name)) {
         panel->removeChildByTag(kPropHintTag + *pPUT);
     }
+    // Gone for good: the next touch (every move of a drag) has nothing to look for.
+    pPUT.reset();
 }
 
 void GameMainUI::onScore(std::int64_t score) {
@@ -586,6 +588,23 @@ void GameMainUI::removeTeachAnimate() {
 
 Widget* GameMainUI::getGameMapPanel() const {
     return part("XianShiQiupanel");
+}
+
+Widget* GameMainUI::part(std::string_view name) const {
+    const std::string_view full = partName(name);
+    for (KeptPart& kept : keptParts_) {
+        if (kept.name == full) {
+            Widget* widget = kept.widget.get();
+            if (widget == nullptr || widget->getParent() == nullptr) {
+                widget = seekWidgetByName(full);
+                kept.widget = widget;
+            }
+            return widget;
+        }
+    }
+    Widget* widget = seekWidgetByName(full);
+    keptParts_.push_back({std::string(full), widget});
+    return widget;
 }
 
 Widget* GameMainUI::getGameBulletPanel() const {

@@ -12,6 +12,7 @@
 
 #include "framwork/mvc/uiBase.h"
 #include "platform/base/Geometry.h"
+#include "platform/base/Ref.h"
 #include "platform/input/EventListener.h"
 #include "world/system/game/scene/BattleHud.h"
 
@@ -144,11 +145,16 @@ class GameMainUI : public uiBase, public BattleHud {
   protected:
     // The HUD of another battle layout whose widgets carry `prefix` instead of "02JM_".
     explicit GameMainUI(std::string prefix);
-    // The widget named prefix + `name`.
-    platform::ui::Widget* part(std::string_view name) const { return seekWidgetByName(partName(name)); }
+    // The widget named prefix + `name`. The HUD's handlers ask for the same parts at every event (a
+    // search of the whole layout each), so each is found once and again only when it has gone from the
+    // layout.
+    platform::ui::Widget* part(std::string_view name) const;
     template <class W>
     W* part(std::string_view name) const {
-        return seekWidgetByName<W>(partName(name));
+        if (W* typed = dynamic_cast<W*>(part(name))) {
+            return typed;
+        }
+        return seekWidgetByName<W>(partName(name));  // stops, naming the kind asked for
     }
     // prefix + `name`, built in a buffer kept between calls: the touch and frame handlers look parts up
     // every frame without building a string.
@@ -169,6 +175,11 @@ class GameMainUI : public uiBase, public BattleHud {
   private:
     std::string prefix_ = "02JM_";
     mutable std::string partName_;
+    struct KeptPart {
+        std::string name;
+        platform::WeakRef<platform::ui::Widget> widget;
+    };
+    mutable std::vector<KeptPart> keptParts_;  // see part
     void build(int stageId);
     void setUpCounters();
     void setUpPropSlots();

@@ -476,7 +476,8 @@ bool RasterCopies::fill(const SDL_Rect& area, SDL_BlendMode blend, const SDL_Ver
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
         return false;
     }
-    const bool drawn = fillTriangles(surface, clip, blend, vertices, vertexCount, indices, indexCount);
+    const bool drawn =
+        fillTriangles(surface, clip, blend, vertices, vertexCount, indices, indexCount, &fillMasks_);
     if (SDL_MUSTLOCK(surface)) {
         SDL_UnlockSurface(surface);
     }

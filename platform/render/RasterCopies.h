@@ -190,6 +190,8 @@ class RasterCopies {
     std::size_t sourceBytes_ = 0;
     SDL_Surface* surface_ = nullptr;
     std::size_t directWrites_ = 0;
+    // The small outlines filled so far (a map's sparks).
+    FillMasks fillMasks_;
     sdl::TexturePtr scratch_;  // where shapes are rasterised, grown to the largest one
     Uint32 targetFormat_ = 0;  // what opaque copies take, 0: their picture's format
     std::size_t bytes_ = 0;

@@ -300,6 +300,7 @@ struct SdlRenderer::Impl {
     // Text textures let go during a frame, kept to its end: pieces taken from the last survey may use them.
     std::vector<sdl::TexturePtr> droppedTexts;
     std::vector<SDL_Rect> changed, joined;
+    std::vector<std::uint32_t> met;  // of the region being drawn (findMet)
     // The frame's still bottom: its first pieces, the same frame after frame (a backdrop, a board's frame),
     // composed once over the clear colour into pixels of the target's format, so a region is drawn from a
     // copy of them and the pieces above them only (see planBottom).
@@ -1240,6 +1241,7 @@ struct SdlRenderer::Impl {
     // one is kept and no piece above it replaces all of the region.
     void drawRegion(const SDL_Rect& area) {
         SDL_RenderSetClipRect(target, &area);
+        findMet(area);
         const std::size_t none = pieces.size(), kept = bottom.prints.size();
         const std::size_t first = lastReplacingAll(area);
         std::size_t start = 0;
@@ -1266,14 +1268,32 @@ struct SdlRenderer::Impl {
         SDL_RenderSetClipRect(target, nullptr);
     }
 
-    // Draws the pieces [from, to) that reach into the region, cut to it.
-    void drawPieces(const SDL_Rect& area, std::size_t from, std::size_t to) {
-        for (std::size_t k = from; k < to; ++k) {
-            const Piece& piece = pieces[k];
-            SDL_Rect cut;
-            if (!SDL_IntersectRect(&piece.bounds, &area, &cut)) {
-                continue;
+    // The pieces whose bounds reach into the region, in drawing order (`met`), in one pass with the
+    // overlaps worked out in place: the region's look for a piece replacing all of it and its drawing then
+    // pass over those only, not over every piece with a call to SDL for each (a map's hundreds of sparks
+    // in a dozen regions a frame).
+    void findMet(const SDL_Rect& area) {
+        met.clear();
+        const int right = area.x + area.w, low = area.y + area.h;
+        for (std::size_t k = 0; k < pieces.size(); ++k) {
+            const SDL_Rect& b = pieces[k].bounds;
+            if (b.x < right && area.x < b.x + b.w && b.y < low && area.y < b.y + b.h) {
+                met.push_back(static_cast<std::uint32_t>(k));
             }
+        }
+    }
+
+    static SDL_Rect overlap(const SDL_Rect& a, const SDL_Rect& b) {
+        const int x = std::max(a.x, b.x), y = std::max(a.y, b.y);
+        return {x, y, std::min(a.x + a.w, b.x + b.w) - x, std::min(a.y + a.h, b.y + b.h) - y};
+    }
+
+    // Draws the pieces [from, to) that reach into the region (found by findMet), cut to it.
+    void drawPieces(const SDL_Rect& area, std::size_t from, std::size_t to) {
+        const auto first = std::lower_bound(met.begin(), met.end(), static_cast<std::uint32_t>(from));
+        for (auto at = first; at != met.end() && *at < to; ++at) {
+            const Piece& piece = pieces[*at];
+            const SDL_Rect cut = overlap(piece.bounds, area);
             const SDL_Vertex* vertices = pieceVertices.data() + piece.firstVertex;
             const int* pieceIndexes = pieceIndices.data() + piece.firstIndex;
             // A shape of one colour is filled straight into the surface: SDL's fill makes and blits an
@@ -1423,11 +1443,12 @@ struct SdlRenderer::Impl {
         if (!copies) {
             return found;
         }
-        for (std::size_t k = 0; k < pieces.size(); ++k) {
+        for (const std::uint32_t k : met) {
             const Piece& piece = pieces[k];
-            SDL_Rect cut;
-            if (!SDL_IntersectRect(&piece.bounds, &area, &cut) || !SDL_RectEquals(&cut, &area)) {
-                continue;
+            if (piece.bounds.x > area.x || piece.bounds.y > area.y ||
+                piece.bounds.x + piece.bounds.w < area.x + area.w ||
+                piece.bounds.y + piece.bounds.h < area.y + area.h) {
+                continue;  // it does not hold the region
             }
             const SDL_Vertex* vertices = pieceVertices.data() + piece.firstVertex;
             const int* indexes = pieceIndices.data() + piece.firstIndex;

@@ -1122,7 +1122,7 @@ struct SdlRenderer::Impl {
     // Draws the triangles `indices` names, or notes them while surveying.
     void emit(SDL_Texture* texture, const SDL_Vertex* vertices, int count) {
         if (surveying) {
-            const std::optional<SDL_Rect> bounds = boundsOf(vertices);
+            const std::optional<SDL_Rect> bounds = boundsOf(vertices, texture != nullptr);
             if (!bounds) {
                 return;
             }
@@ -1466,9 +1466,13 @@ struct SdlRenderer::Impl {
         return found;
     }
 
-    // The pixels the triangles may touch (a pixel's margin for filtering), inside the clip; none when
-    // nothing shows.
-    std::optional<SDL_Rect> boundsOf(const SDL_Vertex* vertices) const {
+    // The pixels the triangles may touch, inside the clip; none when nothing shows. Most get a pixel's
+    // margin (filtering, and SDL's rectangles: a triangle with an edge along each axis may be half of one,
+    // filled at least a pixel wide). Untextured triangles of which none has an edge along each axis are
+    // filled as triangles from their corners cut to whole pixels toward zero, each between the floor and
+    // the ceiling of the float, and a pixel only where its centre lies inside: none past the corners'
+    // floors and ceilings (a map's spark of four pixels then marks 16, not 36).
+    std::optional<SDL_Rect> boundsOf(const SDL_Vertex* vertices, bool textured) const {
         if (indices.empty()) {
             return std::nullopt;
         }
@@ -1484,10 +1488,11 @@ struct SdlRenderer::Impl {
         // Far outside the target (or not a number): clamped before converting.
         static constexpr float kFar = 1 << 20;
         auto clampF = [](float v) { return std::clamp(v, -kFar, kFar); };
-        const int left = static_cast<int>(std::floor(clampF(x0))) - 1;
-        const int top = static_cast<int>(std::floor(clampF(y0))) - 1;
-        const int right = static_cast<int>(std::ceil(clampF(x1))) + 1;
-        const int bottom = static_cast<int>(std::ceil(clampF(y1))) + 1;
+        const int margin = textured || halfOfARectangle(vertices) ? 1 : 0;
+        const int left = static_cast<int>(std::floor(clampF(x0))) - margin;
+        const int top = static_cast<int>(std::floor(clampF(y0))) - margin;
+        const int right = static_cast<int>(std::ceil(clampF(x1))) + margin;
+        const int bottom = static_cast<int>(std::ceil(clampF(y1))) + margin;
         SDL_Rect box{left, top, right - left, bottom - top};
         SDL_Rect limit = clip ? *clip : SDL_Rect{0, 0, lastWidth, lastHeight};
         SDL_Rect shown;
@@ -1495,6 +1500,18 @@ struct SdlRenderer::Impl {
             return std::nullopt;
         }
         return shown;
+    }
+
+    // Whether a triangle has an edge along each axis (which SDL may fill as half of a rectangle).
+    bool halfOfARectangle(const SDL_Vertex* vertices) const {
+        for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+            const SDL_FPoint a = vertices[indices[i]].position, b = vertices[indices[i + 1]].position,
+                             c = vertices[indices[i + 2]].position;
+            if ((a.y == b.y || b.y == c.y || c.y == a.y) && (a.x == b.x || b.x == c.x || c.x == a.x)) {
+                return true;
+            }
+        }
+        return false;
     }
 
     // Tells one texture from any other the renderer has seen, also one made later at the same address.

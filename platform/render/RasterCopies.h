@@ -64,6 +64,10 @@ class RasterCopies {
     // SDL. The renderer's clip is neither read nor set: a screen of small dots fills hundreds a frame.
     bool fill(const SDL_Rect& area, SDL_BlendMode blend, const SDL_Vertex* vertices, int vertexCount,
               const int* indices, int indexCount);
+    // The same into `surface`, oneToOneSurface()'s, taken once for fills one after another with nothing
+    // drawn by the renderer between them (null: false).
+    bool fill(SDL_Surface* surface, const SDL_Rect& area, SDL_BlendMode blend, const SDL_Vertex* vertices,
+              int vertexCount, const int* indices, int indexCount);
 
     // Whether filling the untextured triangles (as fill would, with the blend given) replaces every pixel of
     // `area`: an opaque rectangle covering it.

@@ -243,6 +243,9 @@ struct SdlRenderer::Impl {
     bool softwareRaster = false;
     // Working space of the frame's shapes and text lookups, kept so drawing does not allocate.
     std::vector<Vec2> outline;
+    // The indices are a fan from the first corner over all of them (a convex outline's): its print and
+    // bounds are taken without reading them.
+    bool fanned = false;
     std::vector<int> corners;
     std::string key;
     std::string fontFile;
@@ -1075,7 +1078,9 @@ struct SdlRenderer::Impl {
             fan[1] = i;
             fan[2] = i + 1;
         }
+        fanned = true;
         flushUntextured();
+        fanned = false;
     }
 
     void fillPolygon(const AffineTransform& m, const std::vector<Vec2>& pts, Color4B colour) {
@@ -1122,7 +1127,7 @@ struct SdlRenderer::Impl {
     // Draws the triangles `indices` names, or notes them while surveying.
     void emit(SDL_Texture* texture, const SDL_Vertex* vertices, int count) {
         if (surveying) {
-            const std::optional<SDL_Rect> bounds = boundsOf(vertices, texture != nullptr);
+            const std::optional<SDL_Rect> bounds = boundsOf(vertices, count, texture != nullptr);
             if (!bounds) {
                 return;
             }
@@ -1291,6 +1296,9 @@ struct SdlRenderer::Impl {
     // Draws the pieces [from, to) that reach into the region (found by findMet), cut to it.
     void drawPieces(const SDL_Rect& area, std::size_t from, std::size_t to) {
         const auto first = std::lower_bound(met.begin(), met.end(), static_cast<std::uint32_t>(from));
+        // The surface shapes are filled into, taken again after anything else is drawn.
+        SDL_Surface* fillInto = nullptr;
+        bool taken = false;
         for (auto at = first; at != met.end() && *at < to; ++at) {
             const Piece& piece = pieces[*at];
             const SDL_Rect cut = overlap(piece.bounds, area);
@@ -1298,11 +1306,17 @@ struct SdlRenderer::Impl {
             const int* pieceIndexes = pieceIndices.data() + piece.firstIndex;
             // A shape of one colour is filled straight into the surface: SDL's fill makes and blits an
             // intermediate surface for every triangle. The cut is given, not set on the renderer.
-            if (copies && piece.texture == nullptr &&
-                copies->fill(cut, piece.blend, vertices, static_cast<int>(piece.vertexCount), pieceIndexes,
-                             static_cast<int>(piece.indexCount))) {
-                continue;
+            if (copies && piece.texture == nullptr) {
+                if (!taken) {
+                    fillInto = copies->oneToOneSurface();
+                    taken = true;
+                }
+                if (copies->fill(fillInto, cut, piece.blend, vertices, static_cast<int>(piece.vertexCount),
+                                 pieceIndexes, static_cast<int>(piece.indexCount))) {
+                    continue;
+                }
             }
+            taken = false;
             SDL_RenderSetClipRect(target, &cut);
             // A picture comes from its raster copy where it can: the texels the triangles would pick.
             if (copies && piece.shape.key != 0 &&
@@ -1472,18 +1486,26 @@ struct SdlRenderer::Impl {
     // filled as triangles from their corners cut to whole pixels toward zero, each between the floor and
     // the ceiling of the float, and a pixel only where its centre lies inside: none past the corners'
     // floors and ceilings (a map's spark of four pixels then marks 16, not 36).
-    std::optional<SDL_Rect> boundsOf(const SDL_Vertex* vertices, bool textured) const {
+    std::optional<SDL_Rect> boundsOf(const SDL_Vertex* vertices, int count, bool textured) const {
         if (indices.empty()) {
             return std::nullopt;
         }
         float x0 = vertices[indices[0]].position.x, x1 = x0;
         float y0 = vertices[indices[0]].position.y, y1 = y0;
-        for (int index : indices) {
-            const SDL_FPoint p = vertices[index].position;
+        auto take = [&](const SDL_FPoint p) {
             x0 = std::min(x0, p.x);
             x1 = std::max(x1, p.x);
             y0 = std::min(y0, p.y);
             y1 = std::max(y1, p.y);
+        };
+        if (fanned) {
+            for (int i = 1; i < count; ++i) {
+                take(vertices[i].position);
+            }
+        } else {
+            for (int index : indices) {
+                take(vertices[index].position);
+            }
         }
         // Far outside the target (or not a number): clamped before converting.
         static constexpr float kFar = 1 << 20;
@@ -1527,6 +1549,8 @@ struct SdlRenderer::Impl {
         return serial;
     }
 
+    static constexpr std::uint64_t kFanPrint = std::uint64_t{0xfa} << 56;
+
     std::uint64_t fingerprint(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* vertices,
                               int count) {
         WordPrint print;
@@ -1535,7 +1559,11 @@ struct SdlRenderer::Impl {
         print.add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(blend)) << 32 | (clip ? 1u : 0u));
         print.addBytes(&area, sizeof area);
         print.addBytes(vertices, sizeof(SDL_Vertex) * static_cast<std::size_t>(count));
-        print.addBytes(indices.data(), sizeof(int) * indices.size());
+        if (fanned) {
+            print.add(kFanPrint | indices.size());
+        } else {
+            print.addBytes(indices.data(), sizeof(int) * indices.size());
+        }
         return print.value();
     }
 

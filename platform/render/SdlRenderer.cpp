@@ -304,6 +304,10 @@ struct SdlRenderer::Impl {
     std::vector<sdl::TexturePtr> droppedTexts;
     std::vector<SDL_Rect> changed, joined;
     std::vector<std::uint32_t> met;  // of the region being drawn (findMet)
+    struct Edges {
+        int left, top, right, bottom;
+    };
+    std::vector<Edges> edges;  // of this frame's pieces, in their order
     // The frame's still bottom: its first pieces, the same frame after frame (a backdrop, a board's frame),
     // composed once over the clear colour into pixels of the target's format, so a region is drawn from a
     // copy of them and the pieces above them only (see planBottom).
@@ -1280,11 +1284,20 @@ struct SdlRenderer::Impl {
     void findMet(const SDL_Rect& area) {
         met.clear();
         const int right = area.x + area.w, low = area.y + area.h;
-        for (std::size_t k = 0; k < pieces.size(); ++k) {
-            const SDL_Rect& b = pieces[k].bounds;
-            if (b.x < right && area.x < b.x + b.w && b.y < low && area.y < b.y + b.h) {
+        for (std::size_t k = 0; k < edges.size(); ++k) {
+            const Edges& e = edges[k];
+            if (e.left < right && area.x < e.right && e.top < low && area.y < e.bottom) {
                 met.push_back(static_cast<std::uint32_t>(k));
             }
+        }
+    }
+
+    // The pieces' bounds as edges, side by side, for findMet's passes (one a region).
+    void noteEdges() {
+        edges.resize(pieces.size());
+        for (std::size_t k = 0; k < pieces.size(); ++k) {
+            const SDL_Rect& b = pieces[k].bounds;
+            edges[k] = {b.x, b.y, b.x + b.w, b.y + b.h};
         }
     }
 
@@ -1772,6 +1785,7 @@ void SdlRenderer::render(Scene* scene) {
     }
     d.wholeChanged = false;
     const std::size_t toMake = d.bottomToMake;
+    d.noteEdges();
     for (const SDL_Rect& area : d.changed) {
         d.drawRegion(area);
         d.drawn.push_back(area);

@@ -464,7 +464,11 @@ bool RasterCopies::writeDirect(std::uintptr_t textureId, SDL_Texture* texture, S
 
 bool RasterCopies::fill(const SDL_Rect& area, SDL_BlendMode blend, const SDL_Vertex* vertices,
                         int vertexCount, const int* indices, int indexCount) {
-    SDL_Surface* surface = oneToOneSurface();
+    return fill(oneToOneSurface(), area, blend, vertices, vertexCount, indices, indexCount);
+}
+
+bool RasterCopies::fill(SDL_Surface* surface, const SDL_Rect& area, SDL_BlendMode blend,
+                        const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount) {
     if (surface == nullptr) {
         return false;
     }
@@ -476,7 +480,8 @@ bool RasterCopies::fill(const SDL_Rect& area, SDL_BlendMode blend, const SDL_Ver
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
         return false;
     }
-    const bool drawn = fillTriangles(surface, clip, blend, vertices, vertexCount, indices, indexCount);
+    const bool drawn =
+        fillTriangles(surface, clip, blend, vertices, vertexCount, indices, indexCount, &fillMasks_);
     if (SDL_MUSTLOCK(surface)) {
         SDL_UnlockSurface(surface);
     }

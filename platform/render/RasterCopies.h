@@ -64,6 +64,10 @@ class RasterCopies {
     // SDL. The renderer's clip is neither read nor set: a screen of small dots fills hundreds a frame.
     bool fill(const SDL_Rect& area, SDL_BlendMode blend, const SDL_Vertex* vertices, int vertexCount,
               const int* indices, int indexCount);
+    // The same into `surface`, oneToOneSurface()'s, taken once for fills one after another with nothing
+    // drawn by the renderer between them (null: false).
+    bool fill(SDL_Surface* surface, const SDL_Rect& area, SDL_BlendMode blend, const SDL_Vertex* vertices,
+              int vertexCount, const int* indices, int indexCount);
 
     // Whether filling the untextured triangles (as fill would, with the blend given) replaces every pixel of
     // `area`: an opaque rectangle covering it.
@@ -190,6 +194,8 @@ class RasterCopies {
     std::size_t sourceBytes_ = 0;
     SDL_Surface* surface_ = nullptr;
     std::size_t directWrites_ = 0;
+    // The small outlines filled so far (a map's sparks).
+    FillMasks fillMasks_;
     sdl::TexturePtr scratch_;  // where shapes are rasterised, grown to the largest one
     Uint32 targetFormat_ = 0;  // what opaque copies take, 0: their picture's format
     std::size_t bytes_ = 0;

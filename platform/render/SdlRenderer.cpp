@@ -257,6 +257,9 @@ struct SdlRenderer::Impl {
     bool softwareRaster = false;
     // Working space of the frame's shapes and text lookups, kept so drawing does not allocate.
     std::vector<Vec2> outline;
+    // The indices are a fan from the first corner over all of them (a convex outline's): its print and
+    // bounds are taken without reading them.
+    bool fanned = false;
     std::vector<int> corners;
     std::string key;
     std::string fontFile;
@@ -314,6 +317,11 @@ struct SdlRenderer::Impl {
     // Text textures let go during a frame, kept to its end: pieces taken from the last survey may use them.
     std::vector<sdl::TexturePtr> droppedTexts;
     std::vector<SDL_Rect> changed, joined;
+    std::vector<std::uint32_t> met;  // of the region being drawn (findMet)
+    struct Edges {
+        int left, top, right, bottom;
+    };
+    std::vector<Edges> edges;  // of this frame's pieces, in their order
     // The frame's still bottom: its first pieces, the same frame after frame (a backdrop, a board's frame),
     // composed once over the clear colour into pixels of the target's format, so a region is drawn from a
     // copy of them and the pieces above them only (see planBottom).
@@ -1091,7 +1099,9 @@ struct SdlRenderer::Impl {
             fan[1] = i;
             fan[2] = i + 1;
         }
+        fanned = true;
         flushUntextured();
+        fanned = false;
     }
 
     void fillPolygon(const AffineTransform& m, const std::vector<Vec2>& pts, Color4B colour) {
@@ -1138,7 +1148,7 @@ struct SdlRenderer::Impl {
     // Draws the triangles `indices` names, or notes them while surveying.
     void emit(SDL_Texture* texture, const SDL_Vertex* vertices, int count) {
         if (surveying) {
-            const std::optional<SDL_Rect> bounds = boundsOf(vertices);
+            const std::optional<SDL_Rect> bounds = boundsOf(vertices, count, texture != nullptr);
             if (!bounds) {
                 return;
             }
@@ -1257,6 +1267,7 @@ struct SdlRenderer::Impl {
     // one is kept and no piece above it replaces all of the region.
     void drawRegion(const SDL_Rect& area) {
         SDL_RenderSetClipRect(target, &area);
+        findMet(area);
         const std::size_t none = pieces.size(), kept = bottom.prints.size();
         const std::size_t first = lastReplacingAll(area);
         std::size_t start = 0;
@@ -1283,23 +1294,59 @@ struct SdlRenderer::Impl {
         SDL_RenderSetClipRect(target, nullptr);
     }
 
-    // Draws the pieces [from, to) that reach into the region, cut to it.
-    void drawPieces(const SDL_Rect& area, std::size_t from, std::size_t to) {
-        for (std::size_t k = from; k < to; ++k) {
-            const Piece& piece = pieces[k];
-            SDL_Rect cut;
-            if (!SDL_IntersectRect(&piece.bounds, &area, &cut)) {
-                continue;
+    // The pieces whose bounds reach into the region, in drawing order (`met`), in one pass with the
+    // overlaps worked out in place: the region's look for a piece replacing all of it and its drawing then
+    // pass over those only, not over every piece with a call to SDL for each (a map's hundreds of sparks
+    // in a dozen regions a frame).
+    void findMet(const SDL_Rect& area) {
+        met.clear();
+        const int right = area.x + area.w, low = area.y + area.h;
+        for (std::size_t k = 0; k < edges.size(); ++k) {
+            const Edges& e = edges[k];
+            if (e.left < right && area.x < e.right && e.top < low && area.y < e.bottom) {
+                met.push_back(static_cast<std::uint32_t>(k));
             }
+        }
+    }
+
+    // The pieces' bounds as edges, side by side, for findMet's passes (one a region).
+    void noteEdges() {
+        edges.resize(pieces.size());
+        for (std::size_t k = 0; k < pieces.size(); ++k) {
+            const SDL_Rect& b = pieces[k].bounds;
+            edges[k] = {b.x, b.y, b.x + b.w, b.y + b.h};
+        }
+    }
+
+    static SDL_Rect overlap(const SDL_Rect& a, const SDL_Rect& b) {
+        const int x = std::max(a.x, b.x), y = std::max(a.y, b.y);
+        return {x, y, std::min(a.x + a.w, b.x + b.w) - x, std::min(a.y + a.h, b.y + b.h) - y};
+    }
+
+    // Draws the pieces [from, to) that reach into the region (found by findMet), cut to it.
+    void drawPieces(const SDL_Rect& area, std::size_t from, std::size_t to) {
+        const auto first = std::lower_bound(met.begin(), met.end(), static_cast<std::uint32_t>(from));
+        // The surface shapes are filled into, taken again after anything else is drawn.
+        SDL_Surface* fillInto = nullptr;
+        bool taken = false;
+        for (auto at = first; at != met.end() && *at < to; ++at) {
+            const Piece& piece = pieces[*at];
+            const SDL_Rect cut = overlap(piece.bounds, area);
             const SDL_Vertex* vertices = pieceVertices.data() + piece.firstVertex;
             const int* pieceIndexes = pieceIndices.data() + piece.firstIndex;
             // A shape of one colour is filled straight into the surface: SDL's fill makes and blits an
             // intermediate surface for every triangle. The cut is given, not set on the renderer.
-            if (copies && piece.texture == nullptr &&
-                copies->fill(cut, piece.blend, vertices, static_cast<int>(piece.vertexCount), pieceIndexes,
-                             static_cast<int>(piece.indexCount))) {
-                continue;
+            if (copies && piece.texture == nullptr) {
+                if (!taken) {
+                    fillInto = copies->oneToOneSurface();
+                    taken = true;
+                }
+                if (copies->fill(fillInto, cut, piece.blend, vertices, static_cast<int>(piece.vertexCount),
+                                 pieceIndexes, static_cast<int>(piece.indexCount))) {
+                    continue;
+                }
             }
+            taken = false;
             SDL_RenderSetClipRect(target, &cut);
             // A picture comes from its raster copy where it can: the texels the triangles would pick.
             if (copies && piece.shape.key != 0 &&
@@ -1440,11 +1487,12 @@ struct SdlRenderer::Impl {
         if (!copies) {
             return found;
         }
-        for (std::size_t k = 0; k < pieces.size(); ++k) {
+        for (const std::uint32_t k : met) {
             const Piece& piece = pieces[k];
-            SDL_Rect cut;
-            if (!SDL_IntersectRect(&piece.bounds, &area, &cut) || !SDL_RectEquals(&cut, &area)) {
-                continue;
+            if (piece.bounds.x > area.x || piece.bounds.y > area.y ||
+                piece.bounds.x + piece.bounds.w < area.x + area.w ||
+                piece.bounds.y + piece.bounds.h < area.y + area.h) {
+                continue;  // it does not hold the region
             }
             const SDL_Vertex* vertices = pieceVertices.data() + piece.firstVertex;
             const int* indexes = pieceIndices.data() + piece.firstIndex;
@@ -1462,28 +1510,41 @@ struct SdlRenderer::Impl {
         return found;
     }
 
-    // The pixels the triangles may touch (a pixel's margin for filtering), inside the clip; none when
-    // nothing shows.
-    std::optional<SDL_Rect> boundsOf(const SDL_Vertex* vertices) const {
+    // The pixels the triangles may touch, inside the clip; none when nothing shows. Most get a pixel's
+    // margin (filtering, and SDL's rectangles: a triangle with an edge along each axis may be half of one,
+    // filled at least a pixel wide). Untextured triangles of which none has an edge along each axis are
+    // filled as triangles from their corners cut to whole pixels toward zero, each between the floor and
+    // the ceiling of the float, and a pixel only where its centre lies inside: none past the corners'
+    // floors and ceilings (a map's spark of four pixels then marks 16, not 36).
+    std::optional<SDL_Rect> boundsOf(const SDL_Vertex* vertices, int count, bool textured) const {
         if (indices.empty()) {
             return std::nullopt;
         }
         float x0 = vertices[indices[0]].position.x, x1 = x0;
         float y0 = vertices[indices[0]].position.y, y1 = y0;
-        for (int index : indices) {
-            const SDL_FPoint p = vertices[index].position;
+        auto take = [&](const SDL_FPoint p) {
             x0 = std::min(x0, p.x);
             x1 = std::max(x1, p.x);
             y0 = std::min(y0, p.y);
             y1 = std::max(y1, p.y);
+        };
+        if (fanned) {
+            for (int i = 1; i < count; ++i) {
+                take(vertices[i].position);
+            }
+        } else {
+            for (int index : indices) {
+                take(vertices[index].position);
+            }
         }
         // Far outside the target (or not a number): clamped before converting.
         static constexpr float kFar = 1 << 20;
         auto clampF = [](float v) { return std::clamp(v, -kFar, kFar); };
-        const int left = static_cast<int>(std::floor(clampF(x0))) - 1;
-        const int top = static_cast<int>(std::floor(clampF(y0))) - 1;
-        const int right = static_cast<int>(std::ceil(clampF(x1))) + 1;
-        const int bottom = static_cast<int>(std::ceil(clampF(y1))) + 1;
+        const int margin = textured || halfOfARectangle(vertices) ? 1 : 0;
+        const int left = static_cast<int>(std::floor(clampF(x0))) - margin;
+        const int top = static_cast<int>(std::floor(clampF(y0))) - margin;
+        const int right = static_cast<int>(std::ceil(clampF(x1))) + margin;
+        const int bottom = static_cast<int>(std::ceil(clampF(y1))) + margin;
         SDL_Rect box{left, top, right - left, bottom - top};
         SDL_Rect limit = clip ? *clip : SDL_Rect{0, 0, lastWidth, lastHeight};
         SDL_Rect shown;
@@ -1491,6 +1552,18 @@ struct SdlRenderer::Impl {
             return std::nullopt;
         }
         return shown;
+    }
+
+    // Whether a triangle has an edge along each axis (which SDL may fill as half of a rectangle).
+    bool halfOfARectangle(const SDL_Vertex* vertices) const {
+        for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+            const SDL_FPoint a = vertices[indices[i]].position, b = vertices[indices[i + 1]].position,
+                             c = vertices[indices[i + 2]].position;
+            if ((a.y == b.y || b.y == c.y || c.y == a.y) && (a.x == b.x || b.x == c.x || c.x == a.x)) {
+                return true;
+            }
+        }
+        return false;
     }
 
     // Tells one texture from any other the renderer has seen, also one made later at the same address.
@@ -1506,6 +1579,8 @@ struct SdlRenderer::Impl {
         return serial;
     }
 
+    static constexpr std::uint64_t kFanPrint = std::uint64_t{0xfa} << 56;
+
     std::uint64_t fingerprint(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* vertices,
                               int count) {
         WordPrint print;
@@ -1514,7 +1589,11 @@ struct SdlRenderer::Impl {
         print.add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(blend)) << 32 | (clip ? 1u : 0u));
         print.addBytes(&area, sizeof area);
         print.addBytes(vertices, sizeof(SDL_Vertex) * static_cast<std::size_t>(count));
-        print.addBytes(indices.data(), sizeof(int) * indices.size());
+        if (fanned) {
+            print.add(kFanPrint | indices.size());
+        } else {
+            print.addBytes(indices.data(), sizeof(int) * indices.size());
+        }
         return print.value();
     }
 
@@ -1723,6 +1802,7 @@ void SdlRenderer::render(Scene* scene) {
     }
     d.wholeChanged = false;
     const std::size_t toMake = d.bottomToMake;
+    d.noteEdges();
     for (const SDL_Rect& area : d.changed) {
         d.drawRegion(area);
         d.drawn.push_back(area);

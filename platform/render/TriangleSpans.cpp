@@ -1,7 +1,9 @@
 #include "platform/render/TriangleSpans.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #if defined(__SSE2__)
@@ -519,6 +521,16 @@ bool oneColourNearCorners(const SDL_Vertex* vertices, int vertexCount, bool text
     return true;
 }
 
+// The rows of 32-bit pixels the fills write: a surface's, or a mask's counts.
+struct Rows {
+    std::uint8_t* base;
+    int pitch;  // bytes
+
+    std::uint32_t* row(int y) const {
+        return reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * pitch);
+    }
+};
+
 // A fan of triangles (0, i, i + 1) over all the corners, as a dot's outline is drawn, whose whole-pixel
 // corners make one convex outline going round once: its triangles then cover each pixel of the outline
 // once (pixel centres lie half a pixel off the corners, so a centre lies on at most one edge, and an edge
@@ -527,7 +539,7 @@ bool oneColourNearCorners(const SDL_Vertex* vertices, int vertexCount, bool text
 // False when the corners are not such an outline.
 // `d`: the whole-pixel corners (half pixels), with room for two more.
 template <typename Op>
-bool fillConvexFan(SDL_Surface* target, const SDL_Rect& clip, const Op& op, Point* d, int vertexCount,
+bool fillConvexFan(const Rows& target, const SDL_Rect& clip, const Op& op, Point* d, int vertexCount,
                    const int* indices, int indexCount) {
     if (vertexCount < 4 || indexCount != 3 * (vertexCount - 2)) {
         return false;
@@ -596,7 +608,6 @@ bool fillConvexFan(SDL_Surface* target, const SDL_Rect& clip, const Op& op, Poin
         return true;
     }
     const int px = (cut.x << kFixedBits) + (1 << kFixedBits) / 2;
-    auto* base = static_cast<std::uint8_t*>(target->pixels);
     for (int y = 0; y < cut.h; ++y) {
         const int py = ((cut.y + y) << kFixedBits) + (1 << kFixedBits) / 2;
         int from = 0, to = cut.w - 1;
@@ -616,9 +627,7 @@ bool fillConvexFan(SDL_Surface* target, const SDL_Rect& clip, const Op& op, Poin
             }
         }
         if (from <= to) {
-            auto* out = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(cut.y + y) *
-                                                                    target->pitch) +
-                        cut.x;
+            std::uint32_t* out = target.row(cut.y + y) + cut.x;
             for (int x = from; x <= to; ++x) {
                 out[x] = op(0xffffffffu, out[x]);
             }
@@ -634,7 +643,7 @@ bool fillConvexFan(SDL_Surface* target, const SDL_Rect& clip, const Op& op, Poin
 // triangles drawn in turn blend it; without setting up each triangle's rows. False when the box is larger.
 // `corners`: the whole-pixel corners (half pixels); `box`: the pixels they span.
 template <typename Op>
-bool fillSmall(SDL_Surface* target, const SDL_Rect& clip, const Op& op, const Point* corners,
+bool fillSmall(const Rows& target, const SDL_Rect& clip, const Op& op, const Point* corners,
                const SDL_Rect& box, const int* indices, int indexCount) {
     constexpr int kMostTriangles = 255;
     if (indexCount / 3 > kMostTriangles || box.w * box.h > kSmallPixels) {
@@ -679,11 +688,8 @@ bool fillSmall(SDL_Surface* target, const SDL_Rect& clip, const Op& op, const Po
             }
         }
     }
-    auto* base = static_cast<std::uint8_t*>(target->pixels);
     for (int y = 0; y < cut.h; ++y) {
-        auto* out =
-            reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(cut.y + y) * target->pitch) +
-            cut.x;
+        std::uint32_t* out = target.row(cut.y + y) + cut.x;
         for (int x = 0; x < cut.w; ++x) {
             for (int n = times[y * cut.w + x]; n > 0; --n) {
                 out[x] = op(0xffffffffu, out[x]);
@@ -693,10 +699,181 @@ bool fillSmall(SDL_Surface* target, const SDL_Rect& clip, const Op& op, const Po
     return true;
 }
 
+// The most corners and the largest box of the outlines FillMasks keeps.
+constexpr int kMaskCorners = 16;
+constexpr int kMaskSide = 16;
+
+// An outline's whole-pixel corners from its box's top-left, and their count: what its mask is kept by.
+struct MaskKey {
+    std::array<std::uint8_t, 2 * kMaskCorners> places{};
+    int count = 0;
+};
+
+std::uint64_t hashOf(const MaskKey& key) {
+    std::uint64_t h = static_cast<std::uint64_t>(key.count);
+    for (std::size_t i = 0; i < 2 * static_cast<std::size_t>(key.count); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, key.places.data() + i, 8);
+        h = (h ^ word) * 0x9e3779b97f4a7c15u;
+        h ^= h >> 32;
+    }
+    // Murmur's finish, so every bit of the key reaches the low bits the slots are picked by.
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdu;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53u;
+    h ^= h >> 33;
+    return h;
+}
+
+// A kept mask in the table's bytes, all of it together (a map's frame meets hundreds of masks, each read
+// from memory other programs have used since the last frame): the corner count, the key's places, whether
+// fillConvexFan or fillSmall fills the outline (if not, it is filled as before), the box's width and height,
+// then how many times each pixel of the box is blended, row by row.
+struct MaskView {
+    const std::uint8_t* at = nullptr;  // none
+
+    int count() const { return at[0]; }
+    bool usable() const { return at[1 + 2 * count()] != 0; }
+    int width() const { return at[2 + 2 * count()]; }
+    int height() const { return at[3 + 2 * count()]; }
+    const std::uint8_t* times() const { return at + 4 + 2 * count(); }
+    bool holds(const MaskKey& key) const {
+        if (count() != key.count) {
+            return false;
+        }
+        for (int i = 0; i < 2 * key.count; ++i) {
+            if (at[1 + i] != key.places[static_cast<std::size_t>(i)]) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+// Open slots (twice the most masks, a power of two), each the high half of a mask's hash and one more than
+// the place of its bytes (0: free).
+struct FillMasks::Table {
+    static constexpr std::size_t kSlots = 2 * FillMasks::kMost;
+    std::vector<std::uint64_t> slots = std::vector<std::uint64_t>(kSlots);
+    std::vector<std::uint8_t> bytes;
+    std::size_t count = 0;
+
+    void clear() {
+        std::fill(slots.begin(), slots.end(), 0);
+        bytes.clear();
+        count = 0;
+    }
+};
+
+FillMasks::FillMasks() : table_(std::make_unique<Table>()) {}
+FillMasks::~FillMasks() = default;
+
+std::size_t FillMasks::size() const {
+    return table_->count;
+}
+
+namespace {
+
+// The mask of a small fan (see FillMasks), made the first time it is met; none when the outline is not such
+// a fan or is too large (a view of nothing). `corners`: whole-pixel corners (half pixels); `box`: the pixels
+// they span.
+MaskView maskOf(FillMasks& masks, const Point* corners, int vertexCount, const SDL_Rect& box,
+                const int* indices, int indexCount) {
+    if (vertexCount < 3 || vertexCount > kMaskCorners || indexCount != 3 * (vertexCount - 2) ||
+        box.w > kMaskSide || box.h > kMaskSide) {
+        return {};
+    }
+    for (int i = 1; i + 1 < vertexCount; ++i) {
+        const int* t = indices + 3 * (i - 1);
+        if (t[0] != 0 || t[1] != i || t[2] != i + 1) {
+            return {};
+        }
+    }
+    MaskKey key;
+    key.count = vertexCount;
+    for (int i = 0; i < vertexCount; ++i) {
+        const auto place = static_cast<std::size_t>(2 * i);
+        key.places[place] = static_cast<std::uint8_t>((corners[i].x >> kFixedBits) - box.x);
+        key.places[place + 1] = static_cast<std::uint8_t>((corners[i].y >> kFixedBits) - box.y);
+    }
+    FillMasks::Table& table = masks.table();
+    constexpr std::size_t kWrap = FillMasks::Table::kSlots - 1;
+    constexpr std::uint64_t kPlace = 0xffffffffu;
+    const std::uint64_t hash = hashOf(key);
+    const std::uint64_t tag = hash & ~kPlace;
+    std::size_t slot = hash & kWrap;
+    for (; table.slots[slot] != 0; slot = (slot + 1) & kWrap) {
+        const std::uint64_t held = table.slots[slot];
+        if ((held & ~kPlace) == tag) {
+            const MaskView view{table.bytes.data() + (held & kPlace) - 1};
+            if (view.holds(key)) {
+                return view;
+            }
+        }
+    }
+    if (table.count >= FillMasks::kMost) {
+        table.clear();
+        slot = hash & kWrap;
+    }
+    // Filled once where the box's top-left is the origin, counting each pixel's blends.
+    Point moved[kMaskCorners + 2];
+    for (int i = 0; i < vertexCount; ++i) {
+        moved[i] = {corners[i].x - (box.x << kFixedBits), corners[i].y - (box.y << kFixedBits)};
+    }
+    std::array<std::uint32_t, kMaskSide * kMaskSide> counts{};
+    const Rows rows{reinterpret_cast<std::uint8_t*>(counts.data()), kMaskSide * 4};
+    struct Count {
+        static bool clear(std::uint32_t) { return false; }
+        std::uint32_t operator()(std::uint32_t, std::uint32_t under) const { return under + 1; }
+    };
+    const SDL_Rect origin{0, 0, box.w, box.h};
+    const bool usable = fillConvexFan(rows, origin, Count{}, moved, vertexCount, indices, indexCount) ||
+                        fillSmall(rows, origin, Count{}, moved, origin, indices, indexCount);
+    const std::size_t at = table.bytes.size();
+    table.bytes.push_back(static_cast<std::uint8_t>(vertexCount));
+    table.bytes.insert(table.bytes.end(), key.places.begin(), key.places.begin() + 2 * vertexCount);
+    table.bytes.push_back(usable ? 1 : 0);
+    table.bytes.push_back(static_cast<std::uint8_t>(usable ? box.w : 0));
+    table.bytes.push_back(static_cast<std::uint8_t>(usable ? box.h : 0));
+    for (int y = 0; usable && y < box.h; ++y) {
+        for (int x = 0; x < box.w; ++x) {
+            table.bytes.push_back(
+                static_cast<std::uint8_t>(counts[static_cast<std::size_t>(y * kMaskSide + x)]));
+        }
+    }
+    table.slots[slot] = tag | (at + 1);
+    ++table.count;
+    return MaskView{table.bytes.data() + at};
+}
+
+// Blends each pixel of the mask placed at the box's top-left, inside the clip, as many times as it says.
+template <typename Op>
+void fillMask(const Rows& target, const SDL_Rect& clip, const Op& op, const MaskView& mask,
+              const SDL_Rect& box) {
+    const SDL_Rect placed{box.x, box.y, mask.width(), mask.height()};
+    SDL_Rect cut;
+    if (!SDL_IntersectRect(&placed, &clip, &cut)) {
+        return;
+    }
+    const std::uint8_t* all = mask.times();
+    for (int y = cut.y; y < cut.y + cut.h; ++y) {
+        std::uint32_t* out = target.row(y);
+        const std::uint8_t* times = all + static_cast<std::ptrdiff_t>(y - box.y) * placed.w - box.x;
+        for (int x = cut.x; x < cut.x + cut.w; ++x) {
+            for (int n = times[x]; n > 0; --n) {
+                out[x] = op(0xffffffffu, out[x]);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 bool fillTriangles(SDL_Surface* target, const SDL_Rect& clip, SDL_BlendMode blend, const SDL_Vertex* vertices,
-                   int vertexCount, const int* indices, int indexCount) {
+                   int vertexCount, const int* indices, int indexCount, FillMasks* masks) {
     Layout dst;
     if (blend != SDL_BLENDMODE_BLEND || target == nullptr || target->pixels == nullptr ||
         !layoutOf(*target->format, dst) || dst.alpha || dst.r != 16 || dst.g != 8 || dst.b != 0 ||
@@ -773,10 +950,18 @@ bool fillTriangles(SDL_Surface* target, const SDL_Rect& clip, SDL_BlendMode blen
         }
         box = {minX, minY, maxX - minX, maxY - minY};
     }
+    const Rows rows{static_cast<std::uint8_t*>(target->pixels), target->pitch};
+    const MaskView mask = masks != nullptr && vertexCount <= kMostCorners
+                              ? maskOf(*masks, corners, vertexCount, box, indices, indexCount)
+                              : MaskView{};
     auto fill = [&](const auto& op) {
+        if (mask.at != nullptr && mask.usable()) {
+            fillMask(rows, clip, op, mask, box);
+            return;
+        }
         if (vertexCount <= kMostCorners &&
-            (fillConvexFan(target, clip, op, corners, vertexCount, indices, indexCount) ||
-             fillSmall(target, clip, op, corners, box, indices, indexCount))) {
+            (fillConvexFan(rows, clip, op, corners, vertexCount, indices, indexCount) ||
+             fillSmall(rows, clip, op, corners, box, indices, indexCount))) {
             return;
         }
         for (int i = 0; i < indexCount; i += 3) {

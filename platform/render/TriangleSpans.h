@@ -15,6 +15,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace platform::render {
@@ -47,8 +48,32 @@ bool drawTriangles(SDL_Surface* target, const SDL_Rect& clip, const TexelSource&
 // rectangle along the axes; a colour layer's upright rectangle, corners from the bottom left fanned from the
 // first, SDL fills as two triangles, so it is written) or that lie too far out, another blend, or a target
 // with alpha.
+// `masks`, when given, keeps the pixels small outlines cover (see FillMasks), so one met again is not
+// worked out again.
+class FillMasks;
 bool fillTriangles(SDL_Surface* target, const SDL_Rect& clip, SDL_BlendMode blend, const SDL_Vertex* vertices,
-                   int vertexCount, const int* indices, int indexCount);
+                   int vertexCount, const int* indices, int indexCount, FillMasks* masks = nullptr);
+
+// The pixels small outlines of one colour cover (a dot's fan of triangles from its first corner, its
+// whole-pixel corners within 16 pixels), and how many of their triangles cover each, kept by the corners'
+// places from the outline's top-left: whole pixels are filled the same wherever they lie, and a map's
+// sparks come in a few hundred such outlines, each met thousands of times a second. At most kMost kept;
+// all go when another comes.
+class FillMasks {
+  public:
+    static constexpr std::size_t kMost = 2048;
+    FillMasks();
+    ~FillMasks();
+    FillMasks(const FillMasks&) = delete;
+    FillMasks& operator=(const FillMasks&) = delete;
+    std::size_t size() const;
+
+    struct Table;
+    Table& table() { return *table_; }
+
+  private:
+    std::unique_ptr<Table> table_;
+};
 
 // Whether fillTriangles, given the triangles with this blend, sets every pixel of `area` to their colour
 // whatever lies under it: an opaque rectangle SDL fills whole, covering the area.

@@ -163,6 +163,57 @@ TEST_F(PartialRedrawTest, MovingTranslucentShapesOnAWindowsFormatShowAsAWholeRed
     EXPECT_GT(partial.renderer()->directWriteCount(), 0u) << "the shapes were filled by the renderer";
 }
 
+// A map's sparks: dots of a few pixels or less, lines and rectangles down to no width, moving by
+// fractions of a pixel, some out past the target's edges. A shape's marked bounds must hold every pixel it
+// fills (rectangles SDL fills at least a pixel wide), or its old pixels stay behind.
+TEST_F(PartialRedrawTest, TinyShapesMovingByFractionsOfAPixelShowAsAWholeRedrawFillsThem) {
+    OffscreenRenderer whole({kSize, kSize}, false), partial({kSize, kSize}, false);
+    ASSERT_TRUE(whole.isValid() && partial.isValid());
+    for (OffscreenRenderer* target : {&whole, &partial}) {
+        target->setViewMapping(ViewMapping::pixels(kSize));
+        target->setClearColor(kBackground);
+    }
+    partial.renderer()->setRetainsFrame(true);
+    scene->removeAllChildren();
+    scene->addChild(LayerColor::create({60, 140, 70, 255}, kSize, kSize));
+    auto sparks = DrawNode::create();
+    scene->addChild(sparks);
+    const float last = static_cast<float>(kSize);
+    for (int frame = 0; frame < 24; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const float f = static_cast<float>(frame);
+        sparks->clear();
+        for (int i = 0; i < 60; ++i) {
+            const float k = static_cast<float>(i);
+            // Along the edges for the first ones, then anywhere.
+            const float x = i < 12 ? (i % 2 == 0 ? -1.5f : last - 1.5f) + 0.29f * f
+                                   : std::fmod(k * 17.3f + 0.37f * f, last);
+            const float y =
+                i < 12 ? std::fmod(k * 19.1f, last) - 0.21f * f : std::fmod(k * 23.7f + 0.23f * f, last);
+            sparks->drawDot({x, y}, 0.3f + 0.05f * k, {1, 1, static_cast<float>(i % 4) / 3, 0.6f});
+        }
+        for (int i = 0; i < 6; ++i) {
+            const float k = static_cast<float>(i), x = 20 + 30 * k + 0.3f * f, y = 50 + 0.45f * f;
+            const float width = i % 3 == 0 ? 0 : 0.4f * k;
+            sparks->drawSolidRect({x, y}, {x + width, y + 0.6f * k}, {1, 0.9f, 0.2f, i % 2 == 0 ? 1 : 0.5f});
+            sparks->drawSolidRect({y, x}, {y + 0.6f * k, x + width}, {0.2f, 0.3f, 1, 0.7f});
+            sparks->drawSegment({x, 150 + 0.2f * f}, {x + 12, 150 + 0.2f * f}, 0.2f + 0.1f * k,
+                                {1, 0, 0, 0.8f});
+            sparks->drawLine({x, 180 - 0.3f * f}, {x, 190 - 0.3f * f}, {1, 1, 1, 0.9f});
+        }
+        whole.render(scene.get());
+        partial.render(scene.get());
+        const Image a = whole.image(), b = partial.image();
+        int differing = 0;
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                differing += a.at(x, y) != b.at(x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 // Like the title's glows: a large picture, clear but for a soft spot off its centre, turning by whole
 // degrees through a full turn, growing and moving over a backdrop each frame, blended or added. Only the box
 // of the spot is redrawn, not the box of the turned picture, and every frame shows as a whole redraw draws

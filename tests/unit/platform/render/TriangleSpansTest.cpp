@@ -310,8 +310,13 @@ TEST_F(TriangleSpansTest, ShapesOfOneColourMatchSdlsFills) {
     // often flat or folded over themselves, so pixels may be blended twice or not at all.
     std::uniform_real_distribution<float> tiny(0.2f, 3);
     for (int i = 0; i < 80; ++i) {
-        const float x = place(dots), y = place(dots) * 0.7f;
-        poses.push_back(dot(x, y, tiny(dots), 12));
+        const float x = place(dots), y = place(dots) * 0.7f, r = tiny(dots);
+        poses.push_back(dot(x, y, r, 12));
+        // The same whole-pixel outline elsewhere (and cut by the clip another way), filled from its kept
+        // mask when masks are kept.
+        if (i % 4 == 0) {
+            poses.push_back(dot(x + 9, y - 4, r, 12));
+        }
     }
     std::mt19937 sizes(7);
     for (int i = 0; i < 12; ++i) {
@@ -322,54 +327,64 @@ TEST_F(TriangleSpansTest, ShapesOfOneColourMatchSdlsFills) {
     const SDL_Color colours[] = {{200, 90, 30, 1},   {10, 250, 128, 77}, {255, 255, 255, 128}, {0, 0, 0, 200},
                                  {90, 180, 45, 254}, {12, 34, 56, 255},  {70, 70, 70, 0}};
     const SDL_Rect clip{7, 5, 40, 33};
+    // Filled as they come, and with masks kept from all the fills before (small outlines are then filled
+    // from the mask made at their first fill).
+    FillMasks kept;
     for (Uint32 format : {SDL_PIXELFORMAT_RGB888}) {
         for (std::size_t p = 0; p < poses.size(); ++p) {
             for (const SDL_Color& colour : colours) {
                 for (const SDL_Rect* cut : {static_cast<const SDL_Rect*>(nullptr), &clip}) {
-                    SCOPED_TRACE(std::string(SDL_GetPixelFormatName(format)) + " pose " + std::to_string(p) +
-                                 " alpha " + std::to_string(colour.a) + (cut ? " clipped" : ""));
-                    Pose pose = poses[p];
-                    for (SDL_Vertex& v : pose.vertices) {
-                        v.color = colour;
-                    }
-                    SDL_Surface* bySdl = background(format);
-                    SDL_Surface* byUs = background(format);
-                    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(bySdl);
-                    SDL_RenderSetClipRect(renderer, cut);
-                    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-                    SDL_RenderGeometry(renderer, nullptr, pose.vertices.data(),
-                                       static_cast<int>(pose.vertices.size()), pose.indices.data(),
-                                       static_cast<int>(pose.indices.size()));
-                    SDL_RenderFlush(renderer);
-                    SDL_Rect area{0, 0, kWidth, kHeight};
-                    if (cut != nullptr) {
-                        SDL_IntersectRect(cut, &area, &area);
-                    }
-                    const bool written =
-                        fillTriangles(byUs, area, SDL_BLENDMODE_BLEND, pose.vertices.data(),
-                                      static_cast<int>(pose.vertices.size()), pose.indices.data(),
-                                      static_cast<int>(pose.indices.size()));
-                    EXPECT_TRUE(written);
-                    // The byte no channel uses never shows.
-                    int differing = 0;
-                    for (int y = 0; y < kHeight && written; ++y) {
-                        for (int x = 0; x < kWidth; ++x) {
-                            std::uint32_t a = 0, b = 0;
-                            std::memcpy(
-                                &a, static_cast<std::uint8_t*>(bySdl->pixels) + y * bySdl->pitch + x * 4, 4);
-                            std::memcpy(
-                                &b, static_cast<std::uint8_t*>(byUs->pixels) + y * byUs->pitch + x * 4, 4);
-                            differing += (a & 0xffffff) != (b & 0xffffff) ? 1 : 0;
+                    for (FillMasks* masks : {static_cast<FillMasks*>(nullptr), &kept}) {
+                        SCOPED_TRACE(std::string(SDL_GetPixelFormatName(format)) + " pose " +
+                                     std::to_string(p) + " alpha " + std::to_string(colour.a) +
+                                     (cut ? " clipped" : "") + (masks ? " masks kept" : ""));
+                        Pose pose = poses[p];
+                        for (SDL_Vertex& v : pose.vertices) {
+                            v.color = colour;
                         }
+                        SDL_Surface* bySdl = background(format);
+                        SDL_Surface* byUs = background(format);
+                        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(bySdl);
+                        SDL_RenderSetClipRect(renderer, cut);
+                        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+                        SDL_RenderGeometry(renderer, nullptr, pose.vertices.data(),
+                                           static_cast<int>(pose.vertices.size()), pose.indices.data(),
+                                           static_cast<int>(pose.indices.size()));
+                        SDL_RenderFlush(renderer);
+                        SDL_Rect area{0, 0, kWidth, kHeight};
+                        if (cut != nullptr) {
+                            SDL_IntersectRect(cut, &area, &area);
+                        }
+                        const bool written =
+                            fillTriangles(byUs, area, SDL_BLENDMODE_BLEND, pose.vertices.data(),
+                                          static_cast<int>(pose.vertices.size()), pose.indices.data(),
+                                          static_cast<int>(pose.indices.size()), masks);
+                        EXPECT_TRUE(written);
+                        // The byte no channel uses never shows.
+                        int differing = 0;
+                        for (int y = 0; y < kHeight && written; ++y) {
+                            for (int x = 0; x < kWidth; ++x) {
+                                std::uint32_t a = 0, b = 0;
+                                std::memcpy(
+                                    &a, static_cast<std::uint8_t*>(bySdl->pixels) + y * bySdl->pitch + x * 4,
+                                    4);
+                                std::memcpy(
+                                    &b, static_cast<std::uint8_t*>(byUs->pixels) + y * byUs->pitch + x * 4,
+                                    4);
+                                differing += (a & 0xffffff) != (b & 0xffffff) ? 1 : 0;
+                            }
+                        }
+                        EXPECT_EQ(differing, 0);
+                        SDL_DestroyRenderer(renderer);
+                        SDL_FreeSurface(bySdl);
+                        SDL_FreeSurface(byUs);
                     }
-                    EXPECT_EQ(differing, 0);
-                    SDL_DestroyRenderer(renderer);
-                    SDL_FreeSurface(bySdl);
-                    SDL_FreeSurface(byUs);
                 }
             }
         }
     }
+    // The small dots' outlines were kept.
+    EXPECT_GT(kept.size(), 40u);
 }
 
 TEST_F(TriangleSpansTest, ALayoutsRectangleSdlFillsWholeMatchesSdlsFillWhenOpaque) {

@@ -260,6 +260,9 @@ class EndlessModeScene : public BattleScene {
     void placeBubble(const platform::RefPtr<Bubble>& bubble, bool hidden);
     void setUpPieces();
     void removeBoardViews();
+    // Takes the last layout off before the next one loads: its views, the board's cells, the bosses and
+    // the relation lists, and raises layoutGeneration.
+    void clearLayout(MapData& board);
     void deadline(int effect);
     void startNextStageNow();
     void startReviveMove();

@@ -91,15 +91,10 @@ void DefeatModeScene::initBullet() {
     moveAni(std::nullopt);
 }
 
-void DefeatModeScene::onEnter() {
-    const bool entered = !_event_handler.empty();
-    BattleScene::onEnter();
-    if (!entered) {
-        listen(g_name_event_controller_createNextMorgana,
-               [](BattleScene& scene, const platform::Value& event) {
-                   static_cast<DefeatModeScene&>(scene).createNextMorgana(event);
-               });
-    }
+void DefeatModeScene::listenOwnEvents() {
+    listen(g_name_event_controller_createNextMorgana, [](BattleScene& scene, const platform::Value& event) {
+        static_cast<DefeatModeScene&>(scene).createNextMorgana(event);
+    });
 }
 
 void DefeatModeScene::createMorgana(Morgana& boss) {

@@ -1126,18 +1126,13 @@ void EndlessModeScene::setIsWin(bool win, bool) {
 
 // ---- Entry and exit ----
 
-void EndlessModeScene::onEnter() {
-    const bool entered = !_event_handler.empty();
-    BattleScene::onEnter();
-    if (!entered) {
-        // The death line, hidden until the board reaches the stop line (the effect event needs the
-        // listeners just registered).
-        deathLine_.init(Ruler::getVerticalDistanceY());
-        listen(g_name_event_controller_createNextMorgana,
-               [](BattleScene& scene, const platform::Value& event) {
-                   static_cast<EndlessModeScene&>(scene).createNextMorgana(event);
-               });
-    }
+void EndlessModeScene::listenOwnEvents() {
+    // The death line, hidden until the board reaches the stop line (the effect event needs the
+    // listeners just registered).
+    deathLine_.init(Ruler::getVerticalDistanceY());
+    listen(g_name_event_controller_createNextMorgana, [](BattleScene& scene, const platform::Value& event) {
+        static_cast<EndlessModeScene&>(scene).createNextMorgana(event);
+    });
 }
 
 void EndlessModeScene::onExit() {

@@ -195,7 +195,7 @@ class EndlessModeScene : public BattleScene {
     void bulletInitOver() override;
     void firstMoveDone() override;
     void afterBattleUpdate(float dt) override;
-    void onEnter() override;
+    void listenOwnEvents() override;
     void onExit() override;
     void pauseBattle() override;
     void resumeBattle() override;

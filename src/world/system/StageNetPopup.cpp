@@ -9,6 +9,7 @@
 #include "world/system/MapHost.h"
 #include "world/system/ScreenListen.h"
 #include "world/system/ServerLink.h"
+#include "world/system/WaitingOverlay.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
 
@@ -42,9 +43,7 @@ void StageNetPopup::showWaiting(std::function<void()> timedOut) {
 }
 
 void StageNetPopup::hideWaiting() {
-    if (g_gi != nullptr && g_gi->uiUtil) {
-        g_gi->uiUtil->removeLoadingUI();
-    }
+    waitingOverlay::hide();
 }
 
 void StageNetPopup::whenLinked(std::function<void()> action) {

@@ -51,6 +51,17 @@ class PopupExtras {
 // users refill a panel for each use.
 inline std::map<std::string, platform::RefPtr<platform::Node>, std::less<>> preload_list_ui;
 
+// The panel kept in preload_list_ui under `key`, built there with T::create() first when the preloader
+// has not built it.
+template <class T>
+T* preloadedPanel(std::string_view key) {
+    auto it = preload_list_ui.find(key);
+    if (it == preload_list_ui.end()) {
+        it = preload_list_ui.emplace(std::string(key), platform::RefPtr<platform::Node>(T::create())).first;
+    }
+    return dynamic_cast<T*>(it->second.get());
+}
+
 class UIUtil {
   public:
     using Callback = std::function<void()>;

@@ -17,6 +17,7 @@
 #include "world/network/network.h"
 #include "world/protocol/ProtocolMessage.h"
 #include "world/protocol/protoData/AchievementMessages.h"
+#include "world/system/WaitingOverlay.h"
 #include "world/system/achievement/AchievementUI.h"
 #include "world/system/achievement/LieBiaoUI.h"
 #include "world/utils/GAME_DATA_INFO.h"
@@ -195,9 +196,7 @@ void AchievementController::freeAllGuideFrozen() {
 }
 
 void AchievementController::achieveOK(const platform::Value& frame) {
-    if (g_gi != nullptr && g_gi->uiUtil) {
-        g_gi->uiUtil->removeLoadingUI();
-    }
+    waitingOverlay::hide();
     const auto* reply = receivedMessage<gsproto::AchieveAwardItemsRsp>(frame);
     if (reply == nullptr) {
         return;

@@ -33,11 +33,7 @@ NodePtr<AchievementUI> AchievementUI::create() {
 }
 
 AchievementUI* AchievementUI::shared() {
-    auto it = preload_list_ui.find(kPreloadKey);
-    if (it == preload_list_ui.end()) {
-        it = preload_list_ui.emplace(kPreloadKey, platform::RefPtr<platform::Node>(create())).first;
-    }
-    return dynamic_cast<AchievementUI*>(it->second.get());
+    return preloadedPanel<AchievementUI>(kPreloadKey);
 }
 
 void AchievementUI::onEnter() {

@@ -10,6 +10,7 @@
 #include "world/protocol/protoData/MailMessages.h"
 #include "world/system/MapHost.h"
 #include "world/system/ServerLink.h"
+#include "world/system/WaitingOverlay.h"
 #include "world/utils/GAME_DATA_INFO.h"
 #include "world/utils/UIUtil.h"
 
@@ -64,9 +65,7 @@ void SysMailCollect::start(platform::Node* map) {
 
 void SysMailCollect::onPage(const platform::Value& event) {
     platform::RefPtr<platform::Node> hold(this);
-    if (g_gi != nullptr && g_gi->uiUtil) {
-        g_gi->uiUtil->removeLoadingUI();
-    }
+    waitingOverlay::hide();
     const ReceivedReply received = readReply(event);
     const auto* page = received.as<rankproto::MailListRsp>();
     if (!received.ok() || page == nullptr) {

@@ -183,27 +183,26 @@ void RechargeCenter::pay(int rechargeId, const std::weak_ptr<PayingScreen>& scre
 }
 
 void RechargeCenter::AndPay(const mdata::c_recharge& row) {
-    const std::string code = carrierBillingCode(NativeCharge::kChinaMobile, row.getId(), row.getUsd());
-    if (code.empty()) {
-        carrierFailed();
-        return;
-    }
-    const std::string order = orderId;
-    bridge_.charge.requestAndPay(code, order, [this, order, payment = payment_](const std::string& json) {
-        carrierAnswered(payment, carrierPaymentSucceeded(NativeCharge::kChinaMobile, json, order, 0));
-    });
+    billingCodePay(NativeCharge::kChinaMobile, row);
 }
 
 void RechargeCenter::UniPay(const mdata::c_recharge& row) {
-    const std::string code = carrierBillingCode(NativeCharge::kChinaUnicom, row.getId(), row.getUsd());
+    billingCodePay(NativeCharge::kChinaUnicom, row);
+}
+
+void RechargeCenter::billingCodePay(int carrier, const mdata::c_recharge& row) {
+    const std::string code = carrierBillingCode(carrier, row.getId(), row.getUsd());
     if (code.empty()) {
         carrierFailed();
         return;
     }
+    const auto request =
+        carrier == NativeCharge::kChinaMobile ? &NativeCharge::requestAndPay : &NativeCharge::requestUniPay;
     const std::string order = orderId;
-    bridge_.charge.requestUniPay(code, order, [this, order, payment = payment_](const std::string& json) {
-        carrierAnswered(payment, carrierPaymentSucceeded(NativeCharge::kChinaUnicom, json, order, 0));
-    });
+    (bridge_.charge.*request)(code, order,
+                              [this, carrier, order, payment = payment_](const std::string& json) {
+                                  carrierAnswered(payment, carrierPaymentSucceeded(carrier, json, order, 0));
+                              });
 }
 
 void RechargeCenter::IGamePay(const mdata::c_recharge& row) {

@@ -72,6 +72,9 @@ class RechargeCenter {
   private:
     void AndPay(const mdata::c_recharge& row);
     void UniPay(const mdata::c_recharge& row);
+    // A payment with a carrier that bills by code and order id (China Mobile, China Unicom): without a
+    // code for the row it fails, else the phone is asked and its answer ends the payment.
+    void billingCodePay(int carrier, const mdata::c_recharge& row);
     void IGamePay(const mdata::c_recharge& row);
     void DorviksdkPay();
     // The end of a carrier payment: paid leaves the waiting overlay for the recharge notice.

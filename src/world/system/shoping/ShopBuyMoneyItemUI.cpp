@@ -14,6 +14,7 @@
 #include "world/mdata/mdataManager.h"
 #include "world/mdata/mdataTables.h"
 #include "world/native/native.h"
+#include "world/system/WaitingOverlay.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
 #include "world/system/shoping/RechargeCenter.h"
 #include "world/system/shoping/ShopBuyMoneyUI.h"
@@ -94,9 +95,7 @@ void ShopBuyMoneyItemUI::btnBuy() {
     // The row may be gone when the login completes: the purchase is made from the recharge id alone.
     const int id = rechargeId_;
     g_gi->dataMana->loginHandler(g_LoginChannel.LOGINC_GAMINGSHOP, [id] {
-        if (g_gi != nullptr && g_gi->uiUtil) {
-            g_gi->uiUtil->removeLoadingUI();
-        }
+        waitingOverlay::hide();
         purchase(id);
     });
 }

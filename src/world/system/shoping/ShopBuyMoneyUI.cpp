@@ -22,6 +22,7 @@
 #include "world/protocol/ProtocolMessage.h"
 #include "world/system/MapHost.h"
 #include "world/system/ScreenListen.h"
+#include "world/system/WaitingOverlay.h"
 #include "world/system/achievement/AchieveLogic.h"
 #include "world/system/login/LoginSy/LoadingBgUI.h"
 #include "world/system/shoping/ShopBuyGiftItimUI.h"
@@ -40,12 +41,6 @@ constexpr int kTextGifts = 141;
 constexpr int kTextHint = 143;
 // Achievement 20 counts the purchases made with leaves.
 constexpr int kPurchaseAchievement = 20;
-
-void removeLoading() {
-    if (g_gi != nullptr && g_gi->uiUtil) {
-        g_gi->uiUtil->removeLoadingUI();
-    }
-}
 
 // Adds a result pop-up with the drop-in entrance to `parent`, when it still lives.
 void showResult(platform::Node* parent, bool result, bool isPayResult) {
@@ -206,7 +201,7 @@ void ShopBuyMoneyUI::onGiftReply(const platform::Value& frame) {
     const std::int64_t price = shopGiftMoney_;
     shopGiftId_ = 0;
     shopGiftMoney_ = 0;
-    removeLoading();
+    waitingOverlay::hide();
     const bool ok = readReply(frame).ok();
     showResult(parUI_.get(), ok, false);
     if (!ok) {
@@ -218,12 +213,12 @@ void ShopBuyMoneyUI::onGiftReply(const platform::Value& frame) {
 }
 
 void ShopBuyMoneyUI::onRechargeNotice() {
-    removeLoading();
+    waitingOverlay::hide();
     showMoney();
 }
 
 void ShopBuyMoneyUI::rechargeQv_CallBack(int resultCode) {
-    removeLoading();
+    waitingOverlay::hide();
     platform::logf(platform::LogLevel::Info, "recharge screen: pay result {}", resultCode);
     if (!isTouchOpen_) {
         stop();

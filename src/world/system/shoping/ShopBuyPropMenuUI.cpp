@@ -17,6 +17,7 @@
 #include "world/mdata/mdataManager.h"
 #include "world/native/native.h"
 #include "world/protocol/ProtocolMessage.h"
+#include "world/system/WaitingOverlay.h"
 #include "world/system/achievement/AchieveLogic.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
 #include "world/system/shoping/ShopFollowUps.h"
@@ -74,9 +75,7 @@ void ShopBuyPropMenuUI::onEnter() {
     // A purchase credited by a recharge notice closes the offer; the notice's own result shows it.
     listenReply("rankNotifyRecharge_R", [this](const platform::Value&) {
         order_.cancel();
-        if (g_gi != nullptr && g_gi->uiUtil) {
-            g_gi->uiUtil->removeLoadingUI();
-        }
+        waitingOverlay::hide();
         close();
     });
     platform::ArmatureDataManager::instance().addArmatureFileInfo(
@@ -356,9 +355,7 @@ void ShopBuyPropMenuUI::orderIdReply(const platform::Value& event) {
         return;
     }
     const auto* reply = readReply(event).as<PbCharge::GetOrderIdRsp>();
-    if (g_gi != nullptr && g_gi->uiUtil) {
-        g_gi->uiUtil->removeLoadingUI();
-    }
+    waitingOverlay::hide();
     // The carrier answers or the recharge notice ends the wait; a payment that never ends still frees the
     // screen after a while.
     showLoading(12 * g_LoadingOutTime, true);
@@ -371,9 +368,7 @@ void ShopBuyPropMenuUI::rechargeQv_CallBack(int resultCode) {
     if (closing()) {
         return;
     }
-    if (g_gi != nullptr && g_gi->uiUtil) {
-        g_gi->uiUtil->removeLoadingUI();
-    }
+    waitingOverlay::hide();
     const bool paid = resultCode == ERROE_DorvikSDK_CODE.DorvikSDK_ERRORCOD_SUCCESS;
     if (paid) {
         RechargeCenter::instance().logSuccess();

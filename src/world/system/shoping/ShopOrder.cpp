@@ -8,6 +8,7 @@
 #include "game.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Scene.h"
+#include "world/system/WaitingOverlay.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
 #include "world/utils/UIUtil.h"
 
@@ -44,9 +45,7 @@ bool ShopOrder::settle() {
     state_->pending = false;
     state_->sent = false;
     ++state_->number;
-    if (g_gi != nullptr && g_gi->uiUtil != nullptr) {
-        g_gi->uiUtil->removeLoadingUI();
-    }
+    waitingOverlay::hide();
     return true;
 }
 

@@ -46,91 +46,71 @@ int energyOfferUnits(std::int64_t energy) {
     return static_cast<int>(max_spirit - std::max<std::int64_t>(energy, 0));
 }
 
-int battleBundleRow(std::int64_t propType) {
-    switch (propType) {
-        case 145:
-            return 201;
-        case 146:
-            return 204;
-        case 147:
-            return 207;
-        case 167:
-            return 601;
-        case 168:
-            return 604;
-        case 169:
-            return 607;
-        default:
-            return 0;
+namespace {
+
+// The rows a prop or gift pack is sold under, one line an item: its offer pack, whether that pack is also
+// its in-battle bundle (the HUD props), whether only the full-price offer sells it, its real-money pack
+// (-1: none) and a gift pack's own picture (none: the bubble table's).
+struct OfferRows {
+    std::int64_t prop;
+    int pack;
+    bool inBattle;
+    bool fullPriceOnly;
+    int recharge;
+    const char* picture;
+};
+
+constexpr OfferRows kOfferRows[] = {
+    {145, 201, true, false, 12, nullptr},
+    {146, 204, true, false, 13, nullptr},
+    {147, 207, true, false, 14, nullptr},
+    {148, 210, false, false, 10, nullptr},
+    {149, 211, false, false, 11, nullptr},
+    {150, 212, false, false, -1, nullptr},
+    {161, 213, false, true, -1, nullptr},
+    {164, 610, false, false, -1, nullptr},
+    {165, 611, false, false, -1, nullptr},
+    {166, 612, false, false, -1, nullptr},
+    {167, 601, true, false, -1, nullptr},
+    {168, 604, true, false, -1, nullptr},
+    {169, 607, true, false, -1, nullptr},
+    {2003, 401, false, false, -1, "Shop/Image/Shop_pic_daojv_01.png"},
+    {2004, 402, false, false, -1, "Shop/Image/Shop_pic_daojv_00.png"},
+    {2005, 403, false, false, -1, "Shop/Image/Shop_pic_daojv_02.png"},
+};
+
+const OfferRows* offerRowsOf(std::int64_t propType) {
+    for (const OfferRows& rows : kOfferRows) {
+        if (rows.prop == propType) {
+            return &rows;
+        }
     }
+    return nullptr;
+}
+
+}  // namespace
+
+int battleBundleRow(std::int64_t propType) {
+    const OfferRows* rows = offerRowsOf(propType);
+    return rows != nullptr && rows->inBattle ? rows->pack : 0;
 }
 
 int offerPackRow(std::int64_t propType, bool discounted) {
-    switch (propType) {
-        case 145:
-            return 201;
-        case 146:
-            return 204;
-        case 147:
-            return 207;
-        case 148:
-            return 210;
-        case 149:
-            return 211;
-        case 150:
-            return 212;
-        case 161:
-            return discounted ? 0 : 213;
-        case 164:
-            return 610;
-        case 165:
-            return 611;
-        case 166:
-            return 612;
-        case 167:
-            return 601;
-        case 168:
-            return 604;
-        case 169:
-            return 607;
-        case 2003:
-            return 401;
-        case 2004:
-            return 402;
-        case 2005:
-            return 403;
-        default:
-            return 0;
+    const OfferRows* rows = offerRowsOf(propType);
+    if (rows == nullptr || (discounted && rows->fullPriceOnly)) {
+        return 0;
     }
+    return rows->pack;
 }
 
 int offerRechargeRow(std::int64_t propType) {
-    switch (propType) {
-        case 145:
-            return 12;
-        case 146:
-            return 13;
-        case 147:
-            return 14;
-        case 148:
-            return 10;
-        case 149:
-            return 11;
-        default:
-            return -1;
-    }
+    const OfferRows* rows = offerRowsOf(propType);
+    return rows != nullptr ? rows->recharge : -1;
 }
 
 std::string offerPicture(std::int64_t propType) {
-    switch (propType) {
-        case 2003:
-            return "Shop/Image/Shop_pic_daojv_01.png";
-        case 2004:
-            return "Shop/Image/Shop_pic_daojv_00.png";
-        case 2005:
-            return "Shop/Image/Shop_pic_daojv_02.png";
-        default:
-            break;
+    if (const OfferRows* rows = offerRowsOf(propType); rows != nullptr && rows->picture != nullptr) {
+        return rows->picture;
     }
     if (g_mdata_Bubble != nullptr) {
         if (const auto row = g_mdata_Bubble->getById(static_cast<double>(propType))) {

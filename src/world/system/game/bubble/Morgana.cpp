@@ -15,6 +15,7 @@
 #include "world/system/GameEvents.h"
 #include "world/system/game/logic/MapData.h"
 #include "world/system/game/logic/RandomMapLogic.h"
+#include "world/system/game/logic/RelativeLogic.h"
 #include "world/utils/AudioUtil.h"
 
 namespace {
@@ -41,6 +42,18 @@ void Morgana::initColorTable(MapData& mapData) {
         for (int col = 1; col <= mapData._total_col; ++col) {
             if (auto* boss = dynamic_cast<Morgana*>(mapData.getDataAt(row, col).get())) {
                 boss->_colorCycle = cycle;
+            }
+        }
+    }
+}
+
+void Morgana::relateBosses(MapData& mapData, std::span<const platform::RefPtr<Bubble>> bosses) {
+    RelativeLogic::setMaxRelative(mapData, bosses);
+    for (const auto& boss : bosses) {
+        boss->_clear = 0;
+        for (const auto& son : boss->_sons) {
+            if (son) {
+                son->_clear = 0;
             }
         }
     }

@@ -5,6 +5,7 @@
 // fillers when its own colour does. The trigger classes decide when; these classes only do it.
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,9 @@ class Morgana : public Bubble {
     // After a layout load and before any boss wakes: the board's stage colours in a random order become
     // the colour cycle of every boss on the board.
     static void initColorTable(MapData& mapData);
+    // After a layout load: each boss of `bosses` is related to the fillers about it
+    // (RelativeLogic::setMaxRelative), and the bosses and their fillers count no clear yet.
+    static void relateBosses(MapData& mapData, std::span<const platform::RefPtr<Bubble>> bosses);
 
     static platform::RefPtr<Morgana> create(int type, int color) { return createKind<Morgana>(type, color); }
     using Bubble::Bubble;

@@ -75,40 +75,25 @@ void CharacterAnimateModule::init(platform::Node* panel) {
 }
 
 void CharacterAnimateModule::listen() {
-    EventProtocol* centre = g_gi != nullptr ? g_gi->eventCenter.get() : nullptr;
-    if (centre != nullptr && centre == events_.get() && !handles_.empty()) {
-        return;
-    }
-    unlisten();
+    EventProtocol* centre = listeners_.rebind();
     if (centre == nullptr) {
         return;
     }
-    events_ = platform::WeakRef<EventProtocol>(centre);
     const auto value = [](const platform::Value& event) {
         return static_cast<int>(event.get("value").asInt());
     };
-    handles_.push_back(centre->addEventListener(
-        g_name_event_data_combol, [this, value](const platform::Value& e) { chgAni(value(e)); },
-        kListenerTag));
-    handles_.push_back(centre->addEventListener(
-        g_name_event_data_drop, [this, value](const platform::Value& e) { dropChg(value(e)); },
-        kListenerTag));
-    handles_.push_back(centre->addEventListener(
-        g_name_event_ui_character_look_up, [this](const platform::Value&) { lookUpAnimate(); },
-        kListenerTag));
-    handles_.push_back(centre->addEventListener(
-        g_name_event_ui_character_finish_look_up, [this](const platform::Value&) { finishLookUp(); },
-        kListenerTag));
-}
-
-void CharacterAnimateModule::unlisten() {
-    if (EventProtocol* centre = events_.get()) {
-        for (const std::string& handle : handles_) {
-            centre->removeEventListener(handle);
-        }
-    }
-    handles_.clear();
-    events_.reset();
+    listeners_.add(
+        *centre, g_name_event_data_combol, [this, value](const platform::Value& e) { chgAni(value(e)); },
+        kListenerTag);
+    listeners_.add(
+        *centre, g_name_event_data_drop, [this, value](const platform::Value& e) { dropChg(value(e)); },
+        kListenerTag);
+    listeners_.add(
+        *centre, g_name_event_ui_character_look_up, [this](const platform::Value&) { lookUpAnimate(); },
+        kListenerTag);
+    listeners_.add(
+        *centre, g_name_event_ui_character_finish_look_up, [this](const platform::Value&) { finishLookUp(); },
+        kListenerTag);
 }
 
 void CharacterAnimateModule::play(std::string_view movement) {
@@ -214,11 +199,9 @@ void CharacterAnimateModule::finishLookUp() {
     play(lookUpMovement(_head_up_idx, "Three", lookUpName_));
 }
 
-CharacterAnimateModule::~CharacterAnimateModule() {
-    unlisten();
-}
+CharacterAnimateModule::~CharacterAnimateModule() = default;
 
 void CharacterAnimateModule::clear() {
     _dropCount = 0;
-    unlisten();
+    listeners_.clear();
 }

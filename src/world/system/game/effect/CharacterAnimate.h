@@ -8,12 +8,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/base/Random.h"
 #include "platform/base/Ref.h"
+#include "world/system/game/effect/CentreListeners.h"
 
-class EventProtocol;
 namespace platform {
 class Armature;
 class Node;
@@ -83,11 +82,10 @@ class CharacterAnimateModule {
     Rule rule() const { return rule_; }
     platform::Armature* armature() const { return armature_.get(); }
     // Listeners held on the event centre (none before the first bind and after `clear`).
-    std::size_t listenerCount() const { return handles_.size(); }
+    std::size_t listenerCount() const { return listeners_.size(); }
 
   private:
     void listen();
-    void unlisten();
     void play(std::string_view movement);
     void stopMovement();
     void install(Rule rule);
@@ -97,8 +95,7 @@ class CharacterAnimateModule {
     int draw(int last);
 
     platform::WeakRef<platform::Armature> armature_;
-    platform::WeakRef<EventProtocol> events_;
-    std::vector<std::string> handles_;
+    CentreListeners listeners_;
     Rule rule_ = Rule::Win;
     // Names built for a play, kept from one play to the next.
     std::string movementName_;

@@ -48,27 +48,14 @@ void PetAnimateModule::init(platform::Node* panel) {
 }
 
 void PetAnimateModule::listen() {
-    EventProtocol* centre = g_gi != nullptr ? g_gi->eventCenter.get() : nullptr;
-    if (centre != nullptr && centre == events_.get() && !handle_.empty()) {
-        return;
-    }
-    unlisten();
+    EventProtocol* centre = listeners_.rebind();
     if (centre == nullptr) {
         return;
     }
-    events_ = platform::WeakRef<EventProtocol>(centre);
-    handle_ = centre->addEventListener(
-        g_name_event_data_combol,
+    listeners_.add(
+        *centre, g_name_event_data_combol,
         [this](const platform::Value& e) { dealCombo(static_cast<int>(e.get("value").asInt())); },
         kListenerTag);
-}
-
-void PetAnimateModule::unlisten() {
-    if (EventProtocol* centre = events_.get(); centre != nullptr && !handle_.empty()) {
-        centre->removeEventListener(handle_);
-    }
-    handle_.clear();
-    events_.reset();
 }
 
 void PetAnimateModule::play(const std::string& movement) {
@@ -87,10 +74,8 @@ void PetAnimateModule::dealCombo(int combo) {
     }
 }
 
-PetAnimateModule::~PetAnimateModule() {
-    unlisten();
-}
+PetAnimateModule::~PetAnimateModule() = default;
 
 void PetAnimateModule::clear() {
-    unlisten();
+    listeners_.clear();
 }

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "platform/base/Ref.h"
+#include "world/system/game/effect/CentreListeners.h"
 
-class EventProtocol;
 namespace platform {
 class Armature;
 class Node;
@@ -43,14 +43,12 @@ class PetAnimateModule {
     void clear();
 
     platform::Armature* armature() const { return armature_.get(); }
-    bool listening() const { return !handle_.empty(); }
+    bool listening() const { return listeners_.size() > 0; }
 
   private:
     void listen();
-    void unlisten();
     void play(const std::string& movement);
 
     platform::WeakRef<platform::Armature> armature_;
-    platform::WeakRef<EventProtocol> events_;
-    std::string handle_;
+    CentreListeners listeners_;
 };

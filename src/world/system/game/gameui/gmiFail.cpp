@@ -51,11 +51,7 @@ NodePtr<FailUI> FailUI::create() {
 }
 
 FailUI* FailUI::shared() {
-    auto it = preload_list_ui.find(kPreloadKey);
-    if (it == preload_list_ui.end()) {
-        it = preload_list_ui.emplace(kPreloadKey, platform::RefPtr<platform::Node>(create())).first;
-    }
-    return dynamic_cast<FailUI*>(it->second.get());
+    return preloadedPanel<FailUI>(kPreloadKey);
 }
 
 void FailUI::build() {

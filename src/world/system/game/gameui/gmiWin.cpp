@@ -93,11 +93,7 @@ NodePtr<WinUI> WinUI::create() {
 }
 
 WinUI* WinUI::shared() {
-    auto it = preload_list_ui.find(kPreloadKey);
-    if (it == preload_list_ui.end()) {
-        it = preload_list_ui.emplace(kPreloadKey, platform::RefPtr<platform::Node>(create())).first;
-    }
-    return dynamic_cast<WinUI*>(it->second.get());
+    return preloadedPanel<WinUI>(kPreloadKey);
 }
 
 void WinUI::build() {

@@ -30,11 +30,7 @@ NodePtr<gmuiStartUI> gmuiStartUI::create() {
 }
 
 gmuiStartUI* gmuiStartUI::shared() {
-    auto it = preload_list_ui.find(kPreloadKey);
-    if (it == preload_list_ui.end()) {
-        it = preload_list_ui.emplace(kPreloadKey, platform::RefPtr<platform::Node>(create())).first;
-    }
-    return dynamic_cast<gmuiStartUI*>(it->second.get());
+    return preloadedPanel<gmuiStartUI>(kPreloadKey);
 }
 
 int gmuiStartUI::bannerKind(int stageId, int stageType) {

@@ -239,6 +239,7 @@ void BattleScene::onEnter() {
     listen(g_name_event_scene_sendLogsvrStageLogInfo, [](BattleScene& scene, const platform::Value& event) {
         scene.sendLogsvrStageLogInfo(event.get("isWin").asBool(), event.get("isClosed").asBool());
     });
+    listenOwnEvents();
 }
 
 void BattleScene::onExit() {

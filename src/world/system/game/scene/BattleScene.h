@@ -317,6 +317,9 @@ class BattleScene : public BattleHost, public AtomDisplay {
     static constexpr const char* kResultLabelName = "battleResult";
 
     void onEnter() override;
+    // Called at the scene's first entry, once the base scene's listeners are on: a mode scene adds its own
+    // (listen) and what needs them. Default: nothing.
+    virtual void listenOwnEvents() {}
     // The exit clean-up (leaveBattle).
     void onExit() override;
     // The battle is left: the looping sound stops, the per-frame update and every listener the scene

@@ -36,14 +36,10 @@ void ClassicModeScene::setIsWin(bool win, bool allFallen) {
     }
 }
 
-void ClassicModeScene::onEnter() {
-    const bool entered = !_event_handler.empty();
-    BattleScene::onEnter();
-    if (!entered) {
-        listen(g_name_event_data_progress, [](BattleScene& scene, const platform::Value&) {
-            static_cast<ClassicModeScene&>(scene).onProgress();
-        });
-    }
+void ClassicModeScene::listenOwnEvents() {
+    listen(g_name_event_data_progress, [](BattleScene& scene, const platform::Value&) {
+        static_cast<ClassicModeScene&>(scene).onProgress();
+    });
 }
 
 void ClassicModeScene::onProgress() {

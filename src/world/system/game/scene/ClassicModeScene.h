@@ -26,7 +26,7 @@ class ClassicModeScene : public BattleScene {
     void onBoardPlaced() override;
     // The base win, then every marker goes (flying stars finish their flight).
     void setIsWin(bool win, bool allFallen) override;
-    void onEnter() override;
+    void listenOwnEvents() override;
 
     // Redraws the markers from the board's row 1 (the classic judge's progress announcement).
     void onProgress();

@@ -18,7 +18,6 @@
 #include "world/system/GameEvents.h"
 #include "world/system/game/logic/GameData.h"
 #include "world/system/game/logic/MapData.h"
-#include "world/system/game/logic/RelativeLogic.h"
 #include "world/system/game/logic/RuleServices.h"
 #include "world/system/game/logic/Ruler.h"
 #include "world/system/game/logic/SceneEffect.h"
@@ -79,15 +78,7 @@ void DefeatModeScene::onBoardPlaced() {
         }
     }
     _currentMorgana = _morgana.empty() ? platform::WeakRef<Morgana>() : _morgana.back();
-    RelativeLogic::setMaxRelative(*board, bosses);
-    for (const auto& boss : bosses) {
-        boss->_clear = 0;
-        for (const auto& son : boss->_sons) {
-            if (son) {
-                son->_clear = 0;
-            }
-        }
-    }
+    Morgana::relateBosses(*board, bosses);
 }
 
 void DefeatModeScene::initBullet() {
@@ -100,15 +91,10 @@ void DefeatModeScene::initBullet() {
     moveAni(std::nullopt);
 }
 
-void DefeatModeScene::onEnter() {
-    const bool entered = !_event_handler.empty();
-    BattleScene::onEnter();
-    if (!entered) {
-        listen(g_name_event_controller_createNextMorgana,
-               [](BattleScene& scene, const platform::Value& event) {
-                   static_cast<DefeatModeScene&>(scene).createNextMorgana(event);
-               });
-    }
+void DefeatModeScene::listenOwnEvents() {
+    listen(g_name_event_controller_createNextMorgana, [](BattleScene& scene, const platform::Value& event) {
+        static_cast<DefeatModeScene&>(scene).createNextMorgana(event);
+    });
 }
 
 void DefeatModeScene::createMorgana(Morgana& boss) {

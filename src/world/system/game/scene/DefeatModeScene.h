@@ -35,7 +35,7 @@ class DefeatModeScene : public BattleScene {
     void onBoardPlaced() override;
     // The base launcher start, then the first passage: the last boss of the chain wakes 1.5 s later.
     void initBullet() override;
-    void onEnter() override;
+    void listenOwnEvents() override;
 
     // Wakes the boss: a colour of its cycle, blasts reach it and its fillers, its waking animation, and
     // the launcher recounts the board's colours.

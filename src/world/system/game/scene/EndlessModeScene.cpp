@@ -279,6 +279,15 @@ void EndlessModeScene::getNextStage() {
 
 // ---- Loading ----
 
+void EndlessModeScene::clearLayout(MapData& board) {
+    removeBoardViews();
+    board.clearWithoutViewData();
+    _morgana.clear();
+    _midbubble.clear();
+    _maxbubble.clear();
+    ++layoutGeneration;
+}
+
 void EndlessModeScene::removeBoardViews() {
     MapData* board = getMapData();
     if (board == nullptr) {
@@ -329,15 +338,7 @@ void EndlessModeScene::setUpPieces() {
             bosses.emplace_back(boss);
         }
     }
-    RelativeLogic::setMaxRelative(*board, bosses);
-    for (const auto& boss : bosses) {
-        boss->_clear = 0;
-        for (const auto& son : boss->_sons) {
-            if (son) {
-                son->_clear = 0;
-            }
-        }
-    }
+    Morgana::relateBosses(*board, bosses);
     _currentMorgana = _morgana.empty() ? platform::WeakRef<Morgana>() : _morgana.back().boss;
     _midbubble.clear();
     _maxbubble.clear();
@@ -348,12 +349,7 @@ bool EndlessModeScene::readMap() {
     if (board == nullptr) {
         return false;
     }
-    removeBoardViews();
-    board->clearWithoutViewData();
-    _morgana.clear();
-    _midbubble.clear();
-    _maxbubble.clear();
-    ++layoutGeneration;
+    clearLayout(*board);
     getNextStage();
     const int band = bandOf(_stage);
     const int low = _stageData ? static_cast<int>(_stageData->getMinstage()) : 1;
@@ -737,12 +733,7 @@ void EndlessModeScene::readBonusMap(bool state) {
         return;
     }
     if (state) {
-        removeBoardViews();
-        board->clearWithoutViewData();
-        _morgana.clear();
-        _midbubble.clear();
-        _maxbubble.clear();
-        ++layoutGeneration;
+        clearLayout(*board);
         const int band =
             static_cast<int>(platform::Random::shared().nextInt(kBonusBandFirst, kBonusBandLast));
         _stageData.reset();
@@ -1135,18 +1126,13 @@ void EndlessModeScene::setIsWin(bool win, bool) {
 
 // ---- Entry and exit ----
 
-void EndlessModeScene::onEnter() {
-    const bool entered = !_event_handler.empty();
-    BattleScene::onEnter();
-    if (!entered) {
-        // The death line, hidden until the board reaches the stop line (the effect event needs the
-        // listeners just registered).
-        deathLine_.init(Ruler::getVerticalDistanceY());
-        listen(g_name_event_controller_createNextMorgana,
-               [](BattleScene& scene, const platform::Value& event) {
-                   static_cast<EndlessModeScene&>(scene).createNextMorgana(event);
-               });
-    }
+void EndlessModeScene::listenOwnEvents() {
+    // The death line, hidden until the board reaches the stop line (the effect event needs the
+    // listeners just registered).
+    deathLine_.init(Ruler::getVerticalDistanceY());
+    listen(g_name_event_controller_createNextMorgana, [](BattleScene& scene, const platform::Value& event) {
+        static_cast<EndlessModeScene&>(scene).createNextMorgana(event);
+    });
 }
 
 void EndlessModeScene::onExit() {

@@ -195,7 +195,7 @@ class EndlessModeScene : public BattleScene {
     void bulletInitOver() override;
     void firstMoveDone() override;
     void afterBattleUpdate(float dt) override;
-    void onEnter() override;
+    void listenOwnEvents() override;
     void onExit() override;
     void pauseBattle() override;
     void resumeBattle() override;
@@ -260,6 +260,9 @@ class EndlessModeScene : public BattleScene {
     void placeBubble(const platform::RefPtr<Bubble>& bubble, bool hidden);
     void setUpPieces();
     void removeBoardViews();
+    // Takes the last layout off before the next one loads: its views, the board's cells, the bosses and
+    // the relation lists, and raises layoutGeneration.
+    void clearLayout(MapData& board);
     void deadline(int effect);
     void startNextStageNow();
     void startReviveMove();

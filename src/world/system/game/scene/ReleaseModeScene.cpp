@@ -168,12 +168,7 @@ void ReleaseModeScene::hitTestBubble(float) {
     }
 }
 
-void ReleaseModeScene::onEnter() {
-    const bool entered = !_event_handler.empty();
-    BattleScene::onEnter();
-    if (entered) {
-        return;
-    }
+void ReleaseModeScene::listenOwnEvents() {
     // A bubble that starts to fall leaves the wheel for the board layer where it stands, so the wheel's
     // turning no longer carries it.
     listen(g_name_event_scene_drop_bubble, [](BattleScene& scene, const platform::Value& event) {

@@ -46,7 +46,7 @@ class ReleaseModeScene : public BattleScene {
     void setIsWin(bool win, bool allFallen) override;
     void passEffect() override;
 
-    void onEnter() override;
+    void listenOwnEvents() override;
 
     // The box's angular velocity in radians per second (counter-clockwise positive); 0 before the wheel
     // exists.

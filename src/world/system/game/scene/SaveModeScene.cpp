@@ -38,14 +38,10 @@ void SaveModeScene::onBoardPlaced() {
     RelativeLogic::setMaxRelative(*board, owls);
 }
 
-void SaveModeScene::onEnter() {
-    const bool entered = !_event_handler.empty();
-    BattleScene::onEnter();
-    if (!entered) {
-        listen(g_name_event_controller_subAnAnimal, [](BattleScene& scene, const platform::Value&) {
-            static_cast<SaveModeScene&>(scene).subAnAnimal();
-        });
-    }
+void SaveModeScene::listenOwnEvents() {
+    listen(g_name_event_controller_subAnAnimal, [](BattleScene& scene, const platform::Value&) {
+        static_cast<SaveModeScene&>(scene).subAnAnimal();
+    });
 }
 
 void SaveModeScene::subAnAnimal() {

@@ -16,7 +16,7 @@ class SaveModeScene : public BattleScene {
 
     // Links every frog to its two lower cells and every owl to its six neighbours, in board order.
     void onBoardPlaced() override;
-    void onEnter() override;
+    void listenOwnEvents() override;
     // Handler of g_name_event_controller_subAnAnimal, which an animal sends as it falls: one more saved.
     void subAnAnimal();
 

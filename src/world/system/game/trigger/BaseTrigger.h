@@ -54,6 +54,19 @@ class BaseTrigger {
   protected:
     // The vine rule: a bubble of a vine leaves an empty vine cell, bound into its vine, in its cell.
     void leaveVineCell(const Bubble& targetBubble) const;
+    // Whether a hit sets the target off: not while a vine or ice holds it, nor on the turn its ice broke
+    // (that turn's mark is spent here). For the kinds that keep that mark (`_justbreakice`).
+    template <class Kind>
+    static bool freeToAct(Kind& target) {
+        if (target._isvine || target._isfreeze) {
+            return false;
+        }
+        if (target._justbreakice) {
+            target._justbreakice = false;
+            return false;
+        }
+        return true;
+    }
     const RuleServices& services() const { return services_; }
     // Expires with the object: timed steps that outlive the battle check it before touching the class.
     std::weak_ptr<const int> lifeToken() const { return alive_; }

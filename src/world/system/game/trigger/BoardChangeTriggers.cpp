@@ -77,11 +77,7 @@ TriggerType FogTrigger::drop(MapData*, const platform::RefPtr<Bubble>& targetBub
 TriggerType ThreeEyesTrigger::trigger(MapData* mapdata, const platform::RefPtr<Bubble>& targetBubble,
                                       platform::Ref*) {
     auto* eyes = dynamic_cast<ThreeEyesBubble*>(targetBubble.get());
-    if (eyes == nullptr || eyes->_isvine || eyes->_isfreeze) {
-        return TriggerType::NONE;
-    }
-    if (eyes->_justbreakice) {
-        eyes->_justbreakice = false;
+    if (eyes == nullptr || !freeToAct(*eyes)) {
         return TriggerType::NONE;
     }
     ++eyes->_eyeNumber;
@@ -148,11 +144,7 @@ bool ThreeEyesTrigger::generateBubble(MapData& mapdata) {
 TriggerType ColorChangeTrigger::trigger(MapData* mapdata, const platform::RefPtr<Bubble>& targetBubble,
                                         platform::Ref*) {
     auto* changing = dynamic_cast<ColorChangeBubble*>(targetBubble.get());
-    if (changing == nullptr || mapdata == nullptr || changing->_isvine || changing->_isfreeze) {
-        return TriggerType::NONE;
-    }
-    if (changing->_justbreakice) {
-        changing->_justbreakice = false;
+    if (changing == nullptr || mapdata == nullptr || !freeToAct(*changing)) {
         return TriggerType::NONE;
     }
     if (!changing->changeRandomColor(*mapdata)) {

@@ -154,11 +154,7 @@ TriggerType BlackHoleTrigger::drop(MapData*, const platform::RefPtr<Bubble>& tar
 TriggerType ChangeVortexTrigger::trigger(MapData* mapdata, const platform::RefPtr<Bubble>& targetBubble,
                                          platform::Ref*) {
     auto* bomb = dynamic_cast<ChangeVortexBubble*>(targetBubble.get());
-    if (bomb == nullptr || mapdata == nullptr || bomb->_isvine || bomb->_isfreeze) {
-        return TriggerType::NONE;
-    }
-    if (bomb->_justbreakice) {
-        bomb->_justbreakice = false;
+    if (bomb == nullptr || mapdata == nullptr || !freeToAct(*bomb)) {
         return TriggerType::NONE;
     }
     if (services().isWon()) {

@@ -12,6 +12,7 @@
 #include "world/native/native.h"
 #include "world/network/network.h"
 #include "world/protocol/ProtocolMessage.h"
+#include "world/system/WaitingOverlay.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
 #include "world/system/task/freshmanTask/FreshmanTaskData.h"
 #include "world/utils/GAME_DATA_INFO.h"
@@ -154,9 +155,7 @@ void ListenerManager::onStartGame(const platform::Value& event) {
 }
 
 void ListenerManager::recharge_CallBack(const platform::Value& frame) {
-    if (g_gi != nullptr && g_gi->uiUtil != nullptr) {
-        g_gi->uiUtil->removeLoadingUI();
-    }
+    waitingOverlay::hide();
     const auto* push = readReply(frame).as<rankproto::NotifyRecharge>();
     if (push == nullptr) {
         return;

@@ -18,6 +18,7 @@
 #include "world/network/network.h"
 #include "world/protocol/ProtocolMessage.h"
 #include "world/protocol/parser/commonParser.h"
+#include "world/system/WaitingOverlay.h"
 #include "world/system/achievement/AchieveLogic.h"
 #include "world/system/login/LoginMa/LoginSyncHelpers.h"
 #include "world/utils/ERROE_SERVER_CODE.h"
@@ -242,9 +243,7 @@ void LoginDataManager::accountEvent(const platform::Value& frame) {
     if (code != 0) {
         logStep(fmt::format("verify refused ({})", code));
         if (channel == C.LOGINC_GAMINGSHOP) {
-            if (g_gi != nullptr && g_gi->uiUtil != nullptr) {
-                g_gi->uiUtil->removeLoadingUI();
-            }
+            waitingOverlay::hide();
         } else if (channel == C.LOGINC_BIND) {
             if (BindCallback cb = std::exchange(gamingloginBindCB, BindCallback{})) {
                 cb(false);
@@ -410,9 +409,7 @@ void LoginDataManager::g_LoginChannel() {
     auto& flags = GAME_DATA_INFO.enterGameContinue_t.value;
     flags.assign(flags.size(), false);
     changeHeadIconBigmap();
-    if (g_gi != nullptr && g_gi->uiUtil != nullptr) {
-        g_gi->uiUtil->removeLoadingUI();
-    }
+    waitingOverlay::hide();
     g_connetNet_logining = false;
     loginCount = 0;
     // The login is over: a later push of energy or of the lock is the server's word again.

@@ -13,6 +13,7 @@
 #include "rank.pb.h"
 #include "world/native/native.h"
 #include "world/system/PropLedger.h"
+#include "world/system/WaitingOverlay.h"
 #include "world/system/endlessReward/endRewLogic.h"
 #include "world/system/friend/FriendRules.h"
 #include "world/system/login/LoginMa/LoginDataManager.h"
@@ -268,9 +269,7 @@ void LoginDataManager::eventLisNet_NotifyElSpiritTime_R(const platform::Value& f
 }
 
 void LoginDataManager::NotifyFriendModify_CallBack(const platform::Value& frame) {
-    if (g_gi != nullptr && g_gi->uiUtil != nullptr) {
-        g_gi->uiUtil->removeLoadingUI();
-    }
+    waitingOverlay::hide();
     const auto* push = readReply(frame).as<gsproto::NotifyFriendModify>();
     if (push == nullptr) {
         return;

@@ -149,12 +149,20 @@ class RasterCopies {
     // The `size` that rasterise drew, read from scratch_ into pixels_ in its `format`.
     bool readScratch(const SDL_Rect& size, Uint32& format);
     // The same pixels as rasterise and readScratch give, written by TriangleSpans into pixels_ in the
-    // picture's `format`; false when TriangleSpans cannot draw them.
+    // picture's `format`; false when TriangleSpans cannot draw them. Only `reach` of pixels_ is written
+    // (the shape is clear outside it, see visibleReach).
     bool spanRaster(std::uintptr_t textureId, SDL_Texture* texture, const int* indices, int indexCount,
-                    SDL_Rect& size, Uint32& format);
-    // pixels_ (`size`, in `format`) kept as the copy of the shape (solid when it is opaque and allowed).
+                    SDL_Rect& size, SDL_Rect& reach, Uint32& format);
+    // The part of the shape's box `size` (corners_ from their top-left one) where its pixels can be other
+    // than clear: each triangle's image of the picture's visible texels (see visibleTexels), three texels
+    // and two pixels wider for the texel picks, cut to the triangle's box. All of `size` when those
+    // texels are not known.
+    SDL_Rect visibleReach(std::uintptr_t textureId, const Source& source, const int* indices, int indexCount,
+                          const SDL_Rect& size);
+    // pixels_ (`size`, in `format`) kept as the copy of the shape (solid when it is opaque and allowed);
+    // the shape's pixels outside `reach` are clear, and those of pixels_ there are not read.
     Copy* keep(std::uint64_t key, std::uintptr_t textureId, const int* indices, int indexCount,
-               const SDL_Rect& size, bool solidAllowed, Uint32 format);
+               const SDL_Rect& size, const SDL_Rect& reach, bool solidAllowed, Uint32 format);
     // Rasterises the shape, keeps it and blits the copy.
     bool drawFresh(const Shape& shape, std::uintptr_t textureId, SDL_Texture* texture, SDL_BlendMode blend,
                    SDL_Point origin, const int* indices, int indexCount, bool solidAllowed);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -155,6 +156,52 @@ TEST_F(RasterCopiesTest, APictureTurningEveryFrameIsWrittenStraightIntoTheTarget
             EXPECT_EQ(largestDifference(), 0);
         }
         EXPECT_GE(kept->renderer()->directWriteCount(), before + 12);
+    }
+}
+
+TEST_F(RasterCopiesTest, ATurnedSpotOfAClearPictureShowsWhatItsTrianglesShowFromItsCopy) {
+    // Like the title's glows: a large picture clear but for a soft spot off its centre. Its copy is made
+    // only where the spot's texels can land, and drawn from it the spot shows as its triangles do.
+    Image glow(120, 120);
+    for (int y = 0; y < 120; ++y) {
+        for (int x = 0; x < 120; ++x) {
+            const float d = std::hypot(static_cast<float>(x) - 40.5f, static_cast<float>(y) - 70.5f) / 18;
+            if (d < 1) {
+                glow.set(x, y,
+                         {static_cast<std::uint8_t>(150 + x), static_cast<std::uint8_t>(100 + y),
+                          static_cast<std::uint8_t>(x * 2), static_cast<std::uint8_t>(230 * (1 - d))});
+            }
+        }
+    }
+    const std::string file = writePng("glow.png", glow);
+    struct Case {
+        const char* name;
+        float rotation, scale;
+        bool additive;
+        std::uint8_t opacity;
+    };
+    const Case cases[] = {
+        {"turned", 33, 1.3f, false, 255},
+        {"turned, enlarged and added", -140, 1.5f, true, 255},
+        {"turned, shrunk and faded", 211, 0.7f, false, 150},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->removeAllChildren();
+        auto sprite = Sprite::create(file);
+        sprite->setPosition(100.4f, 90.6f);
+        sprite->setRotation(c.rotation);
+        sprite->setScale(c.scale);
+        sprite->setBlendAdditive(c.additive);
+        sprite->setOpacity(c.opacity);
+        scene->addChild(sprite);
+        const std::size_t copies = kept->renderer()->rasterCopyCount();
+        // The first frame writes it straight, the second keeps a copy, the third draws from it.
+        for (int frame = 0; frame < 3; ++frame) {
+            kept->renderer()->invalidate();
+            EXPECT_EQ(largestDifference(), 0) << "frame " << frame;
+        }
+        EXPECT_GT(kept->renderer()->rasterCopyCount(), copies) << "a copy is kept";
     }
 }
 

@@ -132,7 +132,8 @@ bool RasterCopies::draw(const Shape& shape, std::uintptr_t textureId, SDL_Textur
     // Four corners on two columns and two rows SDL copies as a rectangle, laying the picture upright or
     // mirrored over it. A quad turned by nearly a quarter has its whole-pixel corners so while its own
     // corners are not: SDL draws it as triangles, turned, but its copy would be rasterised as a
-    // rectangle, unturned. Such quads are drawn as triangles.
+    // rectangle, unturned. Such quads are drawn as triangles: written straight into the target where
+    // they can be, as its other first uses are, else by SDL.
     if (vertexCount == 4) {
         const int wholeX[4] = {corners_[0].x, corners_[1].x, corners_[2].x, corners_[3].x};
         const int wholeY[4] = {corners_[0].y, corners_[1].y, corners_[2].y, corners_[3].y};
@@ -141,7 +142,7 @@ bool RasterCopies::draw(const Shape& shape, std::uintptr_t textureId, SDL_Textur
         const float y[4] = {vertices[0].position.y, vertices[1].position.y, vertices[2].position.y,
                             vertices[3].position.y};
         if (twoPairs(wholeX) && twoPairs(wholeY) && !(twoPairs(x) && twoPairs(y))) {
-            return false;
+            return writeDirect(textureId, texture, blend, vertices, vertexCount, indices, indexCount);
         }
     }
     if (auto it = copies_.find(shape.key); it != copies_.end()) {

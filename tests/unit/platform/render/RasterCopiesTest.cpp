@@ -159,9 +159,11 @@ TEST_F(RasterCopiesTest, APictureTurningEveryFrameIsWrittenStraightIntoTheTarget
     }
 }
 
-TEST_F(RasterCopiesTest, ATurnedSpotOfAClearPictureShowsWhatItsTrianglesShowFromItsCopy) {
+TEST_F(RasterCopiesTest, ATurnedSpotOfAClearPictureShowsWhatItsTrianglesShowFirstAndFromItsCopy) {
     // Like the title's glows: a large picture clear but for a soft spot off its centre. Its copy is made
-    // only where the spot's texels can land, and drawn from it the spot shows as its triangles do.
+    // only where the spot's texels can land, and drawn from it the spot shows as its triangles do. Turned
+    // by nearly a quarter, the quad's whole-pixel corners lie on two columns and two rows while its own
+    // do not: it keeps no copy and is written straight into the target each time.
     Image glow(120, 120);
     for (int y = 0; y < 120; ++y) {
         for (int x = 0; x < 120; ++x) {
@@ -179,11 +181,13 @@ TEST_F(RasterCopiesTest, ATurnedSpotOfAClearPictureShowsWhatItsTrianglesShowFrom
         float rotation, scale;
         bool additive;
         std::uint8_t opacity;
+        bool copied;
     };
     const Case cases[] = {
-        {"turned", 33, 1.3f, false, 255},
-        {"turned, enlarged and added", -140, 1.5f, true, 255},
-        {"turned, shrunk and faded", 211, 0.7f, false, 150},
+        {"turned", 33, 1.3f, false, 255, true},
+        {"turned, enlarged and added", -140, 1.5f, true, 255, true},
+        {"turned, shrunk and faded", 211, 0.7f, false, 150, true},
+        {"turned by nearly a quarter", 89.95f, 1.2f, false, 255, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,12 +200,18 @@ TEST_F(RasterCopiesTest, ATurnedSpotOfAClearPictureShowsWhatItsTrianglesShowFrom
         sprite->setOpacity(c.opacity);
         scene->addChild(sprite);
         const std::size_t copies = kept->renderer()->rasterCopyCount();
+        const std::size_t written = kept->renderer()->directWriteCount();
         // The first frame writes it straight, the second keeps a copy, the third draws from it.
         for (int frame = 0; frame < 3; ++frame) {
             kept->renderer()->invalidate();
             EXPECT_EQ(largestDifference(), 0) << "frame " << frame;
         }
-        EXPECT_GT(kept->renderer()->rasterCopyCount(), copies) << "a copy is kept";
+        if (c.copied) {
+            EXPECT_GT(kept->renderer()->rasterCopyCount(), copies) << "a copy is kept";
+        } else {
+            EXPECT_EQ(kept->renderer()->rasterCopyCount(), copies) << "no copy is kept";
+            EXPECT_GE(kept->renderer()->directWriteCount(), written + 3) << "written straight each frame";
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/render/RasterCopies.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -117,6 +118,41 @@ RasterCopies::Shape RasterCopies::shapeOf(std::uintptr_t textureId, const SDL_Ve
     return shape;
 }
 
+bool RasterCopies::drawsFromCopy(const Shape& shape, std::uintptr_t textureId, SDL_BlendMode blend,
+                                 const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                                 int indexCount, SDL_Point& origin) {
+    // As draw decides.
+    if (shape.key == 0 || (blend != SDL_BLENDMODE_BLEND && blend != SDL_BLENDMODE_ADD) ||
+        !cornersOf(vertices, vertexCount, origin) || turnedByNearlyAQuarter(vertices, vertexCount)) {
+        return false;
+    }
+    const Copy* found = findCopy(shape, textureId, indices, indexCount);
+    const bool replaces = shape.colour.a == 255 && blend == SDL_BLENDMODE_BLEND;
+    if (found == nullptr || (found->pixels && found->opaque == Opacity::Solid && !replaces)) {
+        return false;
+    }
+    return true;
+}
+
+void RasterCopies::touchCopy(const Shape& shape) {
+    if (auto it = copies_.find(shape.key); it != copies_.end()) {
+        it->second.lastUse = frame_;
+    }
+}
+
+bool RasterCopies::turnedByNearlyAQuarter(const SDL_Vertex* vertices, int vertexCount) const {
+    if (vertexCount != 4 || corners_.size() != 4) {
+        return false;
+    }
+    const int wholeX[4] = {corners_[0].x, corners_[1].x, corners_[2].x, corners_[3].x};
+    const int wholeY[4] = {corners_[0].y, corners_[1].y, corners_[2].y, corners_[3].y};
+    const float x[4] = {vertices[0].position.x, vertices[1].position.x, vertices[2].position.x,
+                        vertices[3].position.x};
+    const float y[4] = {vertices[0].position.y, vertices[1].position.y, vertices[2].position.y,
+                        vertices[3].position.y};
+    return twoPairs(wholeX) && twoPairs(wholeY) && !(twoPairs(x) && twoPairs(y));
+}
+
 bool RasterCopies::draw(const Shape& shape, std::uintptr_t textureId, SDL_Texture* texture,
                         SDL_BlendMode blend, const SDL_Vertex* vertices, int vertexCount, const int* indices,
                         int indexCount) {
@@ -131,17 +167,10 @@ bool RasterCopies::draw(const Shape& shape, std::uintptr_t textureId, SDL_Textur
     // Four corners on two columns and two rows SDL copies as a rectangle, laying the picture upright or
     // mirrored over it. A quad turned by nearly a quarter has its whole-pixel corners so while its own
     // corners are not: SDL draws it as triangles, turned, but its copy would be rasterised as a
-    // rectangle, unturned. Such quads are drawn as triangles.
-    if (vertexCount == 4) {
-        const int wholeX[4] = {corners_[0].x, corners_[1].x, corners_[2].x, corners_[3].x};
-        const int wholeY[4] = {corners_[0].y, corners_[1].y, corners_[2].y, corners_[3].y};
-        const float x[4] = {vertices[0].position.x, vertices[1].position.x, vertices[2].position.x,
-                            vertices[3].position.x};
-        const float y[4] = {vertices[0].position.y, vertices[1].position.y, vertices[2].position.y,
-                            vertices[3].position.y};
-        if (twoPairs(wholeX) && twoPairs(wholeY) && !(twoPairs(x) && twoPairs(y))) {
-            return false;
-        }
+    // rectangle, unturned. Such quads are drawn as triangles: written straight into the target where
+    // they can be, as its other first uses are, else by SDL.
+    if (turnedByNearlyAQuarter(vertices, vertexCount)) {
+        return writeDirect(textureId, texture, blend, vertices, vertexCount, indices, indexCount);
     }
     if (auto it = copies_.find(shape.key); it != copies_.end()) {
         Copy& found = it->second;
@@ -224,11 +253,15 @@ bool RasterCopies::replacesAll(const Shape& shape, std::uintptr_t textureId, SDL
 bool RasterCopies::drawFresh(const Shape& shape, std::uintptr_t textureId, SDL_Texture* texture,
                              SDL_BlendMode blend, SDL_Point origin, const int* indices, int indexCount,
                              bool solidAllowed) {
-    SDL_Rect size;
+    SDL_Rect size, reach;
     Uint32 format = 0;
-    const bool made = spanRaster(textureId, texture, indices, indexCount, size, format) ||
-                      (rasterise(texture, indices, indexCount, size) && readScratch(size, format));
-    Copy* copy = made ? keep(shape.key, textureId, indices, indexCount, size, solidAllowed, format) : nullptr;
+    bool made = spanRaster(textureId, texture, indices, indexCount, size, reach, format);
+    if (!made) {
+        made = rasterise(texture, indices, indexCount, size) && readScratch(size, format);
+        reach = size;
+    }
+    Copy* copy =
+        made ? keep(shape.key, textureId, indices, indexCount, size, reach, solidAllowed, format) : nullptr;
     if (copy == nullptr) {
         return false;
     }
@@ -515,8 +548,92 @@ void RasterCopies::flatCorners() {
     }
 }
 
+SDL_Rect RasterCopies::visibleReach(std::uintptr_t textureId, const Source& source, const int* indices,
+                                    int indexCount, const SDL_Rect& size) {
+    const float width = static_cast<float>(source.width), height = static_cast<float>(source.height);
+    float u0 = std::numeric_limits<float>::max(), v0 = u0, u1 = -u0, v1 = -u0;
+    for (const Corner& c : corners_) {
+        u0 = std::min(u0, c.u * width);
+        u1 = std::max(u1, c.u * width);
+        v0 = std::min(v0, c.v * height);
+        v1 = std::max(v1, c.v * height);
+    }
+    const int tx = static_cast<int>(std::floor(u0)), ty = static_cast<int>(std::floor(v0));
+    const SDL_Rect texels{tx, ty, static_cast<int>(std::ceil(u1)) - tx, static_cast<int>(std::ceil(v1)) - ty};
+    const std::optional<SDL_Rect> visible = visibleTexels(textureId, texels);
+    if (!visible) {
+        return size;
+    }
+    if (visible->w <= 0 || visible->h <= 0) {
+        return {0, 0, 0, 0};
+    }
+    // A pixel's texel is its triangle's texel corners (cut to whole texels, the largest one less) weighted
+    // at its centre, so it lies less than three texels from where the corners' own coordinates put it.
+    constexpr float kTexels = 3, kPixels = 2;
+    const float vx0 = static_cast<float>(visible->x) - kTexels,
+                vy0 = static_cast<float>(visible->y) - kTexels;
+    const float vx1 = static_cast<float>(visible->x + visible->w) + kTexels;
+    const float vy1 = static_cast<float>(visible->y + visible->h) + kTexels;
+    SDL_Rect reach{0, 0, 0, 0};
+    for (int i = 0; i + 2 < indexCount; i += 3) {
+        const Corner* c[3];
+        for (int k = 0; k < 3; ++k) {
+            const int index = indices[i + k];
+            if (index < 0 || static_cast<std::size_t>(index) >= corners_.size()) {
+                return size;
+            }
+            c[k] = &corners_[static_cast<std::size_t>(index)];
+        }
+        const int left = std::min({c[0]->x, c[1]->x, c[2]->x}), top = std::min({c[0]->y, c[1]->y, c[2]->y});
+        SDL_Rect box{left, top, std::max({c[0]->x, c[1]->x, c[2]->x}) - left + 1,
+                     std::max({c[0]->y, c[1]->y, c[2]->y}) - top + 1};
+        // The triangle's texels to its pixels: p = p0 + M (t - t0).
+        const float t0x = c[0]->u * width, t0y = c[0]->v * height;
+        const float a = c[1]->u * width - t0x, b = c[2]->u * width - t0x;
+        const float e = c[1]->v * height - t0y, f = c[2]->v * height - t0y;
+        const float det = a * f - b * e;
+        if (std::abs(det) > 1e-3f) {
+            const float ia = f / det, ib = -b / det, ic = -e / det, id = a / det;
+            const float px1 = static_cast<float>(c[1]->x - c[0]->x),
+                        px2 = static_cast<float>(c[2]->x - c[0]->x);
+            const float py1 = static_cast<float>(c[1]->y - c[0]->y),
+                        py2 = static_cast<float>(c[2]->y - c[0]->y);
+            const float m00 = px1 * ia + px2 * ic, m01 = px1 * ib + px2 * id;
+            const float m10 = py1 * ia + py2 * ic, m11 = py1 * ib + py2 * id;
+            float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
+            for (const float tu : {vx0, vx1}) {
+                for (const float tv : {vy0, vy1}) {
+                    const float x = static_cast<float>(c[0]->x) + m00 * (tu - t0x) + m01 * (tv - t0y);
+                    const float y = static_cast<float>(c[0]->y) + m10 * (tu - t0x) + m11 * (tv - t0y);
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                    y0 = std::min(y0, y);
+                    y1 = std::max(y1, y);
+                }
+            }
+            // Written so that a map that is not a number keeps the triangle's box.
+            if (x0 > -kFar && x1 < kFar && y0 > -kFar && y1 < kFar) {
+                const int l = static_cast<int>(std::floor(x0 - kPixels)),
+                          t = static_cast<int>(std::floor(y0 - kPixels));
+                const SDL_Rect image{l, t, static_cast<int>(std::ceil(x1 + kPixels)) - l + 1,
+                                     static_cast<int>(std::ceil(y1 + kPixels)) - t + 1};
+                if (!SDL_IntersectRect(&box, &image, &box)) {
+                    continue;
+                }
+            }
+        }
+        if (reach.w <= 0 || reach.h <= 0) {
+            reach = box;
+        } else {
+            SDL_UnionRect(&reach, &box, &reach);
+        }
+    }
+    SDL_Rect cut{0, 0, 0, 0};
+    return SDL_IntersectRect(&reach, &size, &cut) ? cut : SDL_Rect{0, 0, 0, 0};
+}
+
 bool RasterCopies::spanRaster(std::uintptr_t textureId, SDL_Texture* texture, const int* indices,
-                              int indexCount, SDL_Rect& size, Uint32& format) {
+                              int indexCount, SDL_Rect& size, SDL_Rect& reach, Uint32& format) {
     SDL_Surface* surface = currentSurface();
     if (surface == nullptr || !shapeSize(size) ||
         SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0 ||
@@ -528,21 +645,30 @@ bool RasterCopies::spanRaster(std::uintptr_t textureId, SDL_Texture* texture, co
     if (source == nullptr) {
         return false;
     }
-    // What the rasteriser leaves in a clear layer: the texels as they are, white, unblended.
+    // What the rasteriser leaves in a clear layer: the texels as they are, white, unblended. Only where
+    // texels that are not clear can land: elsewhere it leaves the layer clear (a turning glow's picture is
+    // mostly clear around its spot).
     flatCorners();
-    pixels_.assign(static_cast<std::size_t>(size.w) * static_cast<std::size_t>(size.h), 0);
+    // Only the reach is read afterwards (the kept box lies in it), so only it is cleared first.
+    pixels_.resize(static_cast<std::size_t>(size.w) * static_cast<std::size_t>(size.h));
+    reach = visibleReach(textureId, *source, indices, indexCount, size);
+    for (int y = reach.y; y < reach.y + reach.h; ++y) {
+        std::fill_n(pixels_.begin() + static_cast<std::ptrdiff_t>(y) * size.w + reach.x, reach.w, 0u);
+    }
     const sdl::SurfacePtr layer(
         SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), size.w, size.h, 32, size.w * 4, order));
     const TexelSource texels{source->pixels.data(), source->width, source->height, source->width, order};
-    if (!layer || !drawTriangles(layer.get(), size, texels, SDL_BLENDMODE_NONE, flat_.data(),
+    if (!layer || !drawTriangles(layer.get(), reach, texels, SDL_BLENDMODE_NONE, flat_.data(),
                                  static_cast<int>(flat_.size()), indices, indexCount)) {
         return false;
     }
     // Kept in the picture's own format, as a rasterised copy is.
     if (order != format) {
         converted_.resize(pixels_.size());
-        if (SDL_ConvertPixels(size.w, size.h, order, pixels_.data(), size.w * 4, format, converted_.data(),
-                              size.w * 4) != 0) {
+        const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(reach.y) * size.w + reach.x;
+        if (reach.w > 0 && reach.h > 0 &&
+            SDL_ConvertPixels(reach.w, reach.h, order, pixels_.data() + first, size.w * 4, format,
+                              converted_.data() + first, size.w * 4) != 0) {
             return false;
         }
         std::swap(pixels_, converted_);
@@ -592,15 +718,15 @@ bool RasterCopies::rasterise(SDL_Texture* texture, const int* indices, int index
 }
 
 RasterCopies::Copy* RasterCopies::keep(std::uint64_t key, std::uintptr_t textureId, const int* indices,
-                                       int indexCount, const SDL_Rect& size, bool solidAllowed,
-                                       Uint32 format) {
+                                       int indexCount, const SDL_Rect& size, const SDL_Rect& reach,
+                                       bool solidAllowed, Uint32 format) {
     // Only the box of pixels that are not clear is kept: a clear pixel leaves what is under it. Alpha is
-    // the top byte in both formats taken.
+    // the top byte in both formats taken; outside the reach every pixel is clear.
     const int width = size.w, height = size.h;
     int x0 = width, y0 = height, x1 = -1, y1 = -1;
-    for (int y = 0; y < height; ++y) {
+    for (int y = reach.y; y < reach.y + reach.h; ++y) {
         const std::uint32_t* row = pixels_.data() + static_cast<std::ptrdiff_t>(y) * width;
-        for (int x = 0; x < width; ++x) {
+        for (int x = reach.x; x < reach.x + reach.w; ++x) {
             if ((row[x] >> 24) != 0) {
                 x0 = std::min(x0, x);
                 x1 = std::max(x1, x);

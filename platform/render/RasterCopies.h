@@ -59,6 +59,16 @@ class RasterCopies {
     bool draw(const Shape& shape, std::uintptr_t textureId, SDL_Texture* texture, SDL_BlendMode blend,
               const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);
 
+    // Whether draw, given these triangles with this blend now, draws them from a copy of their shape kept
+    // already: their pixels are then the copy's, placed at `origin` (their whole-pixel top-left corner),
+    // whatever fractions of a pixel their corners have.
+    bool drawsFromCopy(const Shape& shape, std::uintptr_t textureId, SDL_BlendMode blend,
+                       const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                       SDL_Point& origin);
+
+    // Counts this frame as a use of the shape's copy, as drawing from it would.
+    void touchCopy(const Shape& shape);
+
     // Fills untextured triangles of one colour straight into the target's surface, as the software
     // renderer would (see fillTriangles), inside `area` (target pixels); false when they must be drawn by
     // SDL. The renderer's clip is neither read nor set: a screen of small dots fills hundreds a frame.
@@ -144,6 +154,9 @@ class RasterCopies {
     bool sameShape(const Copy& copy, std::uintptr_t textureId, const int* indices, int indexCount) const;
     // The corners of the triangles relative to their whole-pixel top-left corner, into corners_.
     bool cornersOf(const SDL_Vertex* vertices, int vertexCount, SDL_Point& origin);
+    // Whether the quad's whole-pixel corners (corners_) lie on two columns and two rows while its own do
+    // not (see draw).
+    bool turnedByNearlyAQuarter(const SDL_Vertex* vertices, int vertexCount) const;
     // The box of corners_ from the origin; false when it is too large to copy.
     bool shapeSize(SDL_Rect& size) const;
     // corners_ as white vertices, into flat_.
@@ -153,12 +166,20 @@ class RasterCopies {
     // The `size` that rasterise drew, read from scratch_ into pixels_ in its `format`.
     bool readScratch(const SDL_Rect& size, Uint32& format);
     // The same pixels as rasterise and readScratch give, written by TriangleSpans into pixels_ in the
-    // picture's `format`; false when TriangleSpans cannot draw them.
+    // picture's `format`; false when TriangleSpans cannot draw them. Only `reach` of pixels_ is written
+    // (the shape is clear outside it, see visibleReach).
     bool spanRaster(std::uintptr_t textureId, SDL_Texture* texture, const int* indices, int indexCount,
-                    SDL_Rect& size, Uint32& format);
-    // pixels_ (`size`, in `format`) kept as the copy of the shape (solid when it is opaque and allowed).
+                    SDL_Rect& size, SDL_Rect& reach, Uint32& format);
+    // The part of the shape's box `size` (corners_ from their top-left one) where its pixels can be other
+    // than clear: each triangle's image of the picture's visible texels (see visibleTexels), three texels
+    // and two pixels wider for the texel picks, cut to the triangle's box. All of `size` when those
+    // texels are not known.
+    SDL_Rect visibleReach(std::uintptr_t textureId, const Source& source, const int* indices, int indexCount,
+                          const SDL_Rect& size);
+    // pixels_ (`size`, in `format`) kept as the copy of the shape (solid when it is opaque and allowed);
+    // the shape's pixels outside `reach` are clear, and those of pixels_ there are not read.
     Copy* keep(std::uint64_t key, std::uintptr_t textureId, const int* indices, int indexCount,
-               const SDL_Rect& size, bool solidAllowed, Uint32 format);
+               const SDL_Rect& size, const SDL_Rect& reach, bool solidAllowed, Uint32 format);
     // Rasterises the shape, keeps it and blits the copy.
     bool drawFresh(const Shape& shape, std::uintptr_t textureId, SDL_Texture* texture, SDL_BlendMode blend,
                    SDL_Point origin, const int* indices, int indexCount, bool solidAllowed);

@@ -235,7 +235,7 @@ float ParticleSystem::spread(float value, float variance) {
     return value + variance * static_cast<float>(random_.nextDouble() * 2 - 1);
 }
 
-void ParticleSystem::emit() {
+void ParticleSystem::emit(const AffineTransform& toWorld) {
     Particle p;
     p.life = std::max(spread(config_.life, config_.lifeVariance), kMinLife);
     const float angle = degreesToRadians(spread(config_.angle, config_.angleVariance));
@@ -244,10 +244,9 @@ void ParticleSystem::emit() {
     p.velocity = Vec2::forAngle(angle) * speed;
     p.gravity = config_.gravity;
     if (config_.positionType == ParticlePositionType::Free) {
-        const AffineTransform t = getNodeToWorldTransform();
-        p.position = t.apply(p.position);
-        p.velocity = applyLinear(t, p.velocity);
-        p.gravity = applyLinear(t, p.gravity);
+        p.position = toWorld.apply(p.position);
+        p.velocity = applyLinear(toWorld, p.velocity);
+        p.gravity = applyLinear(toWorld, p.gravity);
     }
     particles_.push_back(p);
 }
@@ -268,9 +267,15 @@ void ParticleSystem::stepAnimation(float dt) {
         if (emitCredit_ >= 1 && config_.count > 0 && particles_.capacity() < cap) {
             makeRoom(particles_, dots_, *drawNode_, cap, config_.color);
         }
-        while (emitCredit_ >= 1 && particles_.size() < cap) {
-            emit();
-            emitCredit_ -= 1;
+        if (emitCredit_ >= 1 && particles_.size() < cap) {
+            // Emitting moves no node, so one transform serves the step's particles.
+            const AffineTransform toWorld = config_.positionType == ParticlePositionType::Free
+                                                ? getNodeToWorldTransform()
+                                                : AffineTransform::identity();
+            while (emitCredit_ >= 1 && particles_.size() < cap) {
+                emit(toWorld);
+                emitCredit_ -= 1;
+            }
         }
         // A full system does not save up particles to burst out later.
         emitCredit_ = std::min(emitCredit_, 1.0);
@@ -360,12 +365,23 @@ bool ParticleSystem::whollyOffScreen() const {
         return false;
     }
     // A grid may draw its subtree anywhere.
+    return !(isRunning() ? underGrid_ : isUnderGrid());
+}
+
+bool ParticleSystem::isUnderGrid() const {
     for (const Node* n = this; n != nullptr; n = n->getParent()) {
         if (dynamic_cast<const GridNode*>(n) != nullptr) {
-            return false;
+            return true;
         }
     }
-    return true;
+    return false;
+}
+
+void ParticleSystem::onEnter() {
+    // A node's parents change only while it is off the running scene, so the walk (a cast at each parent,
+    // every frame for each system off the screen) is made once here.
+    underGrid_ = isUnderGrid();
+    AnimatedNode::onEnter();
 }
 
 }  // namespace platform

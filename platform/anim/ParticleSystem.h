@@ -73,6 +73,8 @@ class ParticleSystem : public AnimatedNode {
     const ParticleConfig& getConfig() const { return config_; }
     DrawNode* getDrawNode() const { return drawNode_; }
 
+    void onEnter() override;
+
   protected:
     void stepAnimation(float dt) override;
 
@@ -86,10 +88,13 @@ class ParticleSystem : public AnimatedNode {
     };
 
     void configure(const ParticleConfig& config);
-    void emit();
+    // `toWorld`: the system's node-to-world transform, for Free particles.
+    void emit(const AffineTransform& toWorld);
     void redraw();
     // Whether the dots, in the draw node's space, lie wholly outside every place the frame shows.
     bool whollyOffScreen() const;
+    // Whether a grid node is the system or one of its parents.
+    bool isUnderGrid() const;
     float spread(float value, float variance);
 
     ParticleConfig config_;
@@ -99,6 +104,7 @@ class ParticleSystem : public AnimatedNode {
     DrawNode* drawNode_ = nullptr;
     bool emitting_ = true;
     bool autoRemove_ = false;
+    bool underGrid_ = false;  // isUnderGrid, noted on entering the scene (parents change only off it)
     double elapsed_ = 0;
     double emitCredit_ = 0;
 };

@@ -1540,7 +1540,7 @@ struct SdlRenderer::Impl {
         // Far outside the target (or not a number): clamped before converting.
         static constexpr float kFar = 1 << 20;
         auto clampF = [](float v) { return std::clamp(v, -kFar, kFar); };
-        const int margin = textured || halfOfARectangle(vertices) ? 1 : 0;
+        const int margin = textured || halfOfARectangle(vertices, count) ? 1 : 0;
         const int left = static_cast<int>(std::floor(clampF(x0))) - margin;
         const int top = static_cast<int>(std::floor(clampF(y0))) - margin;
         const int right = static_cast<int>(std::ceil(clampF(x1))) + margin;
@@ -1555,7 +1555,21 @@ struct SdlRenderer::Impl {
     }
 
     // Whether a triangle has an edge along each axis (which SDL may fill as half of a rectangle).
-    bool halfOfARectangle(const SDL_Vertex* vertices) const {
+    bool halfOfARectangle(const SDL_Vertex* vertices, int count) const {
+        if (fanned) {
+            // The fan's triangles are its first corner and each two corners side by side after it, read in
+            // place, as the map's hundreds of sparks come here every frame.
+            const SDL_FPoint a = vertices[0].position;
+            for (int i = 1; i + 1 < count; ++i) {
+                const SDL_FPoint b = vertices[i].position, c = vertices[i + 1].position;
+                const bool alongX = (a.y == b.y) | (b.y == c.y) | (c.y == a.y);
+                const bool alongY = (a.x == b.x) | (b.x == c.x) | (c.x == a.x);
+                if (alongX & alongY) {
+                    return true;
+                }
+            }
+            return false;
+        }
         for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
             const SDL_FPoint a = vertices[indices[i]].position, b = vertices[indices[i + 1]].position,
                              c = vertices[indices[i + 2]].position;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/scene/DrawNode.h"
+#include "platform/scene/GridNode.h"
 #include "unit/platform/anim/AnimFixture.h"
 
 namespace platform {
@@ -283,6 +284,41 @@ TEST_F(ParticleSystemTest, FarOffTheScreenItDrawsNothingAndComesBackWhereItsPart
     away->setPosition(540, 960);
     frames(1);
     EXPECT_EQ(dots(*gone), dots(*kept));
+}
+
+// A grid may draw its subtree anywhere, so far off the screen a system under one is drawn all the same,
+// whichever parents it had before: moved between a grid and a plain node while the scene runs, it follows
+// the parents it has now.
+TEST_F(ParticleSystemTest, FarOffTheScreenUnderAGridItIsStillDrawn) {
+    director().setDesignResolutionSize(1080, 1920, ResolutionPolicy::ShowAll);
+    director().setFrameSize({540, 960});
+    struct Case {
+        bool startsUnderGrid;
+        bool movesUnderGrid;
+    };
+    const Case cases[] = {{true, true}, {false, true}, {true, false}, {false, false}};
+    for (const Case& c : cases) {
+        ParticleConfig config = still(10);
+        config.count = 20;
+        config.positionType = ParticlePositionType::Relative;
+        RefPtr<Node> plain = Node::create();
+        RefPtr<Node> grid = GridNode::create();
+        for (Node* parent : {plain.get(), grid.get()}) {
+            scene->addChild(RefPtr<Node>(parent));
+            parent->setPosition(540, -3000);
+        }
+        RefPtr<ParticleSystem> p = ParticleSystem::createWithConfig(config, 7);
+        (c.startsUnderGrid ? grid : plain)->addChild(p);
+        frames(3);
+        EXPECT_EQ(dots(*p).empty(), !c.startsUnderGrid) << c.startsUnderGrid;
+        p->removeFromParent(false);
+        (c.movesUnderGrid ? grid : plain)->addChild(p);
+        frames(1);
+        EXPECT_EQ(dots(*p).empty(), !c.movesUnderGrid) << c.startsUnderGrid << " -> " << c.movesUnderGrid;
+        EXPECT_EQ(p->getParticleCount(), 8u);
+        plain->removeFromParent();
+        grid->removeFromParent();
+    }
 }
 
 TEST_F(ParticleSystemTest, FreeParticlesStayBehindWhenTheEmitterMovesRelativeOnesGoAlong) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/base/Ref.h"
 #include "platform/ui/TextField.h"
 #include "tests/integration/login/LoginRoadFixture.h"
 #include "world/system/login/StageSy/ChangeCenterUI.h"
@@ -57,8 +58,10 @@ class MapPopupsRoadTest : public ::testing::Test {
         game.run(2);
         return raw;
     }
-    static bool shown(platform::Node* node) {
-        for (platform::Node* n = node; n != nullptr; n = n->getParent()) {
+    // Whether a pop-up is still alive and in the running scene: one that closes is freed, so it is probed
+    // through a weak handle taken while it was open.
+    static bool shown(const platform::WeakRef<platform::Node>& popup) {
+        for (platform::Node* n = popup.get(); n != nullptr; n = n->getParent()) {
             if (n == platform::Director::instance().getRunningScene()) {
                 return true;
             }
@@ -98,10 +101,11 @@ TEST_F(MapPopupsRoadTest, TheInfoScreenRenamesOnceTheServerAgreesAndRefusesAShor
 TEST_F(MapPopupsRoadTest, TheNamingPopupStoresTheNameTheServerTookAndCloses) {
     auto game = loggedIn(first, "device-naming");
     auto* popup = over(*game, ChangeNameUI::create());
+    const platform::WeakRef<platform::Node> open(popup->node());
     popup->seekWidgetByName<platform::ui::TextField>("100CJNC_ShuRuWenZilabel")->setString("Hexa Hero");
     popup->confirm();
     EXPECT_NE(GAME_DATA_INFO.otherName_t.value, "Hexa Hero") << "not stored before the reply";
-    ASSERT_TRUE(game->pump([&] { return !shown(popup->node()); }, 600));
+    ASSERT_TRUE(game->pump([&] { return !shown(open); }, 600));
     EXPECT_EQ(GAME_DATA_INFO.otherName_t.value, "Hexa Hero");
     EXPECT_EQ(received(serverText(), "gsChangeName"), 1);
 }
@@ -112,34 +116,35 @@ TEST_F(MapPopupsRoadTest, AGiftCodeCreditsOnceAndItsSecondUseIsRefused) {
     auto redeem = [&](const std::string& code) {
         auto* popup = over(*game, ChangeCenterUI::create(StageUI::S_UI()));
         popup->seekWidgetByName<platform::ui::TextField>("06DH_ShuRuKuangtext")->setString(code);
+        const platform::WeakRef<platform::Node> open(popup->node());
         popup->redeem();
         game->run(120);
-        return popup;
+        return open;
     };
-    ChangeCenterUI* accepted = redeem("hexpop");
-    EXPECT_FALSE(shown(accepted->node())) << "an accepted code closes the pop-up";
+    EXPECT_FALSE(shown(redeem("hexpop"))) << "an accepted code closes the pop-up";
     EXPECT_EQ(game->logged("gift code: 1 awards (2001 x100)"), 1);
     EXPECT_EQ(GAME_DATA_INFO.money_t.value, money + 100);
 
-    ChangeCenterUI* again = redeem("HEXPOP");
-    EXPECT_TRUE(shown(again->node())) << "a refused code leaves the pop-up open for another try";
+    const platform::WeakRef<platform::Node> again = redeem("HEXPOP");
+    EXPECT_TRUE(shown(again)) << "a refused code leaves the pop-up open for another try";
     EXPECT_EQ(game->logged("gift code: 1 awards"), 1);
     EXPECT_EQ(GAME_DATA_INFO.money_t.value, money + 100) << "credited once";
     EXPECT_EQ(received(serverText(), "gsGetCDKeyAwardReq"), 2);
     g_gi->uiUtil->removeLoadingUI();
-    again->dtor();
+    ASSERT_TRUE(shown(again));
+    dynamic_cast<ChangeCenterUI*>(again.get())->dtor();
 
-    ChangeCenterUI* unknown = redeem("NO-SUCH-CODE");
-    EXPECT_TRUE(shown(unknown->node()));
+    EXPECT_TRUE(shown(redeem("NO-SUCH-CODE")));
     EXPECT_EQ(GAME_DATA_INFO.money_t.value, money + 100);
 }
 
 TEST_F(MapPopupsRoadTest, TheChosenAvatarIsWornOnTheServersReply) {
     auto game = loggedIn(first, "device-avatar");
     auto* picker = over(*game, changeHeadIcon::create({100, 1500}));
+    const platform::WeakRef<platform::Node> open(picker->node());
     const int chosen = GAME_DATA_INFO.headIcon_t.value == 6 ? 2 : 6;
     picker->choose(chosen);
-    ASSERT_TRUE(game->pump([&] { return !shown(picker->node()); }, 600));
+    ASSERT_TRUE(game->pump([&] { return !shown(open); }, 600));
     EXPECT_EQ(GAME_DATA_INFO.headIcon_t.value, chosen);
     EXPECT_EQ(received(serverText(), "gsChangeIconidReq"), 1);
 }

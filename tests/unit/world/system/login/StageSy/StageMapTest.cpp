@@ -178,19 +178,31 @@ TEST_F(StageMapTest, ImagesFarFromThePlayedChapterLeaveTheCacheAlsoWhenTheirLoad
     for (const std::string& path : images.textures()) {
         cache.removeTexture(path);
     }
+    // The decoded images come back on the engine's thread, a few per frame.
+    auto endLoad = [&] {
+        for (int i = 0; i < 2000 && images.loading(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            cache.deliverFinished();
+            frames(1);
+        }
+    };
     data().curSelStage_t.value = 1;
     openMap();
     EXPECT_TRUE(cache.hasTexture(images.textures()[6])) << "the window of chapter 1 loads at once";
+    // The map's own load may already have ended in its first frames (the worker is quick beside slow
+    // frames, as under the sanitizers); a load started anew is still running until a later frame
+    // delivers it.
+    endLoad();
+    for (const std::string& path : images.textures()) {
+        cache.removeTexture(path);
+    }
+    images.loadTexturesAnsync(1);
+    EXPECT_TRUE(cache.hasTexture(images.textures()[6]));
     ASSERT_TRUE(images.loading());
     images.unloadTexture(5);
     EXPECT_TRUE(images.needUnload()) << "the load still runs";
     EXPECT_FALSE(cache.hasTexture(images.textures()[0]));
-    // The decoded images come back on the engine's thread, a few per frame.
-    for (int i = 0; i < 2000 && images.loading(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        cache.deliverFinished();
-        frames(1);
-    }
+    endLoad();
     EXPECT_FALSE(images.loading());
     EXPECT_FALSE(images.needUnload());
     for (int i = 0; i <= images.highestIndex(); ++i) {

@@ -50,6 +50,9 @@ constexpr std::size_t kHitMatch = 3;
 constexpr std::size_t kHitFiveMore = 6;
 constexpr std::size_t kHitTenMore = 7;
 
+// The listeners the driver registers as it is made, so their list is made once.
+constexpr std::size_t kListeners = 12;
+
 // The flying fire ball's explosion, played when its board bubble's trigger has nothing more to burn.
 constexpr const char* kFireBallBombMovement = "Item_FireBall_Bomb_Animation";
 double degreesOf(double radian) {
@@ -80,6 +83,7 @@ GameController::GameController(platform::RefPtr<EventProtocol> eventCenter,
       gift_(std::make_unique<GiftLogic>()),
       fairy_(std::make_unique<FairyLogic>()),
       launcher_(battleLauncher) {
+    handlers_.reserve(kListeners);
     // Before any board of the battle is loaded, so its special kinds find their art.
     BubbleFactory::loadKindArmatures();
     services_.createBubbleAtHook = [this](int row, int col, int id) { return createBubbleAt(row, col, id); };
@@ -140,11 +144,13 @@ GameController::~GameController() {
 
 void GameController::listen(std::string_view name, std::function<void(const platform::Value&)> handler) {
     if (eventCenter_) {
-        handles_.push_back(eventCenter_->addEventListener(
-            name, [this, handler = std::move(handler)](const platform::Value& event) {
-                const Entry entry(*this);
-                handler(event);
-            }));
+        // The listener holds the handler's place, not the handler, so it is stored without a heap block.
+        const std::size_t index = handlers_.size();
+        handlers_.push_back(std::move(handler));
+        handles_.push_back(eventCenter_->addEventListener(name, [this, index](const platform::Value& event) {
+            const Entry entry(*this);
+            handlers_[index](event);
+        }));
     }
 }
 
@@ -217,6 +223,7 @@ void GameController::init(BattleView& scene) {
              {&*_checkEliminate, &_eliminateList, &queueRoom_, &_fogChecker, &_iceChecker}) {
             list->reserve(bubbles);
         }
+        results_.scores.reserve(bubbles);
     }
 
     triggers_.setMapData(mapData_.get());

@@ -306,6 +306,7 @@ class GameController {
 
     platform::RefPtr<EventProtocol> eventCenter_;
     std::vector<std::string> handles_;
+    std::vector<std::function<void(const platform::Value&)>> handlers_;
     RuleServices services_;
     TriggerManager triggers_;
     std::unique_ptr<EliminateLogic> eliminateLogic_;

@@ -457,7 +457,7 @@ std::optional<Aim> PlayedBattle::predict(double degrees) const {
             }
             return Aim{degrees, *cell, touched._type};
         }
-        if (battle_->scene().cs_type == StageType::Release && std::sin(args._currentRadian) < 0 &&
+        if (battle_->scene().stageType() == StageType::Release && std::sin(args._currentRadian) < 0 &&
             real.y <= kReleaseLostLine) {
             return std::nullopt;
         }

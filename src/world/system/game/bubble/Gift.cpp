@@ -59,12 +59,3 @@ void Gift::addBall() {
     }
     _ani->getAnimation()->play("UI_Gift_Back_Ani", -1, 0);
 }
-
-// The chest holds its armature but leaves the paused flag as it is.
-void Gift::pauseAni() {
-    _ani->getAnimation()->pause();
-}
-
-void Gift::resumeAni() {
-    _ani->getAnimation()->resume();
-}

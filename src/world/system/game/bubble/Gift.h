@@ -18,12 +18,14 @@ class Gift : public Bubble {
     void init();
     void drop(std::optional<platform::Vec2> impulse = {}) override;
     void _eliminate() override;
-    void pauseAni() override;
-    void resumeAni() override;
     void initAni();
     // The chest opens (sound and opening movement; the view goes when the movement ends).
     void addBall();
 
     // The prop the chest gives, set right after the chest is placed.
     int _giftid = 0;
+
+  protected:
+    // The chest's armature pauses and resumes with the bubble.
+    platform::Armature* kindAnimation() const override { return _ani.get(); }
 };

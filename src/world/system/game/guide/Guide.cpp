@@ -270,7 +270,7 @@ platform::Vec2 Guide::transformate(int row, int col, float ratio) const {
     if (scene == nullptr) {
         return {};
     }
-    platform::Node* board = scene->cs_type == StageType::Release && scene->wheelLayer() != nullptr
+    platform::Node* board = scene->stageType() == StageType::Release && scene->wheelLayer() != nullptr
                                 ? scene->wheelLayer()
                                 : scene->boardLayer();
     const platform::Vec2 cell = board->convertToWorldSpace(scene->getBubblePositionAt(row, col));

@@ -236,7 +236,7 @@ bool GuideStep::giveStageGift(BattleScene& scene) {
         return false;
     }
     GameDataInfo& d = GAME_DATA_INFO;
-    const int stage = scene.cs_level;
+    const int stage = scene.stageId();
     if (stage != static_cast<int>(d.stageScoresInfo_t.value.size()) + 1) {
         return false;
     }

@@ -1,9 +1,9 @@
 #pragma once
-// What one battle has come to: how far its start sequence has gone, won or lost, the win volley, the
-// success and its steps, the dialogs holding it, the bonus game, the balls falling, the stage log record it
-// sends at its end (and what was sent) and the balls given at a revival. The battle owns it while it is open
-// and the scene shows it; a scene keeps a state of its own for the time it has no battle (see
-// BattleScene::state).
+// What one battle has come to: the stage type and id it plays, how far its start sequence has gone, won or
+// lost, the win volley, the success and its steps, the dialogs holding it, the bonus game, the balls falling,
+// the stage log record it sends at its end (and what was sent) and the balls given at a revival. The battle
+// owns it while it is open and the scene shows it; a scene keeps a state of its own for the time it has no
+// battle (see BattleScene::state).
 #include <map>
 #include <optional>
 #include <string>
@@ -13,6 +13,11 @@
 #include "world/utils/GameDataRows.h"
 
 struct BattleState {
+    // The stage type (1 to 5) and the stage id (0 in endless mode) of the scene that shows the battle, set
+    // when the scene is made.
+    int cs_type = 0;
+    int cs_level = 0;
+
     bool won = false;
     bool failed = false;
     // The win volley has been started (or every ball had fallen when the win was declared).

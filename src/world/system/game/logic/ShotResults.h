@@ -1,9 +1,11 @@
 #pragma once
 // What the rule steps of one landed shot did, written as they run: where the shot landed, which bubbles
-// burst, which fell, how much ice broke and what the judge said. The turn driver keeps one for the whole
-// battle and empties it at each landing (its lists keep their room), so a shot makes no new record. The
-// rules only write it; the hit wave reads it once the contact's rule step is over, and the battle's owner
-// may read it after a frame.
+// burst (and the scores they show), which fell, how much ice broke, the landing sound chosen and what the
+// judge said. The turn driver keeps one for the whole battle and empties it at each landing (its lists keep
+// their room), so a shot makes no new record. The rules only write it; the hit wave, the landing sound and
+// the score labels read it once the rule step that wrote it is over, and the battle's owner may read it
+// after a frame.
+#include <string_view>
 #include <vector>
 
 #include "platform/base/Ref.h"
@@ -20,6 +22,12 @@ struct ShotResults {
     enum class Landing { None, Placed, Swallowed, OutOfField, OverTop };
     // The judge's word on the shot: none yet, the stage won by it, or lost.
     enum class Verdict { Open, Won, Lost };
+    // A burst that shows its score: the bubble, the score, and the seconds until it bursts.
+    struct ScoreLabel {
+        platform::RefPtr<Bubble> bubble;
+        int score = 0;
+        double delay = 0;
+    };
 
     Landing landing = Landing::None;
     // The bullet, while it lives; the board bubble it touched; the bubble placed for it.
@@ -36,6 +44,10 @@ struct ShotResults {
     // Taken off the board by the scoring passes, and set falling by the drop passes, in their order.
     Bubbles popped;
     Bubbles dropped;
+    // The scores of the popped bubbles that score, in the passes' order.
+    std::vector<ScoreLabel> scores;
+    // The landing sound the colour rule chose (its name in the resource list); empty when none is due.
+    std::string_view hitSound;
     // Frozen bubbles whose ice a burst beside them broke.
     int iceBroken = 0;
     Verdict verdict = Verdict::Open;
@@ -51,6 +63,8 @@ struct ShotResults {
         group.clear();
         popped.clear();
         dropped.clear();
+        scores.clear();
+        hitSound = {};
         iceBroken = 0;
         verdict = Verdict::Open;
     }
@@ -60,5 +74,6 @@ struct ShotResults {
         Bubbles().swap(group);
         Bubbles().swap(popped);
         Bubbles().swap(dropped);
+        std::vector<ScoreLabel>().swap(scores);
     }
 };

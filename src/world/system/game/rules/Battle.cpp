@@ -78,7 +78,6 @@ Battle::Battle(BattleHost& scene, const mdata::c_stage& row, const Setup& setup)
       random_(setup.random),
       sceneManager_(setup.sceneManager),
       scene_(&scene),
-      stageType_(scene.stageType()),
       contactEvent_(g_name_event_controller_bulletContact),
       self_(this, [](Battle*) {}) {
     ++liveCount_;
@@ -393,7 +392,7 @@ void Battle::startLauncher() {
     }
     launcherStarted_ = true;
     launcher_.init(*scene_, *scene_->bulletLayer(), ruler_.getCurrentBulletBornPosition(),
-                   ruler_.getNextBulletBornPosition(), stageType_ == StageType::Release);
+                   ruler_.getNextBulletBornPosition(), state_.cs_type == StageType::Release);
     figures_.setMoves(board_._bullet_count);
 }
 
@@ -549,7 +548,7 @@ bool Battle::isLost() const {
 
 int Battle::fallingCount() const {
     // On release stages a ball that flew over the top will never land: it no longer counts.
-    const bool release = stageType_ == StageType::Release;
+    const bool release = state_.cs_type == StageType::Release;
     int n = 0;
     for (const auto& body : world_->bodies()) {
         if (body->getTag() == g_physics_tag_drop_bubble &&
@@ -872,7 +871,7 @@ void Battle::hitTest() {
             }
             continue;
         }
-        if (stageType_ == StageType::Release && std::sin(bullet->_currentRadian) < 0 &&
+        if (state_.cs_type == StageType::Release && std::sin(bullet->_currentRadian) < 0 &&
             bullet->_realPos.y <= kReleaseLostLine) {
             loseAtBottom(*bullet);
             continue;

@@ -197,8 +197,6 @@ class Battle {
     platform::RefPtr<BattleHost> heldScene_;
     // What the battle has come to; the scene shows it (bound at showOnScene, kept by the scene at close).
     BattleState state_;
-    // The stage type of the mode scene the battle is shown in.
-    const int stageType_;
     // The physics world of the battle's scene, set when the battle opens.
     platform::PhysicsWorld* world_ = nullptr;
     std::unique_ptr<PotScoreLogic> potScore_;

@@ -50,6 +50,9 @@ constexpr std::size_t kHitMatch = 3;
 constexpr std::size_t kHitFiveMore = 6;
 constexpr std::size_t kHitTenMore = 7;
 
+// The listeners the driver registers as it is made, so their list is made once.
+constexpr std::size_t kListeners = 12;
+
 // The flying fire ball's explosion, played when its board bubble's trigger has nothing more to burn.
 constexpr const char* kFireBallBombMovement = "Item_FireBall_Bomb_Animation";
 double degreesOf(double radian) {
@@ -80,6 +83,7 @@ GameController::GameController(platform::RefPtr<EventProtocol> eventCenter,
       gift_(std::make_unique<GiftLogic>()),
       fairy_(std::make_unique<FairyLogic>()),
       launcher_(battleLauncher) {
+    handlers_.reserve(kListeners);
     // Before any board of the battle is loaded, so its special kinds find their art.
     BubbleFactory::loadKindArmatures();
     services_.createBubbleAtHook = [this](int row, int col, int id) { return createBubbleAt(row, col, id); };
@@ -140,8 +144,31 @@ GameController::~GameController() {
 
 void GameController::listen(std::string_view name, std::function<void(const platform::Value&)> handler) {
     if (eventCenter_) {
-        handles_.push_back(eventCenter_->addEventListener(name, std::move(handler)));
+        // The listener holds the handler's place, not the handler, so it is stored without a heap block.
+        const std::size_t index = handlers_.size();
+        handlers_.push_back(std::move(handler));
+        handles_.push_back(eventCenter_->addEventListener(name, [this, index](const platform::Value& event) {
+            const Entry entry(*this);
+            handlers_[index](event);
+        }));
     }
+}
+
+GameController::Entry::~Entry() {
+    // The driver may have gone with its battle during the call.
+    if (!alive_.expired() && --driver_.entries_ == 0) {
+        driver_.showScores();
+    }
+}
+
+void GameController::beginRecord() {
+    results_.begin();
+    scoresShown_ = 0;
+}
+
+void GameController::releaseRecord() {
+    results_.release();
+    scoresShown_ = 0;
 }
 
 GameData* GameController::gameData() const {
@@ -180,7 +207,7 @@ void GameController::init(BattleView& scene) {
     _daoju = false;
     burst_.clear();
     burstKept_.clear();
-    results_.release();
+    releaseRecord();
     shot_ = std::make_shared<Shot>();
 
     if (mapData_ != nullptr) {
@@ -196,6 +223,7 @@ void GameController::init(BattleView& scene) {
              {&*_checkEliminate, &_eliminateList, &queueRoom_, &_fogChecker, &_iceChecker}) {
             list->reserve(bubbles);
         }
+        results_.scores.reserve(bubbles);
     }
 
     triggers_.setMapData(mapData_.get());
@@ -242,7 +270,7 @@ void GameController::clear() {
     _iceChecker.clear();
     burst_.clear();
     burstKept_.clear();
-    results_.release();
+    releaseRecord();
     _step = Step::IDLE;
     _bubbleList.reset();
     magicWatched_.clear();
@@ -286,6 +314,7 @@ void GameController::runLater(platform::Node* node, float delay, std::shared_ptr
             if (alive.expired() || generation != generation_) {
                 return;
             }
+            const Entry entry(*this);
             shot_ = shot;
             fn();
         })));
@@ -469,14 +498,16 @@ bool GameController::beginContact() {
 }
 
 void GameController::contact(const platform::RefPtr<Bullet>& bullet, const platform::RefPtr<Bubble>& hit) {
-    results_.begin();
+    const Entry entry(*this);
+    beginRecord();
     const AfterContact next = beginContact() ? stepContact(bullet, hit) : AfterContact::Nothing;
     showLanding();
     finishContact(next);
 }
 
 void GameController::contactOverTop(const platform::RefPtr<Bubble>& placed) {
-    results_.begin();
+    const Entry entry(*this);
+    beginRecord();
     if (!beginContact() || !placed) {
         return;
     }
@@ -629,6 +660,8 @@ void GameController::stepBeforeEliminate(const platform::RefPtr<Bubble>& target)
 
 void GameController::stepInEliminate(const platform::RefPtr<Bubble>& target) {
     _step = Step::IN_ELIMINATE;
+    // The landing sound in the record is the one this step chooses (none yet).
+    results_.hitSound = {};
     Results results;
     if (!target || mapData_ == nullptr) {
         dealWithTriggerTypes(results, {target, CloseMode::Normal});
@@ -694,23 +727,40 @@ void GameController::stepInEliminate(const platform::RefPtr<Bubble>& target) {
         _daoju = true;
     }
     if (_eliminateList.size() == groupSize) {
-        playHitSound(groupSize);
+        chooseHitSound(groupSize);
     }
+    // The step's rules have run: its sound plays from the record, then the passes go on.
+    playHitSound();
     dealWithTriggerTypes(results, {target, CloseMode::Normal});
 }
 
-void GameController::playHitSound(std::size_t groupSize) {
-    std::string_view name;
+void GameController::chooseHitSound(std::size_t groupSize) {
     if (groupSize >= 10) {
-        name = kHitSounds[kHitTenMore];
+        results_.hitSound = kHitSounds[kHitTenMore];
     } else if (groupSize >= 5) {
-        name = kHitSounds[kHitFiveMore];
+        results_.hitSound = kHitSounds[kHitFiveMore];
     } else {
+        // The pick is drawn here, between the rules' own draws, so every later draw stays where it was.
         const auto pick = static_cast<std::size_t>(mapData_->random().nextInt(1, 3));
-        name = kHitSounds[(groupSize == 0 ? kHitNoMatch : kHitMatch) + pick - 1];
+        results_.hitSound = kHitSounds[(groupSize == 0 ? kHitNoMatch : kHitMatch) + pick - 1];
     }
-    if (std::optional<std::string_view> sound = resListValue(name)) {
+}
+
+void GameController::playHitSound() {
+    if (results_.hitSound.empty()) {
+        return;
+    }
+    if (std::optional<std::string_view> sound = resListValue(results_.hitSound)) {
         services_.playEffect(*sound);
+    }
+}
+
+void GameController::showScores() {
+    BattleView* scene = _scene.get();
+    platform::Node* scoreLayer = scene != nullptr ? scene->boardLayer() : nullptr;
+    for (; scoresShown_ < results_.scores.size(); ++scoresShown_) {
+        const ShotResults::ScoreLabel& label = results_.scores[scoresShown_];
+        label.bubble->showScore(label.score, label.delay, scoreLayer);
     }
 }
 
@@ -897,8 +947,6 @@ void GameController::TriggerEliminate() {
     const bool alone = queue.size() <= 1;
     std::int64_t total = 0;
     int counted = 0;
-    BattleView* scene = _scene.get();
-    platform::Node* scoreLayer = scene != nullptr ? scene->boardLayer() : nullptr;
     BubbleList cores;
     for (const auto& bubble : queue) {
         if (!bubble || !bubble->_view || burst_.count(bubble.get()) != 0) {
@@ -936,7 +984,7 @@ void GameController::TriggerEliminate() {
         }
         if (scores) {
             total += s;
-            bubble->showScore(s, d, scoreLayer);
+            results_.scores.push_back({bubble, s, d});
         }
         if (counts) {
             ++counted;
@@ -1008,6 +1056,7 @@ void GameController::TriggerDrop() {
 }
 
 void GameController::eliminateAndDrop() {
+    const Entry entry(*this);
     do {
         TriggerEliminate();
         TriggerDrop();

@@ -291,13 +291,22 @@ class GameController {
     void buildAfterLists();
     void revolvePass(Results& results);
     void afterPass(Results& results);
-    void playHitSound(std::size_t groupSize);
+    // The in-eliminate step's landing sound by the group's size, drawn and written into the record; played
+    // from the record once the step's rules have run.
+    void chooseHitSound(std::size_t groupSize);
+    void playHitSound();
+    // Shows the score labels the rule steps recorded since the last showing.
+    void showScores();
+    // A new landing's record, or the battle's record let go.
+    void beginRecord();
+    void releaseRecord();
     void addToSet(std::optional<BubbleList>& list, BubbleSet& members,
                   const platform::RefPtr<Bubble>& bubble);
     TriggerType triggerBubble(const platform::RefPtr<Bubble>& bubble, platform::Ref* effect);
 
     platform::RefPtr<EventProtocol> eventCenter_;
     std::vector<std::string> handles_;
+    std::vector<std::function<void(const platform::Value&)>> handlers_;
     RuleServices services_;
     TriggerManager triggers_;
     std::unique_ptr<EliminateLogic> eliminateLogic_;
@@ -335,4 +344,20 @@ class GameController {
     // weakly and do nothing then.
     std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
     bool contactsDirect_ = false;
+    // Held for a call into the driver from outside (a landing, an event, a timed step, a pass asked for):
+    // when the outermost one returns, its rule steps are over and the score labels they recorded show.
+    class Entry {
+      public:
+        explicit Entry(GameController& driver) : driver_(driver), alive_(driver.alive_) { ++driver.entries_; }
+        ~Entry();
+        Entry(const Entry&) = delete;
+        Entry& operator=(const Entry&) = delete;
+
+      private:
+        GameController& driver_;
+        std::weak_ptr<const int> alive_;
+    };
+    int entries_ = 0;
+    // The recorded score labels already shown.
+    std::size_t scoresShown_ = 0;
 };

@@ -78,9 +78,7 @@ BattleScene::~BattleScene() {
 }
 
 BattleScene::BattleScene(int stageType, int stageId, MapData* mapData)
-    : cs_type(stageType),
-      cs_level(stageId),
-      hero_(std::make_unique<CharacterAnimateModule>()),
+    : hero_(std::make_unique<CharacterAnimateModule>()),
       pet_(std::make_unique<PetAnimateModule>()),
       mapData_(mapData) {
     pet_->stageWon = [this] {
@@ -117,6 +115,8 @@ BattleScene::BattleScene(int stageType, int stageId, MapData* mapData)
     _bubbleposlogic.init(kFirstCellX, kFirstRowY, Ruler::getHhorizontalDistance(),
                          Ruler::getVerticalDistanceY());
 
+    keptState_.cs_type = stageType;
+    keptState_.cs_level = stageId;
     keptState_.stageLog = buildBattleStatistics(stageId);
     keptState_.givenBalls = {{148, 0}, {145, 0}};
 }
@@ -156,8 +156,8 @@ bool BattleScene::openBattle(const mdata::c_stage& row, const Battle::Setup& set
 }
 
 void BattleScene::playBackgroundMusic() {
-    if (cs_type >= 1 && cs_type <= static_cast<int>(std::size(kAudioTable))) {
-        platform::audio::AudioEngine::instance().playMusic(std::string(kAudioTable[cs_type - 1]), true);
+    if (stageType() >= 1 && stageType() <= static_cast<int>(std::size(kAudioTable))) {
+        platform::audio::AudioEngine::instance().playMusic(std::string(kAudioTable[stageType() - 1]), true);
     }
 }
 
@@ -303,7 +303,7 @@ void BattleScene::display(Atom& object, platform::Vec2) {
     if (object._name == g_name_atom_bullet) {
         const auto* bullet = dynamic_cast<const Bullet*>(&object);
         const bool fireLayer =
-            cs_type != StageType::Release && bullet != nullptr && bullet->_type == BubbleType::FireBubble;
+            stageType() != StageType::Release && bullet != nullptr && bullet->_type == BubbleType::FireBubble;
         layer = fireLayer ? _fireView.get() : _bulletView.get();
     } else if (object._name == g_name_atom_spider) {
         layer = _bulletView.get();
@@ -391,7 +391,7 @@ void BattleScene::BatFly(const platform::Value& event) {
 }
 
 void BattleScene::initPosLogic() {
-    if (cs_type == StageType::Release && mapData_ != nullptr) {
+    if (stageType() == StageType::Release && mapData_ != nullptr) {
         releasePosLogic_.init((mapData_->_total_row + 1) / 2, (mapData_->_total_col + 1) / 2,
                               Ruler::getHhorizontalDistance(), Ruler::getVerticalDistanceY(),
                               MapData::getRootLineFlag());
@@ -399,7 +399,7 @@ void BattleScene::initPosLogic() {
 }
 
 platform::Vec2 BattleScene::getBubblePositionAt(int row, int col) const {
-    if (cs_type == StageType::Release) {
+    if (stageType() == StageType::Release) {
         return releasePosLogic_.getBubblePos(row, col);
     }
     return _bubbleposlogic.getBubblePos(HexagonMapHelper::lineFlagOf(row, MapData::getRootLineFlag()), row,
@@ -423,7 +423,7 @@ void BattleScene::checkTotalRow(int code) {
     if (state_->pauseCount > 0 || mapData_ == nullptr) {
         return;
     }
-    if (cs_type == StageType::Release) {
+    if (stageType() == StageType::Release) {
         // The wheel never scrolls; the HUD starts half a second after entry.
         if (code == 0) {
             runFirstMoveDone(0.5f);
@@ -461,7 +461,8 @@ void BattleScene::runFirstMoveDone(float delay) {
 }
 
 void BattleScene::firstMoveDone() {
-    platform::logf(platform::LogLevel::Debug, "battle: stage {} start: the opening scroll is done", cs_level);
+    platform::logf(platform::LogLevel::Debug, "battle: stage {} start: the opening scroll is done",
+                   stageId());
     if (Battle* owner = battle()) {
         owner->enableWalls();
     }
@@ -484,12 +485,12 @@ void BattleScene::initBullet() {
     }
     state_->launcherStarted = true;
     // The settings button stays off on a guide level whose lesson is still to come.
-    if (sceneTutorial::lessonDue(cs_level)) {
+    if (sceneTutorial::lessonDue(stageId())) {
         if (BattleHud* shown = hud()) {
             shown->disableHudPauseButton();
         }
     }
-    platform::logf(platform::LogLevel::Debug, "battle: stage {} start: the launcher starts", cs_level);
+    platform::logf(platform::LogLevel::Debug, "battle: stage {} start: the launcher starts", stageId());
     owner->startLauncher();
     if (const MapData* board = getMapData()) {
         state_->bubblesAndShots += board->_bullet_count;
@@ -563,15 +564,15 @@ void BattleScene::holdForOpening(bool held) {
 
 void BattleScene::bulletInitOver() {
     platform::logf(platform::LogLevel::Debug, "battle: stage {} start: the first bullets are loaded",
-                   cs_level);
+                   stageId());
     state_->firstBulletsLoaded = true;
-    if (std::find(std::begin(kTeachStages), std::end(kTeachStages), cs_level) != std::end(kTeachStages)) {
+    if (std::find(std::begin(kTeachStages), std::end(kTeachStages), stageId()) != std::end(kTeachStages)) {
         _addOneTeach = true;
     }
     // A guided stage's lesson, once per save: its entry is marked and saved before it starts. A scene
     // without the stage HUD (headless runs) has no one to teach.
-    if (sceneTutorial::lessonDue(cs_level) && hud() != nullptr) {
-        guide_ = sceneTutorial::startLesson(cs_level, *this);
+    if (sceneTutorial::lessonDue(stageId()) && hud() != nullptr) {
+        guide_ = sceneTutorial::startLesson(stageId(), *this);
     }
     sceneTutorial::giveStageGift(*this);
 }
@@ -604,7 +605,7 @@ void BattleScene::scrollTo(float y, float duration) {
 
 void BattleScene::logOutcome(const std::string& step) {
     state_->outcomeTimeline.push_back(step);
-    platform::logf(platform::LogLevel::Debug, "battle: stage {} outcome: {}", cs_level, step);
+    platform::logf(platform::LogLevel::Debug, "battle: stage {} outcome: {}", stageId(), step);
 }
 
 void BattleScene::setIsWin(bool win, bool allFallen) {

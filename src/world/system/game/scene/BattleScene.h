@@ -1,7 +1,7 @@
 #pragma once
 // The battle scene: it owns the battle it shows and steps it every frame, and holds the layers that
-// bubbles, bullets and effects are shown on, the cell positions of the board, the stage's type and id and
-// the steps of the start sequence and the outcome; it shows the battle's state (its start's progress, won,
+// bubbles, bullets and effects are shown on, the cell positions of the board and the steps of the start
+// sequence and the outcome; it shows the battle's state (the stage's type and id, its start's progress, won,
 // failed, paused, the outcome's steps, the stage log record). It runs headless: the HUD is a bare node that
 // carries the turn driver's timed actions until the battle HUD exists, and the mode scenes of the stage types
 // derive from it.
@@ -174,8 +174,8 @@ class BattleScene : public BattleHost, public AtomDisplay {
 
     // ---- The rest of what the battle's rules ask (see BattleView) ----
 
-    int stageType() const override { return cs_type; }
-    int stageId() const override { return cs_level; }
+    int stageType() const override { return state_->cs_type; }
+    int stageId() const override { return state_->cs_level; }
     bool isWon() const override { return state_->won; }
     bool isFailed() const override { return state_->failed; }
     bool bonusGameRunning() const override { return state_->bonusGameRunning; }
@@ -330,8 +330,6 @@ class BattleScene : public BattleHost, public AtomDisplay {
 
     // ---- Fields the battle reads ----
 
-    int cs_type;
-    int cs_level;
     // The top-clear animation of a win has been played, at this column of row 1.
     bool _isPlayFinal = false;
     int topClearColumn = 0;

@@ -103,7 +103,7 @@ void DefeatModeScene::createMorgana(Morgana& boss) {
     betweenBosses_ = false;
     wokenOrder.push_back({boss._row, boss._col});
     platform::logf(platform::LogLevel::Debug, "battle: stage {} boss at ({}, {}) wakes in colour {}",
-                   cs_level, boss._row, boss._col, boss._color);
+                   stageId(), boss._row, boss._col, boss._color);
     if (Battle* owner = battle()) {
         owner->driver().checkBubbleCount(true);
     }

@@ -120,7 +120,7 @@ platform::RefPtr<EndlessModeScene> EndlessModeScene::create(int stageId, MapData
 
 EndlessModeScene::EndlessModeScene(int stageId, MapData* mapData)
     : BattleScene(StageType::Endless, stageId, mapData), props_(std::make_unique<EndlessProps>(*this)) {
-    cs_level = 0;
+    state().cs_level = 0;
     _view_moving = true;
     hud.propGuide = [this] { sceneTutorial::endlessStopWarning(*this); };
     hud.bonusGuide = [this] {

@@ -516,7 +516,7 @@ void MeteorTrigger::finish() {
 
 platform::RefPtr<Bubble> MeteorTrigger::getAChooseBubble(MapData& mapdata) {
     std::vector<platform::RefPtr<Bubble>> candidates;
-    const int first = scene_.cs_type == StageType::Release ? 1 : std::max(mapdata._currentRow + 1, 1);
+    const int first = scene_.stageType() == StageType::Release ? 1 : std::max(mapdata._currentRow + 1, 1);
     for (int row = first; row <= mapdata._total_row; ++row) {
         for (int col = 1; col <= mapdata._total_col; ++col) {
             if (platform::RefPtr<Bubble> bubble = mapdata.getDataAt(row, col); bubble && eligible(*bubble)) {

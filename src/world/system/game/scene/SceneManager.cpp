@@ -121,8 +121,8 @@ void SceneManager::stop() {
 
 void SceneManager::setCurrentScene(platform::RefPtr<BattleScene> scene) {
     if (scene) {
-        sceneType = scene->cs_type;
-        currentStage = scene->cs_level;
+        sceneType = scene->stageType();
+        currentStage = scene->stageId();
     }
     _currentScene = std::move(scene);
 }

@@ -525,7 +525,7 @@ TEST_F(BattleTest, ABattlePlaysTheStageItWasRunForWhateverTheSelectionSays) {
             continue;
         }
         ASSERT_NE(system.battle(), nullptr) << c.what;
-        EXPECT_EQ(system.battle()->scene().cs_type, c.type) << c.what;
+        EXPECT_EQ(system.battle()->scene().stageType(), c.type) << c.what;
         EXPECT_EQ(system.battle()->scene().stageId(), c.level) << c.what;
         EXPECT_EQ(g_.sceneManager->currentStage, c.level) << c.what;
         EXPECT_EQ(g_.sceneManager->sceneType, c.type) << c.what;

@@ -1,5 +1,6 @@
 // The board-effect kinds' own bursts and falls: which achievement each books, that a silent replacement
-// books none but still bursts, that falls book theirs whatever the flag, and that one-time bursts run once.
+// books none but still bursts, that falls book theirs whatever the flag, and that one-time bursts run once;
+// and that every kind pauses and resumes with the bubble.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -94,6 +95,51 @@ TEST_F(BoardEffectKindsTest, OneTimeBurstsRunOnceAndABurstViewGoesAfterItsMoveme
         EXPECT_LE(booked(), 1);
         wait(1.5);
         EXPECT_EQ(bubble->_view->getParent(), nullptr) << "the view has gone";
+    }
+}
+
+// Whether a kind's own armature (`_ani`) stands still as soon as the bubble pauses: the vortex, the colour
+// change and the three-eyes bubble let theirs finish the loop it is in.
+struct PauseCase {
+    int id;
+    const char* className;
+    bool stopsAtOnce;
+};
+
+const PauseCase kPauseKinds[] = {
+    {101, "NormalBubble", true},
+    {107, "FogBubble", true},
+    {112, "ClearRowBubble", true},
+    {113, "BlackBubble", true},
+    {114, "BlackHoleBubble", true},
+    {115, "ScreamBubble", true},
+    {116, "ThreeEyesBubble", false},
+    {118, "BatBubble", true},
+    {123, "InfectBubble", true},
+    {124, "AddBubble", true},
+    {126, "ColorChangeBubble", false},
+    {153, "ChangeVortexBubble", false},
+    {159, "Gift", true},
+    {162, "FireGragonBubble", true},
+};
+
+TEST_F(BoardEffectKindsTest, EveryKindPausesAndResumesWithTheBubble) {
+    for (const PauseCase& c : kPauseKinds) {
+        SCOPED_TRACE(c.className);
+        auto bubble = onBoard(BubbleFactory::createById(c.id));
+        ASSERT_TRUE(bubble);
+        EXPECT_EQ(bubble->className(), c.className);
+        const bool playing = bubble->_ani && bubble->_ani->getAnimation()->isPlaying();
+        bubble->pauseAni();
+        EXPECT_TRUE(bubble->_ispauseani) << "the paused flag is what the reveal and the scroll resume by";
+        if (playing && c.stopsAtOnce) {
+            EXPECT_TRUE(bubble->_ani->getAnimation()->isPaused());
+        }
+        bubble->resumeAni();
+        EXPECT_FALSE(bubble->_ispauseani);
+        if (bubble->_ani) {
+            EXPECT_FALSE(bubble->_ani->getAnimation()->isPaused());
+        }
     }
 }
 

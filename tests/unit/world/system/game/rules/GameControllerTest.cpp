@@ -14,6 +14,7 @@
 #include "platform/anim/ArmaturePool.h"
 #include "platform/base/Random.h"
 #include "platform/scene/Director.h"
+#include "resList.h"
 #include "tests/unit/world/system/game/logic/BoardFixture.h"
 #include "world/mdata/mdataManager.h"
 #include "world/system/game/bubble/BubbleFactory.h"
@@ -469,6 +470,48 @@ TEST_F(GameControllerTest, TheShotRecordsWhatItsStepsDid) {
     settle();
     EXPECT_TRUE(shot.group.empty());
     EXPECT_TRUE(shot.popped.empty());
+}
+
+// The landing sound and the score labels come from the record: the in-eliminate step draws the sound and
+// the scoring pass writes each burst's score and delay, and they play and show once the rules that wrote
+// them have run, not in the middle of a pass.
+TEST_F(GameControllerTest, TheLandingSoundAndTheScoreLabelsShowFromTheRecordAfterTheRules) {
+    start(redPairRow());
+    std::vector<std::string> played;
+    driver_->ruleServices().playEffectHook = [&](std::string_view sound) { played.emplace_back(sound); };
+    const auto labels = [&] {
+        int n = 0;
+        for (const auto& child : scene_->boardLayer()->getChildren()) {
+            n += child->getLocalZOrder() == Bubble::kScoreZ ? 1 : 0;
+        }
+        return n;
+    };
+    // A vine core in the group: the scoring pass tells the vine of it once the group is off the board.
+    int labelsInThePass = -1;
+    const platform::RefPtr<Bubble> core = at(1, 2);
+    core->_iscore = true;
+    bubbleHooks_->delACore = [&](Bubble&) { labelsInThePass = labels(); };
+    land(kRed, 1, 3, core);
+    settle();
+
+    const ShotResults& shot = driver_->shotResults();
+    ASSERT_EQ(shot.scores.size(), 3u);
+    int atOnce = 0;
+    for (std::size_t i = 0; i < shot.scores.size(); ++i) {
+        EXPECT_EQ(shot.scores[i].bubble.get(), shot.popped[i].get()) << "in the pass's order";
+        EXPECT_EQ(shot.scores[i].score, 10);
+        atOnce += shot.scores[i].delay == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(atOnce, 2) << "the landed and the touched bubble burst at once, the far one later";
+    EXPECT_EQ(labelsInThePass, 0) << "the pass only records its labels";
+    EXPECT_EQ(labels(), 2) << "the labels of the bursts at once show when the step is over";
+    frames(10);
+    EXPECT_EQ(labels(), 3);
+
+    ASSERT_TRUE(shot.hitSound.starts_with("g_name_music_affair_ball_match_")) << shot.hitSound;
+    const std::optional<std::string_view> file = resListValue(shot.hitSound);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(std::count(played.begin(), played.end(), std::string(*file)), 1) << "the recorded sound, once";
 }
 
 struct CensusCase {

@@ -107,7 +107,7 @@ TEST_F(BattleHudStateTest, AFailDisablesThePauseButtonWhileTheResultWaitsForTheF
 
 TEST_F(BattleHudStateTest, TheReleaseWinDisablesThePauseButtonOnly) {
     BattleScene& scene = run(kReleaseStage);
-    ASSERT_EQ(scene.cs_type, StageType::Release);
+    ASSERT_EQ(scene.stageType(), StageType::Release);
     GameMainUI& hud = hudOf(scene);
     hud.enableAllButton();
     ASSERT_TRUE(pauseEnabled(hud));

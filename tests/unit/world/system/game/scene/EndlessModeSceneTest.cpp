@@ -253,7 +253,7 @@ TEST(EndlessFigures, TheImpactLineChargesRowsByItsApexAndEatsAlongItsCurve) {
 TEST_F(EndlessModeSceneTest, TheFirstStageStartsAtSixAndAHalfRowsAndTurnsToWarnAtOnce) {
     ASSERT_TRUE(open());
     EXPECT_EQ(scene_->getStage(), 1);
-    EXPECT_EQ(scene_->cs_level, 0);
+    EXPECT_EQ(scene_->stageId(), 0);
     EXPECT_NEAR(scene_->getDiffRow(), 6.5, 1e-3);
     ASSERT_TRUE(runUntil([&] { return scene_->_gameRunning; }, 5));
     EXPECT_NEAR(scene_->getDiffRow(), 6.5, 1e-3);

@@ -93,7 +93,7 @@ TEST_F(SceneManagerTest, EachStageTypeGetsItsSceneTheMapKeepsItsChapterAndStages
         EXPECT_EQ(scene->stageId(), level) << c.what;
         EXPECT_EQ(g_.sceneManager->getCurrentScene(), scene.get()) << c.what;
         EXPECT_EQ(platform::Director::instance().getNextScene(), scene.get()) << c.what << ": shown next";
-        EXPECT_EQ(scene->cs_type, c.type) << c.what;
+        EXPECT_EQ(scene->stageType(), c.type) << c.what;
         EXPECT_EQ(dynamic_cast<ClassicModeScene*>(scene.get()) != nullptr, c.classicScene) << c.what;
         ASSERT_NE(scene->battle(), nullptr) << c.what << ": the scene owns its battle";
         EXPECT_EQ(unloaded_, c.chapter ? std::vector<int>{*c.chapter} : std::vector<int>{}) << c.what;

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "BattleBenchGame.h"
+#include "FrameHash.h"
 #include "config/GameNumbers.h"
 #include "config/config.h"
 #include "framwork/components/EventProtocol.h"
@@ -130,16 +131,7 @@ class Game {
         platform::Director::instance().stepFrame(kDt);
     }
     void draw() { target_->render(platform::Director::instance().getRunningScene()); }
-    // A hash of the target's pixels (FNV-1a over their channels).
-    std::uint64_t pixelHash() const {
-        std::uint64_t hash = 1469598103934665603ull;
-        for (const platform::Color4B& p : target_->image().pixels) {
-            for (std::uint8_t channel : {p.r, p.g, p.b, p.a}) {
-                hash = (hash ^ channel) * 1099511628211ull;
-            }
-        }
-        return hash;
-    }
+    std::uint64_t pixelHash() const { return frameHash(target_->image()); }
     bool savePng(const std::string& path) const { return target_->savePng(path); }
     long long drawnArea() const { return target_->isValid() ? target_->renderer()->drawnArea() : 0; }
     void frame() {

@@ -20,6 +20,7 @@
 
 #include <unistd.h>
 
+#include "FrameHash.h"
 #include "entry.h"
 #include "game.h"
 #include "platform/audio/AudioEngine.h"
@@ -102,16 +103,7 @@ class Title {
     // A timed frame, apart from the others so a profiler can count only these (--toggle-collect).
     [[gnu::noinline]] void measuredFrame() { platform::Director::instance().stepFrame(kDt); }
     long long drawnArea() const { return target_->renderer()->drawnArea(); }
-    // A hash of the target's pixels (FNV-1a over their channels).
-    std::uint64_t pixelHash() const {
-        std::uint64_t hash = 1469598103934665603ull;
-        for (const platform::Color4B& p : target_->image().pixels) {
-            for (std::uint8_t channel : {p.r, p.g, p.b, p.a}) {
-                hash = (hash ^ channel) * 1099511628211ull;
-            }
-        }
-        return hash;
-    }
+    std::uint64_t pixelHash() const { return frameHash(target_->image()); }
     bool savePng(const std::string& path) const { return target_->savePng(path); }
 
   private:

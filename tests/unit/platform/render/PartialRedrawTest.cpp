@@ -35,6 +35,17 @@ class PartialRedrawTest : public RenderFixture {
 
     long long drawnArea() { return kept->renderer()->drawnArea(); }
 
+    // How many pixels of the two pictures (of the fixture's size) differ.
+    static int differingPixels(const Image& a, const Image& b) {
+        int differing = 0;
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                differing += a.at(x, y) != b.at(x, y) ? 1 : 0;
+            }
+        }
+        return differing;
+    }
+
     // Text is drawn from copies of its pictures, whose partly clear pixels may round differently: by up to
     // 2 for each of two overlapping texts.
     static constexpr int kCopyRounding = 4;
@@ -148,14 +159,7 @@ TEST_F(PartialRedrawTest, MovingTranslucentShapesOnAWindowsFormatShowAsAWholeRed
         figure->setOpacity(static_cast<std::uint8_t>(150 + frame * 8));
         whole.render(scene.get());
         partial.render(scene.get());
-        const Image a = whole.image(), b = partial.image();
-        int differing = 0;
-        for (int y = 0; y < kSize; ++y) {
-            for (int x = 0; x < kSize; ++x) {
-                differing += a.at(x, y) != b.at(x, y) ? 1 : 0;
-            }
-        }
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(differingPixels(whole.image(), partial.image()), 0);
         if (frame > 0) {
             EXPECT_LT(partial.renderer()->drawnArea(), kSize * kSize) << "only the changed part is drawn";
         }
@@ -203,14 +207,7 @@ TEST_F(PartialRedrawTest, TinyShapesMovingByFractionsOfAPixelShowAsAWholeRedrawF
         }
         whole.render(scene.get());
         partial.render(scene.get());
-        const Image a = whole.image(), b = partial.image();
-        int differing = 0;
-        for (int y = 0; y < kSize; ++y) {
-            for (int x = 0; x < kSize; ++x) {
-                differing += a.at(x, y) != b.at(x, y) ? 1 : 0;
-            }
-        }
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(differingPixels(whole.image(), partial.image()), 0);
     }
 }
 
@@ -329,14 +326,7 @@ TEST_F(PartialRedrawTest, WhatAnOpaqueBackgroundCoversIsLeftOutAndTheRegionShows
         }
         whole.render(scene.get());
         partial.render(scene.get());
-        const Image a = whole.image(), b = partial.image();
-        int differing = 0;
-        for (int y = 0; y < kSize; ++y) {
-            for (int x = 0; x < kSize; ++x) {
-                differing += a.at(x, y) != b.at(x, y) ? 1 : 0;
-            }
-        }
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(differingPixels(whole.image(), partial.image()), 0);
     }
 }
 

@@ -35,6 +35,16 @@ class PartialRedrawTest : public RenderFixture {
 
     long long drawnArea() { return kept->renderer()->drawnArea(); }
 
+    // Two window-format targets over the fixture's pixels: one drawn whole each frame, one that keeps its
+    // pixels and draws only what changed.
+    static void prepareWholeAndKept(OffscreenRenderer& whole, OffscreenRenderer& partial) {
+        for (OffscreenRenderer* target : {&whole, &partial}) {
+            target->setViewMapping(ViewMapping::pixels(kSize));
+            target->setClearColor(kBackground);
+        }
+        partial.renderer()->setRetainsFrame(true);
+    }
+
     // How many pixels of the two pictures (of the fixture's size) differ.
     static int differingPixels(const Image& a, const Image& b) {
         int differing = 0;
@@ -130,11 +140,7 @@ TEST_F(PartialRedrawTest, EveryChangeShowsAsAWholeRedrawWouldDrawIt) {
 TEST_F(PartialRedrawTest, MovingTranslucentShapesOnAWindowsFormatShowAsAWholeRedrawFillsThem) {
     OffscreenRenderer whole({kSize, kSize}, false), partial({kSize, kSize}, false);
     ASSERT_TRUE(whole.isValid() && partial.isValid());
-    for (OffscreenRenderer* target : {&whole, &partial}) {
-        target->setViewMapping(ViewMapping::pixels(kSize));
-        target->setClearColor(kBackground);
-    }
-    partial.renderer()->setRetainsFrame(true);
+    prepareWholeAndKept(whole, partial);
     scene->removeAllChildren();
     auto backdrop = LayerColor::create({60, 140, 70, 255}, kSize, kSize);
     scene->addChild(backdrop);
@@ -173,11 +179,7 @@ TEST_F(PartialRedrawTest, MovingTranslucentShapesOnAWindowsFormatShowAsAWholeRed
 TEST_F(PartialRedrawTest, TinyShapesMovingByFractionsOfAPixelShowAsAWholeRedrawFillsThem) {
     OffscreenRenderer whole({kSize, kSize}, false), partial({kSize, kSize}, false);
     ASSERT_TRUE(whole.isValid() && partial.isValid());
-    for (OffscreenRenderer* target : {&whole, &partial}) {
-        target->setViewMapping(ViewMapping::pixels(kSize));
-        target->setClearColor(kBackground);
-    }
-    partial.renderer()->setRetainsFrame(true);
+    prepareWholeAndKept(whole, partial);
     scene->removeAllChildren();
     scene->addChild(LayerColor::create({60, 140, 70, 255}, kSize, kSize));
     auto sparks = DrawNode::create();
@@ -237,11 +239,7 @@ TEST_F(PartialRedrawTest, ATurningGlowRedrawsOnlyAroundItsVisibleTexels) {
         SCOPED_TRACE(c.name);
         OffscreenRenderer whole({kSize, kSize}, false), partial({kSize, kSize}, false);
         ASSERT_TRUE(whole.isValid() && partial.isValid());
-        for (OffscreenRenderer* target : {&whole, &partial}) {
-            target->setViewMapping(ViewMapping::pixels(kSize));
-            target->setClearColor(kBackground);
-        }
-        partial.renderer()->setRetainsFrame(true);
+        prepareWholeAndKept(whole, partial);
         scene->removeAllChildren();
         auto backdrop = Sprite::create(backdropFile);
         backdrop->setPosition(kSize / 2, kSize / 2);
@@ -293,11 +291,7 @@ TEST_F(PartialRedrawTest, WhatAnOpaqueBackgroundCoversIsLeftOutAndTheRegionShows
     // must not be drawn from it.
     OffscreenRenderer whole({kSize, kSize}, false), partial({kSize, kSize}, false);
     ASSERT_TRUE(whole.isValid() && partial.isValid());
-    for (OffscreenRenderer* target : {&whole, &partial}) {
-        target->setViewMapping(ViewMapping::pixels(kSize));
-        target->setClearColor(kBackground);
-    }
-    partial.renderer()->setRetainsFrame(true);
+    prepareWholeAndKept(whole, partial);
     scene->removeAllChildren();
     auto hidden = DrawNode::create();
     hidden->drawSolidCircle({100, 100}, 80, 0, 24, {0.9f, 0.1f, 0.1f, 0.6f});

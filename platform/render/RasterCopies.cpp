@@ -169,17 +169,22 @@ bool RasterCopies::draw(const Shape& shape, std::uintptr_t textureId, SDL_Textur
         return false;
     }
     if (++seen.uses < 2) {
-        // A first use: written straight into the target, or blitted from the layer it is rasterised into;
-        // kept only when it comes again.
+        // A first use: written straight into the target, else drawn from a copy made as the second use
+        // makes it, which is let go at once (kept only when it comes again). Blitted by SDL from the layer
+        // it is rasterised into, a picture with partly clear pixels came out up to two levels apart from
+        // its triangles and from its later uses (SDL's blit rounds its blend otherwise), so a piece drawn
+        // in two regions of one frame could show a seam.
         if (writeDirect(textureId, texture, blend, vertices, vertexCount, indices, indexCount)) {
             return true;
         }
-        SDL_Rect size;
-        if (!rasterise(texture, indices, indexCount, size)) {
+        if (!drawFresh(shape, textureId, texture, blend, origin, indices, indexCount, true)) {
             seen.uses = kRefused;
             return false;
         }
-        blit(scratch_.get(), &size, false, shape.colour, blend, {origin.x, origin.y, size.w, size.h});
+        if (auto made = copies_.find(shape.key); made != copies_.end()) {
+            bytes_ -= made->second.bytes;
+            copies_.erase(made);
+        }
         return true;
     }
     sightings_.erase(shape.key);

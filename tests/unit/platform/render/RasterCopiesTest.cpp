@@ -45,40 +45,33 @@ TEST_F(RasterCopiesTest, PicturesDrawnAgainShowWhatTheirTrianglesShow) {
         const char* name;
         bool fading;
         std::function<void(Sprite&)> pose;
-        // Untinted pictures with partly clear pixels, seen for the first time along the axes, are blitted
-        // from a layer with SDL's faster rounding.
-        int tolerance;
     };
     const Case cases[] = {
         {"opaque, scaled down at a fraction of a pixel", false,
          [](Sprite& s) {
              s.setPosition(60.3f, 70.7f);
              s.setScale(0.48f);
-         },
-         0},
-        {"opaque, enlarged", false, [](Sprite& s) { s.setScale(1.7f); }, 0},
-        {"turned", false, [](Sprite& s) { s.setRotation(33); }, 0},
-        {"flipped", false, [](Sprite& s) { s.setFlippedX(true); }, 0},
-        {"hanging over the left and bottom edges", false, [](Sprite& s) { s.setPosition(-20.4f, -15.6f); },
-         0},
+         }},
+        {"opaque, enlarged", false, [](Sprite& s) { s.setScale(1.7f); }},
+        {"turned", false, [](Sprite& s) { s.setRotation(33); }},
+        {"flipped", false, [](Sprite& s) { s.setFlippedX(true); }},
+        {"hanging over the left and bottom edges", false, [](Sprite& s) { s.setPosition(-20.4f, -15.6f); }},
         // Corners left of and above the target are cut toward zero, not down.
-        {"hanging over the left and top edges", false, [](Sprite& s) { s.setPosition(24.6f, 195.3f); }, 0},
+        {"hanging over the left and top edges", false, [](Sprite& s) { s.setPosition(24.6f, 195.3f); }},
         {"tinted and faded", true,
          [](Sprite& s) {
              s.setColor({200, 120, 255});
              s.setOpacity(170);
-         },
-         0},
-        {"opaque and faded", false, [](Sprite& s) { s.setOpacity(90); }, 0},
-        {"additive", true, [](Sprite& s) { s.setBlendAdditive(true); }, 0},
-        {"partly clear", true, [](Sprite& s) { s.setScale(0.8f); }, 2},
+         }},
+        {"opaque and faded", false, [](Sprite& s) { s.setOpacity(90); }},
+        {"additive", true, [](Sprite& s) { s.setBlendAdditive(true); }},
+        {"partly clear", true, [](Sprite& s) { s.setScale(0.8f); }},
         // Written and blended with the triangles' own arithmetic, from the first frame on.
         {"turned and partly clear", true,
          [](Sprite& s) {
              s.setRotation(-21);
              s.setScale(1.3f);
-         },
-         0},
+         }},
     };
     const std::string opaque = writePng("opaque.png", stripes(90, 70, false));
     const std::string fading = writePng("fading.png", stripes(90, 70, true));
@@ -92,7 +85,7 @@ TEST_F(RasterCopiesTest, PicturesDrawnAgainShowWhatTheirTrianglesShow) {
         // The first frame rasterises, the second keeps a copy, the third draws from it.
         for (int frame = 0; frame < 3; ++frame) {
             kept->renderer()->invalidate();
-            EXPECT_LE(largestDifference(), c.tolerance) << "frame " << frame;
+            EXPECT_EQ(largestDifference(), 0) << "frame " << frame;
         }
         EXPECT_GT(kept->renderer()->rasterCopyCount(), 0u) << "a copy is kept";
     }

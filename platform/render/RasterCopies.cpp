@@ -118,6 +118,41 @@ RasterCopies::Shape RasterCopies::shapeOf(std::uintptr_t textureId, const SDL_Ve
     return shape;
 }
 
+bool RasterCopies::drawsFromCopy(const Shape& shape, std::uintptr_t textureId, SDL_BlendMode blend,
+                                 const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                                 int indexCount, SDL_Point& origin) {
+    // As draw decides.
+    if (shape.key == 0 || (blend != SDL_BLENDMODE_BLEND && blend != SDL_BLENDMODE_ADD) ||
+        !cornersOf(vertices, vertexCount, origin) || turnedByNearlyAQuarter(vertices, vertexCount)) {
+        return false;
+    }
+    const Copy* found = findCopy(shape, textureId, indices, indexCount);
+    const bool replaces = shape.colour.a == 255 && blend == SDL_BLENDMODE_BLEND;
+    if (found == nullptr || (found->pixels && found->opaque == Opacity::Solid && !replaces)) {
+        return false;
+    }
+    return true;
+}
+
+void RasterCopies::touchCopy(const Shape& shape) {
+    if (auto it = copies_.find(shape.key); it != copies_.end()) {
+        it->second.lastUse = frame_;
+    }
+}
+
+bool RasterCopies::turnedByNearlyAQuarter(const SDL_Vertex* vertices, int vertexCount) const {
+    if (vertexCount != 4 || corners_.size() != 4) {
+        return false;
+    }
+    const int wholeX[4] = {corners_[0].x, corners_[1].x, corners_[2].x, corners_[3].x};
+    const int wholeY[4] = {corners_[0].y, corners_[1].y, corners_[2].y, corners_[3].y};
+    const float x[4] = {vertices[0].position.x, vertices[1].position.x, vertices[2].position.x,
+                        vertices[3].position.x};
+    const float y[4] = {vertices[0].position.y, vertices[1].position.y, vertices[2].position.y,
+                        vertices[3].position.y};
+    return twoPairs(wholeX) && twoPairs(wholeY) && !(twoPairs(x) && twoPairs(y));
+}
+
 bool RasterCopies::draw(const Shape& shape, std::uintptr_t textureId, SDL_Texture* texture,
                         SDL_BlendMode blend, const SDL_Vertex* vertices, int vertexCount, const int* indices,
                         int indexCount) {
@@ -134,16 +169,8 @@ bool RasterCopies::draw(const Shape& shape, std::uintptr_t textureId, SDL_Textur
     // corners are not: SDL draws it as triangles, turned, but its copy would be rasterised as a
     // rectangle, unturned. Such quads are drawn as triangles: written straight into the target where
     // they can be, as its other first uses are, else by SDL.
-    if (vertexCount == 4) {
-        const int wholeX[4] = {corners_[0].x, corners_[1].x, corners_[2].x, corners_[3].x};
-        const int wholeY[4] = {corners_[0].y, corners_[1].y, corners_[2].y, corners_[3].y};
-        const float x[4] = {vertices[0].position.x, vertices[1].position.x, vertices[2].position.x,
-                            vertices[3].position.x};
-        const float y[4] = {vertices[0].position.y, vertices[1].position.y, vertices[2].position.y,
-                            vertices[3].position.y};
-        if (twoPairs(wholeX) && twoPairs(wholeY) && !(twoPairs(x) && twoPairs(y))) {
-            return writeDirect(textureId, texture, blend, vertices, vertexCount, indices, indexCount);
-        }
+    if (turnedByNearlyAQuarter(vertices, vertexCount)) {
+        return writeDirect(textureId, texture, blend, vertices, vertexCount, indices, indexCount);
     }
     if (auto it = copies_.find(shape.key); it != copies_.end()) {
         Copy& found = it->second;

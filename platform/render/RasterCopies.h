@@ -59,6 +59,16 @@ class RasterCopies {
     bool draw(const Shape& shape, std::uintptr_t textureId, SDL_Texture* texture, SDL_BlendMode blend,
               const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);
 
+    // Whether draw, given these triangles with this blend now, draws them from a copy of their shape kept
+    // already: their pixels are then the copy's, placed at `origin` (their whole-pixel top-left corner),
+    // whatever fractions of a pixel their corners have.
+    bool drawsFromCopy(const Shape& shape, std::uintptr_t textureId, SDL_BlendMode blend,
+                       const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                       SDL_Point& origin);
+
+    // Counts this frame as a use of the shape's copy, as drawing from it would.
+    void touchCopy(const Shape& shape);
+
     // Fills untextured triangles of one colour straight into the target's surface, as the software
     // renderer would (see fillTriangles), inside `area` (target pixels); false when they must be drawn by
     // SDL. The renderer's clip is neither read nor set: a screen of small dots fills hundreds a frame.
@@ -144,6 +154,9 @@ class RasterCopies {
     bool sameShape(const Copy& copy, std::uintptr_t textureId, const int* indices, int indexCount) const;
     // The corners of the triangles relative to their whole-pixel top-left corner, into corners_.
     bool cornersOf(const SDL_Vertex* vertices, int vertexCount, SDL_Point& origin);
+    // Whether the quad's whole-pixel corners (corners_) lie on two columns and two rows while its own do
+    // not (see draw).
+    bool turnedByNearlyAQuarter(const SDL_Vertex* vertices, int vertexCount) const;
     // The box of corners_ from the origin; false when it is too large to copy.
     bool shapeSize(SDL_Rect& size) const;
     // corners_ as white vertices, into flat_.

@@ -285,6 +285,11 @@ struct SdlRenderer::Impl {
         std::optional<SDL_Rect> clip;
         std::size_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
         RasterCopies::Shape shape;
+        // A piece drawn from its shape's copy has a second fingerprint of what its pixels are made of (the
+        // shape, its whole-pixel place, colour, blend and clip; 0: none), so a picture moved by less than
+        // a pixel counts as the same where its pixels showing came from the copy too (fromCopy).
+        std::uint64_t wholePrint = 0;
+        bool fromCopy = false;
     };
     bool retainsFrame = false;
     bool surveying = false;
@@ -1166,6 +1171,11 @@ struct SdlRenderer::Impl {
             if (copies && texture != nullptr) {
                 piece.shape = copies->shapeOf(serialOf(texture), vertices, count, indices.data(),
                                               static_cast<int>(indices.size()));
+                SDL_Point origin;
+                if (copies->drawsFromCopy(piece.shape, serialOf(texture), piece.blend, vertices, count,
+                                          indices.data(), static_cast<int>(indices.size()), origin)) {
+                    piece.wholePrint = wholeFingerprint(piece.shape, piece.blend, origin);
+                }
             }
             piece.firstVertex = pieceVertices.size();
             piece.vertexCount = static_cast<std::size_t>(count);
@@ -1611,41 +1621,72 @@ struct SdlRenderer::Impl {
         return print.value();
     }
 
+    std::uint64_t wholeFingerprint(const RasterCopies::Shape& shape, SDL_BlendMode blend, SDL_Point origin) {
+        WordPrint print;
+        print.add(shape.key);
+        print.add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(origin.x)) << 32 |
+                  static_cast<std::uint32_t>(origin.y));
+        print.add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(blend)) << 32 |
+                  std::uint32_t{shape.colour.r} | std::uint32_t{shape.colour.g} << 8 |
+                  std::uint32_t{shape.colour.b} << 16 | std::uint32_t{shape.colour.a} << 24);
+        const SDL_Rect area = clip ? *clip : SDL_Rect{};
+        print.add(clip ? 1u : 0u);
+        print.addBytes(&area, sizeof area);
+        const std::uint64_t value = print.value();
+        return value == 0 ? 1 : value;
+    }
+
+    // Whether a piece shows as the last frame's did: the same fingerprint, or pixels from the same copy at
+    // the same place where the last one's showing came from that copy too.
+    static bool sameAsLast(const Piece& now, const Piece& last) {
+        return now.print == last.print ||
+               (now.wholePrint != 0 && now.wholePrint == last.wholePrint && last.fromCopy);
+    }
+
     // `changed`: the bounds of this frame's pieces and the last frame's that are not common to both in
     // the same order. Outside them every pixel is covered by the same pieces drawn in the same order,
-    // so it stays as it was.
+    // so it stays as it was. Pieces in `changed` are drawn whole, from their copy where they have one;
+    // a common one keeps what showed, redrawn in part from its copy where another changed over it.
     void compareWithLastFrame() {
         changed.clear();
         constexpr std::size_t kLookAhead = 16;
+        auto redrawn = [&](std::size_t k) {
+            pieces[k].fromCopy = pieces[k].wholePrint != 0;
+            changed.push_back(pieces[k].bounds);
+        };
         std::size_t i = 0, j = 0;
         while (i < pieces.size() && j < lastPieces.size()) {
-            if (pieces[i].print == lastPieces[j].print) {
+            if (sameAsLast(pieces[i], lastPieces[j])) {
+                pieces[i].fromCopy = pieces[i].wholePrint != 0 && lastPieces[j].fromCopy;
+                if (pieces[i].print != lastPieces[j].print) {
+                    copies->touchCopy(pieces[i].shape);  // as drawing it again would have
+                }
                 ++i;
                 ++j;
                 continue;
             }
             std::size_t added = 0, removed = 0;
             for (std::size_t k = 1; k <= kLookAhead && added == 0 && i + k < pieces.size(); ++k) {
-                added = pieces[i + k].print == lastPieces[j].print ? k : 0;
+                added = sameAsLast(pieces[i + k], lastPieces[j]) ? k : 0;
             }
             for (std::size_t k = 1; k <= kLookAhead && removed == 0 && j + k < lastPieces.size(); ++k) {
-                removed = lastPieces[j + k].print == pieces[i].print ? k : 0;
+                removed = sameAsLast(pieces[i], lastPieces[j + k]) ? k : 0;
             }
             if (added != 0 && (removed == 0 || added <= removed)) {
                 for (; added > 0; --added) {
-                    changed.push_back(pieces[i++].bounds);
+                    redrawn(i++);
                 }
             } else if (removed != 0) {
                 for (; removed > 0; --removed) {
                     changed.push_back(lastPieces[j++].bounds);
                 }
             } else {
-                changed.push_back(pieces[i++].bounds);
+                redrawn(i++);
                 changed.push_back(lastPieces[j++].bounds);
             }
         }
         for (; i < pieces.size(); ++i) {
-            changed.push_back(pieces[i].bounds);
+            redrawn(i);
         }
         for (; j < lastPieces.size(); ++j) {
             changed.push_back(lastPieces[j].bounds);
@@ -1811,6 +1852,9 @@ void SdlRenderer::render(Scene* scene) {
     d.planBottom(d.wholeChanged || resized);
     if (d.wholeChanged || resized || d.bottomToMake > 0) {
         d.changed.assign(1, whole);
+        for (Impl::Piece& piece : d.pieces) {
+            piece.fromCopy = piece.wholePrint != 0;
+        }
     } else {
         d.compareWithLastFrame();
     }

@@ -208,6 +208,63 @@ TEST_F(RasterCopiesTest, ATurnedSpotOfAClearPictureShowsWhatItsTrianglesShowFirs
     }
 }
 
+TEST_F(RasterCopiesTest, APictureMovedByLessThanAPixelIsNotRedrawnOnceItShowsFromItsCopy) {
+    // Like the title's bobbing logo: drawn from its copy, a picture whose whole-pixel corners stay where
+    // they were draws nothing, and the frame still shows what a whole redraw does. Its first use is
+    // blitted from SDL's layer (off by up to 2), so it is drawn again until what shows is its copy's.
+    struct Case {
+        const char* name;
+        bool fading;
+        float scale;
+    };
+    const Case cases[] = {{"partly clear", true, 1}, {"opaque, halved", false, 0.5f}};
+    struct Step {
+        float offset;
+        bool drawn;
+    };
+    // First use, copy kept, first drawn from it, then fractions; a whole pixel on, then fractions again.
+    const Step steps[] = {{0, true},     {0.05f, true}, {0.1f, true},   {0.15f, false},
+                          {0.2f, false}, {1.2f, true},  {1.22f, false}, {1.24f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->removeAllChildren();
+        auto sprite =
+            Sprite::create(writePng(c.fading ? "fading.png" : "opaque.png", stripes(40, 30, c.fading)));
+        sprite->setScale(c.scale);
+        scene->addChild(sprite);
+        for (std::size_t k = 0; k < std::size(steps); ++k) {
+            SCOPED_TRACE("step " + std::to_string(k));
+            sprite->setPosition(100.2f + steps[k].offset, 90.2f + steps[k].offset);
+            EXPECT_LE(largestDifference(), k == 0 ? 2 : 0);
+            if (k > 0) {
+                EXPECT_EQ(kept->renderer()->drawnArea() > 0, steps[k].drawn);
+            }
+        }
+    }
+}
+
+TEST_F(RasterCopiesTest, AStillPicturesFirstUseIsDrawnAgainWholeWhenItNextMovesByAFraction) {
+    // A still picture shows its first use (blitted from SDL's layer, off by up to 2) until something
+    // changes over it; a small picture passing over a part of it makes its copy there. Moved and moved back
+    // in one frame, it is surveyed again as it was, with its copy now kept; moved by a fraction of a pixel
+    // after that, it is drawn again whole, as only the part passed over showed from the copy.
+    auto still = Sprite::create(writePng("fading.png", stripes(40, 30, true)));
+    auto passer = Sprite::create(writePng("small.png", stripes(6, 6, false)));
+    still->setPosition(100.2f, 90.2f);
+    passer->setPosition(85.5f, 90.5f);
+    scene->addChild(still);
+    scene->addChild(passer);
+    EXPECT_LE(largestDifference(), 2) << "first use";
+    passer->setPosition(86.5f, 90.5f);
+    EXPECT_LE(largestDifference(), 2) << "passed over in part";
+    still->setPosition(101.2f, 90.2f);
+    still->setPosition(100.2f, 90.2f);
+    EXPECT_LE(largestDifference(), 2) << "surveyed again as it was";
+    still->setPosition(100.25f, 90.25f);
+    EXPECT_EQ(largestDifference(), 0) << "moved by a fraction";
+    EXPECT_GT(kept->renderer()->drawnArea(), 0);
+}
+
 TEST_F(RasterCopiesTest, OnlyATargetThatKeepsItsPixelsKeepsCopies) {
     scene->addChild(Sprite::create(writePng("opaque.png", stripes(20, 20, false))));
     for (int frame = 0; frame < 3; ++frame) {

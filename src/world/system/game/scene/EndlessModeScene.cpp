@@ -48,14 +48,6 @@ constexpr float kBonusLeaveTime = 0.4f;
 // The board window of a bonus stage.
 constexpr int kBonusWindow = 9;
 
-double pitch() {
-    return Ruler::getVerticalDistanceY();
-}
-
-GameData* figures() {
-    return g_gi != nullptr && g_gi->gameData ? g_gi->gameData.get() : nullptr;
-}
-
 // Plays the movement once and runs fn when it completes, or at once when the armature has nothing to play
 // under that name.
 void playThen(platform::Armature& armature, const std::string& movement, std::function<void()> fn) {
@@ -82,6 +74,14 @@ int limitOf(const platform::Value& value) {
 }
 
 }  // namespace
+
+double EndlessModeScene::pitch() {
+    return Ruler::getVerticalDistanceY();
+}
+
+GameData* EndlessModeScene::figures() {
+    return g_gi != nullptr && g_gi->gameData ? g_gi->gameData.get() : nullptr;
+}
 
 // ---- Figures ----
 

@@ -95,6 +95,10 @@ class EndlessModeScene : public BattleScene {
     static constexpr int kBonusBandFirst = 101;
     static constexpr int kBonusBandLast = 103;
     static constexpr const char* kStageArmature = "Mode_Endless_Ani";
+    // The board's row pitch, and the running game's figures (null outside a game): for the scene and its
+    // props alike.
+    static double pitch();
+    static GameData* figures();
 
     static platform::RefPtr<EndlessModeScene> create(int stageId, MapData* mapData = nullptr);
     explicit EndlessModeScene(int stageId, MapData* mapData = nullptr);

@@ -31,14 +31,6 @@ constexpr float kRushRiseTime = 0.4f;
 constexpr float kRushAniDrop = 275;
 constexpr float kMeteorScale = 2;
 
-double pitch() {
-    return Ruler::getVerticalDistanceY();
-}
-
-GameData* figures() {
-    return g_gi != nullptr && g_gi->gameData ? g_gi->gameData.get() : nullptr;
-}
-
 platform::audio::EffectHandle playLoop(std::string_view sound) {
     return platform::audio::AudioEngine::instance().playEffect(std::string(sound), true);
 }
@@ -136,7 +128,7 @@ void PauseTrigger::exitScene() {
 // ---- Rebound ----
 
 double RebindTrigger::distanceFor(double d) {
-    return d >= kRows + 1 ? kRows * pitch() : (d - 1) * pitch();
+    return d >= kRows + 1 ? kRows * EndlessModeScene::pitch() : (d - 1) * EndlessModeScene::pitch();
 }
 
 void RebindTrigger::trigger() {
@@ -170,8 +162,9 @@ void RebindTrigger::playRebindAni() {
             }
         });
     const double d = scene_.getDiffRow();
-    lastAniPosition = {g_resolutionSize.width / 2,
-                       static_cast<float>(0.75 * g_resolutionSize.height - (d - kRows) * pitch())};
+    lastAniPosition = {
+        g_resolutionSize.width / 2,
+        static_cast<float>(0.75 * g_resolutionSize.height - (d - kRows) * EndlessModeScene::pitch())};
     holder->setPosition(lastAniPosition);
     armature->getAnimation()->play("Endless_FanTan_Ani", -1, 0);
     armature->setVisible(true);
@@ -180,13 +173,13 @@ void RebindTrigger::playRebindAni() {
 // ---- Shield ----
 
 void ShieldTrigger::initUseCount() {
-    if (GameData* data = figures()) {
+    if (GameData* data = EndlessModeScene::figures()) {
         data->setLastingProp(kPropId, 1);
     }
 }
 
 void ShieldTrigger::updateUseCount(int useCount) {
-    GameData* data = figures();
+    GameData* data = EndlessModeScene::figures();
     if (data == nullptr) {
         return;
     }
@@ -198,8 +191,9 @@ void ShieldTrigger::effect() {
     _ani = newEffect(_view, kDomeZ, scene_);
     _ani->setLocalZOrder(1);
     const float half = _ani->getContentSize().height / 2;
-    _view->setPosition(g_resolutionSize.width / 2,
-                       static_cast<float>(EndlessModeScene::kTopLimit - endRow * pitch() - half));
+    _view->setPosition(
+        g_resolutionSize.width / 2,
+        static_cast<float>(EndlessModeScene::kTopLimit - endRow * EndlessModeScene::pitch() - half));
     _ani->setVisible(true);
     _ani->getAnimation()->play("Endless_FangHuZhao_Ani");
     if (Battle* owner = scene_.battle()) {
@@ -216,7 +210,7 @@ void ShieldTrigger::trigger(double displayRow) {
 }
 
 void ShieldTrigger::stop() {
-    const GameData* data = figures();
+    const GameData* data = EndlessModeScene::figures();
     if (_view && !(data != nullptr && data->getLastingProp(kPropId))) {
         _view->removeFromParent();
         _view.reset();
@@ -241,7 +235,7 @@ void ShieldTrigger::exitScene() {
 
 double ImpactTrigger::curvature() {
     const double hd = Ruler::getHhorizontalDistance();
-    return 8 * pitch() / (121 * hd * hd);
+    return 8 * EndlessModeScene::pitch() / (121 * hd * hd);
 }
 
 int ImpactTrigger::rowsToCharge(double y, double limitY) {
@@ -249,7 +243,7 @@ int ImpactTrigger::rowsToCharge(double y, double limitY) {
     if (y - r >= limitY) {
         return 0;
     }
-    return limitY - y > 0 ? static_cast<int>(std::ceil((limitY - y + r) / pitch())) : 1;
+    return limitY - y > 0 ? static_cast<int>(std::ceil((limitY - y + r) / EndlessModeScene::pitch())) : 1;
 }
 
 bool ImpactTrigger::pastLine(platform::Vec2 p, double centreX, double limitY) {
@@ -267,31 +261,36 @@ void ImpactTrigger::startEffect() {
     scene_.stopMoving();
     scene_._rowState = EndlessModeScene::RowState::IMPACT;
     _ani = newEffect(_view, kRushZ, scene_);
-    _view->setPosition(g_resolutionSize.width / 2, static_cast<float>(EndlessModeScene::kTopLimit -
-                                                                      kAniStartRow * pitch() - kRushAniDrop));
+    _view->setPosition(g_resolutionSize.width / 2,
+                       static_cast<float>(EndlessModeScene::kTopLimit -
+                                          kAniStartRow * EndlessModeScene::pitch() - kRushAniDrop));
     _ani->setVisible(true);
     _ani->getAnimation()->play("Endless_ChongCi_Ani");
     platform::WeakRef<EndlessModeScene> self(&scene_);
     _view->runAction(platform::Sequence::create(
-        platform::MoveBy::create(kRushRiseTime, {0, static_cast<float>(pitch() * (kAniStartRow - startRow))}),
+        platform::MoveBy::create(
+            kRushRiseTime, {0, static_cast<float>(EndlessModeScene::pitch() * (kAniStartRow - startRow))}),
         platform::CallFunc::create([self] {
             if (EndlessModeScene* scene = self.get()) {
                 scene->resumeMoving();
             }
         })));
-    const platform::Vec2 apex{g_resolutionSize.width / 2,
-                              static_cast<float>(EndlessModeScene::kTopLimit - startRow * pitch())};
+    const platform::Vec2 apex{
+        g_resolutionSize.width / 2,
+        static_cast<float>(EndlessModeScene::kTopLimit - startRow * EndlessModeScene::pitch())};
     platform::Node* layer = scene_.getLayer(SceneLayerID.DISPLAY_LAYER);
     const platform::Vec2 world = layer != nullptr ? layer->convertToWorldSpace(apex) : apex;
     _center = world.x;
     _limitY = world.y;
     _lastCleanRow.reset();
     platform::logf(platform::LogLevel::Debug, "endless: the impact rush starts with {} rows",
-                   figures() != nullptr ? figures()->getLastingProp(kPropId).value_or(0) : 0);
+                   EndlessModeScene::figures() != nullptr
+                       ? EndlessModeScene::figures()->getLastingProp(kPropId).value_or(0)
+                       : 0);
 }
 
 int ImpactTrigger::updateUseCount(int useCount) {
-    GameData* data = figures();
+    GameData* data = EndlessModeScene::figures();
     if (data == nullptr) {
         return 0;
     }
@@ -372,7 +371,7 @@ void ImpactTrigger::removeAni() {
 void ImpactTrigger::stop() {
     stopSound(_musicEffect);
     if (!_isRunning) {
-        if (GameData* data = figures()) {
+        if (GameData* data = EndlessModeScene::figures()) {
             data->setLastingProp(kPropId, std::nullopt);
         }
         return;
@@ -385,7 +384,7 @@ void ImpactTrigger::stop() {
 
 void ImpactTrigger::pass() {
     stopSound(_musicEffect);
-    GameData* data = figures();
+    GameData* data = EndlessModeScene::figures();
     if (!_isRunning) {
         if (data != nullptr) {
             data->setLastingProp(kPropId, std::nullopt);

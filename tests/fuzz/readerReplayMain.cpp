@@ -21,6 +21,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
+// Each reader's replay program defines these in a small source of its own (CMakeLists.txt writes it), so
+// this file compiles once for all of them.
+extern const char* const kFuzzName;
+extern const int kFuzzReplayInputs;
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -246,7 +251,7 @@ int main(int argc, char** argv) {
     }
     std::size_t inputs = seeds.size();
     std::mt19937 random(4028);
-    for (int i = 0; i < HEXPOP_FUZZ_REPLAY_INPUTS; ++i, ++inputs) {
+    for (int i = 0; i < kFuzzReplayInputs; ++i, ++inputs) {
         if (seeds.empty() || i % 8 == 7) {
             const std::string prefix = seeds.empty() ? "" : split(seeds[pick(random, seeds.size())]).first;
             run(prefix + randomValue(random, 0).dump());
@@ -271,6 +276,6 @@ int main(int argc, char** argv) {
         }
         run(prefix + text);
     }
-    std::printf("%s fuzz replay: %zu inputs passed\n", HEXPOP_FUZZ_NAME, inputs);
+    std::printf("%s fuzz replay: %zu inputs passed\n", kFuzzName, inputs);
     return 0;
 }

@@ -363,6 +363,8 @@ void connectWindow(platform::render::Window& window) {
             map->scrollByWheel(notches);
         }
     });
+    // Without its display the process cannot go on: the game is taken down in order, its save flushed.
+    window.setDisplayLostHandler([] { shutdownGame(); });
     window.setPressHandler([](platform::Vec2 at) { platform::ui::TextField::notifyTouchBeganAnywhere(at); });
     window.startTextInput();
     // A minimised window is the desktop's background: the engine and the game clock pause, and the

@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -46,6 +47,11 @@ SDL_Color toSdl(Color4B color);
 // rasterises on the processor. Asked of the X server, so no GL library is loaded to find out; true where
 // it cannot tell.
 bool rendersDirect(SDL_Window* window);
+
+// Where the window is on an X server: once the connection to it is lost (the server ended, the link
+// broke), `lost` is called, then the process ends with status 1, as Xlib cannot go on without its
+// display. An empty `lost` stops the calling (the window closed). Nothing elsewhere.
+void watchDisplayLoss(SDL_Window* window, std::function<void()> lost);
 
 // White text rows (from Fonts::layoutRows) stacked at the font's line skip, each aligned inside the widest
 // row; RGBA32 with the glyph coverage in alpha. Null when nothing shows or the font cannot be opened.

@@ -117,6 +117,7 @@ struct Window::Impl {
     TextEditHandler textEdit;
     PressHandler press;
     WheelHandler wheel;
+    DisplayLostHandler displayLost;
     bool minimized = false;
     std::weak_ptr<int> hookAlive;
     std::uint64_t hookId = 0;
@@ -296,6 +297,9 @@ struct Window::Impl {
     }
 
     void close() {
+        if (window) {
+            sdl::watchDisplayLoss(nullptr, {});
+        }
         Director& director = Director::instance();
         if (!hookAlive.expired()) {
             director.removeFrameHook(hookId);
@@ -403,6 +407,11 @@ bool Window::open(const WindowOptions& options) {
     // Regions sent to the window's framebuffer never wait for the screen, whatever the renderer says.
     impl_->vsync = SDL_GetRendererInfo(impl_->sdlRenderer, &info) == 0 &&
                    (info.flags & SDL_RENDERER_PRESENTVSYNC) && !impl_->ownFramebuffer;
+    sdl::watchDisplayLoss(impl_->window, [impl = impl_.get()] {
+        if (impl->displayLost) {
+            impl->displayLost();
+        }
+    });
     impl_->renderer = std::make_unique<SdlRenderer>(impl_->sdlRenderer);
     impl_->renderer->setRetainsFrame(impl_->ownFramebuffer);
     impl_->updateDrawable();
@@ -476,6 +485,10 @@ void Window::setPressHandler(PressHandler handler) {
 
 void Window::setWheelHandler(WheelHandler handler) {
     impl_->wheel = std::move(handler);
+}
+
+void Window::setDisplayLostHandler(DisplayLostHandler handler) {
+    impl_->displayLost = std::move(handler);
 }
 
 void Window::setVisibilityHandler(VisibilityHandler handler) {

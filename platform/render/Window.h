@@ -39,6 +39,9 @@ class Window {
     using PressHandler = std::function<void(Vec2 scenePoint)>;
     // Told of each turn of the mouse wheel, in notches: positive away from the user.
     using WheelHandler = std::function<void(float notches)>;
+    // Told once when the connection to the display is lost, just before the process ends with status 1
+    // (the windowing system cannot go on without it): the game's last chance to keep what it holds.
+    using DisplayLostHandler = std::function<void()>;
 
     Window();
     ~Window();
@@ -71,6 +74,7 @@ class Window {
     void setTextEditHandler(TextEditHandler handler);
     void setPressHandler(PressHandler handler);
     void setWheelHandler(WheelHandler handler);
+    void setDisplayLostHandler(DisplayLostHandler handler);
     void startTextInput();
     void stopTextInput();
 

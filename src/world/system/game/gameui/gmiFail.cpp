@@ -12,7 +12,6 @@
 #include "platform/base/Random.h"
 #include "platform/input/InputDispatcher.h"
 #include "platform/scene/Director.h"
-#include "platform/ui/LoadingBar.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Timeline.h"
 #include "resList.h"
@@ -97,7 +96,7 @@ FailUI* FailUI::preinit(gmiResoutFrame* frame, int level) {
     level_ = level;
     frame_ = platform::WeakRef<Widget>(frame != nullptr ? frame->node() : nullptr);
     leaving_ = false;
-    counting_ = false;
+    progress_.stop();
     if (frame != nullptr) {
         frame->setSizeUI(true);
     }
@@ -197,38 +196,11 @@ void FailUI::showBuyPropUI() {
 }
 
 void FailUI::showTaskUI() {
-    auto task = *SquirrelTaskManager::currentTaskState();
-    taskslots::fill(*this, "02RWSB_", task.collecttype, SquirrelTaskManager::getLevelData());
-    if (task.curschedule > task.totalschedule) {
-        task.curschedule = task.totalschedule;
-        if (SquirrelTaskEntry* entry = SquirrelTaskManager::currentTask()) {
-            entry->curschedule = task.totalschedule;
-        }
-    }
-    const double before = static_cast<double>(SquirrelTaskManager::lastSchedule());
-    displayed_ = before;
-    target_ = static_cast<double>(task.curschedule);
-    speed_ = (target_ - before) / kTaskCountUpSeconds;
-    counting_ = true;
-    seekWidgetByName<platform::ui::TextBase>("02RWSB_JinDuShuZi01text")
-        ->setString(std::to_string(static_cast<std::int64_t>(before)));
-    seekWidgetByName<platform::ui::TextBase>("02RWSB_JinDuShuZi03text")
-        ->setString(std::to_string(task.totalschedule));
-    taskslots::moveBar(seekWidgetByName<platform::ui::LoadingBar>("02RWSB_JinDuTiaobar"), before, target_,
-                       static_cast<double>(task.totalschedule), kTaskCountUpSeconds);
+    progress_.start(*this);
 }
 
 void FailUI::updateProgress(float dt) {
-    if (!counting_) {
-        return;
-    }
-    displayed_ += dt * speed_;
-    if (displayed_ >= target_) {
-        displayed_ = target_;
-        counting_ = false;
-    }
-    seekWidgetByName<platform::ui::TextBase>("02RWSB_JinDuShuZi01text")
-        ->setString(std::to_string(static_cast<std::int64_t>(displayed_)));
+    progress_.step(*this, dt);
 }
 
 void FailUI::upAdUi() {
@@ -296,7 +268,7 @@ void FailUI::onExit() {
     removeListeners();
     node()->unschedule(update_);
     update_ = {};
-    counting_ = false;
+    progress_.stop();
     if (backKey_) {
         platform::Director::instance().input().removeListener(backKey_.get());
         backKey_.reset();

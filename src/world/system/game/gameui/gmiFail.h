@@ -13,6 +13,7 @@
 #include "framwork/mvc/uiBase.h"
 #include "platform/input/EventListener.h"
 #include "platform/scene/Node.h"
+#include "world/system/game/gameui/gmiTaskSlots.h"
 #include "world/utils/GameDataRows.h"
 
 class gmiResoutFrame;
@@ -26,7 +27,6 @@ class FailUI : public uiBase {
     static constexpr int kFailLine = 158;      // c_uitext: under the plain body's title
     static constexpr int kFailuresAchievement = 22;
     static constexpr float kBannerUnitTime = 0.07f;
-    static constexpr float kTaskCountUpSeconds = 1.5f;
     // The stage map's follow-up of a retry: the stage's start panel again.
     static constexpr int kRetryMode = 2;
     static constexpr const char* kFailReason = "没有球了";
@@ -48,7 +48,7 @@ class FailUI : public uiBase {
     void showBuyPropUI();
 
     bool isShowTaskUI = false;
-    double displayedSchedule() const { return displayed_; }
+    double displayedSchedule() const { return progress_.shown(); }
     // The ranking shown now (empty until the friends' reply).
     const std::vector<RankRow>& rankList() const { return rankList_; }
     // The ranking's reply: the friends' rows with the player's stored best (resultRank::failRows). Only
@@ -71,10 +71,7 @@ class FailUI : public uiBase {
 
     int level_ = 0;
     platform::WeakRef<platform::ui::Widget> frame_;
-    double displayed_ = 0;
-    double target_ = 0;
-    double speed_ = 0;
-    bool counting_ = false;
+    taskslots::ProgressCountUp progress_{"02RWSB_", {"JinDuShuZi01text", "JinDuShuZi03text", "JinDuTiaobar"}};
     bool leaving_ = false;
     std::vector<RankRow> rankList_;
     bool rankQueryPending_ = false;

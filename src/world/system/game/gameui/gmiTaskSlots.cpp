@@ -8,6 +8,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/LoadingBar.h"
 #include "platform/ui/Text.h"
+#include "world/system/task/SquirrelTask/SquirrelTaskManager.h"
 
 namespace taskslots {
 
@@ -79,6 +80,41 @@ void moveBar(platform::ui::LoadingBar* bar, double from, double to, double total
             }
         },
         0);
+}
+
+void ProgressCountUp::start(uiBase& panel) {
+    auto task = *SquirrelTaskManager::currentTaskState();
+    fill(panel, prefix_, task.collecttype, SquirrelTaskManager::getLevelData());
+    if (task.curschedule > task.totalschedule) {
+        task.curschedule = task.totalschedule;
+        if (SquirrelTaskEntry* entry = SquirrelTaskManager::currentTask()) {
+            entry->curschedule = task.totalschedule;
+        }
+    }
+    const double before = static_cast<double>(SquirrelTaskManager::lastSchedule());
+    shown_ = before;
+    target_ = static_cast<double>(task.curschedule);
+    speed_ = (target_ - before) / kSeconds;
+    counting_ = true;
+    panel.seekWidgetByName<platform::ui::TextBase>(prefix_ + widgets_.figure)
+        ->setString(std::to_string(static_cast<std::int64_t>(before)));
+    panel.seekWidgetByName<platform::ui::TextBase>(prefix_ + widgets_.total)
+        ->setString(std::to_string(task.totalschedule));
+    moveBar(panel.seekWidgetByName<platform::ui::LoadingBar>(prefix_ + widgets_.bar), before, target_,
+            static_cast<double>(task.totalschedule), kSeconds);
+}
+
+void ProgressCountUp::step(uiBase& panel, float dt) {
+    if (!counting_) {
+        return;
+    }
+    shown_ += dt * speed_;
+    if (shown_ >= target_) {
+        shown_ = target_;
+        counting_ = false;
+    }
+    panel.seekWidgetByName<platform::ui::TextBase>(prefix_ + widgets_.figure)
+        ->setString(std::to_string(static_cast<std::int64_t>(shown_)));
 }
 
 }  // namespace taskslots

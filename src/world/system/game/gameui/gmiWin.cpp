@@ -22,7 +22,6 @@
 #include "platform/scene/Director.h"
 #include "platform/scene/SpriteFrameCache.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/LoadingBar.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Timeline.h"
 #include "resList.h"
@@ -143,7 +142,7 @@ WinUI* WinUI::preinit(Widget* hud, gmiResoutFrame* frame, int stars, std::int64_
     isfinished = false;
     leaving_ = false;
     starsLanded_ = 0;
-    AddTaskSchedule = false;
+    progress_.stop();
     winLeftBullet = launcherShotsLeft();
     shareChecked_ = false;
     // A panel left in a frame that is gone comes loose first.
@@ -249,25 +248,7 @@ void WinUI::showUIType() {
     if (!isShowTaskUI) {
         return;
     }
-    auto task = *SquirrelTaskManager::currentTaskState();
-    taskslots::fill(*this, "02RWCG_", task.collecttype, SquirrelTaskManager::getLevelData());
-    if (task.curschedule > task.totalschedule) {
-        task.curschedule = task.totalschedule;
-        if (SquirrelTaskEntry* entry = SquirrelTaskManager::currentTask()) {
-            entry->curschedule = task.totalschedule;
-        }
-    }
-    const double before = static_cast<double>(SquirrelTaskManager::lastSchedule());
-    _taskCurrentSchedule = before;
-    _taskTargetSchedule = static_cast<double>(task.curschedule);
-    _taskTimeSchedule = (_taskTargetSchedule - before) / kTaskCountUpSeconds;
-    AddTaskSchedule = true;
-    seekWidgetByName<platform::ui::TextBase>("02RWCG_JinDuXianShi01text")
-        ->setString(std::to_string(static_cast<std::int64_t>(before)));
-    seekWidgetByName<platform::ui::TextBase>("02RWCG_JinDuXianShi03text")
-        ->setString(std::to_string(task.totalschedule));
-    taskslots::moveBar(seekWidgetByName<platform::ui::LoadingBar>("02RWCG_JinDuTiaobar"), before,
-                       _taskTargetSchedule, static_cast<double>(task.totalschedule), kTaskCountUpSeconds);
+    progress_.start(*this);
 }
 
 void WinUI::openUIAniamte() {
@@ -359,15 +340,7 @@ void WinUI::updateProgress(float dt) {
         label->setVisible(true);
         label->setString(std::to_string(NumScore));
     }
-    if (AddTaskSchedule) {
-        _taskCurrentSchedule += dt * _taskTimeSchedule;
-        if (_taskCurrentSchedule >= _taskTargetSchedule) {
-            _taskCurrentSchedule = _taskTargetSchedule;
-            AddTaskSchedule = false;
-        }
-        seekWidgetByName<platform::ui::TextBase>("02RWCG_JinDuXianShi01text")
-            ->setString(std::to_string(static_cast<std::int64_t>(_taskCurrentSchedule)));
-    }
+    progress_.step(*this, dt);
 }
 
 void WinUI::addArmature(platform::Node* parent, platform::Vec2 at, const char* armature, const char* movement,

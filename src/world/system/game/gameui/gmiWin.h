@@ -14,6 +14,7 @@
 #include "framwork/mvc/uiBase.h"
 #include "platform/input/EventListener.h"
 #include "platform/scene/Node.h"
+#include "world/system/game/gameui/gmiTaskSlots.h"
 #include "world/utils/GameDataRows.h"
 
 class gmiResoutFrame;
@@ -25,7 +26,6 @@ class WinUI : public uiBase {
     static constexpr int kTitleText = 156;        // c_uitext: on the openings' and both variants' ribbons
     static constexpr float kOpeningUnitTime = 0.07f;
     static constexpr float kCountUpSeconds = 2.0f;
-    static constexpr float kTaskCountUpSeconds = 1.5f;
     static constexpr float kStarSparkleScale = 0.6f;
     // The stage map's follow-up after a win: the next stage or the chapter unlock.
     static constexpr int kStageMapMode = 1;
@@ -112,10 +112,8 @@ class WinUI : public uiBase {
     int starsLanded_ = 0;
     float timeScore = 0;
     float countCarry_ = 0;
-    bool AddTaskSchedule = false;
-    double _taskCurrentSchedule = 0;
-    double _taskTargetSchedule = 0;
-    double _taskTimeSchedule = 0;
+    taskslots::ProgressCountUp progress_{"02RWCG_",
+                                         {"JinDuXianShi01text", "JinDuXianShi03text", "JinDuTiaobar"}};
     bool leaving_ = false;
     std::vector<platform::WeakRef<platform::Node>> _aniviews;
     std::vector<RankRow> rankList_;

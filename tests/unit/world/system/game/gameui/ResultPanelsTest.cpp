@@ -10,12 +10,15 @@
 
 #include "framwork/mvc/systemBase.h"
 #include "platform/ui/Helper.h"
+#include "platform/ui/LoadingBar.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "tests/unit/world/system/game/gameui/HudFixture.h"
 #include "world/system/game/gameui/gmiFail.h"
 #include "world/system/game/gameui/gmiResoutFrame.h"
+#include "world/system/game/gameui/gmiTaskSlots.h"
 #include "world/system/game/gameui/gmiWin.h"
+#include "world/system/game/logic/PotBall.h"
 #include "world/system/task/SquirrelTask/SquirrelTaskManager.h"
 
 namespace {
@@ -265,6 +268,76 @@ TEST_F(ResultPanelsTest, TheTaskBodyNeedsARunningTaskWithMoreThanThreeSecondsLef
         d.taskCurItem_t.value = task;
         EXPECT_EQ(WinUI::isTasking(), c.tasking) << c.secondsLeft << " " << c.succ;
         EXPECT_EQ(FailUI::isTasking(), c.tasking) << c.secondsLeft << " " << c.succ;
+    }
+}
+
+// A ball the HUD's counters count as burst, by its bubble-table id.
+class CountedBall : public platform::Ref, public PotBall {
+  public:
+    explicit CountedBall(int id) : id_(id) {}
+    int potBallId() const override { return id_; }
+
+  private:
+    int id_;
+};
+
+// With a boss task running, both panels show its progress counting up from where it stood before the
+// battle to where the battle's bursts took it, with the task's total beside it and the bar moving along.
+TEST_F(ResultPanelsTest, BothPanelsCountTheTasksProgressUpFromBeforeTheBattle) {
+    struct Case {
+        bool win;
+        const char* taskPanel;  // shown once the panel's opening has played
+        const char* figure;
+        const char* total;
+        const char* bar;
+    };
+    const Case cases[] = {
+        {true, "02RWCG_RenWuChengGongpanel", "02RWCG_JinDuXianShi01text", "02RWCG_JinDuXianShi03text",
+         "02RWCG_JinDuTiaobar"},
+        {false, "02RWSB_RenWuShiBaigpanel", "02RWSB_JinDuShuZi01text", "02RWSB_JinDuShuZi03text",
+         "02RWSB_JinDuTiaobar"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.win ? "win" : "fail");
+        SquirrelTaskEntry task;
+        task.taskid = 1;
+        task.activestatus = 1;
+        task.activetime = serverTimeCount;
+        task.durationtime = 100;
+        task.collecttype = 138;
+        task.curschedule = 10;
+        task.totalschedule = 40;
+        d.taskStatusList_t.value = {task};
+        d.taskCurItem_t.value = task;
+        d.curMaxStage_t.value = 9;
+        NodePtr<GameMainUI> hud = openHud(3);
+        for (int i = 0; i < 6; ++i) {
+            Value burst = Value::record({{"bubble", refValue(platform::makeRef<CountedBall>(139).get())}});
+            burst.set("name", g_name_event_scene_eliminate_bubble);
+            g_gi->eventCenter->dispatchEvent(burst);
+        }
+        gmiResoutFrame* frame = result(*hud, c.win, 1, 100);
+        uiBase* panel = dynamic_cast<uiBase*>(frame->hosted());
+        ASSERT_NE(panel, nullptr);
+        auto text = [&](const char* name) {
+            return panel->seekWidgetByName<platform::ui::TextBase>(name)->getString();
+        };
+        auto* bar = panel->seekWidgetByName<platform::ui::LoadingBar>(c.bar);
+        for (int i = 0; i < 600 && !visible(*panel, c.taskPanel); ++i) {
+            frames(1);
+        }
+        ASSERT_TRUE(visible(*panel, c.taskPanel));
+        ASSERT_EQ(text(c.figure), "10") << "the count starts where the task stood";
+        EXPECT_EQ(text(c.total), "40");
+        EXPECT_FLOAT_EQ(bar->getPercent(), 25);
+        seconds(taskslots::ProgressCountUp::kSeconds / 2);
+        const int halfway = std::stoi(text(c.figure));
+        EXPECT_GT(halfway, 10);
+        EXPECT_LT(halfway, 16);
+        seconds(taskslots::ProgressCountUp::kSeconds);
+        EXPECT_EQ(text(c.figure), "16") << "six bosses burst";
+        EXPECT_FLOAT_EQ(bar->getPercent(), 40);
+        hud->removeFromParent();
     }
 }
 

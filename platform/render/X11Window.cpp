@@ -15,6 +15,17 @@ namespace {
 std::function<void()> g_displayLost;
 
 #if defined(HEXPOP_HAS_X11) && defined(SDL_VIDEO_DRIVER_X11)
+// The X display the window is on; null for none or for a window on another video driver.
+Display* x11Display(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window != nullptr && SDL_GetWindowWMInfo(window, &info) == SDL_TRUE &&
+        info.subsystem == SDL_SYSWM_X11) {
+        return info.info.x11.display;
+    }
+    return nullptr;
+}
+
 // Xlib's handler of a lost connection; Xlib ends the process if it returns. Xlib's own ends it through
 // exit(), whose static destructors would tear the engine down under the game, in the middle of a frame.
 int displayLost(Display*) {
@@ -35,11 +46,8 @@ int displayLost(Display*) {
 
 bool rendersDirect(SDL_Window* window) {
 #if defined(HEXPOP_HAS_X11) && defined(SDL_VIDEO_DRIVER_X11)
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    if (Display* display = x11Display(window)) {
         int opcode = 0, event = 0, error = 0;
-        Display* display = info.info.x11.display;
         return XQueryExtension(display, "DRI3", &opcode, &event, &error) ||
                XQueryExtension(display, "DRI2", &opcode, &event, &error);
     }
@@ -52,10 +60,7 @@ bool rendersDirect(SDL_Window* window) {
 void watchDisplayLoss(SDL_Window* window, std::function<void()> lost) {
     g_displayLost = std::move(lost);
 #if defined(HEXPOP_HAS_X11) && defined(SDL_VIDEO_DRIVER_X11)
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (g_displayLost && window != nullptr && SDL_GetWindowWMInfo(window, &info) == SDL_TRUE &&
-        info.subsystem == SDL_SYSWM_X11) {
+    if (g_displayLost && x11Display(window) != nullptr) {
         XSetIOErrorHandler(displayLost);
     }
 #else

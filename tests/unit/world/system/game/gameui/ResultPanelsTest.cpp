@@ -14,11 +14,11 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "tests/unit/world/system/game/gameui/HudFixture.h"
+#include "tests/unit/world/system/game/logic/PotBallStub.h"
 #include "world/system/game/gameui/gmiFail.h"
 #include "world/system/game/gameui/gmiResoutFrame.h"
 #include "world/system/game/gameui/gmiTaskSlots.h"
 #include "world/system/game/gameui/gmiWin.h"
-#include "world/system/game/logic/PotBall.h"
 #include "world/system/task/SquirrelTask/SquirrelTaskManager.h"
 
 namespace {
@@ -271,16 +271,6 @@ TEST_F(ResultPanelsTest, TheTaskBodyNeedsARunningTaskWithMoreThanThreeSecondsLef
     }
 }
 
-// A ball the HUD's counters count as burst, by its bubble-table id.
-class CountedBall : public platform::Ref, public PotBall {
-  public:
-    explicit CountedBall(int id) : id_(id) {}
-    int potBallId() const override { return id_; }
-
-  private:
-    int id_;
-};
-
 // With a boss task running, both panels show its progress counting up from where it stood before the
 // battle to where the battle's bursts took it, with the task's total beside it and the bar moving along.
 TEST_F(ResultPanelsTest, BothPanelsCountTheTasksProgressUpFromBeforeTheBattle) {
@@ -312,7 +302,7 @@ TEST_F(ResultPanelsTest, BothPanelsCountTheTasksProgressUpFromBeforeTheBattle) {
         d.curMaxStage_t.value = 9;
         NodePtr<GameMainUI> hud = openHud(3);
         for (int i = 0; i < 6; ++i) {
-            Value burst = Value::record({{"bubble", refValue(platform::makeRef<CountedBall>(139).get())}});
+            Value burst = Value::record({{"bubble", refValue(platform::makeRef<PotBallStub>(139).get())}});
             burst.set("name", g_name_event_scene_eliminate_bubble);
             g_gi->eventCenter->dispatchEvent(burst);
         }

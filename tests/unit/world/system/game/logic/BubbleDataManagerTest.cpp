@@ -8,22 +8,12 @@
 
 #include "config/constName.h"
 #include "framwork/components/EventRecord.h"
+#include "tests/unit/world/system/game/logic/PotBallStub.h"
 #include "world/system/game/logic/Bubble.h"
-#include "world/system/game/logic/PotBall.h"
 
 using platform::Value;
 
 namespace {
-
-// A bullet as the counters see it: a ball with a bubble-table id that is no board bubble.
-class FakeBullet : public platform::Ref, public PotBall {
-  public:
-    explicit FakeBullet(int id) : id_(id) {}
-    int potBallId() const override { return id_; }
-
-  private:
-    int id_;
-};
 
 class BubbleDataManagerTest : public ::testing::Test {
   protected:
@@ -59,7 +49,7 @@ TEST_F(BubbleDataManagerTest, FallsCountAsDroppedOnlyForBoardBubblesButAllEnterA
         {"bumper copy",
          Value::record({{"bubble", refValue(bubbleOf(101).get())}, {"isBubble", true}, {"isClone", true}}), 0,
          1},
-        {"bullet", Value::record({{"bubble", refValue(platform::makeRef<FakeBullet>(101).get())}}), 0, 1},
+        {"bullet", Value::record({{"bubble", refValue(platform::makeRef<PotBallStub>(101).get())}}), 0, 1},
     };
     for (const Case& c : cases) {
         counters.init();

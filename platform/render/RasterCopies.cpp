@@ -491,8 +491,25 @@ bool RasterCopies::writeDirect(std::uintptr_t textureId, SDL_Texture* texture, S
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
         return false;
     }
-    const bool drawn =
-        drawTriangles(surface, clip, texels, blend, vertices, vertexCount, indices, indexCount);
+    // The picture's texels that are not clear, among those its corners span (a texel past them on each side,
+    // for the rasteriser's picks): a turning glow's picture is mostly clear, and its pixels there stay.
+    const float width = static_cast<float>(source->width), height = static_cast<float>(source->height);
+    float u0 = std::numeric_limits<float>::max(), v0 = u0, u1 = -u0, v1 = -u0;
+    for (int i = 0; i < vertexCount; ++i) {
+        u0 = std::min(u0, vertices[i].tex_coord.x * width);
+        u1 = std::max(u1, vertices[i].tex_coord.x * width);
+        v0 = std::min(v0, vertices[i].tex_coord.y * height);
+        v1 = std::max(v1, vertices[i].tex_coord.y * height);
+    }
+    std::optional<SDL_Rect> shown;
+    // Written so that corners that are not numbers or lie far out leave every pixel to the rasteriser.
+    if (u0 >= 0 && v0 >= 0 && u1 <= width && v1 <= height) {
+        const int tx = static_cast<int>(u0) - 1, ty = static_cast<int>(v0) - 1;
+        shown =
+            visibleTexels(textureId, {tx, ty, static_cast<int>(u1) + 2 - tx, static_cast<int>(v1) + 2 - ty});
+    }
+    const bool drawn = drawTriangles(surface, clip, texels, blend, vertices, vertexCount, indices, indexCount,
+                                     shown ? &*shown : nullptr);
     if (SDL_MUSTLOCK(surface)) {
         SDL_UnlockSurface(surface);
     }

@@ -313,10 +313,35 @@ Triangle triangleAt(const SDL_Vertex* vertices, const int* indices, int i, const
     return t;
 }
 
-// Draws one triangle; its corners and texels are checked to be in reach already.
+// The pixels of a row, offsets 0 to `last` from its first, whose texel coordinate (value + k * step, in
+// units of `area`, cut down to whole texels as Stepper does) lies from `low` to `high` texels: `first` and
+// `last` narrowed to them (first > last when none).
+void narrowToTexels(std::int64_t value, std::int64_t step, std::int64_t area, int low, int high, int& first,
+                    int& last) {
+    const std::int64_t lo = low * area - value, hi = (static_cast<std::int64_t>(high) + 1) * area - 1 - value;
+    std::int64_t from = 0, to = last;
+    if (step == 0) {
+        if (lo > 0 || hi < 0) {
+            to = -1;
+        }
+    } else if (step > 0) {
+        from = -floorDiv(-lo, step);
+        to = floorDiv(hi, step);
+    } else {
+        from = -floorDiv(hi, -step);
+        to = floorDiv(lo, step);
+    }
+    first =
+        static_cast<int>(std::max<std::int64_t>(first, std::min<std::int64_t>(from, std::int64_t{last} + 1)));
+    last = static_cast<int>(std::min<std::int64_t>(last, std::max<std::int64_t>(to, -1)));
+}
+
+// Draws one triangle; its corners and texels are checked to be in reach already. `shown`, when given, holds
+// every texel the triangle reads that is not clear, and the blend leaves a pixel under a clear texel as it
+// is: only the pixels whose texels lie in it are blended.
 template <typename Blend>
 void drawTriangle(SDL_Surface* target, const SDL_Rect& clip, const TexelSource& source, const Blend& blend,
-                  const Triangle& t) {
+                  const Triangle& t, const SDL_Rect* shown) {
     const Point &d0 = t.d[0], &d1 = t.d[1], &d2 = t.d[2];
     int area = cross(d0, d1, d2.x, d2.y);
     if (area == 0) {
@@ -345,6 +370,23 @@ void drawTriangle(SDL_Surface* target, const SDL_Rect& clip, const TexelSource& 
     // A pixel on an edge that is not a top or left one is outside.
     const int least[3] = {isTopLeft(d1, d2, clockwise) ? 0 : 1, isTopLeft(d2, d0, clockwise) ? 0 : 1,
                           isTopLeft(d0, d1, clockwise) ? 0 : 1};
+    // Every texel the triangle reads lies between its corners' texels. Narrowing a row costs about what
+    // blending ten pixels does, so rows are narrowed only where the shown box leaves out a quarter or more
+    // of those texels (a glow's clear rim is left to the blend, which passes clear texels quickly).
+    if (shown != nullptr) {
+        const int x0 = std::max(shown->x, std::min({t.s[0].x, t.s[1].x, t.s[2].x}));
+        const int x1 = std::min(shown->x + shown->w - 1, std::max({t.s[0].x, t.s[1].x, t.s[2].x}));
+        const int y0 = std::max(shown->y, std::min({t.s[0].y, t.s[1].y, t.s[2].y}));
+        const int y1 = std::min(shown->y + shown->h - 1, std::max({t.s[0].y, t.s[1].y, t.s[2].y}));
+        const std::int64_t spanned =
+            std::int64_t{std::max({t.s[0].x, t.s[1].x, t.s[2].x}) - std::min({t.s[0].x, t.s[1].x, t.s[2].x}) +
+                         1} *
+            (std::max({t.s[0].y, t.s[1].y, t.s[2].y}) - std::min({t.s[0].y, t.s[1].y, t.s[2].y}) + 1);
+        const std::int64_t inside = x1 < x0 || y1 < y0 ? 0 : std::int64_t{x1 - x0 + 1} * (y1 - y0 + 1);
+        if (4 * inside > 3 * spanned) {
+            shown = nullptr;
+        }
+    }
     const Point& s2 = t.s[2];
     const std::int64_t s20x = t.s[0].x - s2.x, s21x = t.s[1].x - s2.x;
     const std::int64_t s20y = t.s[0].y - s2.y, s21y = t.s[1].y - s2.y;
@@ -367,6 +409,17 @@ void drawTriangle(SDL_Surface* target, const SDL_Rect& clip, const TexelSource& 
             } else if (need > 0) {
                 to = -1;
             }
+        }
+        if (from <= to && shown != nullptr) {
+            const std::int64_t w0 = row[0] + static_cast<std::int64_t>(from) * stepX[0];
+            const std::int64_t w1 = row[1] + static_cast<std::int64_t>(from) * stepX[1];
+            int first = 0, last = to - from;
+            narrowToTexels(w0 * s20x + w1 * s21x + baseX, texStepX, area, shown->x, shown->x + shown->w - 1,
+                           first, last);
+            narrowToTexels(w0 * s20y + w1 * s21y + baseY, texStepY, area, shown->y, shown->y + shown->h - 1,
+                           first, last);
+            to = from + last;
+            from += first;
         }
         if (from <= to) {
             const std::int64_t w0 = row[0] + static_cast<std::int64_t>(from) * stepX[0];
@@ -965,7 +1018,7 @@ bool fillTriangles(SDL_Surface* target, const SDL_Rect& clip, SDL_BlendMode blen
             return;
         }
         for (int i = 0; i < indexCount; i += 3) {
-            drawTriangle(target, clip, one, op, triangleAt(vertices, indices, i, one));
+            drawTriangle(target, clip, one, op, triangleAt(vertices, indices, i, one), nullptr);
         }
     };
     if (colour.a == 255) {
@@ -1008,7 +1061,8 @@ bool canWriteTriangles(const TexelSource& source, const SDL_Surface* target, SDL
 }
 
 bool drawTriangles(SDL_Surface* target, const SDL_Rect& clip, const TexelSource& source, SDL_BlendMode blend,
-                   const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount) {
+                   const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                   const SDL_Rect* shown) {
     Layout src, dst;
     if (!canWriteTriangles(source, target, blend) || !layoutOf(source.format, src) ||
         !layoutOf(*target->format, dst) || vertexCount <= 0 || indexCount <= 0 || indexCount % 3 != 0) {
@@ -1055,9 +1109,15 @@ bool drawTriangles(SDL_Surface* target, const SDL_Rect& clip, const TexelSource&
             }
         }
     }
+    // Copied texels replace the pixels, clear ones too.
+    if (blend == SDL_BLENDMODE_NONE) {
+        shown = nullptr;
+    } else if (shown != nullptr && (shown->w <= 0 || shown->h <= 0)) {
+        return true;
+    }
     auto drawAll = [&](const auto& op) {
         for (int i = 0; i < indexCount; i += 3) {
-            drawTriangle(target, clip, source, op, triangleAt(vertices, indices, i, source));
+            drawTriangle(target, clip, source, op, triangleAt(vertices, indices, i, source), shown);
         }
     };
     return withBlend(src, dst, colour, blend, drawAll);

@@ -37,8 +37,12 @@ bool canWriteTriangles(const TexelSource& source, const SDL_Surface* target, SDL
 // with the corners' colour and the blend, as the software renderer would at a scale of 1 and no viewport
 // offset. False, with nothing written, when a triangle is one the software renderer would draw another
 // way: as a rectangle copy (edges along the axes), or one whose texel products overflow its 32 bits.
+// `shown`, when given, is a box of the picture's texels holding every texel the triangles read that is not
+// clear: in BLEND and ADD, which leave a pixel under a clear texel as it is, only the pixels whose texels lie
+// in it are worked out (a glow's faint middle in a large clear picture), with the same result.
 bool drawTriangles(SDL_Surface* target, const SDL_Rect& clip, const TexelSource& source, SDL_BlendMode blend,
-                   const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);
+                   const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                   const SDL_Rect* shown = nullptr);
 
 // Writes untextured triangles of one colour, blended (BLEND), into an XRGB8888 target (RGB888, a window's
 // framebuffer; other formats are blitted by other routines of SDL's) inside `clip`, as

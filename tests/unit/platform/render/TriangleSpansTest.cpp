@@ -216,6 +216,71 @@ TEST_F(TriangleSpansTest, TrianglesOfAnyWindingAndCornersMatchSdlsTriangles) {
     }
 }
 
+TEST_F(TriangleSpansTest, PixelsOutsideTheShownTexelsAreLeftAsWithoutThem) {
+    // A picture clear but for a box of texels: drawn with that box given, only the pixels whose texels lie
+    // in it are worked out, and the target must come out as it does without the box.
+    const SDL_Rect box{6, 4, 5, 5};
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> x(-15, kWidth + 15), y(-15, kHeight + 15), uv(0, 1);
+    std::vector<Pose> poses = {quad(30.3f, 22.6f, 20.2f, 14.9f, 7, kWhite),
+                               quad(31.5f, 24.25f, 26.1f, 19.4f, 143, {200, 90, 255, 170}),
+                               quad(29.9f, 23.1f, 40.7f, 33.3f, 268, kWhite),
+                               quad(30.6f, 23.3f, -16.6f, 12.2f, 93, kWhite),
+                               quad(30.1f, 23.9f, 18.4f, 11.7f, 321, kWhite, {0.25f, 0.1f, 0.5f, 0.6f})};
+    for (int n = 0; n < 20; ++n) {
+        Pose pose;
+        for (int k = 0; k < 6; ++k) {
+            pose.vertices.push_back({{x(random), y(random)}, kWhite, {uv(random), uv(random)}});
+            pose.indices.push_back(k);
+        }
+        poses.push_back(pose);
+    }
+    const SDL_Rect empty{box.x, box.y, 0, 0};
+    for (std::size_t n = 0; n < poses.size(); ++n) {
+        const Pose& pose = poses[n];
+        for (SDL_BlendMode blend : kBlends) {
+            for (Uint32 targetFormat : kTargetFormats) {
+                SCOPED_TRACE(std::to_string(n) + " onto " + SDL_GetPixelFormatName(targetFormat) +
+                             (blend == SDL_BLENDMODE_ADD    ? ", added"
+                              : blend == SDL_BLENDMODE_NONE ? ", replacing"
+                                                            : ", blended"));
+                std::vector<std::uint32_t> pixels = picture(SDL_PIXELFORMAT_ABGR8888);
+                for (int ty = 0; ty < kTexHeight; ++ty) {
+                    for (int tx = 0; tx < kTexWidth; ++tx) {
+                        const SDL_Point at{tx, ty};
+                        if (!SDL_PointInRect(&at, &box)) {
+                            pixels[static_cast<std::size_t>(ty * kTexWidth + tx)] &= 0x00ffffffu;
+                        }
+                    }
+                }
+                const TexelSource source{pixels.data(), kTexWidth, kTexHeight, kTexWidth,
+                                         SDL_PIXELFORMAT_ABGR8888};
+                auto draw = [&](const SDL_Rect* shown, SDL_Surface* target) {
+                    return drawTriangles(target, {0, 0, kWidth, kHeight}, source, blend, pose.vertices.data(),
+                                         static_cast<int>(pose.vertices.size()), pose.indices.data(),
+                                         static_cast<int>(pose.indices.size()), shown);
+                };
+                SDL_Surface* whole = background(targetFormat);
+                SDL_Surface* narrowed = background(targetFormat);
+                const bool drawn = draw(nullptr, whole);
+                EXPECT_EQ(draw(&box, narrowed), drawn);
+                const std::size_t bytes = static_cast<std::size_t>(whole->pitch) * kHeight;
+                EXPECT_EQ(std::memcmp(whole->pixels, narrowed->pixels, bytes), 0);
+                // Nothing shown: a blend leaves the target as it was; a copy still replaces.
+                SDL_Surface* none = background(targetFormat);
+                SDL_Surface* untouched = background(targetFormat);
+                EXPECT_EQ(draw(&empty, none), drawn);
+                EXPECT_EQ(std::memcmp(none->pixels,
+                                      blend == SDL_BLENDMODE_NONE ? whole->pixels : untouched->pixels, bytes),
+                          0);
+                for (SDL_Surface* s : {whole, narrowed, none, untouched}) {
+                    SDL_FreeSurface(s);
+                }
+            }
+        }
+    }
+}
+
 TEST_F(TriangleSpansTest, WhatSdlDrawsAnotherWayIsRefusedAndLeftAlone) {
     struct Case {
         const char* name;

@@ -374,14 +374,13 @@ void drawTriangle(SDL_Surface* target, const SDL_Rect& clip, const TexelSource& 
     // blending ten pixels does, so rows are narrowed only where the shown box leaves out a quarter or more
     // of those texels (a glow's clear rim is left to the blend, which passes clear texels quickly).
     if (shown != nullptr) {
-        const int x0 = std::max(shown->x, std::min({t.s[0].x, t.s[1].x, t.s[2].x}));
-        const int x1 = std::min(shown->x + shown->w - 1, std::max({t.s[0].x, t.s[1].x, t.s[2].x}));
-        const int y0 = std::max(shown->y, std::min({t.s[0].y, t.s[1].y, t.s[2].y}));
-        const int y1 = std::min(shown->y + shown->h - 1, std::max({t.s[0].y, t.s[1].y, t.s[2].y}));
-        const std::int64_t spanned =
-            std::int64_t{std::max({t.s[0].x, t.s[1].x, t.s[2].x}) - std::min({t.s[0].x, t.s[1].x, t.s[2].x}) +
-                         1} *
-            (std::max({t.s[0].y, t.s[1].y, t.s[2].y}) - std::min({t.s[0].y, t.s[1].y, t.s[2].y}) + 1);
+        const int sx0 = std::min({t.s[0].x, t.s[1].x, t.s[2].x}),
+                  sx1 = std::max({t.s[0].x, t.s[1].x, t.s[2].x});
+        const int sy0 = std::min({t.s[0].y, t.s[1].y, t.s[2].y}),
+                  sy1 = std::max({t.s[0].y, t.s[1].y, t.s[2].y});
+        const int x0 = std::max(shown->x, sx0), x1 = std::min(shown->x + shown->w - 1, sx1);
+        const int y0 = std::max(shown->y, sy0), y1 = std::min(shown->y + shown->h - 1, sy1);
+        const std::int64_t spanned = std::int64_t{sx1 - sx0 + 1} * (sy1 - sy0 + 1);
         const std::int64_t inside = x1 < x0 || y1 < y0 ? 0 : std::int64_t{x1 - x0 + 1} * (y1 - y0 + 1);
         if (4 * inside > 3 * spanned) {
             shown = nullptr;

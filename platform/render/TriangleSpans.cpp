@@ -791,15 +791,8 @@ struct MaskView {
     int height() const { return at[3 + 2 * count()]; }
     const std::uint8_t* times() const { return at + 4 + 2 * count(); }
     bool holds(const MaskKey& key) const {
-        if (count() != key.count) {
-            return false;
-        }
-        for (int i = 0; i < 2 * key.count; ++i) {
-            if (at[1 + i] != key.places[static_cast<std::size_t>(i)]) {
-                return false;
-            }
-        }
-        return true;
+        return count() == key.count &&
+               std::memcmp(at + 1, key.places.data(), 2 * static_cast<std::size_t>(key.count)) == 0;
     }
 };
 
@@ -829,20 +822,28 @@ std::size_t FillMasks::size() const {
 
 namespace {
 
+// Whether the triangles are a fan from the first corner, each the first, the next and the one after it (0 1
+// 2, 0 2 3, ...), over all the corners: how the renderer gives an outline.
+bool isFan(const int* indices, int indexCount, int vertexCount) {
+    if (vertexCount < 3 || indexCount != 3 * (vertexCount - 2)) {
+        return false;
+    }
+    for (int i = 1; i + 1 < vertexCount; ++i) {
+        const int* t = indices + 3 * (i - 1);
+        if ((t[0] != 0) | (t[1] != i) | (t[2] != i + 1)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The mask of a small fan (see FillMasks), made the first time it is met; none when the outline is not such
 // a fan or is too large (a view of nothing). `corners`: whole-pixel corners (half pixels); `box`: the pixels
 // they span.
 MaskView maskOf(FillMasks& masks, const Point* corners, int vertexCount, const SDL_Rect& box,
-                const int* indices, int indexCount) {
-    if (vertexCount < 3 || vertexCount > kMaskCorners || indexCount != 3 * (vertexCount - 2) ||
-        box.w > kMaskSide || box.h > kMaskSide) {
+                const int* indices, int indexCount, bool fan) {
+    if (!fan || vertexCount > kMaskCorners || box.w > kMaskSide || box.h > kMaskSide) {
         return {};
-    }
-    for (int i = 1; i + 1 < vertexCount; ++i) {
-        const int* t = indices + 3 * (i - 1);
-        if (t[0] != 0 || t[1] != i || t[2] != i + 1) {
-            return {};
-        }
     }
     MaskKey key;
     key.count = vertexCount;
@@ -932,14 +933,44 @@ bool fillTriangles(SDL_Surface* target, const SDL_Rect& clip, SDL_BlendMode blen
         vertexCount <= 0 || indexCount <= 0 || indexCount % 3 != 0) {
         return false;
     }
-    if (!oneColourNearCorners(vertices, vertexCount, false)) {
-        return false;
+    // One pass over the corners: all of one colour and near the target, and (at most kMostCorners of them)
+    // cut to whole pixels, with the box they span, for the outline and the small fills.
+    constexpr int kMostCorners = 128;
+    Point corners[kMostCorners + 2];
+    SDL_Rect box{};
+    {
+        const bool keep = vertexCount <= kMostCorners;
+        std::uint32_t first = 0;
+        std::memcpy(&first, &vertices[0].color, sizeof first);
+        int minX = std::numeric_limits<int>::max(), minY = minX, maxX = std::numeric_limits<int>::min(),
+            maxY = maxX;
+        for (int i = 0; i < vertexCount; ++i) {
+            const SDL_Vertex& v = vertices[i];
+            std::uint32_t c = 0;
+            std::memcpy(&c, &v.color, sizeof c);
+            if (c != first || !(v.position.x > -kFar && v.position.x < kFar && v.position.y > -kFar &&
+                                v.position.y < kFar)) {
+                return false;
+            }
+            if (keep) {
+                const int x = static_cast<int>(v.position.x), y = static_cast<int>(v.position.y);
+                corners[i] = {x * (1 << kFixedBits), y * (1 << kFixedBits)};
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+        }
+        if (keep) {
+            box = {minX, minY, maxX - minX, maxY - minY};
+        }
     }
     const SDL_Color colour = vertices[0].color;
     // An opaque rectangle SDL fills whole: each pixel set to the colour itself.
-    if (SDL_Rect box; colour.a == 255 && wholeRectangle(vertices, vertexCount, indices, indexCount, box)) {
+    if (SDL_Rect whole;
+        colour.a == 255 && wholeRectangle(vertices, vertexCount, indices, indexCount, whole)) {
         SDL_Rect shown;
-        if (SDL_IntersectRect(&box, &clip, &shown)) {
+        if (SDL_IntersectRect(&whole, &clip, &shown)) {
             const std::uint32_t value =
                 std::uint32_t{colour.r} << 16 | std::uint32_t{colour.g} << 8 | std::uint32_t{colour.b};
             for (int y = shown.y; y < shown.y + shown.h; ++y) {
@@ -960,20 +991,34 @@ bool fillTriangles(SDL_Surface* target, const SDL_Rect& clip, SDL_BlendMode blen
                                 vertices[3].position.x == vertices[0].position.x &&
                                 vertices[1].position.x > vertices[0].position.x &&
                                 vertices[0].position.y > vertices[3].position.y;
-    const auto count = static_cast<unsigned>(vertexCount);
-    for (int i = 0; i < indexCount; i += 3) {
-        const int* t = indices + i;
-        if (static_cast<unsigned>(t[0]) >= count || static_cast<unsigned>(t[1]) >= count ||
-            static_cast<unsigned>(t[2]) >= count) {
-            return false;
+    // An edge along each axis may make a triangle half of a rectangle SDL fills instead.
+    const bool fan = isFan(indices, indexCount, vertexCount);
+    if (fan && !layerRectangle) {
+        // Its triangles read from the corners in place: a map's hundreds of sparks come here every frame.
+        const SDL_FPoint a = vertices[0].position;
+        for (int i = 1; i + 1 < vertexCount; ++i) {
+            const SDL_FPoint b = vertices[i].position, c = vertices[i + 1].position;
+            const bool alongX = (a.y == b.y) | (b.y == c.y) | (c.y == a.y);
+            const bool alongY = (a.x == b.x) | (b.x == c.x) | (c.x == a.x);
+            if (alongX & alongY) {
+                return false;
+            }
         }
-        const SDL_FPoint a = vertices[t[0]].position, b = vertices[t[1]].position,
-                         c = vertices[t[2]].position;
-        const bool alongX = a.y == b.y || b.y == c.y || c.y == a.y;
-        const bool alongY = a.x == b.x || b.x == c.x || c.x == a.x;
-        // An edge along each axis may make the triangle half of a rectangle SDL fills instead.
-        if (alongX && alongY && !layerRectangle) {
-            return false;
+    } else {
+        const auto count = static_cast<unsigned>(vertexCount);
+        for (int i = 0; i < indexCount; i += 3) {
+            const int* t = indices + i;
+            if (static_cast<unsigned>(t[0]) >= count || static_cast<unsigned>(t[1]) >= count ||
+                static_cast<unsigned>(t[2]) >= count) {
+                return false;
+            }
+            const SDL_FPoint a = vertices[t[0]].position, b = vertices[t[1]].position,
+                             c = vertices[t[2]].position;
+            const bool alongX = a.y == b.y || b.y == c.y || c.y == a.y;
+            const bool alongY = a.x == b.x || b.x == c.x || c.x == a.x;
+            if (alongX && alongY && !layerRectangle) {
+                return false;
+            }
         }
     }
     if (colour.a == 0) {
@@ -984,27 +1029,9 @@ bool fillTriangles(SDL_Surface* target, const SDL_Rect& clip, SDL_BlendMode blen
     }
     const std::uint32_t white = 0xffffffffu;
     const TexelSource one{&white, 1, 1, 1, SDL_PIXELFORMAT_ARGB8888};
-    // The whole-pixel corners, worked out once for the outline and the small fills.
-    constexpr int kMostCorners = 128;
-    Point corners[kMostCorners + 2];
-    SDL_Rect box{};
-    if (vertexCount <= kMostCorners) {
-        int minX = std::numeric_limits<int>::max(), minY = minX, maxX = std::numeric_limits<int>::min(),
-            maxY = maxX;
-        for (int i = 0; i < vertexCount; ++i) {
-            const int x = static_cast<int>(vertices[i].position.x),
-                      y = static_cast<int>(vertices[i].position.y);
-            corners[i] = {x * (1 << kFixedBits), y * (1 << kFixedBits)};
-            minX = std::min(minX, x);
-            maxX = std::max(maxX, x);
-            minY = std::min(minY, y);
-            maxY = std::max(maxY, y);
-        }
-        box = {minX, minY, maxX - minX, maxY - minY};
-    }
     const Rows rows{static_cast<std::uint8_t*>(target->pixels), target->pitch};
     const MaskView mask = masks != nullptr && vertexCount <= kMostCorners
-                              ? maskOf(*masks, corners, vertexCount, box, indices, indexCount)
+                              ? maskOf(*masks, corners, vertexCount, box, indices, indexCount, fan)
                               : MaskView{};
     auto fill = [&](const auto& op) {
         if (mask.at != nullptr && mask.usable()) {

@@ -544,6 +544,20 @@ TEST_F(TriangleSpansTest, FillsSdlMakesAnotherWayAreRefusedAndLeftAlone) {
     Pose other = quad(30, 20, 10, 8, 30, grey);
     Pose twoColours = other;
     twoColours.vertices[2].color = {255, 0, 0, 128};
+    // Outlines fanned from their first corner, as the renderer gives them, with one triangle that has an edge
+    // along each axis: through its first two edges, or through its last two.
+    auto fanOf = [&](std::vector<SDL_FPoint> corners) {
+        Pose pose;
+        for (const SDL_FPoint& p : corners) {
+            pose.vertices.push_back({p, grey, {0, 0}});
+        }
+        for (int i = 1; i + 1 < static_cast<int>(corners.size()); ++i) {
+            pose.indices.insert(pose.indices.end(), {0, i, i + 1});
+        }
+        return pose;
+    };
+    const Pose cornerFirst = fanOf({{30.5f, 20.5f}, {40.5f, 20.5f}, {40.5f, 12.3f}, {33.1f, 10.2f}});
+    const Pose cornerLast = fanOf({{30.5f, 20.5f}, {36.2f, 14.1f}, {40.5f, 12.3f}, {40.5f, 20.5f}});
     struct Case {
         const char* name;
         Pose pose;
@@ -553,6 +567,10 @@ TEST_F(TriangleSpansTest, FillsSdlMakesAnotherWayAreRefusedAndLeftAlone) {
     const Case cases[] = {
         // SDL fills a rectangle of two triangles as a rectangle, with its own blend.
         {"a rectangle along the axes", quad(30.5f, 20.5f, 10.2f, 8.3f, 0, grey), SDL_BLENDMODE_BLEND,
+         SDL_PIXELFORMAT_RGB888},
+        {"a fan's triangle along both axes by its first edges", cornerFirst, SDL_BLENDMODE_BLEND,
+         SDL_PIXELFORMAT_RGB888},
+        {"a fan's triangle along both axes by its last edges", cornerLast, SDL_BLENDMODE_BLEND,
          SDL_PIXELFORMAT_RGB888},
         {"corners of two colours", twoColours, SDL_BLENDMODE_BLEND, SDL_PIXELFORMAT_RGB888},
         {"added", other, SDL_BLENDMODE_ADD, SDL_PIXELFORMAT_RGB888},

@@ -1567,18 +1567,7 @@ struct SdlRenderer::Impl {
     // Whether a triangle has an edge along each axis (which SDL may fill as half of a rectangle).
     bool halfOfARectangle(const SDL_Vertex* vertices, int count) const {
         if (fanned) {
-            // The fan's triangles are its first corner and each two corners side by side after it, read in
-            // place, as the map's hundreds of sparks come here every frame.
-            const SDL_FPoint a = vertices[0].position;
-            for (int i = 1; i + 1 < count; ++i) {
-                const SDL_FPoint b = vertices[i].position, c = vertices[i + 1].position;
-                const bool alongX = (a.y == b.y) | (b.y == c.y) | (c.y == a.y);
-                const bool alongY = (a.x == b.x) | (b.x == c.x) | (c.x == a.x);
-                if (alongX & alongY) {
-                    return true;
-                }
-            }
-            return false;
+            return fanHasHalfOfARectangle(vertices, count);
         }
         for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
             const SDL_FPoint a = vertices[indices[i]].position, b = vertices[indices[i + 1]].position,

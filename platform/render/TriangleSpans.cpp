@@ -994,15 +994,8 @@ bool fillTriangles(SDL_Surface* target, const SDL_Rect& clip, SDL_BlendMode blen
     // An edge along each axis may make a triangle half of a rectangle SDL fills instead.
     const bool fan = isFan(indices, indexCount, vertexCount);
     if (fan && !layerRectangle) {
-        // Its triangles read from the corners in place: a map's hundreds of sparks come here every frame.
-        const SDL_FPoint a = vertices[0].position;
-        for (int i = 1; i + 1 < vertexCount; ++i) {
-            const SDL_FPoint b = vertices[i].position, c = vertices[i + 1].position;
-            const bool alongX = (a.y == b.y) | (b.y == c.y) | (c.y == a.y);
-            const bool alongY = (a.x == b.x) | (b.x == c.x) | (c.x == a.x);
-            if (alongX & alongY) {
-                return false;
-            }
+        if (fanHasHalfOfARectangle(vertices, vertexCount)) {
+            return false;
         }
     } else {
         const auto count = static_cast<unsigned>(vertexCount);

@@ -44,6 +44,22 @@ bool drawTriangles(SDL_Surface* target, const SDL_Rect& clip, const TexelSource&
                    const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
                    const SDL_Rect* shown = nullptr);
 
+// Whether a triangle of a fan from the first corner (0 1 2, 0 2 3, ... over all the corners, how the renderer
+// gives an outline) has an edge along each axis, which SDL may fill as half of a rectangle. Its triangles are
+// read from the corners in place: a map's hundreds of sparks are asked this every frame.
+inline bool fanHasHalfOfARectangle(const SDL_Vertex* vertices, int vertexCount) {
+    const SDL_FPoint a = vertices[0].position;
+    for (int i = 1; i + 1 < vertexCount; ++i) {
+        const SDL_FPoint b = vertices[i].position, c = vertices[i + 1].position;
+        const bool alongX = (a.y == b.y) | (b.y == c.y) | (c.y == a.y);
+        const bool alongY = (a.x == b.x) | (b.x == c.x) | (c.x == a.x);
+        if (alongX & alongY) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Writes untextured triangles of one colour, blended (BLEND), into an XRGB8888 target (RGB888, a window's
 // framebuffer; other formats are blitted by other routines of SDL's) inside `clip`, as
 // the software renderer fills them: the same pixels inside, each blended as its intermediate surface is

@@ -545,7 +545,8 @@ TEST_F(TriangleSpansTest, FillsSdlMakesAnotherWayAreRefusedAndLeftAlone) {
     Pose twoColours = other;
     twoColours.vertices[2].color = {255, 0, 0, 128};
     // Outlines fanned from their first corner, as the renderer gives them, with one triangle that has an edge
-    // along each axis: through its first two edges, or through its last two.
+    // along each axis: through its first two edges, or through its last two, in the first triangle or a later
+    // one.
     auto fanOf = [&](std::vector<SDL_FPoint> corners) {
         Pose pose;
         for (const SDL_FPoint& p : corners) {
@@ -558,6 +559,8 @@ TEST_F(TriangleSpansTest, FillsSdlMakesAnotherWayAreRefusedAndLeftAlone) {
     };
     const Pose cornerFirst = fanOf({{30.5f, 20.5f}, {40.5f, 20.5f}, {40.5f, 12.3f}, {33.1f, 10.2f}});
     const Pose cornerLast = fanOf({{30.5f, 20.5f}, {36.2f, 14.1f}, {40.5f, 12.3f}, {40.5f, 20.5f}});
+    const Pose laterRow = fanOf({{30.5f, 20.5f}, {35.2f, 14.1f}, {40.5f, 20.5f}, {40.5f, 26.8f}});
+    const Pose laterColumn = fanOf({{30.5f, 20.5f}, {36.1f, 25.2f}, {30.5f, 30.5f}, {24.2f, 30.5f}});
     struct Case {
         const char* name;
         Pose pose;
@@ -572,6 +575,10 @@ TEST_F(TriangleSpansTest, FillsSdlMakesAnotherWayAreRefusedAndLeftAlone) {
          SDL_PIXELFORMAT_RGB888},
         {"a fan's triangle along both axes by its last edges", cornerLast, SDL_BLENDMODE_BLEND,
          SDL_PIXELFORMAT_RGB888},
+        {"a later triangle of a fan along both axes, its first edge a row", laterRow, SDL_BLENDMODE_BLEND,
+         SDL_PIXELFORMAT_RGB888},
+        {"a later triangle of a fan along both axes, its first edge a column", laterColumn,
+         SDL_BLENDMODE_BLEND, SDL_PIXELFORMAT_RGB888},
         {"corners of two colours", twoColours, SDL_BLENDMODE_BLEND, SDL_PIXELFORMAT_RGB888},
         {"added", other, SDL_BLENDMODE_ADD, SDL_PIXELFORMAT_RGB888},
         {"a target with alpha", other, SDL_BLENDMODE_BLEND, SDL_PIXELFORMAT_ARGB8888},

@@ -1601,10 +1601,19 @@ struct SdlRenderer::Impl {
         const SDL_Rect area = clip ? *clip : SDL_Rect{};
         print.add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(blend)) << 32 | (clip ? 1u : 0u));
         print.addBytes(&area, sizeof area);
-        print.addBytes(vertices, sizeof(SDL_Vertex) * static_cast<std::size_t>(count));
         if (fanned) {
-            print.add(kFanPrint | indices.size());
+            // A fan's corners share one colour and no texture (fillConvex makes them so): that colour and
+            // their places tell it, in fewer words than whole vertices (a map's sparks are hundreds a frame).
+            std::uint32_t colour = 0;
+            std::memcpy(&colour, &vertices[0].color, sizeof colour);
+            print.add(kFanPrint | std::uint64_t{colour} << 24 | indices.size());
+            for (int i = 0; i < count; ++i) {
+                std::uint64_t place = 0;
+                std::memcpy(&place, &vertices[i].position, sizeof place);
+                print.add(place);
+            }
         } else {
+            print.addBytes(vertices, sizeof(SDL_Vertex) * static_cast<std::size_t>(count));
             print.addBytes(indices.data(), sizeof(int) * indices.size());
         }
         return print.value();

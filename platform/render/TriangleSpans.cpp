@@ -555,11 +555,14 @@ namespace {
 // True when every corner has the first corner's colour and lies near the target (a corner that is not a
 // number fails too), with texture coordinates inside the picture when `textured`.
 bool oneColourNearCorners(const SDL_Vertex* vertices, int vertexCount, bool textured) {
-    const SDL_Color colour = vertices[0].color;
+    // Colours compared as one word each.
+    std::uint32_t colour = 0;
+    std::memcpy(&colour, &vertices[0].color, sizeof colour);
     for (int i = 0; i < vertexCount; ++i) {
         const SDL_Vertex& v = vertices[i];
-        const SDL_Color& c = v.color;
-        if (c.r != colour.r || c.g != colour.g || c.b != colour.b || c.a != colour.a) {
+        std::uint32_t c = 0;
+        std::memcpy(&c, &v.color, sizeof c);
+        if (c != colour) {
             return false;
         }
         if (!(v.position.x > -kFar && v.position.x < kFar && v.position.y > -kFar && v.position.y < kFar)) {
@@ -933,44 +936,14 @@ bool fillTriangles(SDL_Surface* target, const SDL_Rect& clip, SDL_BlendMode blen
         vertexCount <= 0 || indexCount <= 0 || indexCount % 3 != 0) {
         return false;
     }
-    // One pass over the corners: all of one colour and near the target, and (at most kMostCorners of them)
-    // cut to whole pixels, with the box they span, for the outline and the small fills.
-    constexpr int kMostCorners = 128;
-    Point corners[kMostCorners + 2];
-    SDL_Rect box{};
-    {
-        const bool keep = vertexCount <= kMostCorners;
-        std::uint32_t first = 0;
-        std::memcpy(&first, &vertices[0].color, sizeof first);
-        int minX = std::numeric_limits<int>::max(), minY = minX, maxX = std::numeric_limits<int>::min(),
-            maxY = maxX;
-        for (int i = 0; i < vertexCount; ++i) {
-            const SDL_Vertex& v = vertices[i];
-            std::uint32_t c = 0;
-            std::memcpy(&c, &v.color, sizeof c);
-            if (c != first || !(v.position.x > -kFar && v.position.x < kFar && v.position.y > -kFar &&
-                                v.position.y < kFar)) {
-                return false;
-            }
-            if (keep) {
-                const int x = static_cast<int>(v.position.x), y = static_cast<int>(v.position.y);
-                corners[i] = {x * (1 << kFixedBits), y * (1 << kFixedBits)};
-                minX = std::min(minX, x);
-                maxX = std::max(maxX, x);
-                minY = std::min(minY, y);
-                maxY = std::max(maxY, y);
-            }
-        }
-        if (keep) {
-            box = {minX, minY, maxX - minX, maxY - minY};
-        }
+    if (!oneColourNearCorners(vertices, vertexCount, false)) {
+        return false;
     }
     const SDL_Color colour = vertices[0].color;
     // An opaque rectangle SDL fills whole: each pixel set to the colour itself.
-    if (SDL_Rect whole;
-        colour.a == 255 && wholeRectangle(vertices, vertexCount, indices, indexCount, whole)) {
+    if (SDL_Rect box; colour.a == 255 && wholeRectangle(vertices, vertexCount, indices, indexCount, box)) {
         SDL_Rect shown;
-        if (SDL_IntersectRect(&whole, &clip, &shown)) {
+        if (SDL_IntersectRect(&box, &clip, &shown)) {
             const std::uint32_t value =
                 std::uint32_t{colour.r} << 16 | std::uint32_t{colour.g} << 8 | std::uint32_t{colour.b};
             for (int y = shown.y; y < shown.y + shown.h; ++y) {
@@ -1022,6 +995,24 @@ bool fillTriangles(SDL_Surface* target, const SDL_Rect& clip, SDL_BlendMode blen
     }
     const std::uint32_t white = 0xffffffffu;
     const TexelSource one{&white, 1, 1, 1, SDL_PIXELFORMAT_ARGB8888};
+    // The whole-pixel corners, worked out once for the outline and the small fills.
+    constexpr int kMostCorners = 128;
+    Point corners[kMostCorners + 2];
+    SDL_Rect box{};
+    if (vertexCount <= kMostCorners) {
+        int minX = std::numeric_limits<int>::max(), minY = minX, maxX = std::numeric_limits<int>::min(),
+            maxY = maxX;
+        for (int i = 0; i < vertexCount; ++i) {
+            const int x = static_cast<int>(vertices[i].position.x),
+                      y = static_cast<int>(vertices[i].position.y);
+            corners[i] = {x * (1 << kFixedBits), y * (1 << kFixedBits)};
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+        box = {minX, minY, maxX - minX, maxY - minY};
+    }
     const Rows rows{static_cast<std::uint8_t*>(target->pixels), target->pitch};
     const MaskView mask = masks != nullptr && vertexCount <= kMostCorners
                               ? maskOf(*masks, corners, vertexCount, box, indices, indexCount, fan)

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/render/Rects.h"
 #include "platform/render/TriangleSpans.h"
 #include "platform/render/WordPrint.h"
 
@@ -414,7 +415,7 @@ std::optional<SDL_Rect> RasterCopies::visibleTexels(std::uintptr_t textureId, co
     entry = {textureId, texels, std::nullopt};
     SDL_Rect inside;
     const SDL_Rect whole{0, 0, source->width, source->height};
-    if (!SDL_IntersectRect(&texels, &whole, &inside)) {
+    if (!intersectRects(texels, whole, inside)) {
         return entry.visible;
     }
     int x0 = inside.x + inside.w, y0 = inside.y + inside.h, x1 = inside.x - 1, y1 = inside.y - 1;
@@ -458,7 +459,7 @@ SDL_Surface* RasterCopies::writableSurface(SDL_Rect& clip) {
     if (SDL_RenderIsClipEnabled(target_)) {
         SDL_Rect set;
         SDL_RenderGetClipRect(target_, &set);
-        if (!SDL_IntersectRect(&set, &clip, &clip)) {
+        if (!intersectRects(set, clip, clip)) {
             clip = {0, 0, 0, 0};
         }
     }
@@ -529,7 +530,7 @@ bool RasterCopies::fill(SDL_Surface* surface, const SDL_Rect& area, SDL_BlendMod
     }
     const SDL_Rect whole{0, 0, surface->w, surface->h};
     SDL_Rect clip;
-    if (!SDL_IntersectRect(&area, &whole, &clip)) {
+    if (!intersectRects(area, whole, clip)) {
         clip = {0, 0, 0, 0};
     }
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
@@ -639,7 +640,7 @@ SDL_Rect RasterCopies::visibleReach(std::uintptr_t textureId, const Source& sour
                           t = static_cast<int>(std::floor(y0 - kPixels));
                 const SDL_Rect image{l, t, static_cast<int>(std::ceil(x1 + kPixels)) - l + 1,
                                      static_cast<int>(std::ceil(y1 + kPixels)) - t + 1};
-                if (!SDL_IntersectRect(&box, &image, &box)) {
+                if (!intersectRects(box, image, box)) {
                     continue;
                 }
             }
@@ -647,11 +648,11 @@ SDL_Rect RasterCopies::visibleReach(std::uintptr_t textureId, const Source& sour
         if (reach.w <= 0 || reach.h <= 0) {
             reach = box;
         } else {
-            SDL_UnionRect(&reach, &box, &reach);
+            uniteRects(reach, box, reach);
         }
     }
     SDL_Rect cut{0, 0, 0, 0};
-    return SDL_IntersectRect(&reach, &size, &cut) ? cut : SDL_Rect{0, 0, 0, 0};
+    return intersectRects(reach, size, cut) ? cut : SDL_Rect{0, 0, 0, 0};
 }
 
 bool RasterCopies::spanRaster(std::uintptr_t textureId, SDL_Texture* texture, const int* indices,

@@ -21,6 +21,7 @@
 #include "platform/render/ClipProvider.h"
 #include "platform/render/Fonts.h"
 #include "platform/render/RasterCopies.h"
+#include "platform/render/Rects.h"
 #include "platform/render/SdlSupport.h"
 #include "platform/render/TextureCache.h"
 #include "platform/render/WordPrint.h"
@@ -1266,7 +1267,7 @@ struct SdlRenderer::Impl {
         const SDL_Rect reach{left, top, static_cast<int>(std::ceil(x2)) + 2 - left,
                              static_cast<int>(std::ceil(y2)) + 2 - top};
         SDL_Rect cut;
-        if (SDL_IntersectRect(&bounds, &reach, &cut)) {
+        if (intersectRects(bounds, reach, cut)) {
             bounds = cut;
         }
     }
@@ -1426,7 +1427,7 @@ struct SdlRenderer::Impl {
         }
         const SDL_Rect all{0, 0, bottom.width, bottom.height};
         SDL_Rect cut;
-        if (bottom.width == drawn->w && bottom.height == drawn->h && SDL_IntersectRect(&area, &all, &cut)) {
+        if (bottom.width == drawn->w && bottom.height == drawn->h && intersectRects(area, all, cut)) {
             const std::size_t row = static_cast<std::size_t>(bottom.width) * 4;
             for (int y = cut.y; y < cut.y + cut.h; ++y) {
                 std::memcpy(static_cast<std::uint8_t*>(drawn->pixels) +
@@ -1558,7 +1559,7 @@ struct SdlRenderer::Impl {
         SDL_Rect box{left, top, right - left, bottom - top};
         SDL_Rect limit = clip ? *clip : SDL_Rect{0, 0, lastWidth, lastHeight};
         SDL_Rect shown;
-        if (!SDL_IntersectRect(&box, &limit, &shown)) {
+        if (!intersectRects(box, limit, shown)) {
             return std::nullopt;
         }
         return shown;
@@ -1722,9 +1723,8 @@ struct SdlRenderer::Impl {
         for (SDL_Rect region : changed) {
             for (std::size_t k = 0; k < joined.size();) {
                 SDL_Rect both;
-                SDL_UnionRect(&region, &joined[k], &both);
-                if (SDL_HasIntersection(&region, &joined[k]) ||
-                    area(both) - area(region) - area(joined[k]) < cost) {
+                uniteRects(region, joined[k], both);
+                if (rectsMeet(region, joined[k]) || area(both) - area(region) - area(joined[k]) < cost) {
                     region = both;
                     joined[k] = joined.back();
                     joined.pop_back();
@@ -1756,7 +1756,7 @@ struct SdlRenderer::Impl {
                 cells[cell] = r;
                 order[count++] = cell;
             } else {
-                SDL_UnionRect(&cells[cell], &r, &cells[cell]);
+                uniteRects(cells[cell], r, cells[cell]);
             }
         }
         changed.clear();

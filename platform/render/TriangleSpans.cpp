@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/render/Rects.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -352,7 +354,7 @@ void drawTriangle(SDL_Surface* target, const SDL_Rect& clip, const TexelSource& 
     SDL_Rect box{minX >> kFixedBits, minY >> kFixedBits, (maxX - minX) >> kFixedBits,
                  (maxY - minY) >> kFixedBits};
     SDL_Rect cut;
-    if (!SDL_IntersectRect(&box, &clip, &cut)) {
+    if (!intersectRects(box, clip, cut)) {
         return;
     }
     const bool clockwise = area > 0;
@@ -659,7 +661,7 @@ bool fillConvexFan(const Rows& target, const SDL_Rect& clip, const Op& op, Point
     const SDL_Rect box{minX >> kFixedBits, minY >> kFixedBits, (maxX - minX) >> kFixedBits,
                        (maxY - minY) >> kFixedBits};
     SDL_Rect cut;
-    if (!SDL_IntersectRect(&box, &clip, &cut)) {
+    if (!intersectRects(box, clip, cut)) {
         return true;
     }
     const int px = (cut.x << kFixedBits) + (1 << kFixedBits) / 2;
@@ -705,7 +707,7 @@ bool fillSmall(const Rows& target, const SDL_Rect& clip, const Op& op, const Poi
         return false;
     }
     SDL_Rect cut;
-    if (!SDL_IntersectRect(&box, &clip, &cut)) {
+    if (!intersectRects(box, clip, cut)) {
         return true;
     }
     std::uint8_t times[kSmallPixels] = {};
@@ -911,7 +913,7 @@ void fillMask(const Rows& target, const SDL_Rect& clip, const Op& op, const Mask
               const SDL_Rect& box) {
     const SDL_Rect placed{box.x, box.y, mask.width(), mask.height()};
     SDL_Rect cut;
-    if (!SDL_IntersectRect(&placed, &clip, &cut)) {
+    if (!intersectRects(placed, clip, cut)) {
         return;
     }
     const std::uint8_t* all = mask.times();
@@ -943,7 +945,7 @@ bool fillTriangles(SDL_Surface* target, const SDL_Rect& clip, SDL_BlendMode blen
     // An opaque rectangle SDL fills whole: each pixel set to the colour itself.
     if (SDL_Rect box; colour.a == 255 && wholeRectangle(vertices, vertexCount, indices, indexCount, box)) {
         SDL_Rect shown;
-        if (SDL_IntersectRect(&box, &clip, &shown)) {
+        if (intersectRects(box, clip, shown)) {
             const std::uint32_t value =
                 std::uint32_t{colour.r} << 16 | std::uint32_t{colour.g} << 8 | std::uint32_t{colour.b};
             for (int y = shown.y; y < shown.y + shown.h; ++y) {
@@ -1199,7 +1201,7 @@ bool blendPicture(SDL_Surface* target, const SDL_Rect& clip, const TexelSource& 
     }
     const SDL_Rect whole{at.x, at.y, source.width, source.height};
     SDL_Rect cut;
-    if (!SDL_IntersectRect(&whole, &clip, &cut)) {
+    if (!intersectRects(whole, clip, cut)) {
         return true;
     }
     if (runs != nullptr && runs->rows.size() != static_cast<std::size_t>(source.height) + 1) {

@@ -1,0 +1,63 @@
+#include "platform/render/Rects.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace platform::render {
+namespace {
+
+std::string text(const SDL_Rect& r) {
+    return "{" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.w) + ", " +
+           std::to_string(r.h) + "}";
+}
+
+bool same(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+// The renderer's own intersection and union stand in for SDL's on every frame's pieces and regions, so they
+// must answer as SDL does for every pair: overlapping, touching, apart, nested, empty or of negative size,
+// and with the result written over either input.
+TEST(RectsTest, AnswerAsSdlDoesForEveryPair) {
+    const std::vector<SDL_Rect> rects = {
+        {0, 0, 10, 10},  {5, 5, 10, 10}, {10, 0, 5, 5},    {0, 10, 5, 5}, {2, 2, 3, 3},
+        {-4, -6, 8, 20}, {20, 20, 1, 1}, {3, 3, 0, 5},     {3, 3, 5, 0},  {1, 1, -2, 4},
+        {7, -3, 4, -1},  {9, 9, 1, 1},   {-10, 4, 30, 2},  {0, 0, 0, 0},  {4, 0, 2, 40},
+        {-1, -1, 1, 1},  {6, 6, 100, 1}, {11, 11, 12, 13}, {0, 5, 10, 1},
+    };
+    // Ours start from what SDL's results started from, as SDL leaves a result's place alone at times.
+    const SDL_Rect start{77, 88, 99, 111};
+    for (const SDL_Rect& a : rects) {
+        for (const SDL_Rect& b : rects) {
+            const std::string pair = text(a) + " and " + text(b);
+            EXPECT_EQ(rectsMeet(a, b), SDL_HasIntersection(&a, &b) == SDL_TRUE) << pair;
+
+            SDL_Rect sdl = start, ours = start;
+            const bool sdlMet = SDL_IntersectRect(&a, &b, &sdl) == SDL_TRUE;
+            EXPECT_EQ(intersectRects(a, b, ours), sdlMet) << pair;
+            EXPECT_TRUE(same(ours, sdl)) << pair << ": " << text(ours) << " against SDL's " << text(sdl);
+
+            sdl = start;
+            ours = start;
+            SDL_UnionRect(&a, &b, &sdl);
+            uniteRects(a, b, ours);
+            EXPECT_TRUE(same(ours, sdl)) << pair << ": " << text(ours) << " against SDL's " << text(sdl);
+
+            // Written over the first input, then over the second.
+            SDL_Rect sdlA = a, oursA = a;
+            EXPECT_EQ(intersectRects(oursA, b, oursA), SDL_IntersectRect(&sdlA, &b, &sdlA) == SDL_TRUE)
+                << pair;
+            EXPECT_TRUE(same(oursA, sdlA)) << pair;
+            SDL_Rect sdlB = b, oursB = b;
+            uniteRects(a, oursB, oursB);
+            SDL_UnionRect(&a, &sdlB, &sdlB);
+            EXPECT_TRUE(same(oursB, sdlB)) << pair;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace platform::render

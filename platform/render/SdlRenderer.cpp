@@ -1552,10 +1552,19 @@ struct SdlRenderer::Impl {
         static constexpr float kFar = 1 << 20;
         auto clampF = [](float v) { return std::clamp(v, -kFar, kFar); };
         const int margin = textured || halfOfARectangle(vertices, count) ? 1 : 0;
-        const int left = static_cast<int>(std::floor(clampF(x0))) - margin;
-        const int top = static_cast<int>(std::floor(clampF(y0))) - margin;
-        const int right = static_cast<int>(std::ceil(clampF(x1))) + margin;
-        const int bottom = static_cast<int>(std::ceil(clampF(y1))) + margin;
+        // Floor and ceiling in whole numbers, inside the clamp (every such int a float holds exactly).
+        auto floorOf = [](float v) {
+            const int i = static_cast<int>(v);
+            return static_cast<float>(i) > v ? i - 1 : i;
+        };
+        auto ceilOf = [](float v) {
+            const int i = static_cast<int>(v);
+            return static_cast<float>(i) < v ? i + 1 : i;
+        };
+        const int left = floorOf(clampF(x0)) - margin;
+        const int top = floorOf(clampF(y0)) - margin;
+        const int right = ceilOf(clampF(x1)) + margin;
+        const int bottom = ceilOf(clampF(y1)) + margin;
         SDL_Rect box{left, top, right - left, bottom - top};
         SDL_Rect limit = clip ? *clip : SDL_Rect{0, 0, lastWidth, lastHeight};
         SDL_Rect shown;

@@ -383,6 +383,13 @@ TEST_F(TriangleSpansTest, ShapesOfOneColourMatchSdlsFills) {
             poses.push_back(dot(x + 9, y - 4, r, 12));
         }
     }
+    // A dot's corners whose triangles leave a fan's order only in the last one: filled as its triangles,
+    // not as the outline.
+    for (const float r : {2.5f, 9.0f}) {
+        Pose pose = dot(30.4f, 20.6f, r, 12);
+        pose.indices[pose.indices.size() - 3] = 1;
+        poses.push_back(pose);
+    }
     std::mt19937 sizes(7);
     for (int i = 0; i < 12; ++i) {
         const float x = place(sizes), y = place(sizes) * 0.7f;

@@ -1644,11 +1644,46 @@ struct SdlRenderer::Impl {
         return value == 0 ? 1 : value;
     }
 
+    // What sameAsLast reads of a piece, side by side: a frame's moving sparks each look ahead in both
+    // frames' pieces, which would otherwise load two lines of memory for every piece looked at. A last
+    // frame's piece keeps its second fingerprint only when its showing came from the copy.
+    struct Sameness {
+        std::uint64_t print = 0, wholePrint = 0;
+    };
+    std::vector<Sameness> nowSameness, lastSameness;
+
+    // The prints a frame's pieces have, as bits of a filter: a piece none of whose prints is in the other
+    // frame's filter has nothing there to look ahead for. In a frame of hundreds of moving sparks, every
+    // spark's look-ahead ends so at once.
+    struct PrintFilter {
+        static constexpr std::size_t kBits = std::size_t{1} << 14;
+        std::array<std::uint64_t, kBits / 64> words{};
+
+        void clear() { words.fill(0); }
+        void add(std::uint64_t print) {
+            const std::size_t bit = print & (kBits - 1);
+            words[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+        }
+        bool mayHold(std::uint64_t print) const {
+            const std::size_t bit = print & (kBits - 1);
+            return ((words[bit >> 6] >> (bit & 63)) & 1) != 0;
+        }
+        void add(const Sameness& s) {
+            add(s.print);
+            if (s.wholePrint != 0) {
+                add(s.wholePrint);
+            }
+        }
+        bool mayMatch(const Sameness& s) const {
+            return mayHold(s.print) || (s.wholePrint != 0 && mayHold(s.wholePrint));
+        }
+    };
+    PrintFilter nowPrints, lastPrints;
+
     // Whether a piece shows as the last frame's did: the same fingerprint, or pixels from the same copy at
     // the same place where the last one's showing came from that copy too.
-    static bool sameAsLast(const Piece& now, const Piece& last) {
-        return now.print == last.print ||
-               (now.wholePrint != 0 && now.wholePrint == last.wholePrint && last.fromCopy);
+    static bool sameAsLast(const Sameness& now, const Sameness& last) {
+        return now.print == last.print || (now.wholePrint != 0 && now.wholePrint == last.wholePrint);
     }
 
     // `changed`: the bounds of this frame's pieces and the last frame's that are not common to both in
@@ -1662,9 +1697,22 @@ struct SdlRenderer::Impl {
             pieces[k].fromCopy = pieces[k].wholePrint != 0;
             changed.push_back(pieces[k].bounds);
         };
+        nowSameness.resize(pieces.size());
+        nowPrints.clear();
+        for (std::size_t k = 0; k < pieces.size(); ++k) {
+            nowSameness[k] = {pieces[k].print, pieces[k].wholePrint};
+            nowPrints.add(nowSameness[k]);
+        }
+        lastSameness.resize(lastPieces.size());
+        lastPrints.clear();
+        for (std::size_t k = 0; k < lastPieces.size(); ++k) {
+            const Piece& last = lastPieces[k];
+            lastSameness[k] = {last.print, last.fromCopy ? last.wholePrint : 0};
+            lastPrints.add(lastSameness[k]);
+        }
         std::size_t i = 0, j = 0;
         while (i < pieces.size() && j < lastPieces.size()) {
-            if (sameAsLast(pieces[i], lastPieces[j])) {
+            if (sameAsLast(nowSameness[i], lastSameness[j])) {
                 pieces[i].fromCopy = pieces[i].wholePrint != 0 && lastPieces[j].fromCopy;
                 if (pieces[i].print != lastPieces[j].print) {
                     copies->touchCopy(pieces[i].shape);  // as drawing it again would have
@@ -1674,11 +1722,15 @@ struct SdlRenderer::Impl {
                 continue;
             }
             std::size_t added = 0, removed = 0;
-            for (std::size_t k = 1; k <= kLookAhead && added == 0 && i + k < pieces.size(); ++k) {
-                added = sameAsLast(pieces[i + k], lastPieces[j]) ? k : 0;
+            const bool mayBeAdded = nowPrints.mayMatch(lastSameness[j]);
+            for (std::size_t k = 1; mayBeAdded && k <= kLookAhead && added == 0 && i + k < pieces.size();
+                 ++k) {
+                added = sameAsLast(nowSameness[i + k], lastSameness[j]) ? k : 0;
             }
-            for (std::size_t k = 1; k <= kLookAhead && removed == 0 && j + k < lastPieces.size(); ++k) {
-                removed = sameAsLast(pieces[i], lastPieces[j + k]) ? k : 0;
+            const bool mayBeRemoved = lastPrints.mayMatch(nowSameness[i]);
+            for (std::size_t k = 1;
+                 mayBeRemoved && k <= kLookAhead && removed == 0 && j + k < lastPieces.size(); ++k) {
+                removed = sameAsLast(nowSameness[i], lastSameness[j + k]) ? k : 0;
             }
             if (added != 0 && (removed == 0 || added <= removed)) {
                 for (; added > 0; --added) {

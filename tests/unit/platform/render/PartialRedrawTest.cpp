@@ -501,6 +501,66 @@ TEST_F(PartialRedrawTest, ChangesAmongManySiblingsShowAsAWholeRedrawWouldDrawThe
     }
 }
 
+// A piece gone from among its siblings, or one come among them, is found again past it: the pieces after it
+// are the last frame's, so only its own place is drawn, also while other pieces change all around (a
+// frame of moving sparks, whose pieces match nothing of the last frame).
+TEST_F(PartialRedrawTest, APieceGoneOrComeAmongManyRedrawsOnlyWhereItIs) {
+    struct Case {
+        const char* name;
+        bool othersMove;
+        std::function<void(Node& row, std::vector<RefPtr<LayerColor>>& cells)> change;
+    };
+    const auto goneFromTheMiddle = [](Node&, auto& cells) { cells[11]->removeFromParent(); };
+    const auto comeUnderTheOthers = [](Node& row, auto&) {
+        auto extra = LayerColor::create({200, 10, 10, 255}, 10, 10);
+        extra->setPosition(60, 150);
+        row.addChild(extra, -1);
+    };
+    const Case cases[] = {
+        {"one gone from the middle", false, goneFromTheMiddle},
+        {"one come under the others", false, comeUnderTheOthers},
+        {"one gone while sparks move", true, goneFromTheMiddle},
+        {"one come while sparks move", true, comeUnderTheOthers},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->removeAllChildren();
+        auto row = Node::create();
+        scene->addChild(row);
+        std::vector<RefPtr<LayerColor>> cells;
+        for (int i = 0; i < 30; ++i) {
+            auto cell = LayerColor::create({static_cast<std::uint8_t>(8 * i), 120, 90, 255}, 10, 10);
+            cell->setPosition(static_cast<float>(12 * (i % 10)), static_cast<float>(12 * (i / 10)));
+            row->addChild(cell);
+            cells.push_back(cell);
+        }
+        // Sparks drawn after the row, each moving every frame, to the side of the changes (regions below
+        // or above a change would be joined with it).
+        std::vector<RefPtr<LayerColor>> sparks;
+        for (int i = 0; c.othersMove && i < 20; ++i) {
+            auto spark = LayerColor::create({250, 250, static_cast<std::uint8_t>(10 * i), 255}, 2, 2);
+            spark->setPosition(static_cast<float>(130 + 3 * i), 100);
+            scene->addChild(spark);
+            sparks.push_back(spark);
+        }
+        auto moveSparks = [&] {
+            for (auto& spark : sparks) {
+                spark->setPositionY(spark->getPositionY() + 3);
+            }
+        };
+        kept->renderer()->invalidate();
+        ASSERT_EQ(firstDifference(), "");
+        moveSparks();
+        ASSERT_EQ(firstDifference(), "");
+        const long long sparksAlone = drawnArea();
+        c.change(*row, cells);
+        moveSparks();
+        EXPECT_EQ(firstDifference(), "");
+        // The sparks' regions, and the piece's place (10 x 10) with room for a neighbour joined to it.
+        EXPECT_LE(drawnArea(), sparksAlone * 2 + 2 * 10 * 10) << "only the piece's place is drawn";
+    }
+}
+
 // Two targets that keep their pixels draw one scene in turn (a survey clears the marks of what changed):
 // each must still show every change, also the ones the other one drew first.
 TEST_F(PartialRedrawTest, TwoKeptTargetsDrawingOneSceneInTurnEachShowEveryChange) {

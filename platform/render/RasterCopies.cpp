@@ -524,7 +524,8 @@ bool RasterCopies::fill(const SDL_Rect& area, SDL_BlendMode blend, const SDL_Ver
 }
 
 bool RasterCopies::fill(SDL_Surface* surface, const SDL_Rect& area, SDL_BlendMode blend,
-                        const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount) {
+                        const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                        bool checkedFan) {
     if (surface == nullptr) {
         return false;
     }
@@ -536,8 +537,8 @@ bool RasterCopies::fill(SDL_Surface* surface, const SDL_Rect& area, SDL_BlendMod
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
         return false;
     }
-    const bool drawn =
-        fillTriangles(surface, clip, blend, vertices, vertexCount, indices, indexCount, &fillMasks_);
+    const bool drawn = fillTriangles(surface, clip, blend, vertices, vertexCount, indices, indexCount,
+                                     &fillMasks_, checkedFan);
     if (SDL_MUSTLOCK(surface)) {
         SDL_UnlockSurface(surface);
     }

@@ -75,9 +75,9 @@ class RasterCopies {
     bool fill(const SDL_Rect& area, SDL_BlendMode blend, const SDL_Vertex* vertices, int vertexCount,
               const int* indices, int indexCount);
     // The same into `surface`, oneToOneSurface()'s, taken once for fills one after another with nothing
-    // drawn by the renderer between them (null: false).
+    // drawn by the renderer between them (null: false). `checkedFan` as fillTriangles takes it.
     bool fill(SDL_Surface* surface, const SDL_Rect& area, SDL_BlendMode blend, const SDL_Vertex* vertices,
-              int vertexCount, const int* indices, int indexCount);
+              int vertexCount, const int* indices, int indexCount, bool checkedFan = false);
 
     // Whether filling the untextured triangles (as fill would, with the blend given) replaces every pixel of
     // `area`: an opaque rectangle covering it.

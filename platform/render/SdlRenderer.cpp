@@ -291,6 +291,9 @@ struct SdlRenderer::Impl {
         // a pixel counts as the same where its pixels showing came from the copy too (fromCopy).
         std::uint64_t wholePrint = 0;
         bool fromCopy = false;
+        // An outline of one colour fanned from its first corner, in the fills' reach and with no triangle
+        // half of a rectangle (the survey found so), which its fill need not check again.
+        bool checkedFan = false;
     };
     bool retainsFrame = false;
     bool surveying = false;
@@ -1154,12 +1157,20 @@ struct SdlRenderer::Impl {
     // Draws the triangles `indices` names, or notes them while surveying.
     void emit(SDL_Texture* texture, const SDL_Vertex* vertices, int count) {
         if (surveying) {
-            const std::optional<SDL_Rect> bounds = boundsOf(vertices, count, texture != nullptr);
+            // fillConvex's outlines: one colour, fanned from the first corner, read once for their bounds
+            // and their fill's checks.
+            std::optional<FanFacts> facts;
+            if (fanned) {
+                facts = factsOfFan(vertices, count);
+            }
+            const std::optional<SDL_Rect> bounds =
+                boundsOf(vertices, texture != nullptr, facts ? &*facts : nullptr);
             if (!bounds) {
                 return;
             }
             Piece piece;
             piece.bounds = *bounds;
+            piece.checkedFan = facts && facts->inReach && !facts->halfOfARectangle;
             piece.texture = texture;
             if (texture != nullptr) {
                 SDL_GetTextureBlendMode(texture, &piece.blend);
@@ -1353,7 +1364,7 @@ struct SdlRenderer::Impl {
                     taken = true;
                 }
                 if (copies->fill(fillInto, cut, piece.blend, vertices, static_cast<int>(piece.vertexCount),
-                                 pieceIndexes, static_cast<int>(piece.indexCount))) {
+                                 pieceIndexes, static_cast<int>(piece.indexCount), piece.checkedFan)) {
                     continue;
                 }
             }
@@ -1527,31 +1538,32 @@ struct SdlRenderer::Impl {
     // filled as triangles from their corners cut to whole pixels toward zero, each between the floor and
     // the ceiling of the float, and a pixel only where its centre lies inside: none past the corners'
     // floors and ceilings (a map's spark of four pixels then marks 16, not 36).
-    std::optional<SDL_Rect> boundsOf(const SDL_Vertex* vertices, int count, bool textured) const {
+    // `fan`: what factsOfFan found of the corners, for a fanned outline.
+    std::optional<SDL_Rect> boundsOf(const SDL_Vertex* vertices, bool textured, const FanFacts* fan) const {
         if (indices.empty()) {
             return std::nullopt;
         }
         float x0 = vertices[indices[0]].position.x, x1 = x0;
         float y0 = vertices[indices[0]].position.y, y1 = y0;
-        auto take = [&](const SDL_FPoint p) {
-            x0 = std::min(x0, p.x);
-            x1 = std::max(x1, p.x);
-            y0 = std::min(y0, p.y);
-            y1 = std::max(y1, p.y);
-        };
-        if (fanned) {
-            for (int i = 1; i < count; ++i) {
-                take(vertices[i].position);
-            }
+        if (fan != nullptr) {
+            x0 = fan->left;
+            x1 = fan->right;
+            y0 = fan->top;
+            y1 = fan->bottom;
         } else {
             for (int index : indices) {
-                take(vertices[index].position);
+                const SDL_FPoint p = vertices[index].position;
+                x0 = std::min(x0, p.x);
+                x1 = std::max(x1, p.x);
+                y0 = std::min(y0, p.y);
+                y1 = std::max(y1, p.y);
             }
         }
         // Far outside the target (or not a number): clamped before converting.
         static constexpr float kFar = 1 << 20;
         auto clampF = [](float v) { return std::clamp(v, -kFar, kFar); };
-        const int margin = textured || halfOfARectangle(vertices, count) ? 1 : 0;
+        const bool half = fan != nullptr ? fan->halfOfARectangle : anyHalfOfARectangle(vertices);
+        const int margin = textured || half ? 1 : 0;
         // Floor and ceiling in whole numbers, inside the clamp (every such int a float holds exactly).
         auto floorOf = [](float v) {
             const int i = static_cast<int>(v);
@@ -1575,14 +1587,10 @@ struct SdlRenderer::Impl {
     }
 
     // Whether a triangle has an edge along each axis (which SDL may fill as half of a rectangle).
-    bool halfOfARectangle(const SDL_Vertex* vertices, int count) const {
-        if (fanned) {
-            return fanHasHalfOfARectangle(vertices, count);
-        }
+    bool anyHalfOfARectangle(const SDL_Vertex* vertices) const {
         for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-            const SDL_FPoint a = vertices[indices[i]].position, b = vertices[indices[i + 1]].position,
-                             c = vertices[indices[i + 2]].position;
-            if ((a.y == b.y || b.y == c.y || c.y == a.y) && (a.x == b.x || b.x == c.x || c.x == a.x)) {
+            if (halfOfARectangle(vertices[indices[i]].position, vertices[indices[i + 1]].position,
+                                 vertices[indices[i + 2]].position)) {
                 return true;
             }
         }

@@ -19,7 +19,7 @@ namespace {
 constexpr int kFixedBits = 1;
 // Corners beyond this many pixels are left to SDL: its products of corners must stay inside 32 bits, and
 // the doubled area (at most 2^28 half pixels squared then) keeps a row's steppers inside 32 bits.
-constexpr float kFar = 1 << 12;
+constexpr float kFar = kFillReach;
 // The most pixels a box of triangles may span to be filled by testing each of its pixels.
 constexpr int kSmallPixels = 64;
 
@@ -948,14 +948,14 @@ void fillMask(const Rows& target, const SDL_Rect& clip, const Op& op, const Mask
 }  // namespace
 
 bool fillTriangles(SDL_Surface* target, const SDL_Rect& clip, SDL_BlendMode blend, const SDL_Vertex* vertices,
-                   int vertexCount, const int* indices, int indexCount, FillMasks* masks) {
+                   int vertexCount, const int* indices, int indexCount, FillMasks* masks, bool checkedFan) {
     Layout dst;
     if (blend != SDL_BLENDMODE_BLEND || target == nullptr || target->pixels == nullptr ||
         !layoutOf(*target->format, dst) || dst.alpha || dst.r != 16 || dst.g != 8 || dst.b != 0 ||
         vertexCount <= 0 || indexCount <= 0 || indexCount % 3 != 0) {
         return false;
     }
-    if (!oneColourNearCorners(vertices, vertexCount, false)) {
+    if (!checkedFan && !oneColourNearCorners(vertices, vertexCount, false)) {
         return false;
     }
     const SDL_Color colour = vertices[0].color;
@@ -984,9 +984,9 @@ bool fillTriangles(SDL_Surface* target, const SDL_Rect& clip, SDL_BlendMode blen
                                 vertices[1].position.x > vertices[0].position.x &&
                                 vertices[0].position.y > vertices[3].position.y;
     // An edge along each axis may make a triangle half of a rectangle SDL fills instead.
-    const bool fan = isFan(indices, indexCount, vertexCount);
+    const bool fan = checkedFan || isFan(indices, indexCount, vertexCount);
     if (fan && !layerRectangle) {
-        if (fanHasHalfOfARectangle(vertices, vertexCount)) {
+        if (!checkedFan && fanHasHalfOfARectangle(vertices, vertexCount)) {
             return false;
         }
     } else {
@@ -997,11 +997,8 @@ bool fillTriangles(SDL_Surface* target, const SDL_Rect& clip, SDL_BlendMode blen
                 static_cast<unsigned>(t[2]) >= count) {
                 return false;
             }
-            const SDL_FPoint a = vertices[t[0]].position, b = vertices[t[1]].position,
-                             c = vertices[t[2]].position;
-            const bool alongX = a.y == b.y || b.y == c.y || c.y == a.y;
-            const bool alongY = a.x == b.x || b.x == c.x || c.x == a.x;
-            if (alongX && alongY && !layerRectangle) {
+            if (!layerRectangle &&
+                halfOfARectangle(vertices[t[0]].position, vertices[t[1]].position, vertices[t[2]].position)) {
                 return false;
             }
         }

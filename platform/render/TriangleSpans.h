@@ -14,6 +14,7 @@
 // with SDL's own triangles.
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -44,20 +45,61 @@ bool drawTriangles(SDL_Surface* target, const SDL_Rect& clip, const TexelSource&
                    const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
                    const SDL_Rect* shown = nullptr);
 
+// Whether a triangle has an edge along each axis, which SDL may fill as half of a rectangle.
+inline bool halfOfARectangle(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c) {
+    const bool alongX = (a.y == b.y) | (b.y == c.y) | (c.y == a.y);
+    const bool alongY = (a.x == b.x) | (b.x == c.x) | (c.x == a.x);
+    return alongX & alongY;
+}
+
 // Whether a triangle of a fan from the first corner (0 1 2, 0 2 3, ... over all the corners, how the renderer
-// gives an outline) has an edge along each axis, which SDL may fill as half of a rectangle. Its triangles are
-// read from the corners in place: a map's hundreds of sparks are asked this every frame.
+// gives an outline) is half of a rectangle. Its triangles are read from the corners in place.
 inline bool fanHasHalfOfARectangle(const SDL_Vertex* vertices, int vertexCount) {
     const SDL_FPoint a = vertices[0].position;
     for (int i = 1; i + 1 < vertexCount; ++i) {
-        const SDL_FPoint b = vertices[i].position, c = vertices[i + 1].position;
-        const bool alongX = (a.y == b.y) | (b.y == c.y) | (c.y == a.y);
-        const bool alongY = (a.x == b.x) | (b.x == c.x) | (c.x == a.x);
-        if (alongX & alongY) {
+        if (halfOfARectangle(a, vertices[i].position, vertices[i + 1].position)) {
             return true;
         }
     }
     return false;
+}
+
+// How far from the target's origin, in pixels along each axis, the corners of triangles the fills write
+// may lie; triangles with a corner farther out (or not a number) are left to SDL.
+inline constexpr float kFillReach = 1 << 12;
+
+// What one pass over an outline's corners, fanned from the first (0 1 2, 0 2 3, ... as the renderer gives
+// an outline), tells of it: the box of its corners (each side taken as std::min and std::max take it, corner
+// by corner from the first), whether every corner lies within kFillReach (a corner that is not a number does
+// not), and whether a triangle is half of a rectangle (fanHasHalfOfARectangle). The survey asks it of
+// every dot of a frame, so its bounds and its fill's checks read the corners once.
+struct FanFacts {
+    float left = 0, right = 0, top = 0, bottom = 0;
+    bool inReach = false;
+    bool halfOfARectangle = false;
+};
+
+inline FanFacts factsOfFan(const SDL_Vertex* vertices, int vertexCount) {
+    const SDL_FPoint a = vertices[0].position;
+    FanFacts facts{a.x, a.x, a.y, a.y, true, false};
+    auto reach = [](SDL_FPoint p) {
+        return (p.x > -kFillReach) & (p.x < kFillReach) & (p.y > -kFillReach) & (p.y < kFillReach);
+    };
+    bool inReach = reach(a), half = false;
+    for (int i = 1; i < vertexCount; ++i) {
+        const SDL_FPoint b = vertices[i].position;
+        facts.left = std::min(facts.left, b.x);
+        facts.right = std::max(facts.right, b.x);
+        facts.top = std::min(facts.top, b.y);
+        facts.bottom = std::max(facts.bottom, b.y);
+        inReach &= reach(b);
+        if (i + 1 < vertexCount) {
+            half |= halfOfARectangle(a, b, vertices[i + 1].position);
+        }
+    }
+    facts.inReach = inReach;
+    facts.halfOfARectangle = half;
+    return facts;
 }
 
 // Writes untextured triangles of one colour, blended (BLEND), into an XRGB8888 target (RGB888, a window's
@@ -69,10 +111,13 @@ inline bool fanHasHalfOfARectangle(const SDL_Vertex* vertices, int vertexCount) 
 // first, SDL fills as two triangles, so it is written) or that lie too far out, another blend, or a target
 // with alpha.
 // `masks`, when given, keeps the pixels small outlines cover (see FillMasks), so one met again is not
-// worked out again.
+// worked out again. `checkedFan`: the caller vouches that the triangles are a fan from the first corner over
+// all the corners, every corner of one colour, and that factsOfFan found them in reach and none half of a
+// rectangle; none of that is checked again.
 class FillMasks;
 bool fillTriangles(SDL_Surface* target, const SDL_Rect& clip, SDL_BlendMode blend, const SDL_Vertex* vertices,
-                   int vertexCount, const int* indices, int indexCount, FillMasks* masks = nullptr);
+                   int vertexCount, const int* indices, int indexCount, FillMasks* masks = nullptr,
+                   bool checkedFan = false);
 
 // The pixels small outlines of one colour cover (a dot's fan of triangles from its first corner, its
 // whole-pixel corners within 16 pixels), and how many of their triangles cover each, kept by the corners'

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -399,17 +400,40 @@ TEST_F(TriangleSpansTest, ShapesOfOneColourMatchSdlsFills) {
     const SDL_Color colours[] = {{200, 90, 30, 1},   {10, 250, 128, 77}, {255, 255, 255, 128}, {0, 0, 0, 200},
                                  {90, 180, 45, 254}, {12, 34, 56, 255},  {70, 70, 70, 0}};
     const SDL_Rect clip{7, 5, 40, 33};
+    // Whether the renderer would vouch for the pose's checks (a fan from its first corner, in reach, none
+    // of its triangles half of a rectangle): such poses are filled vouched for too.
+    auto vouchable = [](const Pose& pose) {
+        const int n = static_cast<int>(pose.vertices.size());
+        for (int i = 1; i + 1 < n; ++i) {
+            const auto t = pose.indices.begin() + 3 * (i - 1);
+            if (pose.indices.size() != static_cast<std::size_t>(3 * (n - 2)) || t[0] != 0 || t[1] != i ||
+                t[2] != i + 1) {
+                return false;
+            }
+        }
+        const FanFacts facts = factsOfFan(pose.vertices.data(), n);
+        return n >= 3 && facts.inReach && !facts.halfOfARectangle;
+    };
     // Filled as they come, and with masks kept from all the fills before (small outlines are then filled
     // from the mask made at their first fill).
     FillMasks kept;
+    int vouched = 0;
     for (Uint32 format : {SDL_PIXELFORMAT_RGB888}) {
         for (std::size_t p = 0; p < poses.size(); ++p) {
             for (const SDL_Color& colour : colours) {
                 for (const SDL_Rect* cut : {static_cast<const SDL_Rect*>(nullptr), &clip}) {
-                    for (FillMasks* masks : {static_cast<FillMasks*>(nullptr), &kept}) {
+                    for (int way = 0; way < 3; ++way) {
+                        // Without masks, with the masks kept, and with them vouched for.
+                        FillMasks* masks = way == 0 ? nullptr : &kept;
+                        const bool checkedFan = way == 2;
+                        if (checkedFan && !vouchable(poses[p])) {
+                            continue;
+                        }
+                        vouched += checkedFan ? 1 : 0;
                         SCOPED_TRACE(std::string(SDL_GetPixelFormatName(format)) + " pose " +
                                      std::to_string(p) + " alpha " + std::to_string(colour.a) +
-                                     (cut ? " clipped" : "") + (masks ? " masks kept" : ""));
+                                     (cut ? " clipped" : "") + (masks ? " masks kept" : "") +
+                                     (checkedFan ? " vouched for" : ""));
                         Pose pose = poses[p];
                         for (SDL_Vertex& v : pose.vertices) {
                             v.color = colour;
@@ -430,7 +454,7 @@ TEST_F(TriangleSpansTest, ShapesOfOneColourMatchSdlsFills) {
                         const bool written =
                             fillTriangles(byUs, area, SDL_BLENDMODE_BLEND, pose.vertices.data(),
                                           static_cast<int>(pose.vertices.size()), pose.indices.data(),
-                                          static_cast<int>(pose.indices.size()), masks);
+                                          static_cast<int>(pose.indices.size()), masks, checkedFan);
                         EXPECT_TRUE(written);
                         // The byte no channel uses never shows.
                         int differing = 0;
@@ -455,8 +479,9 @@ TEST_F(TriangleSpansTest, ShapesOfOneColourMatchSdlsFills) {
             }
         }
     }
-    // The small dots' outlines were kept.
+    // The small dots' outlines were kept, and the dots were filled vouched for too.
     EXPECT_GT(kept.size(), 40u);
+    EXPECT_GT(vouched, 100);
 }
 
 TEST_F(TriangleSpansTest, ALayoutsRectangleSdlFillsWholeMatchesSdlsFillWhenOpaque) {
@@ -592,6 +617,22 @@ TEST_F(TriangleSpansTest, FillsSdlMakesAnotherWayAreRefusedAndLeftAlone) {
         // Blitted from SDL's intermediate surface by another routine, with its own rounding.
         {"a target in another channel order", other, SDL_BLENDMODE_BLEND, SDL_PIXELFORMAT_BGR888},
     };
+    // The renderer vouches for none of the fans: it asks factsOfFan, which finds each half of a rectangle.
+    for (const Pose* fan : {&cornerFirst, &cornerLast, &laterRow, &laterColumn}) {
+        const FanFacts facts = factsOfFan(fan->vertices.data(), static_cast<int>(fan->vertices.size()));
+        EXPECT_TRUE(facts.halfOfARectangle);
+        EXPECT_TRUE(facts.inReach);
+    }
+    // Nor for one with a corner out of the fills' reach or not a number, in any place of the outline.
+    for (const float far : {kFillReach, -kFillReach, std::numeric_limits<float>::quiet_NaN()}) {
+        for (std::size_t at = 0; at < 4; ++at) {
+            std::vector<SDL_FPoint> corners = {
+                {30.5f, 20.5f}, {36.2f, 14.1f}, {41.7f, 12.3f}, {33.1f, 25.7f}};
+            corners[at].y = far;
+            const Pose fan = fanOf(corners);
+            EXPECT_FALSE(factsOfFan(fan.vertices.data(), 4).inReach) << far << " at " << at;
+        }
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SDL_Surface* target = background(c.format);

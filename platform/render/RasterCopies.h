@@ -111,6 +111,8 @@ class RasterCopies {
     std::size_t size() const { return copies_.size(); }
     // Pieces written straight into the target's surface so far.
     std::size_t directWrites() const { return directWrites_; }
+    // Asks for the fills' kept masks ahead of a frame's fills (see FillMasks::warm).
+    void warmFills() const { fillMasks_.warm(); }
     std::size_t bytes() const { return bytes_; }
 
   private:

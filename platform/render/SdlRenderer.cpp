@@ -1901,6 +1901,9 @@ void SdlRenderer::render(Scene* scene) {
     d.notes.clear();
     d.gridSeen = false;
     d.surveying = true;
+    if (d.copies) {
+        d.copies->warmFills();  // fetched while the survey runs
+    }
     if (scene) {
         drawTree(scene);
     }

@@ -825,6 +825,22 @@ std::size_t FillMasks::size() const {
     return table_->count;
 }
 
+void FillMasks::warm() const {
+    const Table& table = *table_;
+    if (table.count == 0) {
+        return;
+    }
+    constexpr std::size_t kLine = 64;
+    const auto* slots = reinterpret_cast<const char*>(table.slots.data());
+    for (std::size_t at = 0; at < table.slots.size() * sizeof(std::uint64_t); at += kLine) {
+        __builtin_prefetch(slots + at);
+    }
+    const auto* bytes = reinterpret_cast<const char*>(table.bytes.data());
+    for (std::size_t at = 0; at < table.bytes.size(); at += kLine) {
+        __builtin_prefetch(bytes + at);
+    }
+}
+
 namespace {
 
 // The indices of a fan from the first corner over kFanCorners corners (0 1 2, 0 2 3, ...); a fan of fewer

@@ -132,6 +132,10 @@ class FillMasks {
     FillMasks(const FillMasks&) = delete;
     FillMasks& operator=(const FillMasks&) = delete;
     std::size_t size() const;
+    // Asks for the memory of every kept mask at once, without waiting for it: a frame meets hundreds of
+    // them, and between frames other programs have used the caches, so each lookup would otherwise wait
+    // for main memory in turn. A frame calls it well before its fills.
+    void warm() const;
 
     struct Table;
     Table& table() { return *table_; }

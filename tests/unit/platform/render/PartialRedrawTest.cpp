@@ -35,6 +35,14 @@ class PartialRedrawTest : public RenderFixture {
 
     long long drawnArea() { return kept->renderer()->drawnArea(); }
 
+    // The scene emptied, and a row node in it for the cases' pieces.
+    Node& freshRow() {
+        scene->removeAllChildren();
+        auto row = Node::create();
+        scene->addChild(row);
+        return *row;
+    }
+
     // Two window-format targets over the fixture's pixels: one drawn whole each frame, one that keeps its
     // pixels and draws only what changed.
     static void prepareWholeAndKept(OffscreenRenderer& whole, OffscreenRenderer& partial) {
@@ -477,9 +485,7 @@ TEST_F(PartialRedrawTest, ChangesAmongManySiblingsShowAsAWholeRedrawWouldDrawThe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        scene->removeAllChildren();
-        auto row = Node::create();
-        scene->addChild(row);
+        Node& row = freshRow();
         std::vector<RefPtr<LayerColor>> cells;
         for (int i = 0; i < 30; ++i) {
             auto cell = LayerColor::create(
@@ -487,13 +493,13 @@ TEST_F(PartialRedrawTest, ChangesAmongManySiblingsShowAsAWholeRedrawWouldDrawThe
             // Overlapping, so a cell taken out of order would show.
             cell->setPosition(static_cast<float>(6 * i % 180), static_cast<float>(20 + 5 * (i % 7)));
             cell->setVisible(i != 6);
-            row->addChild(cell);
+            row.addChild(cell);
             cells.push_back(cell);
         }
         kept->renderer()->invalidate();
         ASSERT_EQ(firstDifference(), "");
         ASSERT_EQ(firstDifference(), "");
-        c.change(*row, cells);
+        c.change(row, cells);
         EXPECT_EQ(firstDifference(), "");
         EXPECT_EQ(firstDifference(), "");
         cells[0]->setPositionX(cells[0]->getPositionX() + 2);
@@ -524,14 +530,12 @@ TEST_F(PartialRedrawTest, APieceGoneOrComeAmongManyRedrawsOnlyWhereItIs) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        scene->removeAllChildren();
-        auto row = Node::create();
-        scene->addChild(row);
+        Node& row = freshRow();
         std::vector<RefPtr<LayerColor>> cells;
         for (int i = 0; i < 30; ++i) {
             auto cell = LayerColor::create({static_cast<std::uint8_t>(8 * i), 120, 90, 255}, 10, 10);
             cell->setPosition(static_cast<float>(12 * (i % 10)), static_cast<float>(12 * (i / 10)));
-            row->addChild(cell);
+            row.addChild(cell);
             cells.push_back(cell);
         }
         // Sparks drawn after the row, each moving every frame, to the side of the changes (regions below
@@ -553,7 +557,7 @@ TEST_F(PartialRedrawTest, APieceGoneOrComeAmongManyRedrawsOnlyWhereItIs) {
         moveSparks();
         ASSERT_EQ(firstDifference(), "");
         const long long sparksAlone = drawnArea();
-        c.change(*row, cells);
+        c.change(row, cells);
         moveSparks();
         EXPECT_EQ(firstDifference(), "");
         // The sparks' regions, and the piece's place (10 x 10) with room for a neighbour joined to it.

@@ -1,6 +1,7 @@
 #include "platform/render/Rects.h"
 
 #include <SDL2/SDL.h>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,8 +11,7 @@ namespace platform::render {
 namespace {
 
 std::string text(const SDL_Rect& r) {
-    return "{" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.w) + ", " +
-           std::to_string(r.h) + "}";
+    return fmt::format("{{{}, {}, {}, {}}}", r.x, r.y, r.w, r.h);
 }
 
 bool same(const SDL_Rect& a, const SDL_Rect& b) {
@@ -32,7 +32,7 @@ TEST(RectsTest, AnswerAsSdlDoesForEveryPair) {
     const SDL_Rect start{77, 88, 99, 111};
     for (const SDL_Rect& a : rects) {
         for (const SDL_Rect& b : rects) {
-            const std::string pair = text(a) + " and " + text(b);
+            const std::string pair = fmt::format("{} and {}", text(a), text(b));
             EXPECT_EQ(rectsMeet(a, b), SDL_HasIntersection(&a, &b) == SDL_TRUE) << pair;
 
             SDL_Rect sdl = start, ours = start;

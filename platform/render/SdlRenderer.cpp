@@ -24,6 +24,7 @@
 #include "platform/render/Rects.h"
 #include "platform/render/SdlSupport.h"
 #include "platform/render/TextureCache.h"
+#include "platform/render/TriangleSpans.h"
 #include "platform/render/WordPrint.h"
 #include "platform/scene/DrawNode.h"
 #include "platform/scene/GridNode.h"
@@ -1061,8 +1062,7 @@ struct SdlRenderer::Impl {
             switch (item.kind) {
                 case DrawKind::Dot:
                     if (!item.points.empty()) {
-                        ellipse(item.points[0], item.radius, segmentsFor(item.radius * scale), outline);
-                        fillConvex(m, outline, colour);
+                        fillDot(m, item.points[0], item.radius, segmentsFor(item.radius * scale), colour);
                     }
                     break;
                 case DrawKind::Segment:
@@ -1101,12 +1101,38 @@ struct SdlRenderer::Impl {
             const Vec2 p = m.apply(pts[static_cast<std::size_t>(i)]);
             verts[static_cast<std::size_t>(i)] = {{p.x, p.y}, c, {0, 0}};
         }
-        indices.resize(static_cast<std::size_t>(3 * (n - 2)));
-        int* fan = indices.data();
-        for (int i = 1; i + 1 < n; ++i, fan += 3) {
-            fan[0] = 0;
-            fan[1] = i;
-            fan[2] = i + 1;
+        fillFan();
+    }
+
+    // A dot's outline, as ellipse then fillConvex would draw it (the same sums in the same order), its
+    // corners worked out straight into the vertices from the circle's.
+    void fillDot(const AffineTransform& m, Vec2 centre, float radius, int segments, Color4B colour) {
+        if (colour.a == 0) {
+            return;
+        }
+        const std::span<const Vec2> circle = unitCircle(segments);
+        verts.resize(circle.size());
+        const SDL_Color c = sdl::toSdl(colour);
+        for (std::size_t i = 0; i < circle.size(); ++i) {
+            const Vec2 p = m.apply({centre.x + radius * circle[i].x, centre.y + radius * circle[i].y});
+            verts[i] = {{p.x, p.y}, c, {0, 0}};
+        }
+        fillFan();
+    }
+
+    // The vertices, an outline's corners of one colour, filled as a fan from the first.
+    void fillFan() {
+        const int n = static_cast<int>(verts.size());
+        if (n <= kFanCorners) {
+            indices.assign(kFanIndices.begin(), kFanIndices.begin() + 3 * (n - 2));
+        } else {
+            indices.resize(static_cast<std::size_t>(3 * (n - 2)));
+            int* fan = indices.data();
+            for (int i = 1; i + 1 < n; ++i, fan += 3) {
+                fan[0] = 0;
+                fan[1] = i;
+                fan[2] = i + 1;
+            }
         }
         fanned = true;
         flushUntextured();

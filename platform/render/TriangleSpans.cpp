@@ -843,19 +843,6 @@ void FillMasks::warm() const {
 
 namespace {
 
-// The indices of a fan from the first corner over kFanCorners corners (0 1 2, 0 2 3, ...); a fan of fewer
-// corners is its start.
-constexpr int kFanCorners = 128;
-constexpr std::array<int, 3 * (kFanCorners - 2)> kFanIndices = [] {
-    std::array<int, 3 * (kFanCorners - 2)> fan{};
-    for (int i = 1; i + 1 < kFanCorners; ++i) {
-        fan[static_cast<std::size_t>(3 * (i - 1))] = 0;
-        fan[static_cast<std::size_t>(3 * (i - 1) + 1)] = i;
-        fan[static_cast<std::size_t>(3 * (i - 1) + 2)] = i + 1;
-    }
-    return fan;
-}();
-
 // Whether the triangles are a fan from the first corner, each the first, the next and the one after it (0 1
 // 2, 0 2 3, ...), over all the corners: how the renderer gives an outline.
 bool isFan(const int* indices, int indexCount, int vertexCount) {

@@ -15,6 +15,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -44,6 +45,19 @@ bool canWriteTriangles(const TexelSource& source, const SDL_Surface* target, SDL
 bool drawTriangles(SDL_Surface* target, const SDL_Rect& clip, const TexelSource& source, SDL_BlendMode blend,
                    const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
                    const SDL_Rect* shown = nullptr);
+
+// The indices of a fan from the first corner over kFanCorners corners (0 1 2, 0 2 3, ...), how the renderer
+// gives an outline; a fan of fewer corners is its start.
+inline constexpr int kFanCorners = 128;
+inline constexpr std::array<int, 3 * (kFanCorners - 2)> kFanIndices = [] {
+    std::array<int, 3 * (kFanCorners - 2)> fan{};
+    for (int i = 1; i + 1 < kFanCorners; ++i) {
+        fan[static_cast<std::size_t>(3 * (i - 1))] = 0;
+        fan[static_cast<std::size_t>(3 * (i - 1) + 1)] = i;
+        fan[static_cast<std::size_t>(3 * (i - 1) + 2)] = i + 1;
+    }
+    return fan;
+}();
 
 // Whether a triangle has an edge along each axis, which SDL may fill as half of a rectangle.
 inline bool halfOfARectangle(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c) {

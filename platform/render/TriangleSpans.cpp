@@ -17,9 +17,6 @@ namespace {
 
 // The rasteriser's corners are in half pixels, so a pixel's centre is a whole number.
 constexpr int kFixedBits = 1;
-// Corners beyond this many pixels are left to SDL: its products of corners must stay inside 32 bits, and
-// the doubled area (at most 2^28 half pixels squared then) keeps a row's steppers inside 32 bits.
-constexpr float kFar = kFillReach;
 // The most pixels a box of triangles may span to be filled by testing each of its pixels.
 constexpr int kSmallPixels = 64;
 
@@ -544,7 +541,7 @@ bool fillReplacesAll(SDL_BlendMode blend, const SDL_Vertex* vertices, int vertex
         const SDL_Color& c = vertices[i].color;
         const SDL_Color& first = vertices[0].color;
         if (c.a != 255 || c.r != first.r || c.g != first.g || c.b != first.b ||
-            !(std::abs(vertices[i].position.x) < kFar && std::abs(vertices[i].position.y) < kFar)) {
+            !inFillReach(vertices[i].position)) {
             return false;
         }
     }
@@ -567,7 +564,7 @@ bool oneColourNearCorners(const SDL_Vertex* vertices, int vertexCount, bool text
         if (c != colour) {
             return false;
         }
-        if (!(v.position.x > -kFar && v.position.x < kFar && v.position.y > -kFar && v.position.y < kFar)) {
+        if (!inFillReach(v.position)) {
             return false;
         }
         if (textured &&

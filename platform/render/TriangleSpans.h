@@ -79,8 +79,15 @@ inline bool fanHasHalfOfARectangle(const SDL_Vertex* vertices, int vertexCount) 
 }
 
 // How far from the target's origin, in pixels along each axis, the corners of triangles the fills write
-// may lie; triangles with a corner farther out (or not a number) are left to SDL.
+// may lie; triangles with a corner farther out (or not a number) are left to SDL. Within it the products of
+// corners stay inside 32 bits, and the doubled area (at most 2^28 half pixels squared) keeps a row's
+// steppers inside 32 bits.
 inline constexpr float kFillReach = 1 << 12;
+
+// Whether a corner lies within kFillReach (one that is not a number does not).
+inline bool inFillReach(SDL_FPoint p) {
+    return (p.x > -kFillReach) & (p.x < kFillReach) & (p.y > -kFillReach) & (p.y < kFillReach);
+}
 
 // What one pass over an outline's corners, fanned from the first (0 1 2, 0 2 3, ... as the renderer gives
 // an outline), tells of it: the box of its corners (each side taken as std::min and std::max take it, corner
@@ -95,24 +102,18 @@ struct FanFacts {
 
 inline FanFacts factsOfFan(const SDL_Vertex* vertices, int vertexCount) {
     const SDL_FPoint a = vertices[0].position;
-    FanFacts facts{a.x, a.x, a.y, a.y, true, false};
-    auto reach = [](SDL_FPoint p) {
-        return (p.x > -kFillReach) & (p.x < kFillReach) & (p.y > -kFillReach) & (p.y < kFillReach);
-    };
-    bool inReach = reach(a), half = false;
+    FanFacts facts{a.x, a.x, a.y, a.y, inFillReach(a), false};
     for (int i = 1; i < vertexCount; ++i) {
         const SDL_FPoint b = vertices[i].position;
         facts.left = std::min(facts.left, b.x);
         facts.right = std::max(facts.right, b.x);
         facts.top = std::min(facts.top, b.y);
         facts.bottom = std::max(facts.bottom, b.y);
-        inReach &= reach(b);
+        facts.inReach &= inFillReach(b);
         if (i + 1 < vertexCount) {
-            half |= halfOfARectangle(a, b, vertices[i + 1].position);
+            facts.halfOfARectangle |= halfOfARectangle(a, b, vertices[i + 1].position);
         }
     }
-    facts.inReach = inReach;
-    facts.halfOfARectangle = half;
     return facts;
 }
 

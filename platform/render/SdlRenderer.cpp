@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/base/FetchAhead.h"
 #include "platform/base/Log.h"
 #include "platform/render/ClipProvider.h"
 #include "platform/render/Fonts.h"
@@ -416,10 +417,19 @@ struct SdlRenderer::Impl {
                                                       classKindOf(node).clipOffset);
     }
 
+    // The survey meets the nodes it walks in the order the last one noted them. Walking a node, it asks for
+    // the memory of the node noted this many after it, without waiting: a board that moved has every node
+    // under it walked again, and each one's fields came from main memory in turn (the frame's drawing
+    // pushes them out of the caches).
+    static constexpr std::uint32_t kFetchAhead = 16;
+
     // `last`: the node's note in the last survey (kNoNote: none), while surveying. `parentTint`: the
     // parent's displayed colour and opacity, when the walk came from it (null: worked out here).
     void drawSubtree(Node* node, const AffineTransform& parentWorld, std::uint32_t last = kNoNote,
                      const Color4B* parentTint = nullptr) {
+        if (surveying && last != kNoNote && lastNotes.size() - last > kFetchAhead) {
+            fetchAhead(lastNotes[last + kFetchAhead].node);
+        }
         if (!node->isVisible()) {
             return;
         }

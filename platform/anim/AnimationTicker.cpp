@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/ErrorGuard.h"
+#include "platform/base/FetchAhead.h"
 #include "platform/scene/Director.h"
 
 namespace platform {
@@ -50,9 +51,22 @@ void AnimationTicker::ensureHook() {
 
 void AnimationTicker::step(float dt) {
     // A step may add or remove animated nodes, so it walks a copy, in storage kept from step to step.
+    // The nodes and what their steps read lie apart on the heap (a board of armatures): each node is asked
+    // for while the copy is made, some nodes ahead, and what its step reads a few steps ahead of its turn.
+    constexpr std::size_t kFetchAhead = 16, kStepAhead = 4;
     std::vector<RefPtr<AnimatedNode>> snapshot = std::move(spareSnapshot_);
-    snapshot.assign(nodes_.begin(), nodes_.end());
-    for (const auto& node : snapshot) {
+    snapshot.clear();
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        if (i + kFetchAhead < nodes_.size()) {
+            fetchAhead(nodes_[i + kFetchAhead]);
+        }
+        snapshot.emplace_back(nodes_[i]);
+    }
+    for (std::size_t i = 0; i < snapshot.size(); ++i) {
+        if (i + kStepAhead < snapshot.size()) {
+            snapshot[i + kStepAhead]->fetchStepAhead();
+        }
+        const RefPtr<AnimatedNode>& node = snapshot[i];
         if (!node->ticking_ || !node->Node::isActive()) {
             continue;
         }

@@ -20,6 +20,9 @@ class AnimatedNode : public Node {
     friend class AnimationTicker;
     // Called once per frame while the node is active, with the frame's dt. May remove the node, or others.
     virtual void stepAnimation(float dt) = 0;
+    // Asks for the memory the next step reads beyond the node's own fields, without waiting for it (see
+    // fetchAhead); the ticker calls it a few nodes ahead of each one's turn.
+    virtual void fetchStepAhead() const {}
 
   private:
     bool ticking_ = false;

@@ -7,6 +7,7 @@
 
 #include "platform/anim/ArmatureDataManager.h"
 #include "platform/base/ErrorGuard.h"
+#include "platform/base/FetchAhead.h"
 #include "platform/base/Log.h"
 #include "platform/scene/DrawNode.h"
 #include "platform/scene/Label.h"
@@ -404,6 +405,12 @@ void Armature::cleanup() {
 void Armature::stepAnimation(float dt) {
     // The bones' setters mark what the step changes; a step that moves nothing leaves the frame as it was.
     animation_->advance(dt);
+}
+
+void Armature::fetchStepAhead() const {
+    if (animation_) {
+        fetchAhead(animation_.get());
+    }
 }
 
 void Armature::resetForReuse() {

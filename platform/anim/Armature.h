@@ -190,6 +190,7 @@ class Armature : public AnimatedNode {
 
   protected:
     void stepAnimation(float dt) override;
+    void fetchStepAhead() const override;
 
   private:
     friend class ArmaturePool;

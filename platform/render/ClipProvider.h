@@ -8,7 +8,9 @@ namespace platform::render {
 class ClipProvider {
   public:
     virtual ~ClipProvider() = default;
-    // Asked each frame before the node is drawn; false draws the subtree uncut.
+    // Asked each frame before the node is drawn; false draws the subtree uncut. A renderer that draws only
+    // changes takes a subtree that does not clip from its last frame unless the node is marked changed,
+    // so whatever turns clipping on marks the node (as the toolkit's panels do).
     virtual bool clipsChildren() const = 0;
     // The rectangle that the node and its subtree are cut to, in world (scene) space. An enclosing clip
     // still applies: the two are intersected.

@@ -438,8 +438,11 @@ struct SdlRenderer::Impl {
         std::size_t note = 0;
         if (surveying) {
             const std::uint32_t tint = packed(shown);
-            // A node that clips is always walked: its clip is worked out from its ancestors' too.
-            if (!kind.clips && last != kNoNote && takeLastWalk(*node, parentWorld, tint, last)) {
+            // A node that clips is always walked: its clip is worked out from its ancestors' too. One whose
+            // clipping is off is taken as any other (turning it on marks the node changed): the battle's
+            // panels are such nodes.
+            if (last != kNoNote && (!kind.clips || !clipProviderOf(*node).clipsChildren()) &&
+                takeLastWalk(*node, parentWorld, tint, last)) {
                 return;
             }
             note = noteWalk(*node, parentWorld, tint);

@@ -16,6 +16,7 @@
 #include "platform/scene/Label.h"
 #include "platform/scene/LayerColor.h"
 #include "platform/scene/Sprite.h"
+#include "platform/ui/Layout.h"
 #include "unit/platform/render/RenderFixture.h"
 
 namespace platform::render {
@@ -504,6 +505,75 @@ TEST_F(PartialRedrawTest, ChangesAmongManySiblingsShowAsAWholeRedrawWouldDrawThe
         EXPECT_EQ(firstDifference(), "");
         cells[0]->setPositionX(cells[0]->getPositionX() + 2);
         EXPECT_EQ(firstDifference(), "");
+    }
+}
+
+// A panel that does not clip is taken from the last frame as any other node; one that clips is walked.
+// Turning its clipping on or off, and changes under it and around it, must show.
+TEST_F(PartialRedrawTest, PanelsClippingOrNotShowEveryChangeAsAWholeRedrawWouldDrawThem) {
+    struct Panels {
+        RefPtr<ui::Layout> outer, inner;
+        RefPtr<LayerColor> underInner, beside;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Panels&)> change;
+    };
+    const Case cases[] = {
+        {"the inner panel starts clipping", [](Panels& p) { p.inner->setClippingEnabled(true); }},
+        {"the outer panel starts clipping", [](Panels& p) { p.outer->setClippingEnabled(true); }},
+        {"the inner panel starts clipping, then stops",
+         [](Panels& p) {
+             p.inner->setClippingEnabled(true);
+             p.inner->setClippingEnabled(false);
+         }},
+        {"the outer panel clips, then the inner one",
+         [](Panels& p) {
+             p.outer->setClippingEnabled(true);
+             p.inner->setClippingEnabled(true);
+         }},
+        {"a node under the inner panel moves", [](Panels& p) { p.underInner->setPosition(30, 45); }},
+        {"the inner panel grows",
+         [](Panels& p) {
+             p.inner->setContentSize({70, 60});
+         }},
+        {"a node beside the panels moves", [](Panels& p) { p.beside->setPositionX(150); }},
+    };
+    for (const bool innerClips : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (innerClips ? ", the inner panel clipping first" : ""));
+            Node& row = freshRow();
+            Panels p;
+            p.outer = ui::Layout::create();
+            p.outer->setContentSize({120, 100});
+            p.outer->setPosition(20, 20);
+            row.addChild(p.outer);
+            p.inner = ui::Layout::create();
+            p.inner->setContentSize({40, 30});
+            p.inner->setPosition(30, 20);
+            p.inner->setClippingEnabled(innerClips);
+            p.outer->addChild(p.inner);
+            // Wider than both panels, so any clip shows.
+            p.underInner = LayerColor::create({200, 60, 0, 255}, 150, 20);
+            p.underInner->setPosition(-40, 10);
+            p.inner->addChild(p.underInner);
+            auto underOuter = LayerColor::create({0, 90, 250, 255}, 160, 15);
+            underOuter->setPosition(-30, 70);
+            p.outer->addChild(underOuter);
+            p.beside = LayerColor::create({60, 200, 0, 255}, 20, 20);
+            p.beside->setPosition(170, 170);
+            row.addChild(p.beside);
+            kept->renderer()->invalidate();
+            ASSERT_EQ(firstDifference(), "");
+            ASSERT_EQ(firstDifference(), "");
+            ASSERT_EQ(drawnArea(), 0);
+
+            c.change(p);
+            EXPECT_EQ(firstDifference(), "");
+            EXPECT_EQ(firstDifference(), "");
+            p.beside->setPositionY(p.beside->getPositionY() - 3);
+            EXPECT_EQ(firstDifference(), "");
+        }
     }
 }
 

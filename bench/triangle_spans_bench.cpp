@@ -59,10 +59,10 @@ struct Stage {
     }
 
     // The picture's two triangles at the frame's angle, about the target's middle (or a layer's).
-    std::vector<SDL_Vertex> quad(int frame, float cx, float cy) const {
+    std::vector<SDL_Vertex> quad(int frame, float cx, float cy, float scale = kScale) const {
         const float r = static_cast<float>(frame % 360 * 7 + 3) * 3.14159265f / 180, c = std::cos(r),
                     s = std::sin(r);
-        const float h = kPicture * kScale / 2;
+        const float h = kPicture * scale / 2;
         auto at = [&](float x, float y, float u, float v) {
             return SDL_Vertex{{cx + x * c - y * s, cy + x * s + y * c}, {255, 255, 255, 255}, {u, v}};
         };
@@ -72,8 +72,8 @@ struct Stage {
 
 const int kIndices[] = {0, 1, 2, 2, 1, 3};
 
-void setPixels(benchmark::State& state) {
-    const double pixels = static_cast<double>(kPicture * kScale) * (kPicture * kScale);
+void setPixels(benchmark::State& state, float scale = kScale) {
+    const double pixels = static_cast<double>(kPicture * scale) * (kPicture * scale);
     state.counters["ns_per_pixel"] = benchmark::Counter(
         pixels * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
@@ -124,16 +124,19 @@ void BM_WrittenInSpans(benchmark::State& state) {
     const platform::render::TexelSource source{ordered.data(), kPicture, kPicture, kPicture,
                                                SDL_PIXELFORMAT_ARGB8888};
     const SDL_Rect clip{0, 0, kTargetWidth, kTargetHeight};
+    const float scale = static_cast<float>(state.range(0)) / 100;
     int frame = 0;
     for (auto _ : state) {
         const std::vector<SDL_Vertex> v =
-            stage.quad(frame++, kTargetWidth / 2.0f + 0.3f, kTargetHeight / 2.0f + 0.6f);
+            stage.quad(frame++, kTargetWidth / 2.0f + 0.3f, kTargetHeight / 2.0f + 0.6f, scale);
         benchmark::DoNotOptimize(platform::render::drawTriangles(
             stage.target, clip, source, SDL_BLENDMODE_BLEND, v.data(), 4, kIndices, 6));
     }
-    setPixels(state);
+    setPixels(state, scale);
 }
-BENCHMARK(BM_WrittenInSpans);
+// At twice its size (a title's glow) and a little smaller (a battle's turning star): texel steps below
+// one texel a pixel and near one, whose carries fall irregularly.
+BENCHMARK(BM_WrittenInSpans)->Arg(200)->Arg(87);
 
 // The dots' outlines at fractions of a pixel, a fan from each one's first corner, in one colour: radius 3 to
 // 9 pixels, or with `small` 0.3 to 2.4 (the sparks of a chapter map far off, a few pixels across).

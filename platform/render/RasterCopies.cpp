@@ -30,6 +30,10 @@ constexpr long long kMostSourcePixels = 1 << 20;
 constexpr std::size_t kMostSourceBytes = std::size_t{8} << 20;
 // Pictures' rectangles whose visible texels are kept.
 constexpr std::size_t kMostVisibleTexels = 4096;
+// Rectangles of pictures read alone (sprites of an atlas too large to read whole): their bytes at most, and
+// the pixels of one.
+constexpr std::size_t kMostCutoutBytes = std::size_t{4} << 20;
+constexpr long long kMostCutoutPixels = 1 << 18;
 
 // Whether four values are two pairs of equal values, one pair apart from the other.
 template <typename T>
@@ -52,6 +56,15 @@ bool twoPairs(const T (&c)[4]) {
 
 bool sameColour(const SDL_Color& a, const SDL_Color& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// A key of a picture and a rectangle of its texels.
+std::uint64_t rectKey(std::uintptr_t textureId, const SDL_Rect& r) {
+    return (static_cast<std::uint64_t>(textureId) * 0x9E3779B97F4A7C15ull) ^
+           (static_cast<std::uint64_t>(static_cast<std::uint16_t>(r.x)) |
+            static_cast<std::uint64_t>(static_cast<std::uint16_t>(r.y)) << 16 |
+            static_cast<std::uint64_t>(static_cast<std::uint16_t>(r.w)) << 32 |
+            static_cast<std::uint64_t>(static_cast<std::uint16_t>(r.h)) << 48);
 }
 
 }  // namespace
@@ -356,14 +369,27 @@ const RasterCopies::Source* RasterCopies::sourceOf(std::uintptr_t textureId, SDL
         static_cast<long long>(width) * height > kMostSourcePixels ||
         sourceBytes_ + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4 >
             kMostSourceBytes ||
-        (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888) ||
-        !ensureScratch(format, width, height)) {
+        (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888)) {
         return nullptr;
     }
-    // The picture copied unblended and unmodulated into a layer of its own format is its pixels.
+    std::vector<std::uint32_t> pixels;
+    if (!readTexels(texture, format, {0, 0, width, height}, order, pixels)) {
+        return nullptr;
+    }
+    source = {std::move(pixels), width, height, order, frame_};
+    sourceBytes_ += source.pixels.size() * 4;
+    return &source;
+}
+
+bool RasterCopies::readTexels(SDL_Texture* texture, Uint32 format, const SDL_Rect& texels, Uint32 order,
+                              std::vector<std::uint32_t>& pixels) {
+    if (!ensureScratch(format, texels.w, texels.h)) {
+        return false;
+    }
+    // Texels copied unblended and unmodulated into a layer of the picture's own format are its pixels.
     SDL_Texture* previous = SDL_GetRenderTarget(target_);
     if (SDL_SetRenderTarget(target_, scratch_.get()) != 0) {
-        return nullptr;
+        return false;
     }
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     Uint8 r = 255, g = 255, b = 255, a = 255;
@@ -373,28 +399,76 @@ const RasterCopies::Source* RasterCopies::sourceOf(std::uintptr_t textureId, SDL
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
-    const SDL_Rect area{0, 0, width, height};
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    const bool read = SDL_RenderCopy(target_, texture, nullptr, &area) == 0 &&
-                      SDL_RenderReadPixels(target_, &area, order, pixels.data(), width * 4) == 0;
+    const SDL_Rect area{0, 0, texels.w, texels.h};
+    pixels.resize(static_cast<std::size_t>(texels.w) * static_cast<std::size_t>(texels.h));
+    const bool read = SDL_RenderCopy(target_, texture, &texels, &area) == 0 &&
+                      SDL_RenderReadPixels(target_, &area, order, pixels.data(), texels.w * 4) == 0;
     SDL_SetTextureBlendMode(texture, blend);
     SDL_SetTextureColorMod(texture, r, g, b);
     SDL_SetTextureAlphaMod(texture, a);
     SDL_SetRenderTarget(target_, previous);
-    if (!read) {
-        return nullptr;
+    return read;
+}
+
+std::optional<TexelSource> RasterCopies::cutoutOf(std::uintptr_t textureId, SDL_Texture* texture,
+                                                  Uint32 order, const SDL_Rect& texels) {
+    if (auto it = sources_.find(textureId);
+        it != sources_.end() && it->second.format == order && !it->second.pixels.empty()) {
+        Source& whole = it->second;
+        whole.lastUse = frame_;
+        return TexelSource{
+            whole.pixels.data() + static_cast<std::ptrdiff_t>(texels.y) * whole.width + texels.x, texels.w,
+            texels.h, whole.width, order};
     }
-    source = {std::move(pixels), width, height, order, frame_};
-    sourceBytes_ += source.pixels.size() * 4;
-    return &source;
+    const std::uint64_t key = rectKey(textureId, texels);
+    if (auto it = cutouts_.find(key); it != cutouts_.end() && it->second.textureId == textureId &&
+                                      SDL_RectEquals(&it->second.texels, &texels) &&
+                                      it->second.source.format == order) {
+        Source& cut = it->second.source;
+        cut.lastUse = frame_;
+        if (cut.pixels.empty()) {
+            return std::nullopt;
+        }
+        return TexelSource{cut.pixels.data(), cut.width, cut.height, cut.width, order};
+    }
+    Uint32 format = 0;
+    const std::size_t bytes = static_cast<std::size_t>(texels.w) * static_cast<std::size_t>(texels.h) * 4;
+    if (static_cast<long long>(texels.w) * texels.h > kMostCutoutPixels ||
+        SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0 ||
+        (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888)) {
+        return std::nullopt;
+    }
+    makeRoomForCutout(bytes);
+    if (auto it = cutouts_.find(key); it != cutouts_.end()) {
+        cutoutBytes_ -= it->second.source.pixels.size() * 4;
+        cutouts_.erase(it);
+    }
+    // Remembered also when it cannot be read, so it is not tried every frame.
+    Cutout& made = cutouts_[key];
+    made = {textureId, texels, {{}, texels.w, texels.h, order, frame_}};
+    if (!readTexels(texture, format, texels, order, made.source.pixels)) {
+        made.source.pixels.clear();
+        return std::nullopt;
+    }
+    cutoutBytes_ += bytes;
+    return TexelSource{made.source.pixels.data(), texels.w, texels.h, texels.w, order};
+}
+
+void RasterCopies::makeRoomForCutout(std::size_t bytes) {
+    while (cutoutBytes_ + bytes > kMostCutoutBytes && !cutouts_.empty()) {
+        auto oldest = cutouts_.begin();
+        for (auto it = cutouts_.begin(); it != cutouts_.end(); ++it) {
+            if (it->second.source.lastUse < oldest->second.source.lastUse) {
+                oldest = it;
+            }
+        }
+        cutoutBytes_ -= oldest->second.source.pixels.size() * 4;
+        cutouts_.erase(oldest);
+    }
 }
 
 std::optional<SDL_Rect> RasterCopies::visibleTexels(std::uintptr_t textureId, const SDL_Rect& texels) {
-    const std::uint64_t key = (static_cast<std::uint64_t>(textureId) * 0x9E3779B97F4A7C15ull) ^
-                              (static_cast<std::uint64_t>(static_cast<std::uint16_t>(texels.x)) |
-                               static_cast<std::uint64_t>(static_cast<std::uint16_t>(texels.y)) << 16 |
-                               static_cast<std::uint64_t>(static_cast<std::uint16_t>(texels.w)) << 32 |
-                               static_cast<std::uint64_t>(static_cast<std::uint16_t>(texels.h)) << 48);
+    const std::uint64_t key = rectKey(textureId, texels);
     if (auto it = visibleTexels_.find(key); it != visibleTexels_.end() && it->second.textureId == textureId &&
                                             SDL_RectEquals(&it->second.texels, &texels)) {
         return it->second.visible;
@@ -659,31 +733,44 @@ SDL_Rect RasterCopies::visibleReach(std::uintptr_t textureId, const Source& sour
 bool RasterCopies::spanRaster(std::uintptr_t textureId, SDL_Texture* texture, const int* indices,
                               int indexCount, SDL_Rect& size, SDL_Rect& reach, Uint32& format) {
     SDL_Surface* surface = currentSurface();
+    int width = 0, height = 0;
     if (surface == nullptr || !shapeSize(size) ||
-        SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0 ||
+        SDL_QueryTexture(texture, &format, nullptr, &width, &height) != 0 ||
         (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888)) {
         return false;
     }
     const Uint32 order = orderFor(*surface);
-    const Source* source = sourceOf(textureId, texture, order);
-    if (source == nullptr) {
-        return false;
-    }
     // What the rasteriser leaves in a clear layer: the texels as they are, white, unblended. Only where
     // texels that are not clear can land: elsewhere it leaves the layer clear (a turning glow's picture is
     // mostly clear around its spot).
     flatCorners();
+    UprightCopy upright;
+    const bool isUpright = uprightCopyOf(flat_.data(), static_cast<int>(flat_.size()), indices, indexCount,
+                                         width, height, upright);
+    std::optional<TexelSource> texels;
+    if (isUpright) {
+        // Only its own texels are read: a sprite of an atlas too large to read whole.
+        texels = cutoutOf(textureId, texture, order, upright.texels);
+        if (texels && !intersectRects(upright.box, size, reach)) {
+            reach = {0, 0, 0, 0};
+        }
+    } else if (const Source* source = sourceOf(textureId, texture, order)) {
+        texels = TexelSource{source->pixels.data(), source->width, source->height, source->width, order};
+        reach = visibleReach(textureId, *source, indices, indexCount, size);
+    }
+    if (!texels) {
+        return false;
+    }
     // Only the reach is read afterwards (the kept box lies in it), so only it is cleared first.
     pixels_.resize(static_cast<std::size_t>(size.w) * static_cast<std::size_t>(size.h));
-    reach = visibleReach(textureId, *source, indices, indexCount, size);
     for (int y = reach.y; y < reach.y + reach.h; ++y) {
         std::fill_n(pixels_.begin() + static_cast<std::ptrdiff_t>(y) * size.w + reach.x, reach.w, 0u);
     }
     const sdl::SurfacePtr layer(
         SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), size.w, size.h, 32, size.w * 4, order));
-    const TexelSource texels{source->pixels.data(), source->width, source->height, source->width, order};
-    if (!layer || !drawTriangles(layer.get(), reach, texels, SDL_BLENDMODE_NONE, flat_.data(),
-                                 static_cast<int>(flat_.size()), indices, indexCount)) {
+    if (!layer || !(isUpright ? writeUpright(layer.get(), reach, *texels, upright.box)
+                              : drawTriangles(layer.get(), reach, *texels, SDL_BLENDMODE_NONE, flat_.data(),
+                                              static_cast<int>(flat_.size()), indices, indexCount))) {
         return false;
     }
     // Kept in the picture's own format, as a rasterised copy is.
@@ -826,6 +913,14 @@ void RasterCopies::endFrame() {
                 ++it;
             }
         }
+        for (auto it = cutouts_.begin(); it != cutouts_.end();) {
+            if (it->second.source.lastUse + kIdleFrames < frame_) {
+                cutoutBytes_ -= it->second.source.pixels.size() * 4;
+                it = cutouts_.erase(it);
+            } else {
+                ++it;
+            }
+        }
         for (auto it = copies_.begin(); it != copies_.end();) {
             if (it->second.lastUse + kIdleFrames < frame_) {
                 bytes_ -= it->second.bytes;
@@ -858,6 +953,8 @@ void RasterCopies::clear() {
     sightings_.clear();
     sources_.clear();
     sourceBytes_ = 0;
+    cutouts_.clear();
+    cutoutBytes_ = 0;
     bytes_ = 0;
 }
 

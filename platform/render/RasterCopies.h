@@ -145,6 +145,12 @@ class RasterCopies {
         Uint32 format = 0;
         std::uint64_t lastUse = 0;
     };
+    // Texels of a picture read alone.
+    struct Cutout {
+        std::uintptr_t textureId = 0;
+        SDL_Rect texels{};
+        Source source;  // no pixels: they cannot be read
+    };
     struct Sighting {
         int uses = 0;  // negative: a copy cannot be made
         std::uint64_t lastUse = 0;
@@ -195,6 +201,15 @@ class RasterCopies {
     // The picture's pixels in the format `order` (ARGB8888 or ABGR8888), read through a layer the first
     // time; null when they cannot be read.
     const Source* sourceOf(std::uintptr_t textureId, SDL_Texture* texture, Uint32 order);
+    // The texels `texels` of the picture in the format `order`: part of the picture read already, else read
+    // alone the first time (a sprite of an atlas too large to read whole), a cutout; nullopt when they
+    // cannot be read.
+    std::optional<TexelSource> cutoutOf(std::uintptr_t textureId, SDL_Texture* texture, Uint32 order,
+                                        const SDL_Rect& texels);
+    // The texture's `texels`, copied unblended and unmodulated into the layer (so they are its pixels), read
+    // in the format `order` into `pixels`.
+    bool readTexels(SDL_Texture* texture, Uint32 format, const SDL_Rect& texels, Uint32 order,
+                    std::vector<std::uint32_t>& pixels);
     // A layer of the format at least this large, in scratch_.
     bool ensureScratch(Uint32 format, int width, int height);
     // Draws the copy at the shape's origin: blended into the surface directly where it can, else by SDL.
@@ -202,6 +217,8 @@ class RasterCopies {
     void blit(SDL_Texture* pixels, const SDL_Rect* from, bool opaque, SDL_Color colour, SDL_BlendMode blend,
               const SDL_Rect& to);
     void evictOverBudget();
+    // Lets go of the least recently used cutouts until `bytes` more fit in their bound.
+    void makeRoomForCutout(std::size_t bytes);
 
     SDL_Renderer* target_;
     std::unordered_map<std::uint64_t, Copy> copies_;
@@ -215,6 +232,9 @@ class RasterCopies {
     // By texture and rectangle (hashed; the entry holds both to tell a collision).
     std::unordered_map<std::uint64_t, VisibleTexels> visibleTexels_;
     std::size_t sourceBytes_ = 0;
+    // By picture and rectangle (hashed; the entry holds both to tell a collision).
+    std::unordered_map<std::uint64_t, Cutout> cutouts_;
+    std::size_t cutoutBytes_ = 0;
     SDL_Surface* surface_ = nullptr;
     std::size_t directWrites_ = 0;
     // The small outlines filled so far (a map's sparks).

@@ -1149,6 +1149,78 @@ bool drawTriangles(SDL_Surface* target, const SDL_Rect& clip, const TexelSource&
     return withBlend(src, dst, colour, blend, drawAll);
 }
 
+bool uprightCopyOf(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount, int width,
+                   int height, UprightCopy& out) {
+    constexpr int kLattice[6] = {0, 1, 2, 2, 1, 3};
+    if (vertexCount != 4 || indexCount != 6 || !std::equal(indices, indices + 6, kLattice) || width <= 0 ||
+        height <= 0) {
+        return false;
+    }
+    const SDL_Vertex &tl = vertices[0], &tr = vertices[1], &bl = vertices[2], &br = vertices[3];
+    const auto whole = [](float f) { return f >= 0 && f < kFillReach && f == std::floor(f); };
+    if (!whole(tl.position.x) || !whole(tl.position.y) || !whole(br.position.x) || !whole(br.position.y) ||
+        tr.position.x != br.position.x || tr.position.y != tl.position.y || bl.position.x != tl.position.x ||
+        bl.position.y != br.position.y || br.position.x <= tl.position.x || br.position.y <= tl.position.y ||
+        tr.tex_coord.x != br.tex_coord.x || bl.tex_coord.x != tl.tex_coord.x ||
+        tr.tex_coord.y != tl.tex_coord.y || bl.tex_coord.y != br.tex_coord.y) {
+        return false;
+    }
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const float u0 = tl.tex_coord.x * w, u1 = br.tex_coord.x * w;
+    const float v0 = tl.tex_coord.y * h, v1 = br.tex_coord.y * h;
+    // Not mirrored, and inside the picture (written so that coordinates that are not numbers fail).
+    if (!(u0 >= 0 && u0 < u1 && u1 <= w && v0 >= 0 && v0 < v1 && v1 <= h)) {
+        return false;
+    }
+    const int sx = static_cast<int>(u0), sy = static_cast<int>(v0);
+    int ex = static_cast<int>(u1), ey = static_cast<int>(v1);
+    ex -= ex > sx ? 1 : 0;
+    ey -= ey > sy ? 1 : 0;
+    if (ex >= width || ey >= height) {
+        return false;
+    }
+    const int x0 = static_cast<int>(tl.position.x), y0 = static_cast<int>(tl.position.y);
+    out.texels = {sx, sy, ex - sx + 1, ey - sy + 1};
+    out.box = {x0, y0, static_cast<int>(br.position.x) - x0, static_cast<int>(br.position.y) - y0};
+    return true;
+}
+
+bool writeUpright(SDL_Surface* layer, const SDL_Rect& clip, const TexelSource& texels, const SDL_Rect& box) {
+    Layout src, dst;
+    if (layer == nullptr || layer->pixels == nullptr || texels.pixels == nullptr || texels.width <= 0 ||
+        texels.height <= 0 || box.w <= 0 || box.h <= 0 || !layoutOf(texels.format, src) ||
+        !layoutOf(*layer->format, dst) || !dst.alpha || !sameLayout(src, dst)) {
+        return false;
+    }
+    const SDL_Rect bounds{0, 0, layer->w, layer->h};
+    SDL_Rect inside, cut;
+    if (!intersectRects(clip, bounds, inside) || !intersectRects(box, inside, cut)) {
+        return true;
+    }
+    const std::int64_t spanX = texels.width - 1, spanY = texels.height - 1;
+    for (int y = cut.y; y < cut.y + cut.h; ++y) {
+        const std::int64_t row = (2 * std::int64_t{y - box.y} + 1) * spanY / (2 * std::int64_t{box.h});
+        const std::uint32_t* from = texels.pixels + static_cast<std::ptrdiff_t>(row) * texels.pitch;
+        auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(layer->pixels) +
+                                                     static_cast<std::ptrdiff_t>(y) * layer->pitch);
+        // The column's quotient stepped along the row instead of divided at every pixel.
+        const std::int64_t across = 2 * std::int64_t{box.w},
+                           first = (2 * std::int64_t{cut.x - box.x} + 1) * spanX;
+        const std::int64_t stepWhole = 2 * spanX / across, stepPart = 2 * spanX % across;
+        std::int64_t column = first / across, part = first % across;
+        for (int x = cut.x; x < cut.x + cut.w; ++x) {
+            out[x] = from[column];
+            column += stepWhole;
+            part += stepPart;
+            if (part >= across) {
+                ++column;
+                part -= across;
+            }
+        }
+    }
+    return true;
+}
+
 namespace {
 
 // n texels written as they are, but for the bits of `kept` (a target without alpha leaves its top byte 0).

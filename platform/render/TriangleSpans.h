@@ -117,6 +117,26 @@ inline FanFacts factsOfFan(const SDL_Vertex* vertices, int vertexCount) {
     return facts;
 }
 
+// An upright picture rectangle drawn larger or smaller, which SDL's software renderer copies as a scaled
+// rectangle, not as triangles: the two triangles of a quad's lattice (corners top-left, top-right,
+// bottom-left, bottom-right; indices 0 1 2 2 1 3) at whole pixels, the picture not mirrored.
+struct UprightCopy {
+    SDL_Rect texels{};  // the picture's texels it reads
+    SDL_Rect box{};     // the pixels it covers
+};
+
+// Whether the triangles are an upright copy of a picture of `width` x `height` texels, and which (`out`).
+// The texels run from the corners' texel columns and rows (u times the width, cut toward zero), the larger
+// taken one less, as for triangles.
+bool uprightCopyOf(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount, int width,
+                   int height, UprightCopy& out);
+
+// Writes the copy `box` into `layer` inside `clip`, unblended and untinted, as SDL draws it into a clear
+// layer. `texels` holds the copy's texels, its first one their top-left, in the layer's format: pixel (x, y)
+// of the w x h box takes its texel (2x + 1)(tw - 1) / 2w, (2y + 1)(th - 1) / 2h, cut toward zero.
+// False, with nothing written, when the formats differ.
+bool writeUpright(SDL_Surface* layer, const SDL_Rect& clip, const TexelSource& texels, const SDL_Rect& box);
+
 // Writes untextured triangles of one colour, blended (BLEND), into an XRGB8888 target (RGB888, a window's
 // framebuffer; other formats are blitted by other routines of SDL's) inside `clip`, as
 // the software renderer fills them: the same pixels inside, each blended as its intermediate surface is

@@ -265,6 +265,41 @@ TEST_F(RasterCopiesTest, AStillPicturesFirstUseIsDrawnAgainWholeWhenItNextMovesB
     EXPECT_GT(kept->renderer()->drawnArea(), 0);
 }
 
+TEST_F(RasterCopiesTest, UprightPartsOfAPictureTooLargeToReadWholeShowWhatTheirTrianglesShow) {
+    // Like sprites of a large atlas drawn larger or smaller: SDL copies an upright quad scaled, and its copy
+    // is made from the texels of its own rectangle alone. Each pose's frames (the first made, the second
+    // kept, the third from the copy) and a move by a fraction must show as a whole redraw does.
+    struct Case {
+        const char* name;
+        Rect part;
+        float scale;
+        Vec2 at;
+    };
+    const Case cases[] = {
+        {"enlarged", {700, 820, 60, 45}, 1.7f, {100.4f, 90.6f}},
+        {"made smaller", {3, 5, 150, 120}, 0.55f, {60.3f, 70.7f}},
+        {"at the picture's far corner", {990, 1000, 40, 30}, 1.25f, {120, 110}},
+        {"hanging over the target's edge", {400, 300, 80, 80}, 1.4f, {-10.6f, 20.2f}},
+    };
+    const std::string atlas = writePng("atlas.png", stripes(1030, 1030, true));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->removeAllChildren();
+        auto sprite = Sprite::create(atlas);
+        sprite->setTextureRect(c.part);
+        sprite->setScale(c.scale);
+        sprite->setPosition(c.at);
+        scene->addChild(sprite);
+        for (int frame = 0; frame < 3; ++frame) {
+            kept->renderer()->invalidate();
+            EXPECT_EQ(largestDifference(), 0) << "frame " << frame;
+        }
+        sprite->setPosition(c.at.x + 0.3f, c.at.y + 0.2f);
+        EXPECT_EQ(largestDifference(), 0) << "moved by a fraction";
+        EXPECT_GT(kept->renderer()->rasterCopyCount(), 0u) << "a copy is kept";
+    }
+}
+
 TEST_F(RasterCopiesTest, OnlyATargetThatKeepsItsPixelsKeepsCopies) {
     scene->addChild(Sprite::create(writePng("opaque.png", stripes(20, 20, false))));
     for (int frame = 0; frame < 3; ++frame) {

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -280,6 +281,112 @@ TEST_F(TriangleSpansTest, PixelsOutsideTheShownTexelsAreLeftAsWithoutThem) {
             }
         }
     }
+}
+
+TEST_F(TriangleSpansTest, UprightCopiesTakeTheTexelsSdlPicks) {
+    // SDL draws an upright quad as a scaled copy, not as triangles: drawn larger or smaller into a clear
+    // layer, unblended, from its texels alone, each pixel must take the texel SDL's software renderer gives
+    // it.
+    constexpr int kPicWidth = 97, kPicHeight = 83, kLayer = 220;
+    std::vector<std::uint32_t> pixels(kPicWidth * kPicHeight);
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        // Every texel its own: its place in the low bytes, an alpha that is never clear.
+        pixels[i] = (0x01000000u * (1 + i % 250)) | static_cast<std::uint32_t>(i);
+    }
+    const int lattice[6] = {0, 1, 2, 2, 1, 3};
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> side(1, 200), place(0, 15);
+    std::uniform_real_distribution<float> start(0, 0.8f), part(0.002f, 1);
+    for (int n = 0; n < 300; ++n) {
+        const int x = place(random), y = place(random), w = side(random), h = side(random);
+        const float u0 = start(random), v0 = start(random);
+        const float u1 = u0 + part(random) * (1 - u0), v1 = v0 + part(random) * (1 - v0);
+        const SDL_Vertex corners[4] = {
+            {{static_cast<float>(x), static_cast<float>(y)}, kWhite, {u0, v0}},
+            {{static_cast<float>(x + w), static_cast<float>(y)}, kWhite, {u1, v0}},
+            {{static_cast<float>(x), static_cast<float>(y + h)}, kWhite, {u0, v1}},
+            {{static_cast<float>(x + w), static_cast<float>(y + h)}, kWhite, {u1, v1}}};
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) + " from texels " +
+                     std::to_string(u0 * kPicWidth) + ", " + std::to_string(v0 * kPicHeight));
+        SDL_Surface* bySdl = SDL_CreateRGBSurfaceWithFormat(0, kLayer, kLayer, 32, SDL_PIXELFORMAT_ABGR8888);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(bySdl);
+        SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+                                                 kPicWidth, kPicHeight);
+        SDL_UpdateTexture(texture, nullptr, pixels.data(), kPicWidth * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_RenderGeometry(renderer, texture, corners, 4, lattice, 6);
+        SDL_RenderFlush(renderer);
+        UprightCopy copy;
+        ASSERT_TRUE(uprightCopyOf(corners, 4, lattice, 6, kPicWidth, kPicHeight, copy));
+        const SDL_Rect box{x, y, w, h};
+        EXPECT_TRUE(SDL_RectEquals(&copy.box, &box));
+        // The copy's texels alone, as a cutout of the picture holds them.
+        std::vector<std::uint32_t> cutout;
+        for (int row = copy.texels.y; row < copy.texels.y + copy.texels.h; ++row) {
+            const auto* from = pixels.data() + row * kPicWidth + copy.texels.x;
+            cutout.insert(cutout.end(), from, from + copy.texels.w);
+        }
+        const TexelSource texels{cutout.data(), copy.texels.w, copy.texels.h, copy.texels.w,
+                                 SDL_PIXELFORMAT_ABGR8888};
+        SDL_Surface* byUs = SDL_CreateRGBSurfaceWithFormat(0, kLayer, kLayer, 32, SDL_PIXELFORMAT_ABGR8888);
+        ASSERT_TRUE(writeUpright(byUs, {0, 0, kLayer, kLayer}, texels, copy.box));
+        const std::size_t bytes = static_cast<std::size_t>(byUs->pitch) * kLayer;
+        EXPECT_EQ(std::memcmp(bySdl->pixels, byUs->pixels, bytes), 0);
+        // Cut to a clip, only the pixels inside it are written.
+        const SDL_Rect clip{x + w / 3, y + h / 4, w / 2 + 1, h / 2 + 1};
+        SDL_Surface* clipped =
+            SDL_CreateRGBSurfaceWithFormat(0, kLayer, kLayer, 32, SDL_PIXELFORMAT_ABGR8888);
+        ASSERT_TRUE(writeUpright(clipped, clip, texels, copy.box));
+        for (int py = 0; py < kLayer; ++py) {
+            for (int px = 0; px < kLayer; ++px) {
+                const SDL_Point at{px, py};
+                const auto* got = static_cast<const std::uint32_t*>(clipped->pixels) + py * kLayer + px;
+                const auto* whole = static_cast<const std::uint32_t*>(bySdl->pixels) + py * kLayer + px;
+                ASSERT_EQ(*got, SDL_PointInRect(&at, &clip) ? *whole : 0u) << px << ", " << py;
+            }
+        }
+        SDL_DestroyTexture(texture);
+        SDL_DestroyRenderer(renderer);
+        for (SDL_Surface* surface : {bySdl, byUs, clipped}) {
+            SDL_FreeSurface(surface);
+        }
+    }
+    // Other shapes are left to the triangles or to SDL.
+    const SDL_Vertex upright[4] = {{{2, 3}, kWhite, {0.1f, 0.2f}},
+                                   {{40, 3}, kWhite, {0.6f, 0.2f}},
+                                   {{2, 30}, kWhite, {0.1f, 0.7f}},
+                                   {{40, 30}, kWhite, {0.6f, 0.7f}}};
+    const int fan[6] = {0, 1, 3, 0, 3, 2};
+    SDL_Vertex mirrored[4], halfPixel[4], turned[4], pastTheEdge[4];
+    std::copy(std::begin(upright), std::end(upright), mirrored);
+    std::swap(mirrored[0].tex_coord, mirrored[1].tex_coord);
+    std::swap(mirrored[2].tex_coord, mirrored[3].tex_coord);
+    std::copy(std::begin(upright), std::end(upright), halfPixel);
+    halfPixel[1].position.x = halfPixel[3].position.x = 40.5f;
+    std::copy(std::begin(upright), std::end(upright), turned);
+    turned[1].position.y = 5;
+    std::copy(std::begin(upright), std::end(upright), pastTheEdge);
+    pastTheEdge[1].tex_coord.x = pastTheEdge[3].tex_coord.x = 1.2f;
+    struct Refused {
+        const char* name;
+        const SDL_Vertex* corners;
+        const int* indices;
+    };
+    for (const Refused& c :
+         {Refused{"mirrored", mirrored, lattice}, Refused{"corners between pixels", halfPixel, lattice},
+          Refused{"not upright", turned, lattice}, Refused{"fanned", upright, fan},
+          Refused{"texels past the picture", pastTheEdge, lattice}}) {
+        SCOPED_TRACE(c.name);
+        UprightCopy copy;
+        EXPECT_FALSE(uprightCopyOf(c.corners, 4, c.indices, 6, kPicWidth, kPicHeight, copy));
+    }
+    // A layer of another channel order is left as it is.
+    const TexelSource texels{pixels.data(), 10, 10, kPicWidth, SDL_PIXELFORMAT_ABGR8888};
+    SDL_Surface* layer = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    EXPECT_FALSE(writeUpright(layer, {0, 0, 64, 64}, texels, {2, 3, 38, 27}));
+    const auto* written = static_cast<const std::uint32_t*>(layer->pixels);
+    EXPECT_TRUE(std::all_of(written, written + 64 * 64, [](std::uint32_t p) { return p == 0; }));
+    SDL_FreeSurface(layer);
 }
 
 TEST_F(TriangleSpansTest, WhatSdlDrawsAnotherWayIsRefusedAndLeftAlone) {

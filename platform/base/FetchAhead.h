@@ -5,16 +5,24 @@
 
 namespace platform {
 
-// Asks for the memory of the T at `object` (its sizeof(T) bytes) without waiting for it. The pointer may be
-// of an object let go since: a prefetch reads nothing and cannot fault.
+// Asks for the `bytes` bytes of memory at `at` without waiting for them. The memory may have been let go
+// since: a prefetch reads nothing and cannot fault.
+inline void fetchAhead(const void* at, std::size_t bytes) {
+    if (bytes == 0) {
+        return;
+    }
+    constexpr std::size_t kLine = 64;
+    const auto* from = static_cast<const char*>(at);
+    for (std::size_t offset = 0; offset < bytes; offset += kLine) {
+        __builtin_prefetch(from + offset);
+    }
+    __builtin_prefetch(from + bytes - 1);  // the last line, when the memory starts inside one
+}
+
+// The same for the T at `object`, its sizeof(T) bytes.
 template <class T>
 inline void fetchAhead(const T* object) {
-    constexpr std::size_t kLine = 64;
-    const auto* at = reinterpret_cast<const char*>(object);
-    for (std::size_t offset = 0; offset < sizeof(T); offset += kLine) {
-        __builtin_prefetch(at + offset);
-    }
-    __builtin_prefetch(at + sizeof(T) - 1);  // the last line, when the object starts inside one
+    fetchAhead(static_cast<const void*>(object), sizeof(T));
 }
 
 }  // namespace platform

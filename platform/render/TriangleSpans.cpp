@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/base/FetchAhead.h"
 #include "platform/render/Rects.h"
 
 #if defined(__SSE2__)
@@ -827,15 +828,8 @@ void FillMasks::warm() const {
     if (table.count == 0) {
         return;
     }
-    constexpr std::size_t kLine = 64;
-    const auto* slots = reinterpret_cast<const char*>(table.slots.data());
-    for (std::size_t at = 0; at < table.slots.size() * sizeof(std::uint64_t); at += kLine) {
-        __builtin_prefetch(slots + at);
-    }
-    const auto* bytes = reinterpret_cast<const char*>(table.bytes.data());
-    for (std::size_t at = 0; at < table.bytes.size(); at += kLine) {
-        __builtin_prefetch(bytes + at);
-    }
+    fetchAhead(table.slots.data(), table.slots.size() * sizeof(table.slots[0]));
+    fetchAhead(table.bytes.data(), table.bytes.size());
 }
 
 namespace {

@@ -2,9 +2,10 @@
 // falloff of alpha, clear corners) at twice its size, turned by a new angle each iteration, drawn onto a
 // 518 x 922 target without alpha (as the window's) by SDL's own triangles, by SDL's triangles into a layer
 // then blitted (how a first-seen shape was drawn before), and written a row's span at a time. The counter
-// `ns_per_pixel` is per pixel of the picture's drawn square. The dots: 200 translucent dots of the chapter
-// map's sizes (12-cornered outlines, radius 3 to 9 pixels), filled as one outline each and as their ten
-// triangles, and 200 of the smallest (radius 0.3 to 2.4); `ns_per_dot` per dot.
+// `ns_per_pixel` is per pixel of the picture's drawn square. Written so too: the launcher's turning ring, a
+// part of a large sheet, mostly opaque and drawn smaller (BM_WrittenFromASheet). The dots: 200 translucent
+// dots of the chapter map's sizes (12-cornered outlines, radius 3 to 9 pixels), filled as one outline each
+// and as their ten triangles, and 200 of the smallest (radius 0.3 to 2.4); `ns_per_dot` per dot.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -137,6 +138,46 @@ void BM_WrittenInSpans(benchmark::State& state) {
 // At twice its size (a title's glow) and a little smaller (a battle's turning star): texel steps below
 // one texel a pixel and near one, whose carries fall irregularly.
 BENCHMARK(BM_WrittenInSpans)->Arg(200)->Arg(87);
+
+// The launcher's turning ring: a 120 x 120 part of a 1,024 x 326 sheet (an opaque ring about a translucent
+// middle, clear corners) drawn 90 pixels across, turned by a new angle each iteration.
+void BM_WrittenFromASheet(benchmark::State& state) {
+    Stage stage;
+    constexpr int kSheetWidth = 1024, kSheetHeight = 326, kRing = 120, kLeft = 834, kTop = 2;
+    std::vector<std::uint32_t> sheet(static_cast<std::size_t>(kSheetWidth) * kSheetHeight, 0);
+    for (int y = 0; y < kRing; ++y) {
+        for (int x = 0; x < kRing; ++x) {
+            const float dx = static_cast<float>(x) - kRing / 2.0f, dy = static_cast<float>(y) - kRing / 2.0f;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            const std::uint32_t alpha = r < 40 ? 120 : (r < 58 ? 255 : 0);
+            sheet[static_cast<std::size_t>(y + kTop) * kSheetWidth + kLeft + x] = (alpha << 24) | 0x40d0ffu;
+        }
+    }
+    const platform::render::TexelSource source{sheet.data(), kSheetWidth, kSheetHeight, kSheetWidth,
+                                               SDL_PIXELFORMAT_ARGB8888};
+    const SDL_Rect clip{0, 0, kTargetWidth, kTargetHeight};
+    constexpr float kSide = 90;
+    const float u0 = static_cast<float>(kLeft) / kSheetWidth,
+                u1 = static_cast<float>(kLeft + kRing) / kSheetWidth;
+    const float v0 = static_cast<float>(kTop) / kSheetHeight,
+                v1 = static_cast<float>(kTop + kRing) / kSheetHeight;
+    int frame = 0;
+    for (auto _ : state) {
+        const float turn = static_cast<float>(frame++ % 360 * 7 + 3) * 3.14159265f / 180;
+        const float c = std::cos(turn), s = std::sin(turn), h = kSide / 2;
+        const float cx = kTargetWidth / 2.0f + 0.3f, cy = kTargetHeight / 2.0f + 0.6f;
+        auto at = [&](float x, float y, float u, float v) {
+            return SDL_Vertex{{cx + x * c - y * s, cy + x * s + y * c}, {255, 255, 255, 255}, {u, v}};
+        };
+        const SDL_Vertex v[4] = {at(-h, -h, u0, v0), at(h, -h, u1, v0), at(-h, h, u0, v1), at(h, h, u1, v1)};
+        benchmark::DoNotOptimize(platform::render::drawTriangles(stage.target, clip, source,
+                                                                 SDL_BLENDMODE_BLEND, v, 4, kIndices, 6));
+    }
+    state.counters["ns_per_pixel"] =
+        benchmark::Counter(static_cast<double>(kSide) * kSide * 1e-9,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_WrittenFromASheet);
 
 // The dots' outlines at fractions of a pixel, a fan from each one's first corner, in one colour: radius 3 to
 // 9 pixels, or with `small` 0.3 to 2.4 (the sparks of a chapter map far off, a few pixels across).

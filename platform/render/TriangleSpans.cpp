@@ -61,14 +61,13 @@ struct Stepper {
         dq = static_cast<int>(wholeStep);
         dr = static_cast<int>(step - wholeStep * a);
     }
-    // A branch, not a computed carry: the carries follow the slope, so it is mostly foreseen.
+    // The carry added as 0 or 1, not branched on: a turned picture's carries fall irregularly, and a
+    // branch on them took a third more time a pixel (bench/triangle_spans_bench, the turning ring).
     void next() {
-        q += dq;
         r += dr;
-        if (r >= area) {
-            r -= area;
-            ++q;
-        }
+        const int carry = r >= area ? 1 : 0;
+        q += dq + carry;
+        r -= area & -carry;
     }
 };
 

@@ -3,9 +3,9 @@
 // 518 x 922 target without alpha (as the window's) by SDL's own triangles, by SDL's triangles into a layer
 // then blitted (how a first-seen shape was drawn before), and written a row's span at a time. The counter
 // `ns_per_pixel` is per pixel of the picture's drawn square. Written so too: the launcher's turning ring, a
-// part of a large sheet, mostly opaque and drawn smaller (BM_WrittenFromASheet). The dots: 200 translucent
-// dots of the chapter map's sizes (12-cornered outlines, radius 3 to 9 pixels), filled as one outline each
-// and as their ten triangles, and 200 of the smallest (radius 0.3 to 2.4); `ns_per_dot` per dot.
+// part of a large sheet, translucent and drawn smaller (BM_WrittenFromASheet), also after a sleep. The dots:
+// 200 translucent dots of the chapter map's sizes (12-cornered outlines, radius 3 to 9 pixels), filled as one
+// outline each and as their ten triangles, and 200 of the smallest (radius 0.3 to 2.4); `ns_per_dot` per dot.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -139,8 +139,9 @@ void BM_WrittenInSpans(benchmark::State& state) {
 // one texel a pixel and near one, whose carries fall irregularly.
 BENCHMARK(BM_WrittenInSpans)->Arg(200)->Arg(87);
 
-// The launcher's turning ring: a 120 x 120 part of a 1,024 x 326 sheet (an opaque ring about a translucent
-// middle, clear corners) drawn 90 pixels across, turned by a new angle each iteration.
+// The launcher's turning ring: a 120 x 120 part of a 1,024 x 326 sheet (a translucent ring, its alpha
+// rising to 220 and falling off outward, a clear middle and clear corners, as the battle's art has it) drawn
+// 90 pixels across, turned by a new angle each iteration.
 void BM_WrittenFromASheet(benchmark::State& state) {
     Stage stage;
     constexpr int kSheetWidth = 1024, kSheetHeight = 326, kRing = 120, kLeft = 834, kTop = 2;
@@ -149,7 +150,10 @@ void BM_WrittenFromASheet(benchmark::State& state) {
         for (int x = 0; x < kRing; ++x) {
             const float dx = static_cast<float>(x) - kRing / 2.0f, dy = static_cast<float>(y) - kRing / 2.0f;
             const float r = std::sqrt(dx * dx + dy * dy);
-            const std::uint32_t alpha = r < 40 ? 120 : (r < 58 ? 255 : 0);
+            const float rise = (r - 24) / 13, fall = (60 - r) / 20;
+            const std::uint32_t alpha =
+                r < 24 || r > 60 ? 0
+                                 : static_cast<std::uint32_t>(4 + 216 * std::min(1.0f, std::min(rise, fall)));
             sheet[static_cast<std::size_t>(y + kTop) * kSheetWidth + kLeft + x] = (alpha << 24) | 0x40d0ffu;
         }
     }
@@ -163,6 +167,11 @@ void BM_WrittenFromASheet(benchmark::State& state) {
                 v1 = static_cast<float>(kTop + kRing) / kSheetHeight;
     int frame = 0;
     for (auto _ : state) {
+        if (state.range(0) != 0) {
+            state.PauseTiming();
+            SDL_Delay(15);
+            state.ResumeTiming();
+        }
         const float turn = static_cast<float>(frame++ % 360 * 7 + 3) * 3.14159265f / 180;
         const float c = std::cos(turn), s = std::sin(turn), h = kSide / 2;
         const float cx = kTargetWidth / 2.0f + 0.3f, cy = kTargetHeight / 2.0f + 0.6f;
@@ -177,7 +186,10 @@ void BM_WrittenFromASheet(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(kSide) * kSide * 1e-9,
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_WrittenFromASheet);
+// With 1: the thread sleeps 15 ms before each drawing, as the game's does between frames. The drawing then
+// takes two to three times as long; in the window it takes what this case shows.
+BENCHMARK(BM_WrittenFromASheet)->Arg(0);
+BENCHMARK(BM_WrittenFromASheet)->Arg(1)->Iterations(300);
 
 // The dots' outlines at fractions of a pixel, a fan from each one's first corner, in one colour: radius 3 to
 // 9 pixels, or with `small` 0.3 to 2.4 (the sparks of a chapter map far off, a few pixels across).

@@ -744,21 +744,24 @@ bool RasterCopies::spanRaster(std::uintptr_t textureId, SDL_Texture* texture, co
     // texels that are not clear can land: elsewhere it leaves the layer clear (a turning glow's picture is
     // mostly clear around its spot).
     flatCorners();
-    UprightCopy upright;
-    const bool isUpright = uprightCopyOf(flat_.data(), static_cast<int>(flat_.size()), indices, indexCount,
-                                         width, height, upright);
+    const bool isUpright = uprightCopiesOf(flat_.data(), static_cast<int>(flat_.size()), indices, indexCount,
+                                           width, height, uprights_);
     std::optional<TexelSource> texels;
     if (isUpright) {
-        // Only its own texels are read: a sprite of an atlas too large to read whole.
-        texels = cutoutOf(textureId, texture, order, upright.texels);
-        if (texels && !intersectRects(upright.box, size, reach)) {
-            reach = {0, 0, 0, 0};
+        // Only their own texels are read: sprites of an atlas too large to read whole. Each quad's are
+        // read as it is written (below); the reach is the boxes' inside the shape.
+        reach = {0, 0, 0, 0};
+        for (const UprightCopy& upright : uprights_) {
+            SDL_Rect part;
+            if (intersectRects(upright.box, size, part)) {
+                uniteRects(reach, part, reach);
+            }
         }
     } else if (const Source* source = sourceOf(textureId, texture, order)) {
         texels = TexelSource{source->pixels.data(), source->width, source->height, source->width, order};
         reach = visibleReach(textureId, *source, indices, indexCount, size);
     }
-    if (!texels) {
+    if (!isUpright && !texels) {
         return false;
     }
     // Only the reach is read afterwards (the kept box lies in it), so only it is cleared first.
@@ -768,9 +771,19 @@ bool RasterCopies::spanRaster(std::uintptr_t textureId, SDL_Texture* texture, co
     }
     const sdl::SurfacePtr layer(
         SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), size.w, size.h, 32, size.w * 4, order));
-    if (!layer || !(isUpright ? writeUpright(layer.get(), reach, *texels, upright.box)
-                              : drawTriangles(layer.get(), reach, *texels, SDL_BLENDMODE_NONE, flat_.data(),
-                                              static_cast<int>(flat_.size()), indices, indexCount))) {
+    if (!layer) {
+        return false;
+    }
+    if (isUpright) {
+        // In their order, as SDL copies them one after the other (unblended, the later over the earlier).
+        for (const UprightCopy& upright : uprights_) {
+            texels = cutoutOf(textureId, texture, order, upright.texels);
+            if (!texels || !writeUpright(layer.get(), reach, *texels, upright.box)) {
+                return false;
+            }
+        }
+    } else if (!drawTriangles(layer.get(), reach, *texels, SDL_BLENDMODE_NONE, flat_.data(),
+                              static_cast<int>(flat_.size()), indices, indexCount)) {
         return false;
     }
     // Kept in the picture's own format, as a rasterised copy is.

@@ -247,6 +247,7 @@ class RasterCopies {
     // Working space kept from shape to shape.
     std::vector<Corner> corners_;
     std::vector<SDL_Vertex> flat_;
+    std::vector<UprightCopy> uprights_;
     std::vector<std::uint32_t> pixels_, converted_;
 };
 

@@ -1178,6 +1178,27 @@ bool uprightCopyOf(const SDL_Vertex* vertices, int vertexCount, const int* indic
     return true;
 }
 
+bool uprightCopiesOf(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                     int width, int height, std::vector<UprightCopy>& out) {
+    out.clear();
+    if (indexCount <= 0 || indexCount % 6 != 0) {
+        return false;
+    }
+    for (int i = 0; i < indexCount; i += 6) {
+        const int first = indices[i];
+        int quad[6];
+        for (int k = 0; k < 6; ++k) {
+            quad[k] = indices[i + k] - first;
+        }
+        if (first < 0 || first > vertexCount - 4 ||
+            !uprightCopyOf(vertices + first, 4, quad, 6, width, height, out.emplace_back())) {
+            out.clear();
+            return false;
+        }
+    }
+    return true;
+}
+
 bool writeUpright(SDL_Surface* layer, const SDL_Rect& clip, const TexelSource& texels, const SDL_Rect& box) {
     Layout src, dst;
     if (layer == nullptr || layer->pixels == nullptr || texels.pixels == nullptr || texels.width <= 0 ||

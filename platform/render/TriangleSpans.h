@@ -131,6 +131,12 @@ struct UprightCopy {
 bool uprightCopyOf(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount, int width,
                    int height, UprightCopy& out);
 
+// Whether the triangles are quads one after the other, each an upright copy as uprightCopyOf takes it (a
+// label's characters: each quad's indices 0 1 2 2 1 3 from its first corner), and which (`out`, in their
+// order). SDL copies each of them as it copies one.
+bool uprightCopiesOf(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                     int width, int height, std::vector<UprightCopy>& out);
+
 // Writes the copy `box` into `layer` inside `clip`, unblended and untinted, as SDL draws it into a clear
 // layer. `texels` holds the copy's texels, its first one their top-left, in the layer's format: pixel (x, y)
 // of the w x h box takes its texel (2x + 1)(tw - 1) / 2w, (2y + 1)(th - 1) / 2h, cut toward zero.

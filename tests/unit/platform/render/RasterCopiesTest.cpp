@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/scene/Label.h"
 #include "platform/scene/Sprite.h"
 #include "unit/platform/render/RenderFixture.h"
 
@@ -295,6 +296,49 @@ TEST_F(RasterCopiesTest, UprightPartsOfAPictureTooLargeToReadWholeShowWhatTheirT
             EXPECT_EQ(largestDifference(), 0) << "frame " << frame;
         }
         sprite->setPosition(c.at.x + 0.3f, c.at.y + 0.2f);
+        EXPECT_EQ(largestDifference(), 0) << "moved by a fraction";
+        EXPECT_GT(kept->renderer()->rasterCopyCount(), 0u) << "a copy is kept";
+    }
+}
+
+TEST_F(RasterCopiesTest, ALabelsCharactersDrawnLargerOrSmallerShowWhatTheirTrianglesShow) {
+    // Like a score popping up in a character atlas: its characters are upright quads side by side, which
+    // SDL copies one by one, and a label growing frame by frame is a new shape at every size. Each size's
+    // frames (the first made, the second kept, the third from the copy) and a move by a fraction must show
+    // as a whole redraw does.
+    struct Case {
+        const char* name;
+        const char* text;
+        bool largeAtlas;  // too large to be read whole: each character's texels are read alone
+        float scale;
+        Vec2 at;
+    };
+    const Case cases[] = {
+        {"two characters enlarged", "42", false, 1.3f, {20.4f, 90.6f}},
+        {"four made smaller", "2417", false, 0.45f, {60.3f, 70.7f}},
+        {"one character", "7", false, 0.8f, {100, 40}},
+        {"a character the atlas lacks leaves a gap", "4?2", false, 0.6f, {30.2f, 30.7f}},
+        {"of an atlas too large to read whole", "905", true, 0.7f, {40.6f, 120.3f}},
+        {"hanging over the target's edge", "90", false, 1.1f, {-12.6f, 20.2f}},
+    };
+    const std::string small = writePng("digits.png", stripes(400, 55, true));
+    const std::string large = writePng("large-digits.png", stripes(1030, 1030, true));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->removeAllChildren();
+        auto label = Label::createWithCharMap(c.largeAtlas ? large : small, 40, 55, '0');
+        label->setString(c.text);
+        label->setAnchorPoint({0, 0});
+        label->setPosition(c.at);
+        scene->addChild(label);
+        for (int step = 0; step < 4; ++step) {
+            label->setScale(c.scale * (1 + 0.07f * static_cast<float>(step)));
+            for (int frame = 0; frame < 3; ++frame) {
+                kept->renderer()->invalidate();
+                EXPECT_EQ(largestDifference(), 0) << "size " << step << ", frame " << frame;
+            }
+        }
+        label->setPosition(c.at.x + 0.3f, c.at.y + 0.2f);
         EXPECT_EQ(largestDifference(), 0) << "moved by a fraction";
         EXPECT_GT(kept->renderer()->rasterCopyCount(), 0u) << "a copy is kept";
     }

@@ -389,6 +389,93 @@ TEST_F(TriangleSpansTest, UprightCopiesTakeTheTexelsSdlPicks) {
     SDL_FreeSurface(layer);
 }
 
+TEST_F(TriangleSpansTest, UprightQuadsOneAfterAnotherAreCopiedAsSdlCopiesEachOfThem) {
+    // A label's characters: quads one after the other in one call, each upright and drawn larger or smaller.
+    // SDL copies each as it copies one quad, in their order: written one by one into a clear layer,
+    // unblended, each pixel must be what SDL gives it, also where quads overlap.
+    constexpr int kPicWidth = 97, kPicHeight = 83, kLayer = 160;
+    std::vector<std::uint32_t> pixels(kPicWidth * kPicHeight);
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        pixels[i] = (0x01000000u * (1 + i % 250)) | static_cast<std::uint32_t>(i);
+    }
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> count(2, 5), side(1, 70), place(0, 80);
+    std::uniform_real_distribution<float> start(0, 0.8f), part(0.002f, 1);
+    for (int n = 0; n < 100; ++n) {
+        std::vector<SDL_Vertex> corners;
+        std::vector<int> indices;
+        const int quads = count(random);
+        for (int q = 0; q < quads; ++q) {
+            const auto x = static_cast<float>(place(random)), y = static_cast<float>(place(random));
+            const auto w = static_cast<float>(side(random)), h = static_cast<float>(side(random));
+            const float u0 = start(random), v0 = start(random);
+            const float u1 = u0 + part(random) * (1 - u0), v1 = v0 + part(random) * (1 - v0);
+            const int base = static_cast<int>(corners.size());
+            corners.insert(corners.end(), {{{x, y}, kWhite, {u0, v0}},
+                                           {{x + w, y}, kWhite, {u1, v0}},
+                                           {{x, y + h}, kWhite, {u0, v1}},
+                                           {{x + w, y + h}, kWhite, {u1, v1}}});
+            indices.insert(indices.end(), {base, base + 1, base + 2, base + 2, base + 1, base + 3});
+        }
+        SCOPED_TRACE("case " + std::to_string(n) + ", " + std::to_string(quads) + " quads");
+        SDL_Surface* bySdl = SDL_CreateRGBSurfaceWithFormat(0, kLayer, kLayer, 32, SDL_PIXELFORMAT_ABGR8888);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(bySdl);
+        SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+                                                 kPicWidth, kPicHeight);
+        SDL_UpdateTexture(texture, nullptr, pixels.data(), kPicWidth * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_RenderGeometry(renderer, texture, corners.data(), static_cast<int>(corners.size()),
+                           indices.data(), static_cast<int>(indices.size()));
+        SDL_RenderFlush(renderer);
+        std::vector<UprightCopy> copies;
+        ASSERT_TRUE(uprightCopiesOf(corners.data(), static_cast<int>(corners.size()), indices.data(),
+                                    static_cast<int>(indices.size()), kPicWidth, kPicHeight, copies));
+        ASSERT_EQ(copies.size(), static_cast<std::size_t>(quads));
+        SDL_Surface* byUs = SDL_CreateRGBSurfaceWithFormat(0, kLayer, kLayer, 32, SDL_PIXELFORMAT_ABGR8888);
+        for (const UprightCopy& copy : copies) {
+            const TexelSource texels{pixels.data() + copy.texels.y * kPicWidth + copy.texels.x, copy.texels.w,
+                                     copy.texels.h, kPicWidth, SDL_PIXELFORMAT_ABGR8888};
+            ASSERT_TRUE(writeUpright(byUs, {0, 0, kLayer, kLayer}, texels, copy.box));
+        }
+        EXPECT_EQ(std::memcmp(bySdl->pixels, byUs->pixels, static_cast<std::size_t>(byUs->pitch) * kLayer),
+                  0);
+        SDL_DestroyTexture(texture);
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(bySdl);
+        SDL_FreeSurface(byUs);
+    }
+    // Anything else is left to SDL: a lattice whose cells share corners, a quad whose indices do not start at
+    // its first corner, a quad not upright among upright ones, triangles that are not whole quads.
+    const SDL_Vertex row[6] = {{{2, 3}, kWhite, {0.1f, 0.2f}},   {{20, 3}, kWhite, {0.3f, 0.2f}},
+                               {{40, 3}, kWhite, {0.6f, 0.2f}},  {{2, 30}, kWhite, {0.1f, 0.7f}},
+                               {{20, 30}, kWhite, {0.3f, 0.7f}}, {{40, 30}, kWhite, {0.6f, 0.7f}}};
+    const int shared[12] = {0, 1, 3, 3, 1, 4, 1, 2, 4, 4, 2, 5};
+    SDL_Vertex two[8] = {row[0], row[1], row[3], row[4], row[1], row[2], row[4], row[5]};
+    const int twoQuads[12] = {0, 1, 2, 2, 1, 3, 4, 5, 6, 6, 5, 7};
+    const int shifted[12] = {0, 1, 2, 2, 1, 3, 5, 6, 7, 7, 6, 4};
+    SDL_Vertex oneTurned[8];
+    std::copy(std::begin(two), std::end(two), oneTurned);
+    oneTurned[5].position.y = 5;
+    struct Refused {
+        const char* name;
+        const SDL_Vertex* corners;
+        int cornerCount;
+        const int* indices;
+        int indexCount;
+    };
+    for (const Refused& c : {Refused{"cells sharing corners", row, 6, shared, 12},
+                             Refused{"indices not from the first corner", two, 8, shifted, 12},
+                             Refused{"one quad not upright", oneTurned, 8, twoQuads, 12},
+                             Refused{"a quad and a half", two, 8, twoQuads, 9},
+                             Refused{"corners past the vertices", two, 7, twoQuads, 12}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<UprightCopy> copies;
+        EXPECT_FALSE(uprightCopiesOf(c.corners, c.cornerCount, c.indices, c.indexCount, kPicWidth, kPicHeight,
+                                     copies));
+        EXPECT_TRUE(copies.empty());
+    }
+}
+
 TEST_F(TriangleSpansTest, WhatSdlDrawsAnotherWayIsRefusedAndLeftAlone) {
     struct Case {
         const char* name;

@@ -454,6 +454,37 @@ std::optional<TexelSource> RasterCopies::cutoutOf(std::uintptr_t textureId, SDL_
     return TexelSource{made.source.pixels.data(), texels.w, texels.h, texels.w, order};
 }
 
+std::optional<TexelSource> RasterCopies::partOf(std::uintptr_t textureId, SDL_Texture* texture, Uint32 order,
+                                                const SDL_Vertex* vertices, int vertexCount) {
+    int width = 0, height = 0;
+    if (vertexCount <= 0 || SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) != 0 || width <= 0 ||
+        height <= 0) {
+        return std::nullopt;
+    }
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    float u0 = std::numeric_limits<float>::max(), v0 = u0, u1 = -u0, v1 = -u0;
+    for (int i = 0; i < vertexCount; ++i) {
+        u0 = std::min(u0, vertices[i].tex_coord.x * w);
+        u1 = std::max(u1, vertices[i].tex_coord.x * w);
+        v0 = std::min(v0, vertices[i].tex_coord.y * h);
+        v1 = std::max(v1, vertices[i].tex_coord.y * h);
+    }
+    // Written so that corners that are not numbers fail.
+    if (!(u0 >= 0 && v0 >= 0 && u1 <= w && v1 <= h)) {
+        return std::nullopt;
+    }
+    const int x0 = std::max(0, static_cast<int>(u0) - 1), y0 = std::max(0, static_cast<int>(v0) - 1);
+    const int x1 = std::min(width, static_cast<int>(u1) + 2), y1 = std::min(height, static_cast<int>(v1) + 2);
+    const SDL_Rect box{x0, y0, x1 - x0, y1 - y0};
+    std::optional<TexelSource> part = cutoutOf(textureId, texture, order, box);
+    if (part) {
+        part->width = width;
+        part->height = height;
+        part->part = box;
+    }
+    return part;
+}
+
 void RasterCopies::makeRoomForCutout(std::size_t bytes) {
     while (cutoutBytes_ + bytes > kMostCutoutBytes && !cutouts_.empty()) {
         auto oldest = cutouts_.begin();
@@ -550,14 +581,17 @@ bool RasterCopies::writeDirect(std::uintptr_t textureId, SDL_Texture* texture, S
     }
     const Uint32 order = orderFor(*surface);
     const Source* source = sourceOf(textureId, texture, order);
-    if (source == nullptr) {
+    std::optional<TexelSource> held;
+    if (source != nullptr) {
+        held =
+            TexelSource{source->pixels.data(), source->width, source->height, source->width, source->format};
+    } else {
+        held = partOf(textureId, texture, order, vertices, vertexCount);
+    }
+    if (!held || !canWriteTriangles(*held, surface, blend)) {
         return false;
     }
-    const TexelSource texels{source->pixels.data(), source->width, source->height, source->width,
-                             source->format};
-    if (!canWriteTriangles(texels, surface, blend)) {
-        return false;
-    }
+    const TexelSource& texels = *held;
     if (clip.w <= 0 || clip.h <= 0) {
         return true;  // nothing of it shows
     }
@@ -568,7 +602,7 @@ bool RasterCopies::writeDirect(std::uintptr_t textureId, SDL_Texture* texture, S
     }
     // The picture's texels that are not clear, among those its corners span (a texel past them on each side,
     // for the rasteriser's picks): a turning glow's picture is mostly clear, and its pixels there stay.
-    const float width = static_cast<float>(source->width), height = static_cast<float>(source->height);
+    const float width = static_cast<float>(texels.width), height = static_cast<float>(texels.height);
     float u0 = std::numeric_limits<float>::max(), v0 = u0, u1 = -u0, v1 = -u0;
     for (int i = 0; i < vertexCount; ++i) {
         u0 = std::min(u0, vertices[i].tex_coord.x * width);
@@ -760,6 +794,8 @@ bool RasterCopies::spanRaster(std::uintptr_t textureId, SDL_Texture* texture, co
     } else if (const Source* source = sourceOf(textureId, texture, order)) {
         texels = TexelSource{source->pixels.data(), source->width, source->height, source->width, order};
         reach = visibleReach(textureId, *source, indices, indexCount, size);
+    } else if ((texels = partOf(textureId, texture, order, flat_.data(), static_cast<int>(flat_.size())))) {
+        reach = size;
     }
     if (!isUpright && !texels) {
         return false;

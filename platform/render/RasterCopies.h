@@ -206,6 +206,11 @@ class RasterCopies {
     // cannot be read.
     std::optional<TexelSource> cutoutOf(std::uintptr_t textureId, SDL_Texture* texture, Uint32 order,
                                         const SDL_Rect& texels);
+    // The texels the triangles of these corners can read, of a picture that cannot be read whole (a turned
+    // sprite of a large atlas): the box of the corners' texels and one more on each side, as a cutout held
+    // as a part of the picture; nullopt when it cannot be read or the corners lie past the picture.
+    std::optional<TexelSource> partOf(std::uintptr_t textureId, SDL_Texture* texture, Uint32 order,
+                                      const SDL_Vertex* vertices, int vertexCount);
     // The texture's `texels`, copied unblended and unmodulated into the layer (so they are its pixels), read
     // in the format `order` into `pixels`.
     bool readTexels(SDL_Texture* texture, Uint32 format, const SDL_Rect& texels, Uint32 order,

@@ -425,6 +425,9 @@ void drawTriangle(SDL_Surface* target, const SDL_Rect& clip, const TexelSource& 
             Stepper u, v;
             u.start(w0 * s20x + w1 * s21x + baseX, texStepX, area);
             v.start(w0 * s20y + w1 * s21y + baseY, texStepY, area);
+            // From the picture's texels to the part held.
+            u.q -= source.part.x;
+            v.q -= source.part.y;
             auto* out = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(cut.y + y) *
                                                                     target->pitch) +
                         cut.x;
@@ -1120,10 +1123,14 @@ bool drawTriangles(SDL_Surface* target, const SDL_Rect& clip, const TexelSource&
         if (doubled * (std::max({s2x, s2y}) + 1) > std::numeric_limits<int>::max()) {
             return false;
         }
-        // Texels past the picture (all corners on its far edge) SDL would read from beyond it.
+        // Texels past the picture (all corners on its far edge) SDL would read from beyond it. Every texel a
+        // triangle reads lies between its corners' texels, so those must lie in the part held.
         const Triangle t = triangleAt(vertices, indices, i, source);
+        const SDL_Rect& part = source.part;
         for (const Point& p : t.s) {
-            if (p.x >= source.width || p.y >= source.height) {
+            if (p.x >= source.width || p.y >= source.height ||
+                (!rectIsEmpty(part) &&
+                 (p.x < part.x || p.x >= part.x + part.w || p.y < part.y || p.y >= part.y + part.h))) {
                 return false;
             }
         }
@@ -1202,8 +1209,9 @@ bool uprightCopiesOf(const SDL_Vertex* vertices, int vertexCount, const int* ind
 bool writeUpright(SDL_Surface* layer, const SDL_Rect& clip, const TexelSource& texels, const SDL_Rect& box) {
     Layout src, dst;
     if (layer == nullptr || layer->pixels == nullptr || texels.pixels == nullptr || texels.width <= 0 ||
-        texels.height <= 0 || box.w <= 0 || box.h <= 0 || !layoutOf(texels.format, src) ||
-        !layoutOf(*layer->format, dst) || !dst.alpha || !sameLayout(src, dst)) {
+        texels.height <= 0 || !rectIsEmpty(texels.part) || box.w <= 0 || box.h <= 0 ||
+        !layoutOf(texels.format, src) || !layoutOf(*layer->format, dst) || !dst.alpha ||
+        !sameLayout(src, dst)) {
         return false;
     }
     const SDL_Rect bounds{0, 0, layer->w, layer->h};
@@ -1295,8 +1303,8 @@ TexelRuns runsOf(const TexelSource& source) {
 bool blendPicture(SDL_Surface* target, const SDL_Rect& clip, const TexelSource& source, SDL_Point at,
                   const SDL_Color& colour, SDL_BlendMode blend, const TexelRuns* runs) {
     Layout src, dst;
-    if (!canWriteTriangles(source, target, blend) || !layoutOf(source.format, src) ||
-        !layoutOf(*target->format, dst)) {
+    if (!canWriteTriangles(source, target, blend) || !rectIsEmpty(source.part) ||
+        !layoutOf(source.format, src) || !layoutOf(*target->format, dst)) {
         return false;
     }
     const SDL_Rect whole{at.x, at.y, source.width, source.height};

@@ -28,6 +28,10 @@ struct TexelSource {
     int width = 0, height = 0;
     int pitch = 0;  // in pixels
     Uint32 format = 0;
+    // Where only a part of the picture is held (a picture too large to read whole): the texels `pixels`
+    // holds, its first one their top-left, with width and height the whole picture's. Empty: all of it.
+    // Only drawTriangles takes a part; the other writers refuse one.
+    SDL_Rect part{};
 };
 
 // Whether textured triangles in this form can be written by drawTriangles: a blend of BLEND, ADD or NONE, one
@@ -39,6 +43,7 @@ bool canWriteTriangles(const TexelSource& source, const SDL_Surface* target, SDL
 // with the corners' colour and the blend, as the software renderer would at a scale of 1 and no viewport
 // offset. False, with nothing written, when a triangle is one the software renderer would draw another
 // way: as a rectangle copy (edges along the axes), or one whose texel products overflow its 32 bits.
+// A source holding a part of its picture is refused, too, where a triangle's corners' texels lie past it.
 // `shown`, when given, is a box of the picture's texels holding every texel the triangles read that is not
 // clear: in BLEND and ADD, which leave a pixel under a clear texel as it is, only the pixels whose texels lie
 // in it are worked out (a glow's faint middle in a large clear picture), with the same result.

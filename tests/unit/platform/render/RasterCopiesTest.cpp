@@ -344,6 +344,45 @@ TEST_F(RasterCopiesTest, ALabelsCharactersDrawnLargerOrSmallerShowWhatTheirTrian
     }
 }
 
+TEST_F(RasterCopiesTest, TurnedPartsOfAPictureTooLargeToReadWholeShowWhatTheirTrianglesShow) {
+    // Like a falling bubble of a large atlas, turning and shrinking: only the texels its corners span are
+    // read. Held still, its first use, its copy's making and the copy; turning every frame, written straight
+    // into the target. Each must show as a whole redraw does.
+    struct Case {
+        const char* name;
+        Rect part;
+        float scale;
+        float angle;
+    };
+    const Case cases[] = {
+        {"turned a little", {700, 820, 60, 45}, 1.2f, 4},
+        {"turned and made smaller", {3, 5, 150, 120}, 0.55f, 33},
+        {"at the picture's far corner", {990, 985, 40, 45}, 1.3f, 71},
+    };
+    const std::string atlas = writePng("atlas.png", stripes(1030, 1030, true));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->removeAllChildren();
+        auto sprite = Sprite::create(atlas);
+        sprite->setTextureRect(c.part);
+        sprite->setScale(c.scale);
+        sprite->setRotation(c.angle);
+        sprite->setPosition(100.4f, 90.6f);
+        scene->addChild(sprite);
+        for (int frame = 0; frame < 3; ++frame) {
+            kept->renderer()->invalidate();
+            EXPECT_EQ(largestDifference(), 0) << "held still, frame " << frame;
+        }
+        const std::size_t before = kept->renderer()->directWriteCount();
+        for (int frame = 0; frame < 6; ++frame) {
+            sprite->setRotation(c.angle + static_cast<float>(frame * 23 + 5));
+            sprite->setPosition(100.4f + static_cast<float>(frame) * 2.3f, 90.6f);
+            EXPECT_EQ(largestDifference(), 0) << "turning, frame " << frame;
+        }
+        EXPECT_GE(kept->renderer()->directWriteCount(), before + 6) << "written straight";
+    }
+}
+
 TEST_F(RasterCopiesTest, OnlyATargetThatKeepsItsPixelsKeepsCopies) {
     scene->addChild(Sprite::create(writePng("opaque.png", stripes(20, 20, false))));
     for (int frame = 0; frame < 3; ++frame) {

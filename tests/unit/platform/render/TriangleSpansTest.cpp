@@ -389,6 +389,77 @@ TEST_F(TriangleSpansTest, UprightCopiesTakeTheTexelsSdlPicks) {
     SDL_FreeSurface(layer);
 }
 
+TEST_F(TriangleSpansTest, APartOfAPictureGivesWhatTheWholeGivesAndOnlyItsOwnTexelsAreRead) {
+    // A turned sprite of a picture too large to read whole is written from the texels its corners span
+    // alone. Drawn so, it must show what the whole picture gives; a part that misses a corner's texel is
+    // refused before anything is written (the triangles would read past it).
+    const std::vector<std::uint32_t> pixels = picture(SDL_PIXELFORMAT_ABGR8888);
+    const TexelSource whole{pixels.data(), kTexWidth, kTexHeight, kTexWidth, SDL_PIXELFORMAT_ABGR8888};
+    struct Case {
+        const char* name;
+        Pose pose;
+    };
+    const Case cases[] = {
+        {"turned a little", quad(30, 22, 12, 9, 4, kWhite, {0.2f, 0.15f, 0.5f, 0.6f})},
+        {"turned and enlarged", quad(29, 24, 20, 15, 37, kWhite, {0.1f, 0.3f, 0.4f, 0.5f})},
+        {"at the picture's far corner, tinted",
+         quad(31, 23, 9, 8, 71, {200, 150, 90, 180}, {0.6f, 0.5f, 0.4f, 0.5f})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<SDL_Vertex>& v = c.pose.vertices;
+        const int n = static_cast<int>(v.size()), count = static_cast<int>(c.pose.indices.size());
+        // The corners' texels and one more on each side, as the renderer reads a part.
+        int x0 = kTexWidth, y0 = kTexHeight, x1 = 0, y1 = 0;
+        for (const SDL_Vertex& corner : v) {
+            const int tx = static_cast<int>(corner.tex_coord.x * kTexWidth);
+            const int ty = static_cast<int>(corner.tex_coord.y * kTexHeight);
+            x0 = std::min(x0, tx - 1);
+            y0 = std::min(y0, ty - 1);
+            x1 = std::max(x1, tx + 2);
+            y1 = std::max(y1, ty + 2);
+        }
+        const SDL_Rect box{std::max(x0, 0), std::max(y0, 0), std::min(x1, kTexWidth) - std::max(x0, 0),
+                           std::min(y1, kTexHeight) - std::max(y0, 0)};
+        std::vector<std::uint32_t> cut;
+        for (int row = box.y; row < box.y + box.h; ++row) {
+            cut.insert(cut.end(), pixels.begin() + row * kTexWidth + box.x,
+                       pixels.begin() + row * kTexWidth + box.x + box.w);
+        }
+        TexelSource part{cut.data(), kTexWidth, kTexHeight, box.w, SDL_PIXELFORMAT_ABGR8888, box};
+        for (SDL_BlendMode blend : kBlends) {
+            SDL_Surface* fromWhole = background(SDL_PIXELFORMAT_RGB888);
+            SDL_Surface* fromPart = background(SDL_PIXELFORMAT_RGB888);
+            const SDL_Rect all{0, 0, kWidth, kHeight};
+            ASSERT_TRUE(
+                drawTriangles(fromWhole, all, whole, blend, v.data(), n, c.pose.indices.data(), count));
+            ASSERT_TRUE(drawTriangles(fromPart, all, part, blend, v.data(), n, c.pose.indices.data(), count));
+            EXPECT_EQ(std::memcmp(fromWhole->pixels, fromPart->pixels,
+                                  static_cast<std::size_t>(fromPart->pitch) * kHeight),
+                      0);
+            SDL_FreeSurface(fromWhole);
+            SDL_FreeSurface(fromPart);
+        }
+        // A texel short of the corners' on the right and at the bottom (whose largest is taken one less).
+        SDL_Surface* target = background(SDL_PIXELFORMAT_RGB888);
+        SDL_Surface* untouched = background(SDL_PIXELFORMAT_RGB888);
+        TexelSource short_ = part;
+        short_.part.w -= 3;
+        short_.part.h -= 3;
+        EXPECT_FALSE(drawTriangles(target, {0, 0, kWidth, kHeight}, short_, SDL_BLENDMODE_BLEND, v.data(), n,
+                                   c.pose.indices.data(), count));
+        EXPECT_EQ(
+            std::memcmp(target->pixels, untouched->pixels, static_cast<std::size_t>(target->pitch) * kHeight),
+            0);
+        // The writers of upright copies and of copies take pictures whole only.
+        EXPECT_FALSE(writeUpright(target, {0, 0, kWidth, kHeight}, part, {2, 3, 10, 10}));
+        EXPECT_FALSE(
+            blendPicture(target, {0, 0, kWidth, kHeight}, part, {0, 0}, kWhite, SDL_BLENDMODE_BLEND));
+        SDL_FreeSurface(target);
+        SDL_FreeSurface(untouched);
+    }
+}
+
 TEST_F(TriangleSpansTest, UprightQuadsOneAfterAnotherAreCopiedAsSdlCopiesEachOfThem) {
     // A label's characters: quads one after the other in one call, each upright and drawn larger or smaller.
     // SDL copies each as it copies one quad, in their order: written one by one into a clear layer,

@@ -28,6 +28,27 @@ constexpr int kRefused = std::numeric_limits<int>::min() / 2;
 // rasterised as before), nor more pictures once those read hold this many bytes.
 constexpr long long kMostSourcePixels = 1 << 20;
 constexpr std::size_t kMostSourceBytes = std::size_t{8} << 20;
+
+// The box of the corners' texel coordinates in a picture of width x height (u times the width, v times the
+// height); none when a corner's lies past the picture (written so that corners that are not numbers fail).
+struct TexelBox {
+    float u0, v0, u1, v1;
+};
+std::optional<TexelBox> cornersTexels(const SDL_Vertex* vertices, int vertexCount, int width, int height) {
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    TexelBox box{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                 -std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()};
+    for (int i = 0; i < vertexCount; ++i) {
+        box.u0 = std::min(box.u0, vertices[i].tex_coord.x * w);
+        box.u1 = std::max(box.u1, vertices[i].tex_coord.x * w);
+        box.v0 = std::min(box.v0, vertices[i].tex_coord.y * h);
+        box.v1 = std::max(box.v1, vertices[i].tex_coord.y * h);
+    }
+    if (!(box.u0 >= 0 && box.v0 >= 0 && box.u1 <= w && box.v1 <= h)) {
+        return std::nullopt;
+    }
+    return box;
+}
 // Pictures' rectangles whose visible texels are kept.
 constexpr std::size_t kMostVisibleTexels = 4096;
 // Rectangles of pictures read alone (sprites of an atlas too large to read whole): their bytes at most, and
@@ -461,20 +482,14 @@ std::optional<TexelSource> RasterCopies::partOf(std::uintptr_t textureId, SDL_Te
         height <= 0) {
         return std::nullopt;
     }
-    const float w = static_cast<float>(width), h = static_cast<float>(height);
-    float u0 = std::numeric_limits<float>::max(), v0 = u0, u1 = -u0, v1 = -u0;
-    for (int i = 0; i < vertexCount; ++i) {
-        u0 = std::min(u0, vertices[i].tex_coord.x * w);
-        u1 = std::max(u1, vertices[i].tex_coord.x * w);
-        v0 = std::min(v0, vertices[i].tex_coord.y * h);
-        v1 = std::max(v1, vertices[i].tex_coord.y * h);
-    }
-    // Written so that corners that are not numbers fail.
-    if (!(u0 >= 0 && v0 >= 0 && u1 <= w && v1 <= h)) {
+    const std::optional<TexelBox> spanned = cornersTexels(vertices, vertexCount, width, height);
+    if (!spanned) {
         return std::nullopt;
     }
-    const int x0 = std::max(0, static_cast<int>(u0) - 1), y0 = std::max(0, static_cast<int>(v0) - 1);
-    const int x1 = std::min(width, static_cast<int>(u1) + 2), y1 = std::min(height, static_cast<int>(v1) + 2);
+    const int x0 = std::max(0, static_cast<int>(spanned->u0) - 1);
+    const int y0 = std::max(0, static_cast<int>(spanned->v0) - 1);
+    const int x1 = std::min(width, static_cast<int>(spanned->u1) + 2);
+    const int y1 = std::min(height, static_cast<int>(spanned->v1) + 2);
     const SDL_Rect box{x0, y0, x1 - x0, y1 - y0};
     std::optional<TexelSource> part = cutoutOf(textureId, texture, order, box);
     if (part) {
@@ -602,20 +617,13 @@ bool RasterCopies::writeDirect(std::uintptr_t textureId, SDL_Texture* texture, S
     }
     // The picture's texels that are not clear, among those its corners span (a texel past them on each side,
     // for the rasteriser's picks): a turning glow's picture is mostly clear, and its pixels there stay.
-    const float width = static_cast<float>(texels.width), height = static_cast<float>(texels.height);
-    float u0 = std::numeric_limits<float>::max(), v0 = u0, u1 = -u0, v1 = -u0;
-    for (int i = 0; i < vertexCount; ++i) {
-        u0 = std::min(u0, vertices[i].tex_coord.x * width);
-        u1 = std::max(u1, vertices[i].tex_coord.x * width);
-        v0 = std::min(v0, vertices[i].tex_coord.y * height);
-        v1 = std::max(v1, vertices[i].tex_coord.y * height);
-    }
     std::optional<SDL_Rect> shown;
-    // Written so that corners that are not numbers or lie far out leave every pixel to the rasteriser.
-    if (u0 >= 0 && v0 >= 0 && u1 <= width && v1 <= height) {
-        const int tx = static_cast<int>(u0) - 1, ty = static_cast<int>(v0) - 1;
-        shown =
-            visibleTexels(textureId, {tx, ty, static_cast<int>(u1) + 2 - tx, static_cast<int>(v1) + 2 - ty});
+    // Corners that are not numbers or lie far out leave every pixel to the rasteriser.
+    if (const std::optional<TexelBox> spanned =
+            cornersTexels(vertices, vertexCount, texels.width, texels.height)) {
+        const int tx = static_cast<int>(spanned->u0) - 1, ty = static_cast<int>(spanned->v0) - 1;
+        shown = visibleTexels(textureId, {tx, ty, static_cast<int>(spanned->u1) + 2 - tx,
+                                          static_cast<int>(spanned->v1) + 2 - ty});
     }
     const bool drawn = drawTriangles(surface, clip, texels, blend, vertices, vertexCount, indices, indexCount,
                                      shown ? &*shown : nullptr);

@@ -26,6 +26,22 @@ class RasterCopiesTest : public RenderFixture {
     // The largest difference of a colour channel between the kept target and a whole redraw.
     int largestDifference() { return largestKeptDifference(false); }
 
+    // Moved by a fraction of a pixel from `at`, the node shows as a whole redraw shows it, from a kept copy.
+    void expectMovedByAFractionAsAWholeRedraw(Node& node, Vec2 at) {
+        node.setPosition(at.x + 0.3f, at.y + 0.2f);
+        EXPECT_EQ(largestDifference(), 0) << "moved by a fraction";
+        EXPECT_GT(kept->renderer()->rasterCopyCount(), 0u) << "a copy is kept";
+    }
+
+    // Three frames of the same scene, each drawn anew (a shape's first use, its copy's making, the copy),
+    // each as a whole redraw shows it.
+    void expectEachUseAsAWholeRedraw(const std::string& what) {
+        for (int frame = 0; frame < 3; ++frame) {
+            kept->renderer()->invalidate();
+            EXPECT_EQ(largestDifference(), 0) << what << "frame " << frame;
+        }
+    }
+
     // A picture of coloured stripes, opaque or with alpha falling off to the right.
     static Image stripes(int w, int h, bool fading) {
         Image image(w, h);
@@ -291,13 +307,8 @@ TEST_F(RasterCopiesTest, UprightPartsOfAPictureTooLargeToReadWholeShowWhatTheirT
         sprite->setScale(c.scale);
         sprite->setPosition(c.at);
         scene->addChild(sprite);
-        for (int frame = 0; frame < 3; ++frame) {
-            kept->renderer()->invalidate();
-            EXPECT_EQ(largestDifference(), 0) << "frame " << frame;
-        }
-        sprite->setPosition(c.at.x + 0.3f, c.at.y + 0.2f);
-        EXPECT_EQ(largestDifference(), 0) << "moved by a fraction";
-        EXPECT_GT(kept->renderer()->rasterCopyCount(), 0u) << "a copy is kept";
+        expectEachUseAsAWholeRedraw("");
+        expectMovedByAFractionAsAWholeRedraw(*sprite, c.at);
     }
 }
 
@@ -333,14 +344,9 @@ TEST_F(RasterCopiesTest, ALabelsCharactersDrawnLargerOrSmallerShowWhatTheirTrian
         scene->addChild(label);
         for (int step = 0; step < 4; ++step) {
             label->setScale(c.scale * (1 + 0.07f * static_cast<float>(step)));
-            for (int frame = 0; frame < 3; ++frame) {
-                kept->renderer()->invalidate();
-                EXPECT_EQ(largestDifference(), 0) << "size " << step << ", frame " << frame;
-            }
+            expectEachUseAsAWholeRedraw("size " + std::to_string(step) + ", ");
         }
-        label->setPosition(c.at.x + 0.3f, c.at.y + 0.2f);
-        EXPECT_EQ(largestDifference(), 0) << "moved by a fraction";
-        EXPECT_GT(kept->renderer()->rasterCopyCount(), 0u) << "a copy is kept";
+        expectMovedByAFractionAsAWholeRedraw(*label, c.at);
     }
 }
 
@@ -369,10 +375,7 @@ TEST_F(RasterCopiesTest, TurnedPartsOfAPictureTooLargeToReadWholeShowWhatTheirTr
         sprite->setRotation(c.angle);
         sprite->setPosition(100.4f, 90.6f);
         scene->addChild(sprite);
-        for (int frame = 0; frame < 3; ++frame) {
-            kept->renderer()->invalidate();
-            EXPECT_EQ(largestDifference(), 0) << "held still, frame " << frame;
-        }
+        expectEachUseAsAWholeRedraw("held still, ");
         const std::size_t before = kept->renderer()->directWriteCount();
         for (int frame = 0; frame < 6; ++frame) {
             sprite->setRotation(c.angle + static_cast<float>(frame * 23 + 5));

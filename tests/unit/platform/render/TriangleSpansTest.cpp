@@ -125,6 +125,33 @@ class TriangleSpansTest : public ::testing::Test {
         return difference;
     }
 
+    // A picture whose every texel is its own: its place in the low bytes, an alpha that is never clear.
+    static std::vector<std::uint32_t> numberedTexels(int width, int height) {
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            pixels[i] = (0x01000000u * (1 + i % 250)) | static_cast<std::uint32_t>(i);
+        }
+        return pixels;
+    }
+
+    // What SDL's software renderer draws of the triangles into a clear layer of `side` x `side` pixels,
+    // unblended, from `pixels`, a picture of width x height ABGR8888 texels.
+    static SDL_Surface* drawnBySdl(const std::vector<std::uint32_t>& pixels, int width, int height,
+                                   const SDL_Vertex* corners, int cornerCount, const int* indices,
+                                   int indexCount, int side) {
+        SDL_Surface* layer = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ABGR8888);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(layer);
+        SDL_Texture* texture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, width, height);
+        SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_RenderGeometry(renderer, texture, corners, cornerCount, indices, indexCount);
+        SDL_RenderFlush(renderer);
+        SDL_DestroyTexture(texture);
+        SDL_DestroyRenderer(renderer);
+        return layer;
+    }
+
     // A picture's rectangle turned by `degrees` about (cx, cy), `uv` its part of the picture.
     static Pose quad(float cx, float cy, float halfWidth, float halfHeight, float degrees, SDL_Color colour,
                      SDL_FRect uv = {0, 0, 1, 1}) {
@@ -288,11 +315,7 @@ TEST_F(TriangleSpansTest, UprightCopiesTakeTheTexelsSdlPicks) {
     // layer, unblended, from its texels alone, each pixel must take the texel SDL's software renderer gives
     // it.
     constexpr int kPicWidth = 97, kPicHeight = 83, kLayer = 220;
-    std::vector<std::uint32_t> pixels(kPicWidth * kPicHeight);
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-        // Every texel its own: its place in the low bytes, an alpha that is never clear.
-        pixels[i] = (0x01000000u * (1 + i % 250)) | static_cast<std::uint32_t>(i);
-    }
+    const std::vector<std::uint32_t> pixels = numberedTexels(kPicWidth, kPicHeight);
     const int lattice[6] = {0, 1, 2, 2, 1, 3};
     std::mt19937 random(5);
     std::uniform_int_distribution<int> side(1, 200), place(0, 15);
@@ -308,14 +331,7 @@ TEST_F(TriangleSpansTest, UprightCopiesTakeTheTexelsSdlPicks) {
             {{static_cast<float>(x + w), static_cast<float>(y + h)}, kWhite, {u1, v1}}};
         SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) + " from texels " +
                      std::to_string(u0 * kPicWidth) + ", " + std::to_string(v0 * kPicHeight));
-        SDL_Surface* bySdl = SDL_CreateRGBSurfaceWithFormat(0, kLayer, kLayer, 32, SDL_PIXELFORMAT_ABGR8888);
-        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(bySdl);
-        SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
-                                                 kPicWidth, kPicHeight);
-        SDL_UpdateTexture(texture, nullptr, pixels.data(), kPicWidth * 4);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-        SDL_RenderGeometry(renderer, texture, corners, 4, lattice, 6);
-        SDL_RenderFlush(renderer);
+        SDL_Surface* bySdl = drawnBySdl(pixels, kPicWidth, kPicHeight, corners, 4, lattice, 6, kLayer);
         UprightCopy copy;
         ASSERT_TRUE(uprightCopyOf(corners, 4, lattice, 6, kPicWidth, kPicHeight, copy));
         const SDL_Rect box{x, y, w, h};
@@ -345,8 +361,6 @@ TEST_F(TriangleSpansTest, UprightCopiesTakeTheTexelsSdlPicks) {
                 ASSERT_EQ(*got, SDL_PointInRect(&at, &clip) ? *whole : 0u) << px << ", " << py;
             }
         }
-        SDL_DestroyTexture(texture);
-        SDL_DestroyRenderer(renderer);
         for (SDL_Surface* surface : {bySdl, byUs, clipped}) {
             SDL_FreeSurface(surface);
         }
@@ -465,10 +479,7 @@ TEST_F(TriangleSpansTest, UprightQuadsOneAfterAnotherAreCopiedAsSdlCopiesEachOfT
     // SDL copies each as it copies one quad, in their order: written one by one into a clear layer,
     // unblended, each pixel must be what SDL gives it, also where quads overlap.
     constexpr int kPicWidth = 97, kPicHeight = 83, kLayer = 160;
-    std::vector<std::uint32_t> pixels(kPicWidth * kPicHeight);
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-        pixels[i] = (0x01000000u * (1 + i % 250)) | static_cast<std::uint32_t>(i);
-    }
+    const std::vector<std::uint32_t> pixels = numberedTexels(kPicWidth, kPicHeight);
     std::mt19937 random(11);
     std::uniform_int_distribution<int> count(2, 5), side(1, 70), place(0, 80);
     std::uniform_real_distribution<float> start(0, 0.8f), part(0.002f, 1);
@@ -489,15 +500,9 @@ TEST_F(TriangleSpansTest, UprightQuadsOneAfterAnotherAreCopiedAsSdlCopiesEachOfT
             indices.insert(indices.end(), {base, base + 1, base + 2, base + 2, base + 1, base + 3});
         }
         SCOPED_TRACE("case " + std::to_string(n) + ", " + std::to_string(quads) + " quads");
-        SDL_Surface* bySdl = SDL_CreateRGBSurfaceWithFormat(0, kLayer, kLayer, 32, SDL_PIXELFORMAT_ABGR8888);
-        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(bySdl);
-        SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
-                                                 kPicWidth, kPicHeight);
-        SDL_UpdateTexture(texture, nullptr, pixels.data(), kPicWidth * 4);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-        SDL_RenderGeometry(renderer, texture, corners.data(), static_cast<int>(corners.size()),
-                           indices.data(), static_cast<int>(indices.size()));
-        SDL_RenderFlush(renderer);
+        SDL_Surface* bySdl =
+            drawnBySdl(pixels, kPicWidth, kPicHeight, corners.data(), static_cast<int>(corners.size()),
+                       indices.data(), static_cast<int>(indices.size()), kLayer);
         std::vector<UprightCopy> copies;
         ASSERT_TRUE(uprightCopiesOf(corners.data(), static_cast<int>(corners.size()), indices.data(),
                                     static_cast<int>(indices.size()), kPicWidth, kPicHeight, copies));
@@ -510,8 +515,6 @@ TEST_F(TriangleSpansTest, UprightQuadsOneAfterAnotherAreCopiedAsSdlCopiesEachOfT
         }
         EXPECT_EQ(std::memcmp(bySdl->pixels, byUs->pixels, static_cast<std::size_t>(byUs->pitch) * kLayer),
                   0);
-        SDL_DestroyTexture(texture);
-        SDL_DestroyRenderer(renderer);
         SDL_FreeSurface(bySdl);
         SDL_FreeSurface(byUs);
     }

@@ -29,6 +29,13 @@ constexpr int kRefused = std::numeric_limits<int>::min() / 2;
 constexpr long long kMostSourcePixels = 1 << 20;
 constexpr std::size_t kMostSourceBytes = std::size_t{8} << 20;
 
+// Pictures' rectangles whose visible texels are kept.
+constexpr std::size_t kMostVisibleTexels = 4096;
+// Rectangles of pictures read alone (sprites of an atlas too large to read whole): their bytes at most, and
+// the pixels of one.
+constexpr std::size_t kMostCutoutBytes = std::size_t{4} << 20;
+constexpr long long kMostCutoutPixels = 1 << 18;
+
 // The box of the corners' texel coordinates in a picture of width x height (u times the width, v times the
 // height); none when a corner's lies past the picture (written so that corners that are not numbers fail).
 struct TexelBox {
@@ -49,12 +56,6 @@ std::optional<TexelBox> cornersTexels(const SDL_Vertex* vertices, int vertexCoun
     }
     return box;
 }
-// Pictures' rectangles whose visible texels are kept.
-constexpr std::size_t kMostVisibleTexels = 4096;
-// Rectangles of pictures read alone (sprites of an atlas too large to read whole): their bytes at most, and
-// the pixels of one.
-constexpr std::size_t kMostCutoutBytes = std::size_t{4} << 20;
-constexpr long long kMostCutoutPixels = 1 << 18;
 
 // Whether four values are two pairs of equal values, one pair apart from the other.
 template <typename T>

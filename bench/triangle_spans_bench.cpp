@@ -165,6 +165,10 @@ void BM_WrittenFromASheet(benchmark::State& state) {
                 u1 = static_cast<float>(kLeft + kRing) / kSheetWidth;
     const float v0 = static_cast<float>(kTop) / kSheetHeight,
                 v1 = static_cast<float>(kTop + kRing) / kSheetHeight;
+    // With a second argument of 1, the ring's round is given: its middle and corners are passed over.
+    const platform::render::ClearRound round =
+        platform::render::clearRoundOf(source, {kLeft - 1, kTop - 1, kRing + 2, kRing + 2});
+    const platform::render::ClearRound* given = state.range(1) != 0 ? &round : nullptr;
     int frame = 0;
     for (auto _ : state) {
         if (state.range(0) != 0) {
@@ -179,17 +183,17 @@ void BM_WrittenFromASheet(benchmark::State& state) {
             return SDL_Vertex{{cx + x * c - y * s, cy + x * s + y * c}, {255, 255, 255, 255}, {u, v}};
         };
         const SDL_Vertex v[4] = {at(-h, -h, u0, v0), at(h, -h, u1, v0), at(-h, h, u0, v1), at(h, h, u1, v1)};
-        benchmark::DoNotOptimize(platform::render::drawTriangles(stage.target, clip, source,
-                                                                 SDL_BLENDMODE_BLEND, v, 4, kIndices, 6));
+        benchmark::DoNotOptimize(platform::render::drawTriangles(
+            stage.target, clip, source, SDL_BLENDMODE_BLEND, v, 4, kIndices, 6, nullptr, given));
     }
     state.counters["ns_per_pixel"] =
         benchmark::Counter(static_cast<double>(kSide) * kSide * 1e-9,
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-// With 1: the thread sleeps 15 ms before each drawing, as the game's does between frames. The drawing then
-// takes two to three times as long; in the window it takes what this case shows.
-BENCHMARK(BM_WrittenFromASheet)->Arg(0);
-BENCHMARK(BM_WrittenFromASheet)->Arg(1)->Iterations(300);
+// With a first argument of 1: the thread sleeps 15 ms before each drawing, as the game's does between frames.
+// The drawing then takes two to three times as long; in the window it takes what this case shows.
+BENCHMARK(BM_WrittenFromASheet)->Args({0, 0})->Args({0, 1});
+BENCHMARK(BM_WrittenFromASheet)->Args({1, 0})->Args({1, 1})->Iterations(300);
 
 // The dots' outlines at fractions of a pixel, a fan from each one's first corner, in one colour: radius 3 to
 // 9 pixels, or with `small` 0.3 to 2.4 (the sparks of a chapter map far off, a few pixels across).

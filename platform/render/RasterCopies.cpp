@@ -514,10 +514,17 @@ void RasterCopies::makeRoomForCutout(std::size_t bytes) {
     }
 }
 
-std::optional<SDL_Rect> RasterCopies::visibleTexels(std::uintptr_t textureId, const SDL_Rect& texels) {
+std::optional<SDL_Rect> RasterCopies::visibleTexels(std::uintptr_t textureId, const SDL_Rect& texels,
+                                                    const ClearRound** round) {
+    if (round != nullptr) {
+        *round = nullptr;
+    }
     const std::uint64_t key = rectKey(textureId, texels);
     if (auto it = visibleTexels_.find(key); it != visibleTexels_.end() && it->second.textureId == textureId &&
                                             SDL_RectEquals(&it->second.texels, &texels)) {
+        if (round != nullptr && it->second.round) {
+            *round = &*it->second.round;
+        }
         return it->second.visible;
     }
     // Only pictures read already, for writing their triangles directly (those turning or changing size):
@@ -533,7 +540,7 @@ std::optional<SDL_Rect> RasterCopies::visibleTexels(std::uintptr_t textureId, co
         visibleTexels_.clear();
     }
     VisibleTexels& entry = visibleTexels_[key];
-    entry = {textureId, texels, std::nullopt};
+    entry = {textureId, texels, std::nullopt, std::nullopt};
     SDL_Rect inside;
     const SDL_Rect whole{0, 0, source->width, source->height};
     if (!intersectRects(texels, whole, inside)) {
@@ -552,6 +559,17 @@ std::optional<SDL_Rect> RasterCopies::visibleTexels(std::uintptr_t textureId, co
         }
     }
     entry.visible = x1 < x0 ? SDL_Rect{inside.x, inside.y, 0, 0} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    // A round is worth its rows' sums where its hole, or what lies past its rim, is more than two texels
+    // across (a turning ring's middle and corners).
+    const ClearRound found = clearRoundOf(
+        TexelSource{source->pixels.data(), source->width, source->height, source->width, source->format},
+        inside);
+    if (x1 >= x0 && (found.inner > 2 || found.outer + 2 < std::hypot(inside.w, inside.h) / 2)) {
+        entry.round = found;
+        if (round != nullptr) {
+            *round = &*entry.round;
+        }
+    }
     return entry.visible;
 }
 
@@ -619,15 +637,17 @@ bool RasterCopies::writeDirect(std::uintptr_t textureId, SDL_Texture* texture, S
     // The picture's texels that are not clear, among those its corners span (a texel past them on each side,
     // for the rasteriser's picks): a turning glow's picture is mostly clear, and its pixels there stay.
     std::optional<SDL_Rect> shown;
+    const ClearRound* round = nullptr;
     // Corners that are not numbers or lie far out leave every pixel to the rasteriser.
     if (const std::optional<TexelBox> spanned =
             cornersTexels(vertices, vertexCount, texels.width, texels.height)) {
         const int tx = static_cast<int>(spanned->u0) - 1, ty = static_cast<int>(spanned->v0) - 1;
-        shown = visibleTexels(textureId, {tx, ty, static_cast<int>(spanned->u1) + 2 - tx,
-                                          static_cast<int>(spanned->v1) + 2 - ty});
+        const SDL_Rect box{tx, ty, static_cast<int>(spanned->u1) + 2 - tx,
+                           static_cast<int>(spanned->v1) + 2 - ty};
+        shown = visibleTexels(textureId, box, &round);
     }
     const bool drawn = drawTriangles(surface, clip, texels, blend, vertices, vertexCount, indices, indexCount,
-                                     shown ? &*shown : nullptr);
+                                     shown ? &*shown : nullptr, round);
     if (SDL_MUSTLOCK(surface)) {
         SDL_UnlockSurface(surface);
     }

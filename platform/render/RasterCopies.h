@@ -94,7 +94,11 @@ class RasterCopies {
     // alpha is not 0: what blending the picture can change lies there. Empty when every texel is clear;
     // nullopt while the picture has not been read for writing its triangles directly (see sourceOf).
     // Worked out once per picture and rectangle.
-    std::optional<SDL_Rect> visibleTexels(std::uintptr_t textureId, const SDL_Rect& texels);
+    // `round`, when given, is set to the rectangle's round about its middle (see ClearRound), worked out with
+    // it; null where there is none, and where the round leaves out next to nothing of the rectangle. It
+    // holds until the next call.
+    std::optional<SDL_Rect> visibleTexels(std::uintptr_t textureId, const SDL_Rect& texels,
+                                          const ClearRound** round = nullptr);
 
     // Ends a frame: copies and first uses not seen for a while are let go, and the least recently used
     // copies beyond the budget.
@@ -233,6 +237,7 @@ class RasterCopies {
         std::uintptr_t textureId = 0;
         SDL_Rect texels{};
         std::optional<SDL_Rect> visible;
+        std::optional<ClearRound> round;  // where it leaves out a part of the rectangle
     };
     // By texture and rectangle (hashed; the entry holds both to tell a collision).
     std::unordered_map<std::uint64_t, VisibleTexels> visibleTexels_;

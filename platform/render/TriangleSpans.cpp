@@ -338,9 +338,52 @@ void narrowToTexels(std::int64_t value, std::int64_t step, std::int64_t area, in
 // Draws one triangle; its corners and texels are checked to be in reach already. `shown`, when given, holds
 // every texel the triangle reads that is not clear, and the blend leaves a pixel under a clear texel as it
 // is: only the pixels whose texels lie in it are blended.
+// The pixels of a row, offsets `first` to `last` from its first, whose texel coordinates (u + k * du,
+// v + k * dv from the round's place) may lie between the round's distances, less a texel: `first` and
+// `last` narrowed to them, and the offsets of the hole's pixels between them (`holeFirst` > `holeLast` when
+// none). A pixel left out lies a texel or more past the round, so a small error in the roots leaves out
+// none whose texel is not clear.
+void narrowToRound(double u, double v, double du, double dv, const ClearRound& round, int& first, int& last,
+                   int& holeFirst, int& holeLast) {
+    holeFirst = 0;
+    holeLast = -1;
+    const double a = du * du + dv * dv, b = u * du + v * dv, c = u * u + v * v;
+    if (!(a > 1e-12)) {
+        return;  // the row's texels barely move: nothing worth leaving out
+    }
+    // Distances from the place, squared: a k^2 + 2 b k + c.
+    auto roots = [&](double distance, double& low, double& high) {
+        const double d = b * b - a * (c - distance * distance);
+        if (d < 0) {
+            return false;
+        }
+        const double root = std::sqrt(d);
+        low = (-b - root) / a;
+        high = (-b + root) / a;
+        return true;
+    };
+    double low = 0, high = 0;
+    if (std::isfinite(round.outer)) {
+        if (!roots(round.outer + 1, low, high)) {
+            last = first - 1;  // the whole row past the rim
+            return;
+        }
+        if (low > first) {
+            first = static_cast<int>(std::min<double>(std::ceil(low), last + 1.0));
+        }
+        if (high < last) {
+            last = static_cast<int>(std::max<double>(std::floor(high), first - 1.0));
+        }
+    }
+    if (round.inner > 1 && first <= last && roots(round.inner - 1, low, high)) {
+        holeFirst = static_cast<int>(std::max<double>(std::floor(low) + 1, first));
+        holeLast = static_cast<int>(std::min<double>(std::ceil(high) - 1, last));
+    }
+}
+
 template <typename Blend>
 void drawTriangle(SDL_Surface* target, const SDL_Rect& clip, const TexelSource& source, const Blend& blend,
-                  const Triangle& t, const SDL_Rect* shown) {
+                  const Triangle& t, const SDL_Rect* shown, const ClearRound* round) {
     const Point &d0 = t.d[0], &d1 = t.d[1], &d2 = t.d[2];
     int area = cross(d0, d1, d2.x, d2.y);
     if (area == 0) {
@@ -419,9 +462,10 @@ void drawTriangle(SDL_Surface* target, const SDL_Rect& clip, const TexelSource& 
             to = from + last;
             from += first;
         }
-        if (from <= to) {
-            const std::int64_t w0 = row[0] + static_cast<std::int64_t>(from) * stepX[0];
-            const std::int64_t w1 = row[1] + static_cast<std::int64_t>(from) * stepX[1];
+        // The pixels from..to of the row, blended.
+        auto span = [&](int first, int last) {
+            const std::int64_t w0 = row[0] + static_cast<std::int64_t>(first) * stepX[0];
+            const std::int64_t w1 = row[1] + static_cast<std::int64_t>(first) * stepX[1];
             Stepper u, v;
             u.start(w0 * s20x + w1 * s21x + baseX, texStepX, area);
             v.start(w0 * s20y + w1 * s21y + baseY, texStepY, area);
@@ -433,7 +477,7 @@ void drawTriangle(SDL_Surface* target, const SDL_Rect& clip, const TexelSource& 
                         cut.x;
             const std::uint32_t* texels = source.pixels;
             const std::ptrdiff_t pitch = source.pitch;
-            int x = from;
+            int x = first;
             if constexpr (requires(std::uint32_t t, std::uint32_t * p) { blend.four(t, t, t, t, p); }) {
                 auto next = [&] {
                     const std::uint32_t texel = texels[v.q * pitch + u.q];
@@ -441,12 +485,12 @@ void drawTriangle(SDL_Surface* target, const SDL_Rect& clip, const TexelSource& 
                     v.next();
                     return texel;
                 };
-                for (; x + 3 <= to; x += 4) {
+                for (; x + 3 <= last; x += 4) {
                     const std::uint32_t t0 = next(), t1 = next(), t2 = next(), t3 = next();
                     blend.four(t0, t1, t2, t3, out + x);
                 }
             }
-            for (; x <= to; ++x) {
+            for (; x <= last; ++x) {
                 const std::uint32_t texel = texels[v.q * pitch + u.q];
                 // A clear texel leaves the pixel as it is, in both blends.
                 if (!blend.clear(texel)) {
@@ -455,6 +499,24 @@ void drawTriangle(SDL_Surface* target, const SDL_Rect& clip, const TexelSource& 
                 u.next();
                 v.next();
             }
+        };
+        if (from <= to && round != nullptr) {
+            const std::int64_t w0 = row[0] + static_cast<std::int64_t>(from) * stepX[0];
+            const std::int64_t w1 = row[1] + static_cast<std::int64_t>(from) * stepX[1];
+            const double whole = static_cast<double>(area);
+            int first = 0, last = to - from, holeFirst = 0, holeLast = -1;
+            narrowToRound(static_cast<double>(w0 * s20x + w1 * s21x + baseX) / whole - round->x,
+                          static_cast<double>(w0 * s20y + w1 * s21y + baseY) / whole - round->y,
+                          static_cast<double>(texStepX) / whole, static_cast<double>(texStepY) / whole,
+                          *round, first, last, holeFirst, holeLast);
+            if (first <= last && holeFirst <= holeLast) {
+                span(from + first, from + holeFirst - 1);
+                span(from + holeLast + 1, from + last);
+            } else if (first <= last) {
+                span(from + first, from + last);
+            }
+        } else if (from <= to) {
+            span(from, to);
         }
         for (int e = 0; e < 3; ++e) {
             row[e] += stepY[e];
@@ -1040,7 +1102,7 @@ bool fillTriangles(SDL_Surface* target, const SDL_Rect& clip, SDL_BlendMode blen
             return;
         }
         for (int i = 0; i < indexCount; i += 3) {
-            drawTriangle(target, clip, one, op, triangleAt(vertices, indices, i, one), nullptr);
+            drawTriangle(target, clip, one, op, triangleAt(vertices, indices, i, one), nullptr, nullptr);
         }
     };
     if (colour.a == 255) {
@@ -1075,6 +1137,45 @@ bool fillTriangles(SDL_Surface* target, const SDL_Rect& clip, SDL_BlendMode blen
     return true;
 }
 
+ClearRound clearRoundOf(const TexelSource& source, const SDL_Rect& box) {
+    ClearRound round;
+    round.x = box.x + box.w / 2.0;
+    round.y = box.y + box.h / 2.0;
+    const SDL_Rect held =
+        rectIsEmpty(source.part) ? SDL_Rect{0, 0, source.width, source.height} : source.part;
+    SDL_Rect inside;
+    if (source.pixels == nullptr || !intersectRects(box, held, inside)) {
+        return round;
+    }
+    // Each texel not clear is its square [x, x + 1) x [y, y + 1): its nearest and farthest points from the
+    // place bound the hole and the rim.
+    double nearest = std::numeric_limits<double>::infinity(), farthest = 0;
+    for (int y = inside.y; y < inside.y + inside.h; ++y) {
+        const std::uint32_t* row =
+            source.pixels + static_cast<std::ptrdiff_t>(y - held.y) * source.pitch - held.x;
+        const double top = y - round.y, bottom = y + 1 - round.y;
+        const double nearY = top > 0 ? top : (bottom < 0 ? -bottom : 0);
+        const double farY = std::max(std::abs(top), std::abs(bottom));
+        for (int x = inside.x; x < inside.x + inside.w; ++x) {
+            if ((row[x] >> 24) == 0) {
+                continue;
+            }
+            const double left = x - round.x, right = x + 1 - round.x;
+            const double nearX = left > 0 ? left : (right < 0 ? -right : 0);
+            const double farX = std::max(std::abs(left), std::abs(right));
+            nearest = std::min(nearest, nearX * nearX + nearY * nearY);
+            farthest = std::max(farthest, farX * farX + farY * farY);
+        }
+    }
+    if (std::isinf(nearest)) {
+        round.outer = 0;  // all clear
+        return round;
+    }
+    round.inner = std::sqrt(nearest);
+    round.outer = std::sqrt(farthest);
+    return round;
+}
+
 bool canWriteTriangles(const TexelSource& source, const SDL_Surface* target, SDL_BlendMode blend) {
     Layout src, dst;
     return source.pixels != nullptr && source.width > 0 && source.height > 0 && target != nullptr &&
@@ -1084,7 +1185,7 @@ bool canWriteTriangles(const TexelSource& source, const SDL_Surface* target, SDL
 
 bool drawTriangles(SDL_Surface* target, const SDL_Rect& clip, const TexelSource& source, SDL_BlendMode blend,
                    const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
-                   const SDL_Rect* shown) {
+                   const SDL_Rect* shown, const ClearRound* round) {
     Layout src, dst;
     if (!canWriteTriangles(source, target, blend) || !layoutOf(source.format, src) ||
         !layoutOf(*target->format, dst) || vertexCount <= 0 || indexCount <= 0 || indexCount % 3 != 0) {
@@ -1138,12 +1239,13 @@ bool drawTriangles(SDL_Surface* target, const SDL_Rect& clip, const TexelSource&
     // Copied texels replace the pixels, clear ones too.
     if (blend == SDL_BLENDMODE_NONE) {
         shown = nullptr;
+        round = nullptr;
     } else if (shown != nullptr && (shown->w <= 0 || shown->h <= 0)) {
         return true;
     }
     auto drawAll = [&](const auto& op) {
         for (int i = 0; i < indexCount; i += 3) {
-            drawTriangle(target, clip, source, op, triangleAt(vertices, indices, i, source), shown);
+            drawTriangle(target, clip, source, op, triangleAt(vertices, indices, i, source), shown, round);
         }
     };
     return withBlend(src, dst, colour, blend, drawAll);

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,17 @@ struct TexelSource {
     SDL_Rect part{};
 };
 
+// A place in a picture's texels and two distances from it: every texel that is not clear lies wholly
+// between them (a ring's hole, and what lies past its rim, are clear). Inner 0 and outer infinite: nothing
+// is known.
+struct ClearRound {
+    double x = 0, y = 0;
+    double inner = 0, outer = std::numeric_limits<double>::infinity();
+};
+
+// The round of the texels of `box` (inside the picture) about the box's middle.
+ClearRound clearRoundOf(const TexelSource& source, const SDL_Rect& box);
+
 // Whether textured triangles in this form can be written by drawTriangles: a blend of BLEND, ADD or NONE, one
 // colour for all corners, a picture and a target of 32 bits a pixel with 8-bit channels, the picture with
 // alpha. The triangles' own shape is checked by drawTriangles.
@@ -46,10 +58,12 @@ bool canWriteTriangles(const TexelSource& source, const SDL_Surface* target, SDL
 // A source holding a part of its picture is refused, too, where a triangle's corners' texels lie past it.
 // `shown`, when given, is a box of the picture's texels holding every texel the triangles read that is not
 // clear: in BLEND and ADD, which leave a pixel under a clear texel as it is, only the pixels whose texels lie
-// in it are worked out (a glow's faint middle in a large clear picture), with the same result.
+// in it are worked out (a glow's faint middle in a large clear picture), with the same result. `round`,
+// when given, is such a round of those texels: in BLEND and ADD the pixels whose texels lie in its hole or
+// past its rim are passed over (a turning ring's middle and corners).
 bool drawTriangles(SDL_Surface* target, const SDL_Rect& clip, const TexelSource& source, SDL_BlendMode blend,
                    const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
-                   const SDL_Rect* shown = nullptr);
+                   const SDL_Rect* shown = nullptr, const ClearRound* round = nullptr);
 
 // The indices of a fan from the first corner over kFanCorners corners (0 1 2, 0 2 3, ...), how the renderer
 // gives an outline; a fan of fewer corners is its start.

@@ -169,6 +169,39 @@ TEST_F(RasterCopiesTest, APictureTurningEveryFrameIsWrittenStraightIntoTheTarget
     }
 }
 
+TEST_F(RasterCopiesTest, ATurningRingShowsWhatItsTrianglesShowWithItsHoleAndCornersPassedOver) {
+    // Like the launcher's ring: clear in its middle and past its rim. Written straight each frame, the
+    // pixels over its hole and its corners are passed over, and every frame shows what a whole redraw shows.
+    Image ring(64, 64);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const float d = std::hypot(static_cast<float>(x) - 31.5f, static_cast<float>(y) - 31.5f);
+            if (d >= 12 && d <= 28) {
+                ring.set(
+                    x, y,
+                    {static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(200 - y),
+                     static_cast<std::uint8_t>(x * y % 256), static_cast<std::uint8_t>(20 + (x + y) % 200)});
+            }
+        }
+    }
+    const std::string file = writePng("ring.png", ring);
+    for (const float scale : {1.4f, 0.8f}) {
+        SCOPED_TRACE(scale);
+        scene->removeAllChildren();
+        auto sprite = Sprite::create(file);
+        sprite->setScale(scale);
+        scene->addChild(sprite);
+        const std::size_t before = kept->renderer()->directWriteCount();
+        for (int frame = 0; frame < 8; ++frame) {
+            SCOPED_TRACE(frame);
+            sprite->setRotation(11.0f + static_cast<float>(frame * 41));  // none along the axes
+            sprite->setPosition(100.3f + static_cast<float>(frame) * 2.9f, 90.6f);
+            EXPECT_EQ(largestDifference(), 0);
+        }
+        EXPECT_GE(kept->renderer()->directWriteCount(), before + 8);
+    }
+}
+
 TEST_F(RasterCopiesTest, ATurnedSpotOfAClearPictureShowsWhatItsTrianglesShowFirstAndFromItsCopy) {
     // Like the title's glows: a large picture clear but for a soft spot off its centre. Its copy is made
     // only where the spot's texels can land, and drawn from it the spot shows as its triangles do. Turned

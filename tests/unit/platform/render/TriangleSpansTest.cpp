@@ -310,6 +310,111 @@ TEST_F(TriangleSpansTest, PixelsOutsideTheShownTexelsAreLeftAsWithoutThem) {
     }
 }
 
+TEST_F(TriangleSpansTest, PixelsOverARingsHoleAndPastItsRimAreLeftAsWithoutThem) {
+    // A ring: texels not clear only between two distances from the picture's middle. Drawn turned, grown
+    // and shrunk with its round given, the pixels over its hole and past its rim are passed over, and the
+    // target must come out as it does without the round.
+    constexpr int kSide = 33;
+    std::vector<std::uint32_t> pixels(kSide * kSide);
+    for (int ty = 0; ty < kSide; ++ty) {
+        for (int tx = 0; tx < kSide; ++tx) {
+            const double d = std::hypot(tx + 0.5 - kSide / 2.0, ty + 0.5 - kSide / 2.0);
+            const auto k = static_cast<std::uint32_t>(ty * kSide + tx);
+            const std::uint32_t alpha = d >= 6 && d <= 14 ? 1 + k * 37 % 255 : 0;
+            pixels[k] = alpha << 24 | (k * 2654435761u & 0xffffffu);
+        }
+    }
+    const TexelSource source{pixels.data(), kSide, kSide, kSide, SDL_PIXELFORMAT_ABGR8888};
+    const ClearRound round = clearRoundOf(source, {0, 0, kSide, kSide});
+    ASSERT_GT(round.inner, 4);
+    ASSERT_LT(round.outer, 16);
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> centre(5, 55), half(3, 40), turn(0, 360);
+    std::vector<Pose> poses = {quad(30.5f, 23.5f, 20, 20, 17, kWhite),
+                               quad(30.3f, 22.6f, 22.2f, 22.2f, 33, kWhite),
+                               quad(29.9f, 23.1f, 40.7f, 33.3f, 268, {200, 90, 255, 170}),
+                               quad(30.1f, 23.9f, 9.4f, 9.4f, 121, kWhite)};
+    for (int n = 0; n < 40; ++n) {
+        const float side = half(random);
+        poses.push_back(quad(centre(random), centre(random) * 0.8f, side, side * 0.9f, turn(random), kWhite));
+    }
+    // A hole two texels wider than the round's loses the pixels over the ring's inner edge: the round is what
+    // is passed over.
+    ClearRound wider = round;
+    wider.inner += 2;
+    for (std::size_t n = 0; n < poses.size(); ++n) {
+        const Pose& pose = poses[n];
+        for (SDL_BlendMode blend : kBlends) {
+            for (Uint32 targetFormat : kTargetFormats) {
+                SCOPED_TRACE(std::to_string(n) + " onto " + SDL_GetPixelFormatName(targetFormat) +
+                             (blend == SDL_BLENDMODE_ADD    ? ", added"
+                              : blend == SDL_BLENDMODE_NONE ? ", replacing"
+                                                            : ", blended"));
+                auto draw = [&](const ClearRound* given, SDL_Surface* target) {
+                    return drawTriangles(target, {0, 0, kWidth, kHeight}, source, blend, pose.vertices.data(),
+                                         static_cast<int>(pose.vertices.size()), pose.indices.data(),
+                                         static_cast<int>(pose.indices.size()), nullptr, given);
+                };
+                SDL_Surface* whole = background(targetFormat);
+                SDL_Surface* rounded = background(targetFormat);
+                ASSERT_TRUE(draw(nullptr, whole));
+                ASSERT_TRUE(draw(&round, rounded));
+                const std::size_t bytes = static_cast<std::size_t>(whole->pitch) * kHeight;
+                EXPECT_EQ(std::memcmp(whole->pixels, rounded->pixels, bytes), 0);
+                if (n == 0 && blend == SDL_BLENDMODE_BLEND) {
+                    SDL_Surface* lost = background(targetFormat);
+                    ASSERT_TRUE(draw(&wider, lost));
+                    EXPECT_NE(std::memcmp(whole->pixels, lost->pixels, bytes), 0);
+                    SDL_FreeSurface(lost);
+                }
+                SDL_FreeSurface(whole);
+                SDL_FreeSurface(rounded);
+            }
+        }
+    }
+}
+
+TEST_F(TriangleSpansTest, ARoundHoldsEveryTexelThatIsNotClear) {
+    // One texel not clear in a clear 10 x 10 box about (5, 5): its square's nearest and farthest points.
+    const struct {
+        int x, y;
+        double inner, outer;
+    } cases[] = {
+        {5, 5, 0, std::sqrt(2.0)},                           // at the middle: no hole
+        {8, 5, 3, std::hypot(4.0, 1.0)},                     // to the right
+        {1, 2, std::hypot(3.0, 2.0), std::hypot(4.0, 3.0)},  // up and to the left
+        {9, 9, std::hypot(4.0, 4.0), std::hypot(5.0, 5.0)},  // the far corner
+    };
+    for (const auto& c : cases) {
+        std::vector<std::uint32_t> pixels(10 * 10, 0x00ffffffu);
+        pixels[static_cast<std::size_t>(c.y * 10 + c.x)] = 0x01000000u;
+        const ClearRound round =
+            clearRoundOf({pixels.data(), 10, 10, 10, SDL_PIXELFORMAT_ABGR8888}, {0, 0, 10, 10});
+        EXPECT_DOUBLE_EQ(round.x, 5);
+        EXPECT_DOUBLE_EQ(round.y, 5);
+        EXPECT_DOUBLE_EQ(round.inner, c.inner) << c.x << ", " << c.y;
+        EXPECT_DOUBLE_EQ(round.outer, c.outer) << c.x << ", " << c.y;
+    }
+    // Only the box's texels count, and a part's texels are read where the part holds them.
+    std::vector<std::uint32_t> pixels(10 * 10, 0x01000000u);
+    pixels[0] = 0;
+    const ClearRound inside =
+        clearRoundOf({pixels.data(), 10, 10, 10, SDL_PIXELFORMAT_ABGR8888}, {4, 4, 2, 2});
+    EXPECT_DOUBLE_EQ(inside.inner, 0);
+    EXPECT_DOUBLE_EQ(inside.outer, std::sqrt(2.0));
+    // A part holding the whole picture's texels (20, 20) to (23, 23), the first at (3, 3) of its rows.
+    std::vector<std::uint32_t> held(10 * 10, 0x00ffffffu);
+    held[static_cast<std::size_t>(3 * 10 + 3 + 2 * 10 + 1)] = 0x01000000u;  // the whole picture's (21, 22)
+    TexelSource part{held.data() + 3 * 10 + 3, 40, 40, 10, SDL_PIXELFORMAT_ABGR8888};
+    part.part = {20, 20, 4, 4};
+    const ClearRound ofPart = clearRoundOf(part, {20, 20, 4, 4});
+    EXPECT_DOUBLE_EQ(ofPart.inner, 0);  // the texel (21, 22) holds the middle (22, 22)'s left edge
+    EXPECT_DOUBLE_EQ(ofPart.outer, std::hypot(1.0, 1.0));
+    // All clear: nothing lies anywhere.
+    std::vector<std::uint32_t> clear(4 * 4, 0x00ffffffu);
+    EXPECT_DOUBLE_EQ(clearRoundOf({clear.data(), 4, 4, 4, SDL_PIXELFORMAT_ABGR8888}, {0, 0, 4, 4}).outer, 0);
+}
+
 TEST_F(TriangleSpansTest, UprightCopiesTakeTheTexelsSdlPicks) {
     // SDL draws an upright quad as a scaled copy, not as triangles: drawn larger or smaller into a clear
     // layer, unblended, from its texels alone, each pixel must take the texel SDL's software renderer gives

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -198,6 +199,22 @@ class TriangleSpansTest : public ::testing::Test {
             }
         }
     }
+
+    // Calls `body` for each pose in every blend and target format, with the case named in the trace.
+    static void forEachBlendAndTarget(const std::vector<Pose>& poses,
+                                      const std::function<void(const Pose&, SDL_BlendMode, Uint32)>& body) {
+        for (std::size_t n = 0; n < poses.size(); ++n) {
+            for (SDL_BlendMode blend : kBlends) {
+                for (Uint32 targetFormat : kTargetFormats) {
+                    SCOPED_TRACE(std::to_string(n) + " onto " + SDL_GetPixelFormatName(targetFormat) +
+                                 (blend == SDL_BLENDMODE_ADD    ? ", added"
+                                  : blend == SDL_BLENDMODE_NONE ? ", replacing"
+                                                                : ", blended"));
+                    body(poses[n], blend, targetFormat);
+                }
+            }
+        }
+    }
 };
 
 TEST_F(TriangleSpansTest, TurnedAndScaledPicturesMatchSdlsTriangles) {
@@ -265,49 +282,39 @@ TEST_F(TriangleSpansTest, PixelsOutsideTheShownTexelsAreLeftAsWithoutThem) {
         poses.push_back(pose);
     }
     const SDL_Rect empty{box.x, box.y, 0, 0};
-    for (std::size_t n = 0; n < poses.size(); ++n) {
-        const Pose& pose = poses[n];
-        for (SDL_BlendMode blend : kBlends) {
-            for (Uint32 targetFormat : kTargetFormats) {
-                SCOPED_TRACE(std::to_string(n) + " onto " + SDL_GetPixelFormatName(targetFormat) +
-                             (blend == SDL_BLENDMODE_ADD    ? ", added"
-                              : blend == SDL_BLENDMODE_NONE ? ", replacing"
-                                                            : ", blended"));
-                std::vector<std::uint32_t> pixels = picture(SDL_PIXELFORMAT_ABGR8888);
-                for (int ty = 0; ty < kTexHeight; ++ty) {
-                    for (int tx = 0; tx < kTexWidth; ++tx) {
-                        const SDL_Point at{tx, ty};
-                        if (!SDL_PointInRect(&at, &box)) {
-                            pixels[static_cast<std::size_t>(ty * kTexWidth + tx)] &= 0x00ffffffu;
-                        }
-                    }
-                }
-                const TexelSource source{pixels.data(), kTexWidth, kTexHeight, kTexWidth,
-                                         SDL_PIXELFORMAT_ABGR8888};
-                auto draw = [&](const SDL_Rect* shown, SDL_Surface* target) {
-                    return drawTriangles(target, {0, 0, kWidth, kHeight}, source, blend, pose.vertices.data(),
-                                         static_cast<int>(pose.vertices.size()), pose.indices.data(),
-                                         static_cast<int>(pose.indices.size()), shown);
-                };
-                SDL_Surface* whole = background(targetFormat);
-                SDL_Surface* narrowed = background(targetFormat);
-                const bool drawn = draw(nullptr, whole);
-                EXPECT_EQ(draw(&box, narrowed), drawn);
-                const std::size_t bytes = static_cast<std::size_t>(whole->pitch) * kHeight;
-                EXPECT_EQ(std::memcmp(whole->pixels, narrowed->pixels, bytes), 0);
-                // Nothing shown: a blend leaves the target as it was; a copy still replaces.
-                SDL_Surface* none = background(targetFormat);
-                SDL_Surface* untouched = background(targetFormat);
-                EXPECT_EQ(draw(&empty, none), drawn);
-                EXPECT_EQ(std::memcmp(none->pixels,
-                                      blend == SDL_BLENDMODE_NONE ? whole->pixels : untouched->pixels, bytes),
-                          0);
-                for (SDL_Surface* s : {whole, narrowed, none, untouched}) {
-                    SDL_FreeSurface(s);
+    forEachBlendAndTarget(poses, [&](const Pose& pose, SDL_BlendMode blend, Uint32 targetFormat) {
+        std::vector<std::uint32_t> pixels = picture(SDL_PIXELFORMAT_ABGR8888);
+        for (int ty = 0; ty < kTexHeight; ++ty) {
+            for (int tx = 0; tx < kTexWidth; ++tx) {
+                const SDL_Point at{tx, ty};
+                if (!SDL_PointInRect(&at, &box)) {
+                    pixels[static_cast<std::size_t>(ty * kTexWidth + tx)] &= 0x00ffffffu;
                 }
             }
         }
-    }
+        const TexelSource source{pixels.data(), kTexWidth, kTexHeight, kTexWidth, SDL_PIXELFORMAT_ABGR8888};
+        auto draw = [&](const SDL_Rect* shown, SDL_Surface* target) {
+            return drawTriangles(target, {0, 0, kWidth, kHeight}, source, blend, pose.vertices.data(),
+                                 static_cast<int>(pose.vertices.size()), pose.indices.data(),
+                                 static_cast<int>(pose.indices.size()), shown);
+        };
+        SDL_Surface* whole = background(targetFormat);
+        SDL_Surface* narrowed = background(targetFormat);
+        const bool drawn = draw(nullptr, whole);
+        EXPECT_EQ(draw(&box, narrowed), drawn);
+        const std::size_t bytes = static_cast<std::size_t>(whole->pitch) * kHeight;
+        EXPECT_EQ(std::memcmp(whole->pixels, narrowed->pixels, bytes), 0);
+        // Nothing shown: a blend leaves the target as it was; a copy still replaces.
+        SDL_Surface* none = background(targetFormat);
+        SDL_Surface* untouched = background(targetFormat);
+        EXPECT_EQ(draw(&empty, none), drawn);
+        EXPECT_EQ(
+            std::memcmp(none->pixels, blend == SDL_BLENDMODE_NONE ? whole->pixels : untouched->pixels, bytes),
+            0);
+        for (SDL_Surface* s : {whole, narrowed, none, untouched}) {
+            SDL_FreeSurface(s);
+        }
+    });
 }
 
 TEST_F(TriangleSpansTest, PixelsOverARingsHoleAndPastItsRimAreLeftAsWithoutThem) {
@@ -342,36 +349,27 @@ TEST_F(TriangleSpansTest, PixelsOverARingsHoleAndPastItsRimAreLeftAsWithoutThem)
     // is passed over.
     ClearRound wider = round;
     wider.inner += 2;
-    for (std::size_t n = 0; n < poses.size(); ++n) {
-        const Pose& pose = poses[n];
-        for (SDL_BlendMode blend : kBlends) {
-            for (Uint32 targetFormat : kTargetFormats) {
-                SCOPED_TRACE(std::to_string(n) + " onto " + SDL_GetPixelFormatName(targetFormat) +
-                             (blend == SDL_BLENDMODE_ADD    ? ", added"
-                              : blend == SDL_BLENDMODE_NONE ? ", replacing"
-                                                            : ", blended"));
-                auto draw = [&](const ClearRound* given, SDL_Surface* target) {
-                    return drawTriangles(target, {0, 0, kWidth, kHeight}, source, blend, pose.vertices.data(),
-                                         static_cast<int>(pose.vertices.size()), pose.indices.data(),
-                                         static_cast<int>(pose.indices.size()), nullptr, given);
-                };
-                SDL_Surface* whole = background(targetFormat);
-                SDL_Surface* rounded = background(targetFormat);
-                ASSERT_TRUE(draw(nullptr, whole));
-                ASSERT_TRUE(draw(&round, rounded));
-                const std::size_t bytes = static_cast<std::size_t>(whole->pitch) * kHeight;
-                EXPECT_EQ(std::memcmp(whole->pixels, rounded->pixels, bytes), 0);
-                if (n == 0 && blend == SDL_BLENDMODE_BLEND) {
-                    SDL_Surface* lost = background(targetFormat);
-                    ASSERT_TRUE(draw(&wider, lost));
-                    EXPECT_NE(std::memcmp(whole->pixels, lost->pixels, bytes), 0);
-                    SDL_FreeSurface(lost);
-                }
-                SDL_FreeSurface(whole);
-                SDL_FreeSurface(rounded);
-            }
+    forEachBlendAndTarget(poses, [&](const Pose& pose, SDL_BlendMode blend, Uint32 targetFormat) {
+        auto draw = [&](const ClearRound* given, SDL_Surface* target) {
+            return drawTriangles(target, {0, 0, kWidth, kHeight}, source, blend, pose.vertices.data(),
+                                 static_cast<int>(pose.vertices.size()), pose.indices.data(),
+                                 static_cast<int>(pose.indices.size()), nullptr, given);
+        };
+        SDL_Surface* whole = background(targetFormat);
+        SDL_Surface* rounded = background(targetFormat);
+        ASSERT_TRUE(draw(nullptr, whole));
+        ASSERT_TRUE(draw(&round, rounded));
+        const std::size_t bytes = static_cast<std::size_t>(whole->pitch) * kHeight;
+        EXPECT_EQ(std::memcmp(whole->pixels, rounded->pixels, bytes), 0);
+        if (&pose == &poses.front() && blend == SDL_BLENDMODE_BLEND) {
+            SDL_Surface* lost = background(targetFormat);
+            ASSERT_TRUE(draw(&wider, lost));
+            EXPECT_NE(std::memcmp(whole->pixels, lost->pixels, bytes), 0);
+            SDL_FreeSurface(lost);
         }
-    }
+        SDL_FreeSurface(whole);
+        SDL_FreeSurface(rounded);
+    });
 }
 
 TEST_F(TriangleSpansTest, ARoundHoldsEveryTexelThatIsNotClear) {

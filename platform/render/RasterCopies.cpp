@@ -561,10 +561,13 @@ std::optional<SDL_Rect> RasterCopies::visibleTexels(std::uintptr_t textureId, co
     entry.visible = x1 < x0 ? SDL_Rect{inside.x, inside.y, 0, 0} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
     // A round is worth its rows' sums where its hole, or what lies past its rim, is more than two texels
     // across (a turning ring's middle and corners).
+    if (x1 < x0) {
+        return entry.visible;  // all clear: nothing is drawn
+    }
     const ClearRound found = clearRoundOf(
         TexelSource{source->pixels.data(), source->width, source->height, source->width, source->format},
         inside);
-    if (x1 >= x0 && (found.inner > 2 || found.outer + 2 < std::hypot(inside.w, inside.h) / 2)) {
+    if (found.inner > 2 || found.outer + 2 < std::hypot(inside.w, inside.h) / 2) {
         entry.round = found;
         if (round != nullptr) {
             *round = &*entry.round;

@@ -335,9 +335,6 @@ void narrowToTexels(std::int64_t value, std::int64_t step, std::int64_t area, in
     last = static_cast<int>(std::min<std::int64_t>(last, std::max<std::int64_t>(to, -1)));
 }
 
-// Draws one triangle; its corners and texels are checked to be in reach already. `shown`, when given, holds
-// every texel the triangle reads that is not clear, and the blend leaves a pixel under a clear texel as it
-// is: only the pixels whose texels lie in it are blended.
 // The pixels of a row, offsets `first` to `last` from its first, whose texel coordinates (u + k * du,
 // v + k * dv from the round's place) may lie between the round's distances, less a texel: `first` and
 // `last` narrowed to them, and the offsets of the hole's pixels between them (`holeFirst` > `holeLast` when
@@ -381,6 +378,10 @@ void narrowToRound(double u, double v, double du, double dv, const ClearRound& r
     }
 }
 
+// Draws one triangle; its corners and texels are checked to be in reach already. `shown`, when given, holds
+// every texel the triangle reads that is not clear, and the blend leaves a pixel under a clear texel as it
+// is: only the pixels whose texels lie in it are blended. `round`, when given, is a round of those texels:
+// the pixels whose texels lie in its hole or past its rim are passed over.
 template <typename Blend>
 void drawTriangle(SDL_Surface* target, const SDL_Rect& clip, const TexelSource& source, const Blend& blend,
                   const Triangle& t, const SDL_Rect* shown, const ClearRound* round) {
@@ -462,7 +463,7 @@ void drawTriangle(SDL_Surface* target, const SDL_Rect& clip, const TexelSource& 
             to = from + last;
             from += first;
         }
-        // The pixels from..to of the row, blended.
+        // The pixels first..last of the row, blended.
         auto span = [&](int first, int last) {
             const std::int64_t w0 = row[0] + static_cast<std::int64_t>(first) * stepX[0];
             const std::int64_t w1 = row[1] + static_cast<std::int64_t>(first) * stepX[1];

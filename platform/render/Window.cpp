@@ -1,6 +1,7 @@
 #include "platform/render/Window.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <initializer_list>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "platform/base/Log.h"
 #include "platform/input/InputDispatcher.h"
 #include "platform/input/KeyCode.h"
+#include "platform/render/FramePacer.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/render/SdlSupport.h"
 #include "platform/scene/Director.h"
@@ -19,9 +21,12 @@
 namespace platform::render {
 namespace {
 
-// Frame time kept when the renderer cannot wait for the screen's refresh (Xvfb, software drivers) and on
-// frames that draw nothing.
-constexpr Uint64 kFrameMilliseconds = 16;
+// The steady clock in microseconds, for the frame pacer.
+std::uint64_t microsecondsNow() {
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                          std::chrono::steady_clock::now().time_since_epoch())
+                                          .count());
+}
 
 // True when the GL behind the renderer rasterises on the processor (Mesa's llvmpipe, softpipe, swrast).
 bool glIsSoftware(SDL_Renderer* renderer) {
@@ -110,7 +115,7 @@ struct Window::Impl {
     // Drawing by SDL's software renderer into the window's framebuffer, which keeps its pixels.
     bool ownFramebuffer = false;
     bool mouseDown = false;
-    Uint64 lastTick = 0;
+    FramePacer pacer;
     Size drawable;
     TextInputHandler textInput;
     VisibilityHandler visibility;
@@ -167,7 +172,7 @@ struct Window::Impl {
             SDL_RenderPresent(sdlRenderer);
         }
         if (vsync) {
-            lastTick = SDL_GetTicks64();
+            pacer.restart(microsecondsNow());
         } else {
             waitForNextTick();
         }
@@ -178,14 +183,16 @@ struct Window::Impl {
         waitForNextTick();
     }
 
-    // Sleeps until a frame time has passed since the last tick, or until input arrives (it stays queued
-    // for the next frame's input phase).
+    // Sleeps until the next frame is due, or until input arrives (it stays queued for the next frame's input
+    // phase).
     void waitForNextTick() {
-        const Uint64 now = SDL_GetTicks64();
-        if (lastTick != 0 && now < lastTick + kFrameMilliseconds) {
-            SDL_WaitEventTimeout(nullptr, static_cast<int>(lastTick + kFrameMilliseconds - now));
+        const std::uint64_t wait = pacer.waitFrom(microsecondsNow());
+        // Whole milliseconds, rounded up: a wake-up before the tick is due would count as input's.
+        if (wait > 0 && SDL_WaitEventTimeout(nullptr, static_cast<int>((wait + 999) / 1000)) == 1) {
+            pacer.restart(microsecondsNow());
+            return;
         }
-        lastTick = SDL_GetTicks64();
+        pacer.ticked(microsecondsNow());
     }
 
     Vec2 scenePoint(int x, int y) const {
@@ -323,7 +330,7 @@ struct Window::Impl {
         }
         mouseDown = false;
         ownFramebuffer = false;
-        lastTick = 0;
+        pacer.reset();
         drawable = {};
     }
 

@@ -881,6 +881,62 @@ struct FillMasks::Table {
     }
 };
 
+FanFacts factsOfFan(const SDL_Vertex* vertices, int vertexCount) {
+    const SDL_FPoint a = vertices[0].position;
+    FanFacts facts{a.x, a.x, a.y, a.y, false, false};
+#if defined(__SSE2__)
+    // A corner at a time in the two low lanes. minps and maxps keep their second operand where either is
+    // not a number, as std::min and std::max keep their first. Each corner's two bits (its x, then its y, the
+    // same as the first corner's, or as the corner before it): a triangle (a, b, c) is half of a rectangle
+    // when some pair of its corners shares an x and some pair a y, both bits of b's, c's and b-to-c's.
+    auto load = [vertices](int i) {
+        return _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&vertices[i].position));
+    };
+    const __m128 first = load(0);
+    __m128 low = first, high = first, notNumbers = _mm_cmpunord_ps(first, first);
+    __m128 before = first;
+    int sharedBefore = 0;
+    int half = 0;
+    for (int i = 1; i < vertexCount; ++i) {
+        const __m128 c = load(i);
+        low = _mm_min_ps(c, low);
+        high = _mm_max_ps(c, high);
+        notNumbers = _mm_or_ps(notNumbers, _mm_cmpunord_ps(c, c));
+        const int shared = _mm_movemask_ps(_mm_cmpeq_ps(c, first)) & 3;
+        const int sharedWithBefore = _mm_movemask_ps(_mm_cmpeq_ps(c, before)) & 3;
+        half |= i > 1 && (sharedBefore | shared | sharedWithBefore) == 3;
+        sharedBefore = shared;
+        before = c;
+    }
+    alignas(16) float lows[4], highs[4];
+    _mm_store_ps(lows, low);
+    _mm_store_ps(highs, high);
+    facts.left = lows[0];
+    facts.top = lows[1];
+    facts.right = highs[0];
+    facts.bottom = highs[1];
+    const bool numbers = (_mm_movemask_ps(notNumbers) & 3) == 0;
+    facts.halfOfARectangle = half != 0;
+#else
+    bool numbers = (a.x == a.x) & (a.y == a.y);
+    for (int i = 1; i < vertexCount; ++i) {
+        const SDL_FPoint b = vertices[i].position;
+        facts.left = std::min(facts.left, b.x);
+        facts.right = std::max(facts.right, b.x);
+        facts.top = std::min(facts.top, b.y);
+        facts.bottom = std::max(facts.bottom, b.y);
+        numbers &= (b.x == b.x) & (b.y == b.y);
+        if (i + 1 < vertexCount) {
+            facts.halfOfARectangle |= halfOfARectangle(a, b, vertices[i + 1].position);
+        }
+    }
+#endif
+    // In reach when every corner is a number and their box is in reach.
+    facts.inReach = numbers & (facts.left > -kFillReach) & (facts.right < kFillReach) &
+                    (facts.top > -kFillReach) & (facts.bottom < kFillReach);
+    return facts;
+}
+
 FillMasks::FillMasks() : table_(std::make_unique<Table>()) {}
 FillMasks::~FillMasks() = default;
 

@@ -119,22 +119,7 @@ struct FanFacts {
     bool halfOfARectangle = false;
 };
 
-inline FanFacts factsOfFan(const SDL_Vertex* vertices, int vertexCount) {
-    const SDL_FPoint a = vertices[0].position;
-    FanFacts facts{a.x, a.x, a.y, a.y, inFillReach(a), false};
-    for (int i = 1; i < vertexCount; ++i) {
-        const SDL_FPoint b = vertices[i].position;
-        facts.left = std::min(facts.left, b.x);
-        facts.right = std::max(facts.right, b.x);
-        facts.top = std::min(facts.top, b.y);
-        facts.bottom = std::max(facts.bottom, b.y);
-        facts.inReach &= inFillReach(b);
-        if (i + 1 < vertexCount) {
-            facts.halfOfARectangle |= halfOfARectangle(a, b, vertices[i + 1].position);
-        }
-    }
-    return facts;
-}
+FanFacts factsOfFan(const SDL_Vertex* vertices, int vertexCount);
 
 // An upright picture rectangle drawn larger or smaller, which SDL's software renderer copies as a scaled
 // rectangle, not as triangles: the two triangles of a quad's lattice (corners top-left, top-right,

@@ -1019,6 +1019,47 @@ TEST_F(TriangleSpansTest, FillsSdlMakesAnotherWayAreRefusedAndLeftAlone) {
     }
 }
 
+// What the survey reads of a fan's corners in one pass is what reading them a triangle at a time finds: on
+// fans whose corners often share an x or a y (any two of them, first and last included), with corners that
+// are not numbers or lie at the fills' reach anywhere among them.
+TEST(FanFactsTest, OnePassOverTheCornersFindsWhatEachTriangleAndCornerTells) {
+    std::mt19937 random(11);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float places[] = {-3.5f, 0, 2, 2.25f, 7, 7.5f, 12, nan, kFillReach, -kFillReach, 4095.5f};
+    std::uniform_int_distribution<int> common(0, 6), any(0, 10), sizes(3, 20), rare(0, 40);
+    for (int round = 0; round < 4000; ++round) {
+        const int n = sizes(random);
+        std::vector<SDL_Vertex> fan(static_cast<std::size_t>(n));
+        for (SDL_Vertex& v : fan) {
+            // Mostly a few places, so corners share them; now and then any, or something far or not a number.
+            v.position = {places[rare(random) == 0 ? any(random) : common(random)],
+                          places[rare(random) == 0 ? any(random) : common(random)]};
+        }
+        FanFacts want{fan[0].position.x,
+                      fan[0].position.x,
+                      fan[0].position.y,
+                      fan[0].position.y,
+                      inFillReach(fan[0].position),
+                      false};
+        for (int i = 1; i < n; ++i) {
+            const SDL_FPoint p = fan[static_cast<std::size_t>(i)].position;
+            want.left = std::min(want.left, p.x);
+            want.right = std::max(want.right, p.x);
+            want.top = std::min(want.top, p.y);
+            want.bottom = std::max(want.bottom, p.y);
+            want.inReach = want.inReach && inFillReach(p);
+        }
+        want.halfOfARectangle = fanHasHalfOfARectangle(fan.data(), n);
+        const FanFacts got = factsOfFan(fan.data(), n);
+        SCOPED_TRACE("round " + std::to_string(round));
+        auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+        EXPECT_TRUE(same(got.left, want.left) && same(got.right, want.right) && same(got.top, want.top) &&
+                    same(got.bottom, want.bottom));
+        EXPECT_EQ(got.inReach, want.inReach);
+        EXPECT_EQ(got.halfOfARectangle, want.halfOfARectangle);
+    }
+}
+
 // A picture blended through its runs (clear ones skipped, opaque ones copied) writes the pixels it writes
 // without them, which the tests above hold to SDL's: in every format pair, blend and tint, with the clip and
 // the target's edges cutting into runs.

@@ -329,10 +329,7 @@ struct SdlRenderer::Impl {
     std::vector<sdl::TexturePtr> droppedTexts;
     std::vector<SDL_Rect> changed, joined;
     std::vector<std::uint32_t> met;  // of the region being drawn (findMet)
-    struct Edges {
-        int left, top, right, bottom;
-    };
-    std::vector<Edges> edges;  // of this frame's pieces, in their order
+    RectLanes edges;                 // of this frame's pieces' bounds, in their order
     // The frame's still bottom: its first pieces, the same frame after frame (a backdrop, a board's frame),
     // composed once over the clear colour into pixels of the target's format, so a region is drawn from a
     // copy of them and the pieces above them only (see planBottom).
@@ -1361,22 +1358,12 @@ struct SdlRenderer::Impl {
     // in a dozen regions a frame).
     void findMet(const SDL_Rect& area) {
         met.clear();
-        const int right = area.x + area.w, low = area.y + area.h;
-        for (std::size_t k = 0; k < edges.size(); ++k) {
-            const Edges& e = edges[k];
-            if (e.left < right && area.x < e.right && e.top < low && area.y < e.bottom) {
-                met.push_back(static_cast<std::uint32_t>(k));
-            }
-        }
+        edges.meeting(area, met);
     }
 
     // The pieces' bounds as edges, side by side, for findMet's passes (one a region).
     void noteEdges() {
-        edges.resize(pieces.size());
-        for (std::size_t k = 0; k < pieces.size(); ++k) {
-            const SDL_Rect& b = pieces[k].bounds;
-            edges[k] = {b.x, b.y, b.x + b.w, b.y + b.h};
-        }
+        edges.assign(pieces.size(), [this](std::size_t k) -> const SDL_Rect& { return pieces[k].bounds; });
     }
 
     static SDL_Rect overlap(const SDL_Rect& a, const SDL_Rect& b) {

@@ -59,5 +59,52 @@ TEST(RectsTest, AnswerAsSdlDoesForEveryPair) {
     }
 }
 
+// The renderer finds a region's pieces four at a time: it must find each piece the plain test finds, in
+// order, for any count of pieces (the last lanes of four left over), pieces of no size, far out or touching
+// the area's edges.
+TEST(RectsTest, TheRectanglesMeetingAnAreaAreFoundAsOneAtATimeFindsThem) {
+    const std::vector<SDL_Rect> rects = {
+        {0, 0, 10, 10},
+        {5, 5, 10, 10},
+        {10, 0, 5, 5},
+        {0, 10, 5, 5},
+        {2, 2, 3, 3},
+        {3, 3, 0, 5},
+        {3, 3, 5, 0},
+        {1, 1, -2, 4},
+        {-10, 4, 30, 2},
+        {0, 0, 0, 0},
+        {9, 9, 1, 1},
+        {-1, -1, 1, 1},
+        {6, 6, 100, 1},
+        {20, 20, 1, 1},
+        {4, 0, 2, 40},
+        {10, 10, 0, 0},
+        {-1 << 20, 0, 2 << 20, 3},
+        {7, -3, 4, -1},
+        {11, 11, 12, 13},
+    };
+    const std::vector<SDL_Rect> areas = {{0, 0, 10, 10}, {5, 5, 1, 1}, {10, 10, 5, 5}, {-5, -5, 4, 4},
+                                         {3, 0, 1, 50},  {0, 0, 0, 0}, {2, 2, 9, 9}};
+    RectLanes lanes;
+    for (std::size_t count = 0; count <= rects.size(); ++count) {
+        lanes.assign(count, [&](std::size_t k) -> const SDL_Rect& { return rects[k]; });
+        EXPECT_EQ(lanes.size(), count);
+        for (const SDL_Rect& area : areas) {
+            std::vector<std::uint32_t> want, got = {99};
+            for (std::size_t k = 0; k < count; ++k) {
+                const SDL_Rect& r = rects[k];
+                if (r.x < area.x + area.w && area.x < r.x + r.w && r.y < area.y + area.h &&
+                    area.y < r.y + r.h) {
+                    want.push_back(static_cast<std::uint32_t>(k));
+                }
+            }
+            want.insert(want.begin(), 99);  // appended after what was there
+            lanes.meeting(area, got);
+            EXPECT_EQ(got, want) << count << " rectangles, the area " << text(area);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace platform::render

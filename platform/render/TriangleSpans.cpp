@@ -896,7 +896,7 @@ FanFacts factsOfFan(const SDL_Vertex* vertices, int vertexCount) {
     __m128 low = first, high = first, notNumbers = _mm_cmpunord_ps(first, first);
     __m128 before = first;
     int sharedBefore = 0;
-    int half = 0;
+    int half = 0;  // 1 once a triangle's bits are all 3 (3 + 1 is the only sum that reaches 4)
     for (int i = 1; i < vertexCount; ++i) {
         const __m128 c = load(i);
         low = _mm_min_ps(c, low);
@@ -904,7 +904,9 @@ FanFacts factsOfFan(const SDL_Vertex* vertices, int vertexCount) {
         notNumbers = _mm_or_ps(notNumbers, _mm_cmpunord_ps(c, c));
         const int shared = _mm_movemask_ps(_mm_cmpeq_ps(c, first)) & 3;
         const int sharedWithBefore = _mm_movemask_ps(_mm_cmpeq_ps(c, before)) & 3;
-        half |= i > 1 && (sharedBefore | shared | sharedWithBefore) == 3;
+        // The second corner ends no triangle: its bits are its pair with the first twice, all 3 only where it
+        // is the first corner again, and then the first triangle (if any) is half of a rectangle too.
+        half |= ((sharedBefore | shared | sharedWithBefore) + 1) >> 2;
         sharedBefore = shared;
         before = c;
     }
@@ -916,7 +918,7 @@ FanFacts factsOfFan(const SDL_Vertex* vertices, int vertexCount) {
     facts.right = highs[0];
     facts.bottom = highs[1];
     const bool numbers = (_mm_movemask_ps(notNumbers) & 3) == 0;
-    facts.halfOfARectangle = half != 0;
+    facts.halfOfARectangle = half != 0 && vertexCount > 2;
 #else
     bool numbers = (a.x == a.x) & (a.y == a.y);
     for (int i = 1; i < vertexCount; ++i) {

@@ -1026,7 +1026,7 @@ TEST(FanFactsTest, OnePassOverTheCornersFindsWhatEachTriangleAndCornerTells) {
     std::mt19937 random(11);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float places[] = {-3.5f, 0, 2, 2.25f, 7, 7.5f, 12, nan, kFillReach, -kFillReach, 4095.5f};
-    std::uniform_int_distribution<int> common(0, 6), any(0, 10), sizes(3, 20), rare(0, 40);
+    std::uniform_int_distribution<int> common(0, 6), any(0, 10), sizes(1, 20), rare(0, 40);
     for (int round = 0; round < 4000; ++round) {
         const int n = sizes(random);
         std::vector<SDL_Vertex> fan(static_cast<std::size_t>(n));

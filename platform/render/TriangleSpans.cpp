@@ -823,7 +823,9 @@ bool fillSmall(const Rows& target, const SDL_Rect& clip, const Op& op, const Poi
 constexpr int kMaskCorners = 16;
 constexpr int kMaskSide = 16;
 
-// An outline's whole-pixel corners from its box's top-left, and their count: what its mask is kept by.
+// An outline's whole-pixel corners from its first one (each a byte: a kept outline spans at most
+// kMaskSide pixels), and their count: what its mask is kept by. The corners of two outlines lie alike from
+// their first ones just when they lie alike from their boxes' top-lefts.
 struct MaskKey {
     std::array<std::uint8_t, 2 * kMaskCorners> places{};
     int count = 0;
@@ -977,19 +979,12 @@ bool isFan(const int* indices, int indexCount, int vertexCount) {
 }
 
 // The mask of a small fan (see FillMasks), made the first time it is met; none when the outline is not such
-// a fan or is too large (a view of nothing). `corners`: whole-pixel corners (half pixels); `box`: the pixels
-// they span.
-MaskView maskOf(FillMasks& masks, const Point* corners, int vertexCount, const SDL_Rect& box,
-                const int* indices, int indexCount, bool fan) {
+// a fan or is too large (a view of nothing). `key`: its places, worked out with `corners` (whole-pixel
+// corners, in half pixels); `box`: the pixels they span.
+MaskView maskOf(FillMasks& masks, const MaskKey& key, const Point* corners, int vertexCount,
+                const SDL_Rect& box, const int* indices, int indexCount, bool fan) {
     if (!fan || vertexCount > kMaskCorners || box.w > kMaskSide || box.h > kMaskSide) {
         return {};
-    }
-    MaskKey key;
-    key.count = vertexCount;
-    for (int i = 0; i < vertexCount; ++i) {
-        const auto place = static_cast<std::size_t>(2 * i);
-        key.places[place] = static_cast<std::uint8_t>((corners[i].x >> kFixedBits) - box.x);
-        key.places[place + 1] = static_cast<std::uint8_t>((corners[i].y >> kFixedBits) - box.y);
     }
     FillMasks::Table& table = masks.table();
     constexpr std::size_t kWrap = FillMasks::Table::kSlots - 1;
@@ -1132,9 +1127,13 @@ bool fillTriangles(SDL_Surface* target, const SDL_Rect& clip, SDL_BlendMode blen
     constexpr int kMostCorners = 128;
     Point corners[kMostCorners + 2];
     SDL_Rect box{};
+    MaskKey key;
     if (vertexCount <= kMostCorners) {
         int minX = std::numeric_limits<int>::max(), minY = minX, maxX = std::numeric_limits<int>::min(),
             maxY = maxX;
+        const int firstX = static_cast<int>(vertices[0].position.x),
+                  firstY = static_cast<int>(vertices[0].position.y);
+        key.count = vertexCount;
         for (int i = 0; i < vertexCount; ++i) {
             const int x = static_cast<int>(vertices[i].position.x),
                       y = static_cast<int>(vertices[i].position.y);
@@ -1143,12 +1142,16 @@ bool fillTriangles(SDL_Surface* target, const SDL_Rect& clip, SDL_BlendMode blen
             maxX = std::max(maxX, x);
             minY = std::min(minY, y);
             maxY = std::max(maxY, y);
+            if (i < kMaskCorners) {
+                key.places[static_cast<std::size_t>(2 * i)] = static_cast<std::uint8_t>(x - firstX);
+                key.places[static_cast<std::size_t>(2 * i + 1)] = static_cast<std::uint8_t>(y - firstY);
+            }
         }
         box = {minX, minY, maxX - minX, maxY - minY};
     }
     const Rows rows{static_cast<std::uint8_t*>(target->pixels), target->pitch};
     const MaskView mask = masks != nullptr && vertexCount <= kMostCorners
-                              ? maskOf(*masks, corners, vertexCount, box, indices, indexCount, fan)
+                              ? maskOf(*masks, key, corners, vertexCount, box, indices, indexCount, fan)
                               : MaskView{};
     auto fill = [&](const auto& op) {
         if (mask.at != nullptr && mask.usable()) {

@@ -18,16 +18,19 @@ bool same(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
+// Rectangles overlapping, touching, apart, nested, empty or of negative size.
+const std::vector<SDL_Rect> kRects = {
+    {0, 0, 10, 10},  {5, 5, 10, 10}, {10, 0, 5, 5},    {0, 10, 5, 5}, {2, 2, 3, 3},
+    {-4, -6, 8, 20}, {20, 20, 1, 1}, {3, 3, 0, 5},     {3, 3, 5, 0},  {1, 1, -2, 4},
+    {7, -3, 4, -1},  {9, 9, 1, 1},   {-10, 4, 30, 2},  {0, 0, 0, 0},  {4, 0, 2, 40},
+    {-1, -1, 1, 1},  {6, 6, 100, 1}, {11, 11, 12, 13}, {0, 5, 10, 1},
+};
+
 // The renderer's own intersection and union stand in for SDL's on every frame's pieces and regions, so they
 // must answer as SDL does for every pair: overlapping, touching, apart, nested, empty or of negative size,
 // and with the result written over either input.
 TEST(RectsTest, AnswerAsSdlDoesForEveryPair) {
-    const std::vector<SDL_Rect> rects = {
-        {0, 0, 10, 10},  {5, 5, 10, 10}, {10, 0, 5, 5},    {0, 10, 5, 5}, {2, 2, 3, 3},
-        {-4, -6, 8, 20}, {20, 20, 1, 1}, {3, 3, 0, 5},     {3, 3, 5, 0},  {1, 1, -2, 4},
-        {7, -3, 4, -1},  {9, 9, 1, 1},   {-10, 4, 30, 2},  {0, 0, 0, 0},  {4, 0, 2, 40},
-        {-1, -1, 1, 1},  {6, 6, 100, 1}, {11, 11, 12, 13}, {0, 5, 10, 1},
-    };
+    const std::vector<SDL_Rect>& rects = kRects;
     // Ours start from what SDL's results started from, as SDL leaves a result's place alone at times.
     const SDL_Rect start{77, 88, 99, 111};
     for (const SDL_Rect& a : rects) {
@@ -63,27 +66,9 @@ TEST(RectsTest, AnswerAsSdlDoesForEveryPair) {
 // order, for any count of pieces (the last lanes of four left over), pieces of no size, far out or touching
 // the area's edges.
 TEST(RectsTest, TheRectanglesMeetingAnAreaAreFoundAsOneAtATimeFindsThem) {
-    const std::vector<SDL_Rect> rects = {
-        {0, 0, 10, 10},
-        {5, 5, 10, 10},
-        {10, 0, 5, 5},
-        {0, 10, 5, 5},
-        {2, 2, 3, 3},
-        {3, 3, 0, 5},
-        {3, 3, 5, 0},
-        {1, 1, -2, 4},
-        {-10, 4, 30, 2},
-        {0, 0, 0, 0},
-        {9, 9, 1, 1},
-        {-1, -1, 1, 1},
-        {6, 6, 100, 1},
-        {20, 20, 1, 1},
-        {4, 0, 2, 40},
-        {10, 10, 0, 0},
-        {-1 << 20, 0, 2 << 20, 3},
-        {7, -3, 4, -1},
-        {11, 11, 12, 13},
-    };
+    // Besides the pairs' rectangles: one of no size on the areas' corner, one far out both ways.
+    std::vector<SDL_Rect> rects = kRects;
+    rects.insert(rects.end(), {{10, 10, 0, 0}, {-(1 << 20), 0, 2 << 20, 3}});
     const std::vector<SDL_Rect> areas = {{0, 0, 10, 10}, {5, 5, 1, 1}, {10, 10, 5, 5}, {-5, -5, 4, 4},
                                          {3, 0, 1, 50},  {0, 0, 0, 0}, {2, 2, 9, 9}};
     RectLanes lanes;

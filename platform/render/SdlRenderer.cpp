@@ -263,6 +263,9 @@ struct SdlRenderer::Impl {
     // The indices are a fan from the first corner over all of them (a convex outline's): its print and
     // bounds are taken without reading them.
     bool fanned = false;
+    // The triangles being drawn or noted: `indices`, or while surveying a fan of up to kFanCorners corners
+    // the start of kFanIndices (a map's hundreds of sparks a frame keep no indices of their own).
+    std::span<const int> triangles;
     std::vector<int> corners;
     std::string key;
     std::string fontFile;
@@ -296,6 +299,9 @@ struct SdlRenderer::Impl {
         // An outline of one colour fanned from its first corner, in the fills' reach and with no triangle
         // half of a rectangle (the survey found so), which its fill need not check again.
         bool checkedFan = false;
+        // Its indices are the start of kFanIndices, not kept in the frame's (`firstIndex` is where they
+        // would be).
+        bool fanIndices = false;
     };
     bool retainsFrame = false;
     bool surveying = false;
@@ -504,6 +510,12 @@ struct SdlRenderer::Impl {
         std::uint32_t next_, end_;
     };
 
+    // A piece's indices, and how many of them the frame's keep.
+    const int* indicesOf(const Piece& piece) const {
+        return piece.fanIndices ? kFanIndices.data() : pieceIndices.data() + piece.firstIndex;
+    }
+    static std::size_t keptIndices(const Piece& piece) { return piece.fanIndices ? 0 : piece.indexCount; }
+
     // Takes the node's pieces from the last survey (its note `from` there) when nothing under it changed
     // since and it is drawn under the same transform, clip and tint; the nodes under it are noted as taken
     // with it. Every node noted under it is still there: removing or hiding one marks its parents.
@@ -522,7 +534,7 @@ struct SdlRenderer::Impl {
             const Piece& first = lastPieces[was.firstPiece];
             const Piece& last = lastPieces[was.endPiece - 1];
             const std::size_t v0 = first.firstVertex, v1 = last.firstVertex + last.vertexCount;
-            const std::size_t i0 = first.firstIndex, i1 = last.firstIndex + last.indexCount;
+            const std::size_t i0 = first.firstIndex, i1 = last.firstIndex + keptIndices(last);
             const std::size_t vertexBase = pieceVertices.size(), indexBase = pieceIndices.size();
             pieceVertices.insert(pieceVertices.end(),
                                  lastPieceVertices.begin() + static_cast<std::ptrdiff_t>(v0),
@@ -1133,6 +1145,13 @@ struct SdlRenderer::Impl {
     // The vertices, an outline's corners of one colour, filled as a fan from the first.
     void fillFan() {
         const int n = static_cast<int>(verts.size());
+        if (surveying && n <= kFanCorners) {
+            fanned = true;
+            emit(nullptr, verts.data(), n,
+                 std::span(kFanIndices.data(), static_cast<std::size_t>(3 * (n - 2))));
+            fanned = false;
+            return;
+        }
         if (n <= kFanCorners) {
             indices.assign(kFanIndices.begin(), kFanIndices.begin() + 3 * (n - 2));
         } else {
@@ -1190,8 +1209,11 @@ struct SdlRenderer::Impl {
         flushUntextured();
     }
 
-    // Draws the triangles `indices` names, or notes them while surveying.
-    void emit(SDL_Texture* texture, const SDL_Vertex* vertices, int count) {
+    // Draws the triangles `indices` names, or notes them while surveying. `fanIndices`, when given, are the
+    // start of kFanIndices, named instead (none are kept with the piece).
+    void emit(SDL_Texture* texture, const SDL_Vertex* vertices, int count,
+              std::span<const int> fanIndices = {}) {
+        triangles = fanIndices.empty() ? std::span<const int>(indices) : fanIndices;
         if (surveying) {
             // fillConvex's outlines: one colour, fanned from the first corner, read once for their bounds
             // and their fill's checks.
@@ -1217,20 +1239,23 @@ struct SdlRenderer::Impl {
             piece.print = fingerprint(texture, piece.blend, vertices, count);
             piece.clip = clip;
             if (copies && texture != nullptr) {
-                piece.shape = copies->shapeOf(serialOf(texture), vertices, count, indices.data(),
-                                              static_cast<int>(indices.size()));
+                piece.shape = copies->shapeOf(serialOf(texture), vertices, count, triangles.data(),
+                                              static_cast<int>(triangles.size()));
                 SDL_Point origin;
                 if (copies->drawsFromCopy(piece.shape, serialOf(texture), piece.blend, vertices, count,
-                                          indices.data(), static_cast<int>(indices.size()), origin)) {
+                                          triangles.data(), static_cast<int>(triangles.size()), origin)) {
                     piece.wholePrint = wholeFingerprint(piece.shape, piece.blend, origin);
                 }
             }
             piece.firstVertex = pieceVertices.size();
             piece.vertexCount = static_cast<std::size_t>(count);
             piece.firstIndex = pieceIndices.size();
-            piece.indexCount = indices.size();
+            piece.indexCount = triangles.size();
+            piece.fanIndices = !fanIndices.empty();
             pieceVertices.insert(pieceVertices.end(), vertices, vertices + count);
-            pieceIndices.insert(pieceIndices.end(), indices.begin(), indices.end());
+            if (!piece.fanIndices) {
+                pieceIndices.insert(pieceIndices.end(), indices.begin(), indices.end());
+            }
             pieces.push_back(piece);
             return;
         }
@@ -1246,7 +1271,7 @@ struct SdlRenderer::Impl {
     void tightenToVisibleTexels(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* v, int count,
                                 SDL_Rect& bounds) {
         if ((blend != SDL_BLENDMODE_BLEND && blend != SDL_BLENDMODE_ADD) || count != 4 ||
-            indices.size() != 6) {
+            triangles.size() != 6) {
             return;
         }
         int tw = 0, th = 0;
@@ -1381,7 +1406,7 @@ struct SdlRenderer::Impl {
             const Piece& piece = pieces[*at];
             const SDL_Rect cut = overlap(piece.bounds, area);
             const SDL_Vertex* vertices = pieceVertices.data() + piece.firstVertex;
-            const int* pieceIndexes = pieceIndices.data() + piece.firstIndex;
+            const int* pieceIndexes = indicesOf(piece);
             // A shape of one colour is filled straight into the surface: SDL's fill makes and blits an
             // intermediate surface for every triangle. The cut is given, not set on the renderer.
             if (copies && piece.texture == nullptr) {
@@ -1543,7 +1568,7 @@ struct SdlRenderer::Impl {
                 continue;  // it does not hold the region
             }
             const SDL_Vertex* vertices = pieceVertices.data() + piece.firstVertex;
-            const int* indexes = pieceIndices.data() + piece.firstIndex;
+            const int* indexes = indicesOf(piece);
             const int vertexCount = static_cast<int>(piece.vertexCount);
             const int indexCount = static_cast<int>(piece.indexCount);
             const bool replaces =
@@ -1566,18 +1591,18 @@ struct SdlRenderer::Impl {
     // floors and ceilings (a map's spark of four pixels then marks 16, not 36).
     // `fan`: what factsOfFan found of the corners, for a fanned outline.
     std::optional<SDL_Rect> boundsOf(const SDL_Vertex* vertices, bool textured, const FanFacts* fan) const {
-        if (indices.empty()) {
+        if (triangles.empty()) {
             return std::nullopt;
         }
-        float x0 = vertices[indices[0]].position.x, x1 = x0;
-        float y0 = vertices[indices[0]].position.y, y1 = y0;
+        float x0 = vertices[triangles[0]].position.x, x1 = x0;
+        float y0 = vertices[triangles[0]].position.y, y1 = y0;
         if (fan != nullptr) {
             x0 = fan->left;
             x1 = fan->right;
             y0 = fan->top;
             y1 = fan->bottom;
         } else {
-            for (int index : indices) {
+            for (int index : triangles) {
                 const SDL_FPoint p = vertices[index].position;
                 x0 = std::min(x0, p.x);
                 x1 = std::max(x1, p.x);
@@ -1614,9 +1639,9 @@ struct SdlRenderer::Impl {
 
     // Whether a triangle has an edge along each axis (which SDL may fill as half of a rectangle).
     bool anyHalfOfARectangle(const SDL_Vertex* vertices) const {
-        for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-            if (halfOfARectangle(vertices[indices[i]].position, vertices[indices[i + 1]].position,
-                                 vertices[indices[i + 2]].position)) {
+        for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+            if (halfOfARectangle(vertices[triangles[i]].position, vertices[triangles[i + 1]].position,
+                                 vertices[triangles[i + 2]].position)) {
                 return true;
             }
         }
@@ -1650,7 +1675,7 @@ struct SdlRenderer::Impl {
             // their places tell it, in fewer words than whole vertices (a map's sparks are hundreds a frame).
             std::uint32_t colour = 0;
             std::memcpy(&colour, &vertices[0].color, sizeof colour);
-            print.add(kFanPrint | std::uint64_t{colour} << 24 | indices.size());
+            print.add(kFanPrint | std::uint64_t{colour} << 24 | triangles.size());
             for (int i = 0; i < count; ++i) {
                 std::uint64_t place = 0;
                 std::memcpy(&place, &vertices[i].position, sizeof place);
@@ -1658,7 +1683,7 @@ struct SdlRenderer::Impl {
             }
         } else {
             print.addBytes(vertices, sizeof(SDL_Vertex) * static_cast<std::size_t>(count));
-            print.addBytes(indices.data(), sizeof(int) * indices.size());
+            print.addBytes(triangles.data(), sizeof(int) * triangles.size());
         }
         return print.value();
     }

@@ -1050,8 +1050,12 @@ void fillMask(const Rows& target, const SDL_Rect& clip, const Op& op, const Mask
         std::uint32_t* out = target.row(y);
         const std::uint8_t* times = all + static_cast<std::ptrdiff_t>(y - box.y) * placed.w - box.x;
         for (int x = cut.x; x < cut.x + cut.w; ++x) {
-            for (int n = times[x]; n > 0; --n) {
-                out[x] = op(0xffffffffu, out[x]);
+            if (int n = times[x]; n > 0) {
+                std::uint32_t pixel = out[x];
+                for (; n > 0; --n) {
+                    pixel = op(0xffffffffu, pixel);
+                }
+                out[x] = pixel;
             }
         }
     }

@@ -1145,26 +1145,24 @@ struct SdlRenderer::Impl {
     // The vertices, an outline's corners of one colour, filled as a fan from the first.
     void fillFan() {
         const int n = static_cast<int>(verts.size());
+        fanned = true;
         if (surveying && n <= kFanCorners) {
-            fanned = true;
             emit(nullptr, verts.data(), n,
                  std::span(kFanIndices.data(), static_cast<std::size_t>(3 * (n - 2))));
-            fanned = false;
-            return;
-        }
-        if (n <= kFanCorners) {
-            indices.assign(kFanIndices.begin(), kFanIndices.begin() + 3 * (n - 2));
         } else {
-            indices.resize(static_cast<std::size_t>(3 * (n - 2)));
-            int* fan = indices.data();
-            for (int i = 1; i + 1 < n; ++i, fan += 3) {
-                fan[0] = 0;
-                fan[1] = i;
-                fan[2] = i + 1;
+            if (n <= kFanCorners) {
+                indices.assign(kFanIndices.begin(), kFanIndices.begin() + 3 * (n - 2));
+            } else {
+                indices.resize(static_cast<std::size_t>(3 * (n - 2)));
+                int* fan = indices.data();
+                for (int i = 1; i + 1 < n; ++i, fan += 3) {
+                    fan[0] = 0;
+                    fan[1] = i;
+                    fan[2] = i + 1;
+                }
             }
+            flushUntextured();
         }
-        fanned = true;
-        flushUntextured();
         fanned = false;
     }
 

@@ -1,7 +1,6 @@
 #include "platform/render/Window.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <initializer_list>
 #include <memory>
@@ -23,9 +22,7 @@ namespace {
 
 // The steady clock in microseconds, for the frame pacer.
 std::uint64_t microsecondsNow() {
-    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
-                                          std::chrono::steady_clock::now().time_since_epoch())
-                                          .count());
+    return static_cast<std::uint64_t>(SteadyMonotonicClock().seconds() * 1e6);
 }
 
 // True when the GL behind the renderer rasterises on the processor (Mesa's llvmpipe, softpipe, swrast).

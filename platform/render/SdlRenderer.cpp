@@ -15,6 +15,7 @@
 #include <string>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/base/FetchAhead.h"
@@ -310,6 +311,45 @@ struct SdlRenderer::Impl {
     std::vector<Piece> pieces, lastPieces;
     std::vector<SDL_Vertex> pieceVertices, lastPieceVertices;
     std::vector<int> pieceIndices, lastPieceIndices;
+    // Where a subtree's pictures lie that were out of sight (outside the clip or the target), in pixels: a
+    // subtree with no pieces whose pictures all lay so draws nothing moved by less than keeps them out of
+    // sight, so a board's rows above the view are not walked again as it scrolls. `plain`: it holds nothing
+    // but pictures and nodes that draw nothing (no text, shape, clip or grid, which are always walked).
+    struct OutOfSight {
+        float left = std::numeric_limits<float>::infinity(), top = left;
+        float right = -left, bottom = -left;
+        bool plain = true;
+
+        void add(float x0, float y0, float x1, float y1) {
+            // Not numbers: the subtree is walked.
+            plain = plain && x0 <= x1 && y0 <= y1;
+            left = std::min(left, x0);
+            top = std::min(top, y0);
+            right = std::max(right, x1);
+            bottom = std::max(bottom, y1);
+        }
+        void add(const OutOfSight& o) {
+            plain = plain && o.plain;
+            left = std::min(left, o.left);
+            top = std::min(top, o.top);
+            right = std::max(right, o.right);
+            bottom = std::max(bottom, o.bottom);
+        }
+        void move(float dx, float dy) {
+            left += dx;
+            right += dx;
+            top += dy;
+            bottom += dy;
+        }
+        // Whether all of it stays out of the limit, with room for the bounds' margins and whole pixels.
+        bool outside(const SDL_Rect& limit) const {
+            constexpr float kRoom = 4;
+            return plain && (left > right || right + kRoom < static_cast<float>(limit.x) ||
+                             bottom + kRoom < static_cast<float>(limit.y) ||
+                             left - kRoom > static_cast<float>(limit.x + limit.w) ||
+                             top - kRoom > static_cast<float>(limit.y + limit.h));
+        }
+    };
     // What the survey notes of each node it passes, in the order it passes them, so the next survey can
     // take a subtree nothing in changed (under the same transform, clip and tint) as it was, pieces and
     // notes of the nodes under it, without walking it. A node's children's notes follow its own, in the
@@ -323,8 +363,11 @@ struct SdlRenderer::Impl {
         std::uint32_t tint = 0;
         std::uint32_t firstPiece = 0, endPiece = 0;
         std::uint32_t endNote = 0;  // past the notes of the nodes under it
+        OutOfSight outOfSight;      // of the subtree's pictures, when it has no pieces
     };
     std::vector<WalkNote> notes, lastNotes;
+    // What the survey found out of sight in the subtree being walked (see OutOfSight).
+    OutOfSight outOfSight;
     // This survey's number and the last one's whose notes may be taken (0: none may).
     std::uint64_t walk = 0, lastWalk = 0;
     // What the last survey was made under; a change to any of them takes nothing from it.
@@ -452,15 +495,23 @@ struct SdlRenderer::Impl {
         } else {
             last = kNoNote;
         }
+        const OutOfSight outer = std::exchange(outOfSight, OutOfSight{});
+        if (kind.self != NodeKind::Self::Nothing && kind.self != NodeKind::Self::Sprite) {
+            outOfSight.plain = false;
+        }
         const AffineTransform world = parentWorld * node->getNodeToParentTransform();
         auto* gridNode = kind.grid ? static_cast<GridNode*>(node) : nullptr;
         if (gridNode == nullptr || !gridNode->isGridActive() || !drawThroughGrid(*gridNode, world)) {
             drawContents(node, world, kind, shown, last);
+        } else {
+            outOfSight.plain = false;
         }
         if (surveying) {
             notes[note].endPiece = static_cast<std::uint32_t>(pieces.size());
             notes[note].endNote = static_cast<std::uint32_t>(notes.size());
+            notes[note].outOfSight = outOfSight;
         }
+        outOfSight.add(std::exchange(outOfSight, outer));
     }
 
     static std::uint32_t packed(const Color4B& c) {
@@ -525,10 +576,14 @@ struct SdlRenderer::Impl {
             return false;
         }
         const WalkNote& was = lastNotes[from];
-        if (was.node != &node || was.tint != tint || !sameTransform(was.parentWorld, parentWorld) ||
-            was.clipped != clip.has_value() || (clip && !SDL_RectEquals(&was.clip, &*clip))) {
+        if (was.node != &node || was.tint != tint || was.clipped != clip.has_value() ||
+            (clip && !SDL_RectEquals(&was.clip, &*clip))) {
             return false;
         }
+        if (!sameTransform(was.parentWorld, parentWorld)) {
+            return takeMovedOutOfSight(parentWorld, from);
+        }
+        outOfSight.add(was.outOfSight);
         const auto pieceBase = static_cast<std::uint32_t>(pieces.size());
         if (was.endPiece > was.firstPiece) {
             const Piece& first = lastPieces[was.firstPiece];
@@ -559,6 +614,38 @@ struct SdlRenderer::Impl {
             note.endPiece = note.endPiece - firstPiece + pieceBase;
             note.endNote = note.endNote - from + noteBase;
         }
+        return true;
+    }
+
+    // Takes the notes of a subtree with no pieces, nothing under it changed, that moved with its parent
+    // (turned and scaled as before) and whose pictures stay out of sight moved so: it still draws nothing.
+    bool takeMovedOutOfSight(const AffineTransform& parentWorld, std::uint32_t from) {
+        const WalkNote& was = lastNotes[from];
+        const AffineTransform& before = was.parentWorld;
+        if (was.endPiece != was.firstPiece || !was.outOfSight.plain || before.a != parentWorld.a ||
+            before.b != parentWorld.b || before.c != parentWorld.c || before.d != parentWorld.d) {
+            return false;
+        }
+        const float wx = parentWorld.tx - before.tx, wy = parentWorld.ty - before.ty;
+        const float dx = view.a * wx + view.c * wy, dy = view.b * wx + view.d * wy;
+        OutOfSight moved = was.outOfSight;
+        moved.move(dx, dy);
+        if (!moved.outside(clip ? *clip : SDL_Rect{0, 0, lastWidth, lastHeight})) {
+            return false;
+        }
+        const auto pieceBase = static_cast<std::uint32_t>(pieces.size());
+        const auto noteBase = static_cast<std::uint32_t>(notes.size());
+        notes.insert(notes.end(), lastNotes.begin() + from, lastNotes.begin() + was.endNote);
+        for (std::size_t k = noteBase; k < notes.size(); ++k) {
+            WalkNote& note = notes[k];
+            note.firstPiece = note.endPiece = pieceBase;
+            note.endNote = note.endNote - from + noteBase;
+            note.parentWorld.tx += wx;
+            note.parentWorld.ty += wy;
+            note.outOfSight.move(dx, dy);
+        }
+        notes[noteBase].parentWorld = parentWorld;
+        outOfSight.add(moved);
         return true;
     }
 
@@ -771,6 +858,7 @@ struct SdlRenderer::Impl {
         bool clipped = false;
         if (const ClipProvider* provider = kind.clips ? &clipProviderOf(*node) : nullptr;
             provider != nullptr && provider->clipsChildren()) {
+            outOfSight.plain = false;
             if (!pushClip(provider->clipRectWorld())) {
                 clip = outerClip;
                 return;
@@ -1586,9 +1674,10 @@ struct SdlRenderer::Impl {
     // filled at least a pixel wide). Untextured triangles of which none has an edge along each axis are
     // filled as triangles from their corners cut to whole pixels toward zero, each between the floor and
     // the ceiling of the float, and a pixel only where its centre lies inside: none past the corners'
-    // floors and ceilings (a map's spark of four pixels then marks 16, not 36).
+    // floors and ceilings (a map's spark of four pixels then marks 16, not 36). Triangles out of sight are
+    // added to `outOfSight`.
     // `fan`: what factsOfFan found of the corners, for a fanned outline.
-    std::optional<SDL_Rect> boundsOf(const SDL_Vertex* vertices, bool textured, const FanFacts* fan) const {
+    std::optional<SDL_Rect> boundsOf(const SDL_Vertex* vertices, bool textured, const FanFacts* fan) {
         if (triangles.empty()) {
             return std::nullopt;
         }
@@ -1630,6 +1719,7 @@ struct SdlRenderer::Impl {
         SDL_Rect limit = clip ? *clip : SDL_Rect{0, 0, lastWidth, lastHeight};
         SDL_Rect shown;
         if (!intersectRects(box, limit, shown)) {
+            outOfSight.add(x0, y0, x1, y1);
             return std::nullopt;
         }
         return shown;

@@ -577,6 +577,110 @@ TEST_F(PartialRedrawTest, PanelsClippingOrNotShowEveryChangeAsAWholeRedrawWouldD
     }
 }
 
+// Like a battle's board scrolling: rows of pictures far out of sight, each under a node of its own, move with
+// their board frame after frame, and come into view or leave it; what comes into view must show as a whole
+// redraw draws it, whether the board moves alone, with its parent turned or scaled, or with something out of
+// sight changing under it.
+TEST_F(PartialRedrawTest, ABoardScrollingItsRowsOutOfSightIntoViewShowsAsAWholeRedrawWouldDrawIt) {
+    struct Board {
+        RefPtr<Node> frame, board;  // the board under its frame
+        std::vector<RefPtr<Node>> cells;
+        RefPtr<ui::Layout> panel;
+        RefPtr<LayerColor> block;
+    };
+    struct Case {
+        const char* name;
+        float dx, dy;  // each frame
+        std::function<void(Board&, int frame)> change;
+    };
+    const Case cases[] = {
+        {"the board scrolls down", 0, -9.3f, nullptr},
+        {"the board scrolls down by fractions of a pixel", 0.1f, -1.37f, nullptr},
+        {"the board scrolls up, then back down", 0, 7.9f,
+         [](Board& b, int frame) {
+             if (frame == 12) {
+                 b.board->setPositionY(b.board->getPositionY() - 200);
+             }
+         }},
+        {"a cell far out of sight moves into view as the board scrolls", 0, -3.1f,
+         [](Board& b, int frame) {
+             if (frame == 5) {
+                 b.cells.back()->setPositionY(b.cells.back()->getPositionY() - 520);
+             }
+         }},
+        {"a cell out of sight is flipped, then scrolls into view", 0, -11,
+         [](Board& b, int frame) {
+             if (frame == 2) {
+                 static_cast<Sprite&>(*b.cells[40]->getChildren()[0]).setFlippedY(true);
+             }
+         }},
+        {"the board's frame grows as it scrolls", 0, -6.2f,
+         [](Board& b, int frame) { b.frame->setScale(1 + 0.01f * static_cast<float>(frame)); }},
+        {"the board's frame turns as it scrolls", 0, -6.2f,
+         [](Board& b, int frame) { b.frame->setRotation(0.5f * static_cast<float>(frame)); }},
+        {"the board's frame slides sideways while it scrolls", 0, -4.4f,
+         [](Board& b, int) { b.frame->setPositionX(b.frame->getPositionX() + 1.7f); }},
+    };
+    const std::string file = writePng("cell.png", quarters(16, 16, kQuarterColours));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node& row = freshRow();
+        Board b;
+        // Clipping what it holds to the view, as a battle's board view does.
+        auto view = ui::Layout::create();
+        view->setContentSize({190, 190});
+        view->setPosition(5, 5);
+        view->setClippingEnabled(true);
+        row.addChild(view);
+        b.frame = Node::create();
+        b.frame->setPosition(5, -5);
+        view->addChild(b.frame);
+        b.board = Node::create();
+        b.frame->addChild(b.board);
+        // Rows from the bottom of the view to far above its top (the view is 200 high).
+        for (int r = 0; r < 30; ++r) {
+            for (int k = 0; k < 6; ++k) {
+                auto cell = Node::create();
+                cell->setPosition(static_cast<float>(12 + 28 * k + (r % 2) * 14),
+                                  static_cast<float>(20 + 24 * r));
+                auto picture = Sprite::create(file);
+                picture->setScale(1.5f);
+                cell->addChild(picture);
+                b.board->addChild(cell);
+                b.cells.push_back(cell);
+            }
+        }
+        // Out of sight too, each under a node of its own: a panel that clips what it holds, and a layer.
+        auto group = Node::create();
+        group->setPosition(60, 420);
+        b.board->addChild(group);
+        b.panel = ui::Layout::create();
+        b.panel->setContentSize({40, 30});
+        b.panel->setClippingEnabled(true);
+        group->addChild(b.panel);
+        auto held = LayerColor::create({200, 60, 0, 255}, 150, 20);
+        held->setPosition(-40, 5);
+        b.panel->addChild(held);
+        group = Node::create();
+        group->setPosition(120, 500);
+        b.board->addChild(group);
+        b.block = LayerColor::create({0, 90, 250, 255}, 30, 12);
+        group->addChild(b.block);
+        kept->renderer()->invalidate();
+        ASSERT_EQ(firstDifference(), "");
+        ASSERT_EQ(firstDifference(), "");
+
+        for (int frame = 0; frame < 40; ++frame) {
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            b.board->setPosition(b.board->getPositionX() + c.dx, b.board->getPositionY() + c.dy);
+            if (c.change) {
+                c.change(b, frame);
+            }
+            ASSERT_EQ(firstDifference(), "");
+        }
+    }
+}
+
 // A piece gone from among its siblings, or one come among them, is found again past it: the pieces after it
 // are the last frame's, so only its own place is drawn, also while other pieces change all around (a
 // frame of moving sparks, whose pieces match nothing of the last frame).

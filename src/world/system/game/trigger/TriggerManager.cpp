@@ -121,9 +121,10 @@ void TriggerManager::clear() {
 }
 
 void TriggerManager::update(float dt) {
-    // Every frame: the classes are walked in place rather than listed.
-    for (int type = 1; type <= kHighestType; ++type) {
-        if (BaseTrigger* object = classOf(type)) {
+    // Every frame: the table is walked in place, in the types' order, rather than listed or looked up
+    // type by type.
+    for (auto it = TypeTable.lower_bound(1); it != TypeTable.end() && it->first <= kHighestType; ++it) {
+        if (BaseTrigger* object = it->second) {
             object->update(dt);
         }
     }

@@ -611,7 +611,7 @@ TEST_F(PartialRedrawTest, ABoardScrollingItsRowsOutOfSightIntoViewShowsAsAWholeR
         {"a cell out of sight is flipped, then scrolls into view", 0, -11,
          [](Board& b, int frame) {
              if (frame == 2) {
-                 static_cast<Sprite&>(*b.cells[40]->getChildren()[0]).setFlippedY(true);
+                 static_cast<Sprite&>(*b.cells[122]->getChildren()[0]).setFlippedY(true);
              }
          }},
         {"the board's frame grows as it scrolls", 0, -6.2f,
@@ -637,7 +637,7 @@ TEST_F(PartialRedrawTest, ABoardScrollingItsRowsOutOfSightIntoViewShowsAsAWholeR
         view->addChild(b.frame);
         b.board = Node::create();
         b.frame->addChild(b.board);
-        // Rows from the bottom of the view to far above its top (the view is 200 high).
+        // Rows from the bottom of the view to far above its top (the view is 190 high; row 20 lies at 500).
         for (int r = 0; r < 30; ++r) {
             for (int k = 0; k < 6; ++k) {
                 auto cell = Node::create();

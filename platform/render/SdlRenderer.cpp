@@ -605,8 +605,15 @@ struct SdlRenderer::Impl {
                 piece.firstIndex = piece.firstIndex - i0 + indexBase;
             }
         }
+        takeNotes(from, pieceBase);
+        return true;
+    }
+
+    // Appends the last survey's notes of the subtree noted at `from`, the nodes under it with it, their
+    // pieces counted from `pieceBase`; returns where they start.
+    std::uint32_t takeNotes(std::uint32_t from, std::uint32_t pieceBase) {
         const auto noteBase = static_cast<std::uint32_t>(notes.size());
-        const std::uint32_t firstPiece = was.firstPiece, endNote = was.endNote;
+        const std::uint32_t firstPiece = lastNotes[from].firstPiece, endNote = lastNotes[from].endNote;
         notes.insert(notes.end(), lastNotes.begin() + from, lastNotes.begin() + endNote);
         for (std::size_t k = noteBase; k < notes.size(); ++k) {
             WalkNote& note = notes[k];
@@ -614,7 +621,7 @@ struct SdlRenderer::Impl {
             note.endPiece = note.endPiece - firstPiece + pieceBase;
             note.endNote = note.endNote - from + noteBase;
         }
-        return true;
+        return noteBase;
     }
 
     // Takes the notes of a subtree with no pieces, nothing under it changed, that moved with its parent
@@ -622,8 +629,8 @@ struct SdlRenderer::Impl {
     bool takeMovedOutOfSight(const AffineTransform& parentWorld, std::uint32_t from) {
         const WalkNote& was = lastNotes[from];
         const AffineTransform& before = was.parentWorld;
-        if (was.endPiece != was.firstPiece || !was.outOfSight.plain || before.a != parentWorld.a ||
-            before.b != parentWorld.b || before.c != parentWorld.c || before.d != parentWorld.d) {
+        if (was.endPiece != was.firstPiece || before.a != parentWorld.a || before.b != parentWorld.b ||
+            before.c != parentWorld.c || before.d != parentWorld.d) {
             return false;
         }
         const float wx = parentWorld.tx - before.tx, wy = parentWorld.ty - before.ty;
@@ -633,13 +640,9 @@ struct SdlRenderer::Impl {
         if (!moved.outside(clip ? *clip : SDL_Rect{0, 0, lastWidth, lastHeight})) {
             return false;
         }
-        const auto pieceBase = static_cast<std::uint32_t>(pieces.size());
-        const auto noteBase = static_cast<std::uint32_t>(notes.size());
-        notes.insert(notes.end(), lastNotes.begin() + from, lastNotes.begin() + was.endNote);
+        const std::uint32_t noteBase = takeNotes(from, static_cast<std::uint32_t>(pieces.size()));
         for (std::size_t k = noteBase; k < notes.size(); ++k) {
             WalkNote& note = notes[k];
-            note.firstPiece = note.endPiece = pieceBase;
-            note.endNote = note.endNote - from + noteBase;
             note.parentWorld.tx += wx;
             note.parentWorld.ty += wy;
             note.outOfSight.move(dx, dy);

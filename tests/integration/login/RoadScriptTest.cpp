@@ -14,6 +14,7 @@
 #include "tests/integration/GameScriptRun.h"
 #include "tests/integration/devserver/DevServerProcess.h"
 #include "tests/integration/login/LoginRoadFixture.h"
+#include "tests/support/ClosedPort.h"
 
 namespace {
 
@@ -96,12 +97,9 @@ TEST(RoadScriptWindowTest, WithoutAServerTheSameRoadPlaysOffline) {
         GTEST_SKIP() << "no display: skipped";
     }
     TempFolder dir;
-    int closedPort = 0;
-    {
-        DevServerProcess gone;
-        ASSERT_TRUE(gone.started());
-        closedPort = gone.loginPort();
-    }
+    const testsupport::ClosedPort closed;
+    ASSERT_NE(closed.port(), 0);
+    const int closedPort = closed.port();
     const GameRun run = runRoad(dir.path(), closedPort, shotsOf("offline"), false);
     EXPECT_EQ(run.status, 0) << run.output;
     expectInOrder(

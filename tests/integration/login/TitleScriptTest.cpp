@@ -12,6 +12,7 @@
 #include "tests/integration/GameScriptRun.h"
 #include "tests/integration/devserver/DevServerProcess.h"
 #include "tests/integration/login/LoginRoadFixture.h"
+#include "tests/support/ClosedPort.h"
 
 namespace {
 
@@ -75,12 +76,9 @@ TEST(TitleScriptTest, TheStartButtonLogsInAgainstTheServersOnThePacedClock) {
 
 TEST(TitleScriptTest, WithoutAServerTheStartButtonPlaysOffline) {
     TempFolder dir;
-    int closedPort = 0;
-    {
-        DevServerProcess gone;
-        ASSERT_TRUE(gone.started());
-        closedPort = gone.loginPort();
-    }
+    const testsupport::ClosedPort closed;
+    ASSERT_NE(closed.port(), 0);
+    const int closedPort = closed.port();
     writeSettings(dir.path(), closedPort);
     const GameRun run = runInSave(dir.path(), "--headless --realtime --script '" + script() + "'");
     EXPECT_EQ(run.status, 0) << run.output;
@@ -101,8 +99,9 @@ TEST(TitleScriptWindowTest, InAWindowTheStartButtonLogsInOrPlaysOffline) {
     expectNoSecret(run.output);
 
     TempFolder offline;
-    server.stop();
-    writeSettings(offline.path(), server.loginPort());
+    const testsupport::ClosedPort closed;
+    ASSERT_NE(closed.port(), 0);
+    writeSettings(offline.path(), closed.port());
     run = runInSave(offline.path(), "--script '" + script() + "'");
     EXPECT_EQ(run.status, 0) << run.output;
     expectInOrder(run.output, kOfflineRoad);

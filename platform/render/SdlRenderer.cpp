@@ -1407,9 +1407,11 @@ struct SdlRenderer::Impl {
         const int x0 = static_cast<int>(std::floor(u0)), y0 = static_cast<int>(std::floor(w0));
         const SDL_Rect texels{x0, y0, static_cast<int>(std::ceil(u1)) - x0,
                               static_cast<int>(std::ceil(w1)) - y0};
-        const std::optional<SDL_Rect> visible = copies->visibleTexels(serialOf(texture), texels);
+        const ClearRound* round = nullptr;
+        const std::optional<SDL_Rect> visible = copies->visibleTexels(serialOf(texture), texels, &round);
+        const bool roundRim = round != nullptr && std::isfinite(round->outer);
         if (!visible || visible->w <= 0 || visible->h <= 0 ||
-            (visible->w >= texels.w && visible->h >= texels.h)) {
+            (visible->w >= texels.w && visible->h >= texels.h && !roundRim)) {
             return;  // unknown, nothing to draw (left as it is) or all of it may show
         }
         const float vx0 = static_cast<float>(visible->x - 1), vy0 = static_cast<float>(visible->y - 1);
@@ -1423,6 +1425,18 @@ struct SdlRenderer::Impl {
             x2 = std::max(x2, c.x);
             y1 = std::min(y1, c.y);
             y2 = std::max(y2, c.y);
+        }
+        // A round picture's texels that are not clear lie within its rim: turned, it reaches no farther than
+        // the box of the rim's ellipse on the screen (one texel wider too), where the turned box of its texels
+        // reaches up to two fifths farther each way (a turning ring).
+        if (roundRim) {
+            const double rim = round->outer + 1;
+            const Vec2 middle = toScreen({static_cast<float>(round->x), static_cast<float>(round->y)});
+            const double halfWidth = rim * std::hypot(m00, m01), halfHeight = rim * std::hypot(m10, m11);
+            x1 = std::max(x1, static_cast<float>(middle.x - halfWidth));
+            x2 = std::min(x2, static_cast<float>(middle.x + halfWidth));
+            y1 = std::max(y1, static_cast<float>(middle.y - halfHeight));
+            y2 = std::min(y2, static_cast<float>(middle.y + halfHeight));
         }
         const int left = static_cast<int>(std::floor(x1)) - 2, top = static_cast<int>(std::floor(y1)) - 2;
         const SDL_Rect reach{left, top, static_cast<int>(std::ceil(x2)) + 2 - left,

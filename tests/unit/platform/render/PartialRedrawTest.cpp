@@ -293,6 +293,65 @@ TEST_F(PartialRedrawTest, ATurningGlowRedrawsOnlyAroundItsVisibleTexels) {
     }
 }
 
+// Like the launcher's ring: a round picture whose rim nearly meets its edges, turning in place by steps of
+// a degree and a half (never a quarter turn, see above), upright or stretched along one axis, over a
+// backdrop. Every frame shows as a whole redraw draws it, and only the box of its rim is redrawn: the turned
+// box of its texels reaches about two fifths farther each way.
+TEST_F(PartialRedrawTest, ATurningRingRedrawsOnlyInsideTheBoxOfItsRim) {
+    Image ring(80, 80);
+    for (int y = 0; y < 80; ++y) {
+        for (int x = 0; x < 80; ++x) {
+            const float dx = static_cast<float>(x) - 39.5f, dy = static_cast<float>(y) - 39.5f;
+            const float d = std::hypot(dx, dy);
+            if (d >= 22 && d < 39) {
+                // Coloured by its angle, so a wrong turn shows.
+                const float a = std::atan2(dy, dx);
+                ring.set(x, y, {static_cast<std::uint8_t>(127 + 120 * std::cos(a)),
+                                static_cast<std::uint8_t>(127 + 120 * std::sin(a)), 90,
+                                static_cast<std::uint8_t>(d < 30 ? 255 : 160)});
+            }
+        }
+    }
+    const std::string file = writePng("ring.png", ring);
+    const std::string backdropFile = writePng("ring_backdrop.png", quarters(kSize, kSize, kQuarterColours));
+    struct Case {
+        const char* name;
+        float scaleX, scaleY;
+    };
+    const Case cases[] = {{"upright", 1.0f, 1.0f}, {"stretched", 1.4f, 0.8f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OffscreenRenderer whole({kSize, kSize}, false), partial({kSize, kSize}, false);
+        ASSERT_TRUE(whole.isValid() && partial.isValid());
+        prepareWholeAndKept(whole, partial);
+        scene->removeAllChildren();
+        auto backdrop = Sprite::create(backdropFile);
+        backdrop->setPosition(kSize / 2, kSize / 2);
+        scene->addChild(backdrop);
+        auto turning = Sprite::create(file);
+        turning->setPosition(101.25f, 98.5f);
+        turning->setScaleX(c.scaleX);
+        turning->setScaleY(c.scaleY);
+        scene->addChild(turning);
+        for (int step = 0; step < 240; ++step) {
+            const float degrees = 3.25f + 1.5f * static_cast<float>(step);
+            SCOPED_TRACE("turned " + std::to_string(degrees));
+            turning->setRotation(degrees);
+            whole.render(scene.get());
+            partial.render(scene.get());
+            ASSERT_EQ(differingPixels(whole.image(), partial.image()), 0);
+            // Past the first frames and those drawn whole to keep the still backdrop: at most the box of the
+            // rim's turned ellipse (its rim lies 40 texels out; a texel more), three pixels more each way.
+            if (step > 2 && partial.renderer()->drawnArea() < kSize * kSize) {
+                const double a = 41 * c.scaleX, b = 41 * c.scaleY, turn = degrees * kPi / 180;
+                const double width = 2 * std::hypot(a * std::cos(turn), b * std::sin(turn)) + 6;
+                const double height = 2 * std::hypot(a * std::sin(turn), b * std::cos(turn)) + 6;
+                EXPECT_LE(partial.renderer()->drawnArea(), width * height);
+            }
+        }
+    }
+}
+
 TEST_F(PartialRedrawTest, WhatAnOpaqueBackgroundCoversIsLeftOutAndTheRegionShowsAsSdlDrawsIt) {
     // Opaque backgrounds as a layout fills them (two, the second over the first), over shapes they hide and
     // under shapes that move: a region drawn from the last background it lies inside must show what SDL

@@ -240,7 +240,7 @@ bool RasterCopies::draw(const Shape& shape, std::uintptr_t textureId, SDL_Textur
         if (writeDirect(textureId, texture, blend, vertices, vertexCount, indices, indexCount)) {
             return true;
         }
-        if (!drawFresh(shape, textureId, texture, blend, origin, indices, indexCount, true)) {
+        if (!drawFresh(shape, textureId, texture, blend, origin, indices, indexCount, true, true)) {
             seen.uses = kRefused;
             return false;
         }
@@ -293,10 +293,14 @@ bool RasterCopies::replacesAll(const Shape& shape, std::uintptr_t textureId, SDL
 
 bool RasterCopies::drawFresh(const Shape& shape, std::uintptr_t textureId, SDL_Texture* texture,
                              SDL_BlendMode blend, SDL_Point origin, const int* indices, int indexCount,
-                             bool solidAllowed) {
+                             bool solidAllowed, bool once) {
     SDL_Rect size, reach;
     Uint32 format = 0;
     bool made = spanRaster(textureId, texture, indices, indexCount, size, reach, format);
+    if (made && once && blendScratch(shape.colour, blend, origin, size, reach, format)) {
+        return true;
+    }
+    made = made && toPictureOrder(size, reach, format);
     if (!made) {
         made = rasterise(texture, indices, indexCount, size) && readScratch(size, format);
         reach = size;
@@ -311,6 +315,30 @@ bool RasterCopies::drawFresh(const Shape& shape, std::uintptr_t textureId, SDL_T
         blitCopy(*copy, shape.colour, blend, origin);
     }
     return true;
+}
+
+bool RasterCopies::blendScratch(SDL_Color colour, SDL_BlendMode blend, SDL_Point origin, const SDL_Rect& size,
+                                const SDL_Rect& reach, Uint32 format) {
+    bool opaque = true;
+    const SDL_Rect box = shownBox(size, reach, opaque);
+    if (box.w <= 0) {
+        return true;  // all clear: its copy would hold no pixels
+    }
+    if (opaque && solidCopyFor(format)) {
+        return false;
+    }
+    SDL_Rect clip;
+    SDL_Surface* surface = writableSurface(clip);
+    if (surface == nullptr || (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)) {
+        return false;
+    }
+    const TexelSource texels{pixels_.data() + static_cast<std::ptrdiff_t>(box.y) * size.w + box.x, box.w,
+                             box.h, size.w, orderFor(*surface)};
+    const bool drawn = blendPicture(surface, clip, texels, {origin.x + box.x, origin.y + box.y}, colour, blend);
+    if (SDL_MUSTLOCK(surface)) {
+        SDL_UnlockSurface(surface);
+    }
+    return drawn;
 }
 
 void RasterCopies::blitCopy(const Copy& copy, SDL_Color colour, SDL_BlendMode blend, SDL_Point origin) {
@@ -854,7 +882,16 @@ bool RasterCopies::spanRaster(std::uintptr_t textureId, SDL_Texture* texture, co
                               static_cast<int>(flat_.size()), indices, indexCount)) {
         return false;
     }
+    return true;
+}
+
+bool RasterCopies::toPictureOrder(const SDL_Rect& size, const SDL_Rect& reach, Uint32 format) {
     // Kept in the picture's own format, as a rasterised copy is.
+    const SDL_Surface* surface = currentSurface();
+    if (surface == nullptr) {
+        return false;
+    }
+    const Uint32 order = orderFor(*surface);
     if (order != format) {
         converted_.resize(pixels_.size());
         const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(reach.y) * size.w + reach.x;
@@ -909,13 +946,10 @@ bool RasterCopies::rasterise(SDL_Texture* texture, const int* indices, int index
     return drawn;
 }
 
-RasterCopies::Copy* RasterCopies::keep(std::uint64_t key, std::uintptr_t textureId, const int* indices,
-                                       int indexCount, const SDL_Rect& size, const SDL_Rect& reach,
-                                       bool solidAllowed, Uint32 format) {
-    // Only the box of pixels that are not clear is kept: a clear pixel leaves what is under it. Alpha is
-    // the top byte in both formats taken; outside the reach every pixel is clear.
-    const int width = size.w, height = size.h;
-    int x0 = width, y0 = height, x1 = -1, y1 = -1;
+SDL_Rect RasterCopies::shownBox(const SDL_Rect& size, const SDL_Rect& reach, bool& opaque) const {
+    // Alpha is the top byte in both formats taken; outside the reach every pixel is clear.
+    const int width = size.w;
+    int x0 = width, y0 = size.h, x1 = -1, y1 = -1;
     for (int y = reach.y; y < reach.y + reach.h; ++y) {
         const std::uint32_t* row = pixels_.data() + static_cast<std::ptrdiff_t>(y) * width;
         for (int x = reach.x; x < reach.x + reach.w; ++x) {
@@ -927,23 +961,40 @@ RasterCopies::Copy* RasterCopies::keep(std::uint64_t key, std::uintptr_t texture
             }
         }
     }
+    opaque = true;
+    if (x1 < 0) {
+        return {reach.x, reach.y, 0, 0};
+    }
+    for (int y = y0; y <= y1 && opaque; ++y) {
+        const std::uint32_t* row = pixels_.data() + static_cast<std::ptrdiff_t>(y) * width;
+        opaque = std::all_of(row + x0, row + x1 + 1, [](std::uint32_t p) { return (p >> 24) == 255; });
+    }
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+bool RasterCopies::solidCopyFor(Uint32 format) const {
+    return targetFormat_ != 0 && targetFormat_ != format && !SDL_ISPIXELFORMAT_ALPHA(targetFormat_) &&
+           SDL_BYTESPERPIXEL(targetFormat_) == 4;
+}
+
+RasterCopies::Copy* RasterCopies::keep(std::uint64_t key, std::uintptr_t textureId, const int* indices,
+                                       int indexCount, const SDL_Rect& size, const SDL_Rect& reach,
+                                       bool solidAllowed, Uint32 format) {
+    // Only the box of pixels that are not clear is kept: a clear pixel leaves what is under it.
+    const int width = size.w;
+    bool opaque = true;
+    const SDL_Rect shown = shownBox(size, reach, opaque);
     Copy copy;
     copy.textureId = textureId;
     copy.corners = corners_;
     copy.indices.assign(indices, indices + indexCount);
-    if (x1 >= 0) {
-        copy.box = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-        bool opaque = true;
-        for (int y = y0; y <= y1 && opaque; ++y) {
-            const std::uint32_t* row = pixels_.data() + static_cast<std::ptrdiff_t>(y) * width;
-            opaque = std::all_of(row + x0, row + x1 + 1, [](std::uint32_t p) { return (p >> 24) == 255; });
-        }
+    if (shown.w > 0) {
+        copy.box = shown;
         copy.opaque = opaque ? Opacity::Opaque : Opacity::Mixed;
-        const std::uint32_t* first = pixels_.data() + static_cast<std::ptrdiff_t>(y0) * width + x0;
+        const std::uint32_t* first = pixels_.data() + static_cast<std::ptrdiff_t>(shown.y) * width + shown.x;
         int pitch = width * 4;
         Uint32 copyFormat = format;
-        if (opaque && solidAllowed && targetFormat_ != 0 && targetFormat_ != format &&
-            !SDL_ISPIXELFORMAT_ALPHA(targetFormat_) && SDL_BYTESPERPIXEL(targetFormat_) == 4) {
+        if (opaque && solidAllowed && solidCopyFor(format)) {
             converted_.resize(static_cast<std::size_t>(copy.box.w) * static_cast<std::size_t>(copy.box.h));
             if (SDL_ConvertPixels(copy.box.w, copy.box.h, format, first, pitch, targetFormat_,
                                   converted_.data(), copy.box.w * 4) == 0) {

@@ -178,10 +178,13 @@ class RasterCopies {
     // The `size` that rasterise drew, read from scratch_ into pixels_ in its `format`.
     bool readScratch(const SDL_Rect& size, Uint32& format);
     // The same pixels as rasterise and readScratch give, written by TriangleSpans into pixels_ in the
-    // picture's `format`; false when TriangleSpans cannot draw them. Only `reach` of pixels_ is written
-    // (the shape is clear outside it, see visibleReach).
+    // surface's channel order (toPictureOrder turns them into the picture's `format`, which this sets);
+    // false when TriangleSpans cannot draw them. Only `reach` of pixels_ is written (the shape is clear
+    // outside it, see visibleReach).
     bool spanRaster(std::uintptr_t textureId, SDL_Texture* texture, const int* indices, int indexCount,
                     SDL_Rect& size, SDL_Rect& reach, Uint32& format);
+    // The `reach` of pixels_ (`size`) that spanRaster wrote, from the surface's channel order into `format`.
+    bool toPictureOrder(const SDL_Rect& size, const SDL_Rect& reach, Uint32 format);
     // The part of the shape's box `size` (corners_ from their top-left one) where its pixels can be other
     // than clear: each triangle's image of the picture's visible texels (see visibleTexels), three texels
     // and two pixels wider for the texel picks, cut to the triangle's box. All of `size` when those
@@ -192,9 +195,21 @@ class RasterCopies {
     // the shape's pixels outside `reach` are clear, and those of pixels_ there are not read.
     Copy* keep(std::uint64_t key, std::uintptr_t textureId, const int* indices, int indexCount,
                const SDL_Rect& size, const SDL_Rect& reach, bool solidAllowed, Uint32 format);
-    // Rasterises the shape, keeps it and blits the copy.
+    // The box of pixels_ (`size` wide) inside `reach` whose pixels are not clear (empty when all are), and
+    // whether all of those are opaque.
+    SDL_Rect shownBox(const SDL_Rect& size, const SDL_Rect& reach, bool& opaque) const;
+    // Whether an opaque copy of a picture in `format` is kept solid, in the target's own format.
+    bool solidCopyFor(Uint32 format) const;
+    // pixels_ as spanRaster left them, blended into the target's surface as their copy would be blitted
+    // (not kept solid, blended by blendPicture); false, with nothing drawn, where it would be drawn
+    // otherwise.
+    bool blendScratch(SDL_Color colour, SDL_BlendMode blend, SDL_Point origin, const SDL_Rect& size,
+                      const SDL_Rect& reach, Uint32 format);
+    // Rasterises the shape, keeps it and blits the copy. `once`: a first use, whose copy would be let go at
+    // once; it is blended straight from the rasterised pixels where its copy would be blended so, and no
+    // copy is made.
     bool drawFresh(const Shape& shape, std::uintptr_t textureId, SDL_Texture* texture, SDL_BlendMode blend,
-                   SDL_Point origin, const int* indices, int indexCount, bool solidAllowed);
+                   SDL_Point origin, const int* indices, int indexCount, bool solidAllowed, bool once = false);
     // Writes the triangles straight into the target's surface; false when they must be drawn otherwise.
     bool writeDirect(std::uintptr_t textureId, SDL_Texture* texture, SDL_BlendMode blend,
                      const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);

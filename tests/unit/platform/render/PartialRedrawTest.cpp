@@ -54,6 +54,16 @@ class PartialRedrawTest : public RenderFixture {
         partial.renderer()->setRetainsFrame(true);
     }
 
+    // Two targets made ready as prepareWholeAndKept makes them, over the scene emptied but for a backdrop of
+    // the picture, centred.
+    void startOverBackdrop(OffscreenRenderer& whole, OffscreenRenderer& partial, const std::string& file) {
+        prepareWholeAndKept(whole, partial);
+        scene->removeAllChildren();
+        auto backdrop = Sprite::create(file);
+        backdrop->setPosition(kSize / 2, kSize / 2);
+        scene->addChild(backdrop);
+    }
+
     // How many pixels of the two pictures (of the fixture's size) differ.
     static int differingPixels(const Image& a, const Image& b) {
         int differing = 0;
@@ -248,11 +258,7 @@ TEST_F(PartialRedrawTest, ATurningGlowRedrawsOnlyAroundItsVisibleTexels) {
         SCOPED_TRACE(c.name);
         OffscreenRenderer whole({kSize, kSize}, false), partial({kSize, kSize}, false);
         ASSERT_TRUE(whole.isValid() && partial.isValid());
-        prepareWholeAndKept(whole, partial);
-        scene->removeAllChildren();
-        auto backdrop = Sprite::create(backdropFile);
-        backdrop->setPosition(kSize / 2, kSize / 2);
-        scene->addChild(backdrop);
+        startOverBackdrop(whole, partial, backdropFile);
         auto spot = Sprite::create(file);
         spot->setBlendAdditive(c.additive);
         spot->setOpacity(c.opacity);
@@ -323,11 +329,7 @@ TEST_F(PartialRedrawTest, ATurningRingRedrawsOnlyInsideTheBoxOfItsRim) {
         SCOPED_TRACE(c.name);
         OffscreenRenderer whole({kSize, kSize}, false), partial({kSize, kSize}, false);
         ASSERT_TRUE(whole.isValid() && partial.isValid());
-        prepareWholeAndKept(whole, partial);
-        scene->removeAllChildren();
-        auto backdrop = Sprite::create(backdropFile);
-        backdrop->setPosition(kSize / 2, kSize / 2);
-        scene->addChild(backdrop);
+        startOverBackdrop(whole, partial, backdropFile);
         auto turning = Sprite::create(file);
         turning->setPosition(101.25f, 98.5f);
         turning->setScaleX(c.scaleX);

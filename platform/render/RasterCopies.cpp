@@ -334,7 +334,8 @@ bool RasterCopies::blendScratch(SDL_Color colour, SDL_BlendMode blend, SDL_Point
     }
     const TexelSource texels{pixels_.data() + static_cast<std::ptrdiff_t>(box.y) * size.w + box.x, box.w,
                              box.h, size.w, orderFor(*surface)};
-    const bool drawn = blendPicture(surface, clip, texels, {origin.x + box.x, origin.y + box.y}, colour, blend);
+    const bool drawn =
+        blendPicture(surface, clip, texels, {origin.x + box.x, origin.y + box.y}, colour, blend);
     if (SDL_MUSTLOCK(surface)) {
         SDL_UnlockSurface(surface);
     }

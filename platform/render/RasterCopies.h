@@ -209,7 +209,8 @@ class RasterCopies {
     // once; it is blended straight from the rasterised pixels where its copy would be blended so, and no
     // copy is made.
     bool drawFresh(const Shape& shape, std::uintptr_t textureId, SDL_Texture* texture, SDL_BlendMode blend,
-                   SDL_Point origin, const int* indices, int indexCount, bool solidAllowed, bool once = false);
+                   SDL_Point origin, const int* indices, int indexCount, bool solidAllowed,
+                   bool once = false);
     // Writes the triangles straight into the target's surface; false when they must be drawn otherwise.
     bool writeDirect(std::uintptr_t textureId, SDL_Texture* texture, SDL_BlendMode blend,
                      const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);

@@ -1427,8 +1427,8 @@ struct SdlRenderer::Impl {
             y2 = std::max(y2, c.y);
         }
         // A round picture's texels that are not clear lie within its rim: turned, it reaches no farther than
-        // the box of the rim's ellipse on the screen (one texel wider too), where the turned box of its texels
-        // reaches up to two fifths farther each way (a turning ring).
+        // the box of the rim's ellipse on the screen (one texel wider too), where the turned box of its
+        // texels reaches up to two fifths farther each way (a turning ring).
         if (roundRim) {
             const double rim = round->outer + 1;
             const Vec2 middle = toScreen({static_cast<float>(round->x), static_cast<float>(round->y)});

@@ -312,9 +312,10 @@ TEST_F(PartialRedrawTest, ATurningRingRedrawsOnlyInsideTheBoxOfItsRim) {
             if (d >= 22 && d < 39) {
                 // Coloured by its angle, so a wrong turn shows.
                 const float a = std::atan2(dy, dx);
-                ring.set(x, y, {static_cast<std::uint8_t>(127 + 120 * std::cos(a)),
-                                static_cast<std::uint8_t>(127 + 120 * std::sin(a)), 90,
-                                static_cast<std::uint8_t>(d < 30 ? 255 : 160)});
+                ring.set(x, y,
+                         {static_cast<std::uint8_t>(127 + 120 * std::cos(a)),
+                          static_cast<std::uint8_t>(127 + 120 * std::sin(a)), 90,
+                          static_cast<std::uint8_t>(d < 30 ? 255 : 160)});
             }
         }
     }

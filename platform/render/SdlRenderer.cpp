@@ -2139,8 +2139,10 @@ void SdlRenderer::setRetainsFrame(bool retains) {
     impl_->wholeChanged = true;
     impl_->copies.reset();
     if (retains && impl_->softwareRaster) {
-        impl_->copies = std::make_unique<RasterCopies>(
-            impl_->target, RasterCopies::windowFormat(impl_->target), impl_->surface);
+        // A renderer on a surface of its own keeps its copies in that surface's format.
+        const Uint32 solid = impl_->surface != nullptr ? impl_->surface->format->format
+                                                       : RasterCopies::windowFormat(impl_->target);
+        impl_->copies = std::make_unique<RasterCopies>(impl_->target, solid, impl_->surface);
     }
 }
 

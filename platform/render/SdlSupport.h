@@ -53,6 +53,45 @@ bool rendersDirect(SDL_Window* window);
 // display. An empty `lost` stops the calling (the window closed). Nothing elsewhere.
 void watchDisplayLoss(SDL_Window* window, std::function<void()> lost);
 
+class SharedFramebuffer;
+
+// Waits up to `timeoutMs` milliseconds for input to the window on an X server: 1 once something is queued
+// or arrives from the server (it stays to be pumped), 0 when the time runs out, -1 where the window is not on
+// X (wait through SDL instead). SDL's own wait reads the connection some twenty times a wait to find
+// nothing; this polls it once.
+int waitForInput(SDL_Window* window, int timeoutMs, SharedFramebuffer* shared);
+
+// A window's framebuffer in memory shared with its X server. A frame's regions are sent without waiting for
+// the server to read them (SDL's own framebuffer waits a round trip every frame); the surface is drawn again
+// only once the server has said it read them. Made only where the window is on an X server that shares
+// memory with this process, in the layout of 32-bit pixels with red, green and blue in bytes 2, 1 and 0.
+class SharedFramebuffer {
+  public:
+    // Null where it cannot be made (then SDL's framebuffer is used).
+    static std::unique_ptr<SharedFramebuffer> create(SDL_Window* window, int width, int height);
+    ~SharedFramebuffer();
+    SharedFramebuffer(const SharedFramebuffer&) = delete;
+    SharedFramebuffer& operator=(const SharedFramebuffer&) = delete;
+
+    SDL_Surface* surface() const;
+    // Sends the regions to the window.
+    void show(const SDL_Rect* rects, int count);
+    // Whether the server has said it read what was last shown.
+    bool shownRead() const;
+    // Returns once the server has read what was last shown: at once when it has said so, else after a
+    // round trip.
+    void waitUntilRead();
+    // True for the server's word that it read regions (then noted), false for any other event.
+    bool noteEvent(const SDL_SysWMmsg& message);
+    // The same for an XEvent.
+    bool noteXEvent(const void* xevent);
+
+  private:
+    SharedFramebuffer();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
 // White text rows (from Fonts::layoutRows) stacked at the font's line skip, each aligned inside the widest
 // row; RGBA32 with the glyph coverage in alpha. Null when nothing shows or the font cannot be opened.
 SurfacePtr renderTextBlock(std::span<const std::string> rows, const std::string& file, int pixels,

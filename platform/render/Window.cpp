@@ -111,6 +111,8 @@ struct Window::Impl {
     bool vsync = false;
     // Drawing by SDL's software renderer into the window's framebuffer, which keeps its pixels.
     bool ownFramebuffer = false;
+    // That framebuffer shared with the X server, where it can be; else SDL's own.
+    std::unique_ptr<sdl::SharedFramebuffer> shared;
     bool mouseDown = false;
     FramePacer pacer;
     Size drawable;
@@ -136,6 +138,7 @@ struct Window::Impl {
     }
 
     void updateDrawable() {
+        resizeSharedFramebuffer();
         int w = 0, h = 0;
         if (SDL_GetRendererOutputSize(sdlRenderer, &w, &h) != 0 || w <= 0 || h <= 0) {
             return;
@@ -158,12 +161,19 @@ struct Window::Impl {
     // framebuffer only the regions that changed are drawn and sent to the screen.
     void present(Scene* scene) {
         ensureHook();
+        if (!renderer) {
+            waitForNextTick();  // no renderer could be made for a resized window (logged)
+            return;
+        }
+        if (shared) {
+            shared->waitUntilRead();
+        }
         renderer->render(scene);
         if (ownFramebuffer) {
             const std::vector<SDL_Rect>& drawn = renderer->drawnRegions();
             if (!drawn.empty()) {
                 SDL_RenderFlush(sdlRenderer);
-                SDL_UpdateWindowSurfaceRects(window, drawn.data(), static_cast<int>(drawn.size()));
+                show(drawn.data(), static_cast<int>(drawn.size()));
             }
         } else {
             SDL_RenderPresent(sdlRenderer);
@@ -175,6 +185,55 @@ struct Window::Impl {
         }
     }
 
+    // Sends regions of the window's framebuffer to the screen.
+    void show(const SDL_Rect* rects, int count) {
+        if (shared) {
+            shared->show(rects, count);
+        } else {
+            SDL_UpdateWindowSurfaceRects(window, rects, count);
+        }
+    }
+
+    // A software renderer drawing into a framebuffer shared with the X server, of the window's size; false
+    // (and nothing made) where there can be none.
+    bool makeSharedRenderer() {
+        int w = 0, h = 0;
+        SDL_GetWindowSizeInPixels(window, &w, &h);
+        std::unique_ptr<sdl::SharedFramebuffer> made = sdl::SharedFramebuffer::create(window, w, h);
+        SDL_Renderer* drawing = made ? SDL_CreateSoftwareRenderer(made->surface()) : nullptr;
+        if (drawing == nullptr) {
+            return false;
+        }
+        shared = std::move(made);
+        sdlRenderer = drawing;
+        return true;
+    }
+
+    // A shared framebuffer has the size it was made with: a window of another size gets a new one, and a
+    // new renderer drawing into it (textures are made again for it as they are needed). Where none can be
+    // made, SDL's own framebuffer follows the window.
+    void resizeSharedFramebuffer() {
+        int w = 0, h = 0;
+        SDL_GetWindowSizeInPixels(window, &w, &h);
+        if (!shared || (shared->surface()->w == w && shared->surface()->h == h)) {
+            return;
+        }
+        shared->waitUntilRead();
+        renderer.reset();
+        SDL_DestroyRenderer(sdlRenderer);
+        sdlRenderer = nullptr;
+        shared.reset();
+        if (!makeSharedRenderer()) {
+            sdlRenderer = SDL_CreateRenderer(window, rendererDriver("software"), SDL_RENDERER_SOFTWARE);
+        }
+        if (sdlRenderer == nullptr) {
+            logf(LogLevel::Error, "cannot draw in the resized window: {}", SDL_GetError());
+            return;
+        }
+        renderer = std::make_unique<SdlRenderer>(sdlRenderer, shared ? shared->surface() : nullptr);
+        renderer->setRetainsFrame(true);
+    }
+
     void idle() {
         ensureHook();
         waitForNextTick();
@@ -184,10 +243,17 @@ struct Window::Impl {
     // phase).
     void waitForNextTick() {
         const std::uint64_t wait = pacer.waitFrom(microsecondsNow());
-        // Whole milliseconds, rounded up: a wake-up before the tick is due would count as input's.
-        if (wait > 0 && SDL_WaitEventTimeout(nullptr, static_cast<int>((wait + 999) / 1000)) == 1) {
-            pacer.restart(microsecondsNow());
-            return;
+        if (wait > 0) {
+            // Whole milliseconds, rounded up: a wake-up before the tick is due would count as input's.
+            const int ms = static_cast<int>((wait + 999) / 1000);
+            int woken = sdl::waitForInput(window, ms, shared.get());
+            if (woken < 0) {
+                woken = SDL_WaitEventTimeout(nullptr, ms);
+            }
+            if (woken == 1) {
+                pacer.restart(microsecondsNow());
+                return;
+            }
         }
         pacer.ticked(microsecondsNow());
     }
@@ -213,6 +279,11 @@ struct Window::Impl {
             switch (e.type) {
                 case SDL_QUIT:
                     Director::instance().end();
+                    break;
+                case SDL_SYSWMEVENT:
+                    if (shared) {
+                        shared->noteEvent(*e.syswm.msg);
+                    }
                     break;
                 case SDL_RENDER_TARGETS_RESET:
                 case SDL_RENDER_DEVICE_RESET:
@@ -313,10 +384,14 @@ struct Window::Impl {
             director.setRenderer(nullptr);
         }
         renderer.reset();
+        if (shared) {
+            shared->waitUntilRead();
+        }
         if (sdlRenderer) {
             SDL_DestroyRenderer(sdlRenderer);
             sdlRenderer = nullptr;
         }
+        shared.reset();
         if (window) {
             SDL_DestroyWindow(window);
             window = nullptr;
@@ -382,7 +457,9 @@ bool Window::open(const WindowOptions& options) {
     const bool software = askedDriver != nullptr && std::string_view(askedDriver) == "software";
     if ((askedDriver == nullptr && !sdl::rendersDirect(impl_->window)) || software) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (const int index = rendererDriver("software"); index >= 0) {
+        if (impl_->makeSharedRenderer()) {
+            impl_->ownFramebuffer = true;
+        } else if (const int index = rendererDriver("software"); index >= 0) {
             impl_->sdlRenderer = SDL_CreateRenderer(impl_->window, index, SDL_RENDERER_SOFTWARE);
             impl_->ownFramebuffer = impl_->sdlRenderer != nullptr;
         }
@@ -416,7 +493,8 @@ bool Window::open(const WindowOptions& options) {
             impl->displayLost();
         }
     });
-    impl_->renderer = std::make_unique<SdlRenderer>(impl_->sdlRenderer);
+    impl_->renderer =
+        std::make_unique<SdlRenderer>(impl_->sdlRenderer, impl_->shared ? impl_->shared->surface() : nullptr);
     impl_->renderer->setRetainsFrame(impl_->ownFramebuffer);
     impl_->updateDrawable();
     Director& director = Director::instance();
@@ -456,19 +534,23 @@ void Window::pumpEvents() {
 
 bool Window::saveScreenshot(const std::string& path) {
     Scene* scene = Director::instance().getRunningScene();
-    if (!impl_->window || scene == nullptr) {
+    if (!impl_->window || !impl_->renderer || scene == nullptr) {
         logf(LogLevel::Warning, "no scene to save as {}", path);
         return false;
     }
     const int w = static_cast<int>(impl_->drawable.width), h = static_cast<int>(impl_->drawable.height);
     Image image(w, h);
     // A shown back buffer holds nothing defined: the scene is drawn again, whole, to be read, then shown.
+    if (impl_->shared) {
+        impl_->shared->waitUntilRead();
+    }
     impl_->renderer->invalidate();
     impl_->renderer->render(scene);
     int result =
         SDL_RenderReadPixels(impl_->sdlRenderer, nullptr, sdl::kPixelFormat, image.pixels.data(), w * 4);
     if (impl_->ownFramebuffer) {
-        SDL_UpdateWindowSurface(impl_->window);
+        const SDL_Rect whole{0, 0, w, h};
+        impl_->show(&whole, 1);
     } else {
         SDL_RenderPresent(impl_->sdlRenderer);
     }

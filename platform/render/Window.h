@@ -78,7 +78,7 @@ class Window {
     void startTextInput();
     void stopTextInput();
 
-    // The scene renderer of this window (null while closed).
+    // The scene renderer of this window (null while closed); a resized window may make a new one.
     SdlRenderer* renderer();
 
   private:

@@ -1,7 +1,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -19,6 +21,9 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
 #include "tests/window/WindowShots.h"
+#if defined(HEXPOP_HAS_X11)
+#include "tests/window/ShownWindow.h"
+#endif
 
 namespace platform::render {
 namespace {
@@ -289,6 +294,105 @@ TEST_F(WindowTest, MinimisingAndRestoringReachTheVisibilityHandlerOnceEach) {
     frames(1);
     EXPECT_EQ(seen, (std::vector<bool>{false, true}));
 }
+
+#if defined(HEXPOP_HAS_X11)
+// What reaches the X server, read back from it: the frames are sent as they are drawn, the whole of the
+// first and then only the regions that changed, and the server shows each once it has read it.
+class ShownWindowTest : public WindowTest {
+  protected:
+    static constexpr const char* kTitle = "window test";
+
+    void SetUp() override {
+        WindowTest::SetUp();
+        if (!IsSkipped() && !shownPixel(kTitle, 0, 0)) {
+            GTEST_SKIP() << "no display: skipped (not an X server)";
+        }
+    }
+    // Whether the window's pixel comes to show `colour` within two seconds: the server reads what the game
+    // sends in its own time, and this connection is not the game's.
+    static bool comesToShow(int x, int y, Color4B colour) {
+        for (int i = 0; i < 100; ++i) {
+            if (shownPixel(kTitle, x, y) == colour) {
+                return true;
+            }
+            SDL_Delay(20);
+        }
+        return false;
+    }
+    static bool comesToShow(Vec2 scenePoint, Color4B colour) {
+        const Vec2 p = director().sceneToFrame(scenePoint);
+        return comesToShow(static_cast<int>(p.x), static_cast<int>(p.y), colour);
+    }
+};
+
+TEST_F(ShownWindowTest, EachFrameReachesTheScreenWhereItChanged) {
+    constexpr Color4B kSquare{250, 200, 20, 255}, kLater{90, 20, 60, 255};
+    auto back = LayerColor::create(kBackground);
+    scene->addChild(back, -1);
+    auto square = LayerColor::create(kSquare, 200, 200);
+    square->setPosition(100, 100);
+    scene->addChild(square);
+    frames(3);
+    EXPECT_TRUE(comesToShow({200, 200}, kSquare));
+    EXPECT_TRUE(comesToShow({900, 1800}, kBackground));
+
+    // The square moves: its new place shows it, its old one the background again.
+    for (const Vec2 to : {Vec2{600, 1200}, Vec2{100, 1500}}) {
+        const Vec2 from = square->getPosition();
+        square->setPosition(to);
+        frames(1);
+        EXPECT_TRUE(comesToShow(to + Vec2{100, 100}, kSquare)) << to.x << "," << to.y;
+        EXPECT_TRUE(comesToShow(from + Vec2{100, 100}, kBackground)) << from.x << "," << from.y;
+    }
+    back->setColor(kLater.rgb());
+    frames(1);
+    EXPECT_TRUE(comesToShow({900, 100}, kLater));
+    EXPECT_TRUE(comesToShow({200, 1600}, kSquare));
+}
+
+TEST_F(ShownWindowTest, AResizedWindowDrawsAndShowsItsFramesAtItsNewSize) {
+    constexpr Color4B kSquare{20, 220, 120, 255};
+    scene->addChild(LayerColor::create(kBackground), -1);
+    auto square = LayerColor::create(kSquare, 200, 200);
+    square->setPosition(440, 860);
+    scene->addChild(square);
+    frames(2);
+    const Size before = window.getDrawableSize();
+    // Smaller, so the whole window stays on the screen to be read.
+    const int width = static_cast<int>(before.width) - 60, height = static_cast<int>(before.height) - 110;
+    ASSERT_TRUE(resizeShownWindow(kTitle, width, height));
+    for (int i = 0; i < 120 && window.getDrawableSize() == before; ++i) {
+        frames(1);
+    }
+    ASSERT_EQ(window.getDrawableSize(), (Size{static_cast<float>(width), static_cast<float>(height)}));
+    EXPECT_EQ(director().getFrameSize(), window.getDrawableSize());
+    frames(2);
+    // The whole new window is drawn: its far corner is the background's, the square stays in the middle.
+    EXPECT_TRUE(comesToShow(width - 3, height - 3, kBackground));
+    EXPECT_TRUE(comesToShow({540, 960}, kSquare));
+    square->setPosition(100, 100);
+    frames(1);
+    EXPECT_TRUE(comesToShow({200, 200}, kSquare));
+    EXPECT_TRUE(comesToShow({540, 960}, kBackground));
+}
+
+// A frame that draws waits out its tick like one that does not: the server's word that it read the frame
+// comes within the wait, and must not end it as input would.
+TEST_F(ShownWindowTest, FramesThatDrawKeepTheirPace) {
+    auto back = LayerColor::create(kBackground);
+    scene->addChild(back, -1);
+    frames(2);
+    constexpr int kFrames = 30;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kFrames; ++i) {
+        back->setColor(i % 2 == 0 ? Color3B{200, 40, 40} : Color3B{40, 40, 200});
+        frames(1);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // At most one frame early (the first may be due at once); a machine under load only makes it slower.
+    EXPECT_GE(seconds, (kFrames - 1.0) / 60 * 0.9);
+}
+#endif
 
 }  // namespace
 }  // namespace platform::render

@@ -1,39 +1,23 @@
 #include "tests/window/ShownWindow.h"
 
 // After the engine's headers: X11's macros (None, Bool, Status) clash with its names.
-#include <X11/Xlib.h>
+#include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xutil.h>
-
-#include <memory>
 
 namespace {
 
-struct DisplayCloser {
-    void operator()(Display* display) const { XCloseDisplay(display); }
-};
-using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
-
-// The root's child titled `title` (no window manager reparents it under Xvfb), or 0.
-::Window findWindow(Display* display, const std::string& title) {
-    ::Window root = 0, parent = 0, found = 0;
-    ::Window* children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) {
-        return 0;
+// The window's X connection and window; false off X.
+bool xWindowOf(SDL_Window* window, Display*& display, ::Window& xwindow) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_X11) {
+        return false;
     }
-    for (unsigned i = 0; i < count && found == 0; ++i) {
-        char* name = nullptr;
-        if (XFetchName(display, children[i], &name) != 0 && name != nullptr) {
-            if (title == name) {
-                found = children[i];
-            }
-            XFree(name);
-        }
-    }
-    if (children != nullptr) {
-        XFree(children);
-    }
-    return found;
+    display = info.info.x11.display;
+    xwindow = info.info.x11.window;
+    return true;
 }
 
 // Set by a request the server refused (a part of the window off the screen cannot be read).
@@ -45,21 +29,29 @@ int refuse(Display*, XErrorEvent*) {
 
 }  // namespace
 
-std::optional<platform::Color4B> shownPixel(const std::string& title, int x, int y) {
-    DisplayPtr display(XOpenDisplay(nullptr));
-    if (!display) {
-        return std::nullopt;
+SDL_Window* openWindow() {
+    // Windows are numbered from 1 as they are made; the tests make one at a time.
+    for (Uint32 id = 1; id < 4096; ++id) {
+        if (SDL_Window* window = SDL_GetWindowFromID(id)) {
+            return window;
+        }
     }
-    const ::Window window = findWindow(display.get(), title);
+    return nullptr;
+}
+
+std::optional<platform::Color4B> shownPixel(SDL_Window* window, int x, int y) {
+    Display* display = nullptr;
+    ::Window xwindow = 0;
     XWindowAttributes attributes;
-    if (window == 0 || XGetWindowAttributes(display.get(), window, &attributes) == 0 || x < 0 || y < 0 ||
-        x >= attributes.width || y >= attributes.height) {
+    if (!xWindowOf(window, display, xwindow) || XGetWindowAttributes(display, xwindow, &attributes) == 0 ||
+        x < 0 || y < 0 || x >= attributes.width || y >= attributes.height) {
         return std::nullopt;
     }
     g_refused = false;
+    XSync(display, False);
     auto previous = XSetErrorHandler(refuse);
-    XImage* image = XGetImage(display.get(), window, x, y, 1, 1, AllPlanes, ZPixmap);
-    XSync(display.get(), False);
+    XImage* image = XGetImage(display, xwindow, x, y, 1, 1, AllPlanes, ZPixmap);
+    XSync(display, False);
     XSetErrorHandler(previous);
     if (image == nullptr || g_refused) {
         if (image != nullptr) {
@@ -82,16 +74,13 @@ std::optional<platform::Color4B> shownPixel(const std::string& title, int x, int
     return out;
 }
 
-bool resizeShownWindow(const std::string& title, int width, int height) {
-    DisplayPtr display(XOpenDisplay(nullptr));
-    if (!display) {
+bool resizeShownWindow(SDL_Window* window, int width, int height) {
+    Display* display = nullptr;
+    ::Window xwindow = 0;
+    if (!xWindowOf(window, display, xwindow)) {
         return false;
     }
-    const ::Window window = findWindow(display.get(), title);
-    if (window == 0) {
-        return false;
-    }
-    XResizeWindow(display.get(), window, static_cast<unsigned>(width), static_cast<unsigned>(height));
-    XSync(display.get(), False);
+    XResizeWindow(display, xwindow, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(display, False);
     return true;
 }

@@ -1,14 +1,18 @@
 #pragma once
-// What the X server shows of a window, read over a connection of the test's own: the pixels that reached
-// the screen, not the renderer's. Nothing where the display is not X.
+// What the X server shows of the window, read over the window's own connection, so the read comes after
+// every frame sent before it: the pixels that reached the screen, not the renderer's. Nothing where the
+// display is not X.
 #include <optional>
-#include <string>
 
 #include "platform/base/Geometry.h"
 
-// The pixel at (x, y) of the top-level window titled `title`, in its pixels; nullopt without an X display,
-// such a window, or with the point outside it.
-std::optional<platform::Color4B> shownPixel(const std::string& title, int x, int y);
+struct SDL_Window;
 
-// Asks the X server to give that window the size, as a window manager would; false where it cannot.
-bool resizeShownWindow(const std::string& title, int width, int height);
+// The one open window of the process; null for none.
+SDL_Window* openWindow();
+
+// The pixel at (x, y) of the window, in its pixels; nullopt off X or outside what the screen shows of it.
+std::optional<platform::Color4B> shownPixel(SDL_Window* window, int x, int y);
+
+// Asks the X server to give the window the size, as a window manager would; false off X.
+bool resizeShownWindow(SDL_Window* window, int width, int height);

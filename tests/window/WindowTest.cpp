@@ -300,29 +300,24 @@ TEST_F(WindowTest, MinimisingAndRestoringReachTheVisibilityHandlerOnceEach) {
 // first and then only the regions that changed, and the server shows each once it has read it.
 class ShownWindowTest : public WindowTest {
   protected:
-    static constexpr const char* kTitle = "window test";
-
     void SetUp() override {
         WindowTest::SetUp();
-        if (!IsSkipped() && !shownPixel(kTitle, 0, 0)) {
-            GTEST_SKIP() << "no display: skipped (not an X server)";
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        shown = openWindow();
+        if (!shownPixel(shown, 0, 0)) {
+            // Not an X server, or the window off the screen.
+            GTEST_SKIP() << "the window cannot be read back from this display";
         }
     }
-    // Whether the window's pixel comes to show `colour` within two seconds: the server reads what the game
-    // sends in its own time, and this connection is not the game's.
-    static bool comesToShow(int x, int y, Color4B colour) {
-        for (int i = 0; i < 100; ++i) {
-            if (shownPixel(kTitle, x, y) == colour) {
-                return true;
-            }
-            SDL_Delay(20);
-        }
-        return false;
-    }
-    static bool comesToShow(Vec2 scenePoint, Color4B colour) {
+    std::optional<Color4B> at(int x, int y) const { return shownPixel(shown, x, y); }
+    std::optional<Color4B> at(Vec2 scenePoint) const {
         const Vec2 p = director().sceneToFrame(scenePoint);
-        return comesToShow(static_cast<int>(p.x), static_cast<int>(p.y), colour);
+        return at(static_cast<int>(p.x), static_cast<int>(p.y));
     }
+
+    SDL_Window* shown = nullptr;
 };
 
 TEST_F(ShownWindowTest, EachFrameReachesTheScreenWhereItChanged) {
@@ -333,21 +328,21 @@ TEST_F(ShownWindowTest, EachFrameReachesTheScreenWhereItChanged) {
     square->setPosition(100, 100);
     scene->addChild(square);
     frames(3);
-    EXPECT_TRUE(comesToShow({200, 200}, kSquare));
-    EXPECT_TRUE(comesToShow({900, 1800}, kBackground));
+    EXPECT_EQ(at({200, 200}), kSquare);
+    EXPECT_EQ(at({900, 1800}), kBackground);
 
     // The square moves: its new place shows it, its old one the background again.
     for (const Vec2 to : {Vec2{600, 1200}, Vec2{100, 1500}}) {
         const Vec2 from = square->getPosition();
         square->setPosition(to);
         frames(1);
-        EXPECT_TRUE(comesToShow(to + Vec2{100, 100}, kSquare)) << to.x << "," << to.y;
-        EXPECT_TRUE(comesToShow(from + Vec2{100, 100}, kBackground)) << from.x << "," << from.y;
+        EXPECT_EQ(at(to + Vec2{100, 100}), kSquare) << to.x << "," << to.y;
+        EXPECT_EQ(at(from + Vec2{100, 100}), kBackground) << from.x << "," << from.y;
     }
     back->setColor(kLater.rgb());
     frames(1);
-    EXPECT_TRUE(comesToShow({900, 100}, kLater));
-    EXPECT_TRUE(comesToShow({200, 1600}, kSquare));
+    EXPECT_EQ(at({900, 100}), kLater);
+    EXPECT_EQ(at({200, 1600}), kSquare);
 }
 
 TEST_F(ShownWindowTest, AResizedWindowDrawsAndShowsItsFramesAtItsNewSize) {
@@ -360,7 +355,7 @@ TEST_F(ShownWindowTest, AResizedWindowDrawsAndShowsItsFramesAtItsNewSize) {
     const Size before = window.getDrawableSize();
     // Smaller, so the whole window stays on the screen to be read.
     const int width = static_cast<int>(before.width) - 60, height = static_cast<int>(before.height) - 110;
-    ASSERT_TRUE(resizeShownWindow(kTitle, width, height));
+    ASSERT_TRUE(resizeShownWindow(shown, width, height));
     for (int i = 0; i < 120 && window.getDrawableSize() == before; ++i) {
         frames(1);
     }
@@ -368,12 +363,12 @@ TEST_F(ShownWindowTest, AResizedWindowDrawsAndShowsItsFramesAtItsNewSize) {
     EXPECT_EQ(director().getFrameSize(), window.getDrawableSize());
     frames(2);
     // The whole new window is drawn: its far corner is the background's, the square stays in the middle.
-    EXPECT_TRUE(comesToShow(width - 3, height - 3, kBackground));
-    EXPECT_TRUE(comesToShow({540, 960}, kSquare));
+    EXPECT_EQ(at(width - 3, height - 3), kBackground);
+    EXPECT_EQ(at({540, 960}), kSquare);
     square->setPosition(100, 100);
     frames(1);
-    EXPECT_TRUE(comesToShow({200, 200}, kSquare));
-    EXPECT_TRUE(comesToShow({540, 960}, kBackground));
+    EXPECT_EQ(at({200, 200}), kSquare);
+    EXPECT_EQ(at({540, 960}), kBackground);
 }
 
 // A frame that draws waits out its tick like one that does not: the server's word that it read the frame

@@ -2133,15 +2133,13 @@ void SdlRenderer::drawTree(Node* node) {
     SDL_RenderSetClipRect(impl_->target, nullptr);
 }
 
-void SdlRenderer::setRetainsFrame(bool retains) {
+void SdlRenderer::setRetainsFrame(bool retains, std::uint32_t windowFormat) {
     impl_->retainsFrame = retains;
     impl_->dropBottom();
     impl_->wholeChanged = true;
     impl_->copies.reset();
     if (retains && impl_->softwareRaster) {
-        // A renderer on a surface of its own keeps its copies in that surface's format.
-        const Uint32 solid = impl_->surface != nullptr ? impl_->surface->format->format
-                                                       : RasterCopies::windowFormat(impl_->target);
+        const Uint32 solid = windowFormat != 0 ? windowFormat : RasterCopies::windowFormat(impl_->target);
         impl_->copies = std::make_unique<RasterCopies>(impl_->target, solid, impl_->surface);
     }
 }

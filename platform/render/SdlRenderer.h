@@ -4,6 +4,7 @@
 // installs the label measurer and the texture size resolver, so the sizes the game lays out with are
 // the sizes it draws.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -55,8 +56,10 @@ class SdlRenderer : public Renderer {
     // pixels (see setRetainsFrame) it draws only the regions where the frame differs from the last one.
     void render(Scene* scene) override;
     // For targets that keep their pixels from one frame to the next (a window's own framebuffer in
-    // memory): render() then draws only what changed. Off by default.
-    void setRetainsFrame(bool retains);
+    // memory): render() then draws only what changed. Off by default. `windowFormat`: the SDL pixel format
+    // of a window's framebuffer given as the renderer's surface (0: the window the renderer draws into,
+    // if any, is asked); opaque copies are kept in it.
+    void setRetainsFrame(bool retains, std::uint32_t windowFormat = 0);
     // The next render draws the whole target (its pixels were lost or shown elsewhere).
     void invalidate();
     // Where the last render drew, in target pixels: the whole target, some regions, or none.

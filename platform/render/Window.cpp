@@ -230,8 +230,15 @@ struct Window::Impl {
             logf(LogLevel::Error, "cannot draw in the resized window: {}", SDL_GetError());
             return;
         }
-        renderer = std::make_unique<SdlRenderer>(sdlRenderer, shared ? shared->surface() : nullptr);
-        renderer->setRetainsFrame(true);
+        makeRenderer();
+    }
+
+    // The scene renderer of sdlRenderer; on the window's framebuffer it draws only what changed, keeping
+    // opaque copies in the framebuffer's format.
+    void makeRenderer() {
+        SDL_Surface* surface = shared ? shared->surface() : nullptr;
+        renderer = std::make_unique<SdlRenderer>(sdlRenderer, surface);
+        renderer->setRetainsFrame(ownFramebuffer, surface != nullptr ? surface->format->format : 0);
     }
 
     void idle() {
@@ -493,9 +500,7 @@ bool Window::open(const WindowOptions& options) {
             impl->displayLost();
         }
     });
-    impl_->renderer =
-        std::make_unique<SdlRenderer>(impl_->sdlRenderer, impl_->shared ? impl_->shared->surface() : nullptr);
-    impl_->renderer->setRetainsFrame(impl_->ownFramebuffer);
+    impl_->makeRenderer();
     impl_->updateDrawable();
     Director& director = Director::instance();
     if (options.realTimeClock) {

@@ -15,8 +15,9 @@
 # largest classic stage with the aim swept left and right and a shot fired at each sweep's end (the first
 # stage's eight shots, after its teaching panel's Start, are spread over slower sweeps, so it is still in
 # play when measured); "peer menu" is
-# Frozen Bubble on its animated menu, "peer game" Frozen Bubble in a solo game on its first level (started
-# with --solo --level 1; its launcher fires by itself when its time limit runs out).
+# Frozen Bubble on its animated menu, "peer game" Frozen Bubble in play in a solo game on its first level
+# (started with --solo --level 1), its aim swept left and right by keys (xdotool) and a shot fired at each
+# sweep's end, as in battle 74.
 # The title, still and map screens are set against the peer's menu, the battles against the peer's game; each
 # ratio is taken within a round and printed with its min and median over the rounds. --cases measures only
 # the cases named (comma-separated: title,still,map,battle1,battle74,peer_menu,peer_game); the others show "-".
@@ -48,18 +49,24 @@ if [[ -z "$hexpop" || ! -x "$hexpop" ]]; then
 fi
 command -v Xvfb >/dev/null || { echo "Xvfb is needed (apt-get install xvfb)" >&2; exit 1; }
 
+# The peer, and xdotool to play it.
 install_peer() {
-    [[ -x /usr/games/frozen-bubble ]] && return 0
-    echo "installing frozen-bubble (the peer) ..." >&2
+    local missing=()
+    [[ -x /usr/games/frozen-bubble ]] || missing+=(frozen-bubble)
+    command -v xdotool >/dev/null || missing+=(xdotool)
+    [[ ${#missing[@]} -eq 0 ]] && return 0
+    echo "installing ${missing[*]} (the peer) ..." >&2
     local sudo=""
     [[ $(id -u) -ne 0 ]] && sudo="sudo"
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends frozen-bubble >&2
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}" >&2
 }
 
 work="$(mktemp -d /tmp/window-cost-XXXXXX)"
 xvfb_pid=""
 app_pid=""
+driver_pid=""
 cleanup() {
+    [[ -n "$driver_pid" ]] && kill "$driver_pid" 2>/dev/null || true
     [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null || true
     [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$work"
@@ -105,16 +112,34 @@ stop_app() {
     wait "$app_pid" 2>/dev/null || true
 }
 
+# Stops the program's driver, if it has one.
+stop_driver() {
+    [[ -n "$driver_pid" ]] || return 0
+    # Its running sleep or xdotool goes with it.
+    local children
+    children="$(pgrep -P "$driver_pid" || true)"
+    kill "$driver_pid" 2>/dev/null || true
+    [[ -n "$children" ]] && kill $children 2>/dev/null || true
+    wait "$driver_pid" 2>/dev/null || true
+    driver_pid=""
+}
+
 # Runs the command in a fresh Xvfb, waits `settle_for` seconds (the settle time unless the case sets it) and
-# writes "cpu_percent peak_kib" over the measured time to the file named first.
+# writes "cpu_percent peak_kib" over the measured time to the file named first. `driver`, when the case sets
+# it, is a function run beside the program on its display (its input); its own time is not counted.
 measure() {
     local out="$1"
     shift
     start_display
     DISPLAY="$display" SDL_AUDIODRIVER=dummy "$@" >"$work/app.log" 2>&1 &
     app_pid=$!
+    if [[ -n "${driver:-}" ]]; then
+        DISPLAY="$display" "$driver" >>"$work/driver.log" 2>&1 &
+        driver_pid=$!
+    fi
     sleep "${settle_for:-$settle}"
     if ! kill -0 "$app_pid" 2>/dev/null; then
+        stop_driver
         echo "the program stopped before it was measured: $*" >&2
         tail -n 20 "$work/app.log" >&2
         app_pid=""
@@ -128,6 +153,7 @@ measure() {
     sleep "$seconds"
     after="$(ticks_of "$app_pid")"
     peak="$(awk '/^VmHWM:/ {print $2}' "/proc/$app_pid/status" 2>/dev/null || true)"
+    stop_driver
     stop_app
     app_pid=""
     kill "$xvfb_pid" 2>/dev/null || true
@@ -220,9 +246,37 @@ run_peer_menu() {
     HOME="$work/peer-home" measure "$1" /usr/games/frozen-bubble --no-sound --no-fullscreen
 }
 
+# Plays the peer's game as battle 74 is played: once its window shows (it has no window manager to give it
+# the keyboard, so it is given it), the aim is swept left and right by held arrow keys, 1.9 s each way,
+# and Up is held a tenth of a second at each sweep's end to fire (a press and release at once can fall
+# between two of its frames and be missed).
+play_peer() {
+    local window key
+    window="$(xdotool search --sync --onlyvisible --name 'Frozen-Bubble' | head -n 1)"
+    xdotool windowfocus --sync "$window"
+    fire() {
+        xdotool keydown Up
+        sleep 0.1
+        xdotool keyup Up
+    }
+    xdotool keydown Left
+    sleep 0.9
+    xdotool keyup Left
+    fire
+    while true; do
+        for key in Right Left; do
+            xdotool keydown "$key"
+            sleep 1.9
+            xdotool keyup "$key"
+            fire
+        done
+    done
+}
+
 run_peer_game() {
-    # Windowed, silent, straight into a solo game on the first level.
-    HOME="$work/peer-home" measure "$1" /usr/games/frozen-bubble --no-sound --no-fullscreen --solo --level 1
+    # Windowed, silent, straight into a solo game on the first level, played.
+    driver=play_peer HOME="$work/peer-home" measure "$1" /usr/games/frozen-bubble --no-sound --no-fullscreen \
+        --solo --level 1
 }
 
 mib() {
@@ -244,7 +298,7 @@ declare -A label=(
     [title]="hexpop title (animated)" [still]="hexpop still (story picture)" [map]="hexpop map (new player)"
     [battle1]="hexpop battle, stage 1"
     [battle74]="hexpop battle, stage 74" [peer_menu]="frozen-bubble menu (peer)"
-    [peer_game]="frozen-bubble game (peer)")
+    [peer_game]="frozen-bubble in play (peer)")
 # "cpu mem" per case and round, in the file $work/result.<case>.<round>; "-" when not measured.
 for round in $(seq 1 "$rounds"); do
     for c in "${cases[@]}"; do

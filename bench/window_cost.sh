@@ -285,9 +285,9 @@ mib() {
 
 # Prints "min median" of the numbers given.
 min_median() {
-    printf '%s\n' "$@" | sort -g | awk '{v[NR] = $1} END {
-        if (NR == 0) { print "- -"; exit }
-        m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+    printf '%s\n' "$@" | sort -g | awk 'NF {v[++n] = $1} END {
+        if (n == 0) { print "- -"; exit }
+        m = (n % 2) ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
         printf "%.3f %.3f\n", v[1], m }'
 }
 

@@ -85,6 +85,9 @@ class SharedFramebuffer {
     bool noteEvent(const SDL_SysWMmsg& message);
     // The same for an XEvent.
     bool noteXEvent(const void* xevent);
+    // Reads what the server has sent, notes its word that it read a frame, and tells whether nothing else
+    // waits (then SDL's pump would find nothing to hand on).
+    bool nothingElseSent();
 
   private:
     SharedFramebuffer();

@@ -113,6 +113,7 @@ struct Window::Impl {
     bool ownFramebuffer = false;
     // That framebuffer shared with the X server, where it can be; else SDL's own.
     std::unique_ptr<sdl::SharedFramebuffer> shared;
+    int framesUnpumped = 0;  // frames since SDL's pump last ran
     bool mouseDown = false;
     FramePacer pacer;
     Size drawable;
@@ -279,8 +280,14 @@ struct Window::Impl {
         }
         InputDispatcher& input = Director::instance().input();
         // Everything queued now, read past the marker a wait leaves in the queue (SDL_PollEvent would stop
-        // there and keep later events for the next frame).
-        SDL_PumpEvents();
+        // there and keep later events for the next frame). Where the server has sent nothing but its word
+        // that it read the last frame, SDL's pump (three reads of the connection finding nothing) is left
+        // out, but for one frame in kPumpEvery: its signals' quit and the screen saver's reset come then.
+        constexpr int kPumpEvery = 15;
+        if (!shared || ++framesUnpumped >= kPumpEvery || !shared->nothingElseSent()) {
+            framesUnpumped = 0;
+            SDL_PumpEvents();
+        }
         SDL_Event e;
         while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
             switch (e.type) {

@@ -229,6 +229,21 @@ bool SharedFramebuffer::noteXEvent(const void* xevent) {
 bool SharedFramebuffer::noteEvent(const SDL_SysWMmsg& message) {
     return message.subsystem == SDL_SYSWM_X11 && noteXEvent(&message.msg.x11.event);
 }
+
+bool SharedFramebuffer::nothingElseSent() {
+    Impl& d = *impl_;
+    // One read of the connection; then only what it queued is looked at.
+    XEventsQueued(d.display, QueuedAfterReading);
+    while (XEventsQueued(d.display, QueuedAlready) > 0) {
+        XEvent event;
+        XPeekEvent(d.display, &event);
+        if (!noteXEvent(&event)) {
+            return false;
+        }
+        XNextEvent(d.display, &event);
+    }
+    return true;
+}
 #else
 struct SharedFramebuffer::Impl {};
 std::unique_ptr<SharedFramebuffer> SharedFramebuffer::create(SDL_Window*, int, int) {
@@ -248,6 +263,9 @@ bool SharedFramebuffer::noteXEvent(const void*) {
     return false;
 }
 bool SharedFramebuffer::noteEvent(const SDL_SysWMmsg&) {
+    return false;
+}
+bool SharedFramebuffer::nothingElseSent() {
     return false;
 }
 #endif

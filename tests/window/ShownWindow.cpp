@@ -84,3 +84,28 @@ bool resizeShownWindow(SDL_Window* window, int width, int height) {
     XSync(display, False);
     return true;
 }
+
+bool sendShownClick(SDL_Window* window, int x, int y) {
+    Display* display = nullptr;
+    ::Window xwindow = 0;
+    if (!xWindowOf(window, display, xwindow)) {
+        return false;
+    }
+    bool sent = true;
+    for (const int type : {ButtonPress, ButtonRelease}) {
+        XEvent click{};
+        click.xbutton.type = type;
+        click.xbutton.display = display;
+        click.xbutton.window = xwindow;
+        click.xbutton.root = DefaultRootWindow(display);
+        click.xbutton.x = x;
+        click.xbutton.y = y;
+        click.xbutton.button = Button1;
+        click.xbutton.same_screen = True;
+        const long mask = type == ButtonPress ? ButtonPressMask : ButtonReleaseMask;
+        sent = XSendEvent(display, xwindow, False, mask, &click) != 0 && sent;
+    }
+    // Sent, not waited for: they come back over the connection as the server's events do.
+    XFlush(display);
+    return sent;
+}

@@ -16,3 +16,7 @@ std::optional<platform::Color4B> shownPixel(SDL_Window* window, int x, int y);
 
 // Asks the X server to give the window the size, as a window manager would; false off X.
 bool resizeShownWindow(SDL_Window* window, int width, int height);
+
+// Has the X server send the window a click of the first button at (x, y), its press and its release, as the
+// pointer's would come; false off X.
+bool sendShownClick(SDL_Window* window, int x, int y);

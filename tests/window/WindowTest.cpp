@@ -371,6 +371,38 @@ TEST_F(ShownWindowTest, AResizedWindowDrawsAndShowsItsFramesAtItsNewSize) {
     EXPECT_EQ(at({540, 960}), kBackground);
 }
 
+// A click the server sends while every frame draws reaches the game by the next frame's pump: SDL's pump is
+// left out of a frame only when the server has sent nothing but its word that it read the last one.
+TEST_F(ShownWindowTest, APressFromTheServerReachesTheGameWhileEveryFrameDraws) {
+    auto back = LayerColor::create(kBackground);
+    scene->addChild(back, -1);
+    std::vector<Vec2> presses;
+    window.setPressHandler([&presses](Vec2 at) { presses.push_back(at); });
+    int frame = 0;
+    auto drawnFrame = [&] {
+        back->setColor(++frame % 2 == 0 ? Color3B{200, 40, 40} : Color3B{40, 40, 200});
+        frames(1);
+    };
+    for (int i = 0; i < 20; ++i) {
+        drawnFrame();
+    }
+    for (std::size_t press = 1; press <= 3; ++press) {
+        SCOPED_TRACE("press " + std::to_string(press));
+        for (std::size_t i = 0; i < 3 + press; ++i) {
+            drawnFrame();
+        }
+        ASSERT_TRUE(sendShownClick(shown, 40, 60));
+        int waited = 0;
+        while (presses.size() < press && waited < 30) {
+            drawnFrame();
+            ++waited;
+        }
+        ASSERT_EQ(presses.size(), press);
+        // It may come just after a pump read the connection: then the next frame's reads it.
+        EXPECT_LE(waited, 2);
+    }
+}
+
 // A frame that draws waits out its tick like one that does not: the server's word that it read the frame
 // comes within the wait, and must not end it as input would.
 TEST_F(ShownWindowTest, FramesThatDrawKeepTheirPace) {

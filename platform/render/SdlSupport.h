@@ -85,7 +85,10 @@ class SharedFramebuffer {
     bool noteEvent(const SDL_SysWMmsg& message);
     // The same for an XEvent.
     bool noteXEvent(const void* xevent);
-    // Reads what the server has sent, notes its word that it read a frame, and tells whether nothing else
+    // Takes the server's words that it read a frame off the head of Xlib's queue (noted), reading nothing;
+    // false when something else is queued.
+    bool takeQueuedWords();
+    // Reads what the server has sent, then takes its words as takeQueuedWords does: true when nothing else
     // waits (then SDL's pump would find nothing to hand on).
     bool nothingElseSent();
 

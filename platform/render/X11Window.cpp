@@ -230,10 +230,8 @@ bool SharedFramebuffer::noteEvent(const SDL_SysWMmsg& message) {
     return message.subsystem == SDL_SYSWM_X11 && noteXEvent(&message.msg.x11.event);
 }
 
-bool SharedFramebuffer::nothingElseSent() {
+bool SharedFramebuffer::takeQueuedWords() {
     Impl& d = *impl_;
-    // One read of the connection; then only what it queued is looked at.
-    XEventsQueued(d.display, QueuedAfterReading);
     while (XEventsQueued(d.display, QueuedAlready) > 0) {
         XEvent event;
         XPeekEvent(d.display, &event);
@@ -243,6 +241,12 @@ bool SharedFramebuffer::nothingElseSent() {
         XNextEvent(d.display, &event);
     }
     return true;
+}
+
+bool SharedFramebuffer::nothingElseSent() {
+    // One read of the connection; then only what it queued is looked at.
+    XEventsQueued(impl_->display, QueuedAfterReading);
+    return takeQueuedWords();
 }
 #else
 struct SharedFramebuffer::Impl {};
@@ -263,6 +267,9 @@ bool SharedFramebuffer::noteXEvent(const void*) {
     return false;
 }
 bool SharedFramebuffer::noteEvent(const SDL_SysWMmsg&) {
+    return false;
+}
+bool SharedFramebuffer::takeQueuedWords() {
     return false;
 }
 bool SharedFramebuffer::nothingElseSent() {
@@ -295,13 +302,8 @@ int waitForInput(SDL_Window* window, int timeoutMs, SharedFramebuffer* shared) {
         return 1;
     }
     XFlush(display);
-    while (XEventsQueued(display, QueuedAlready) > 0) {
-        XEvent event;
-        XPeekEvent(display, &event);
-        if (shared == nullptr || !shared->noteXEvent(&event)) {
-            return 1;
-        }
-        XNextEvent(display, &event);
+    if (shared != nullptr ? !shared->takeQueuedWords() : XEventsQueued(display, QueuedAlready) > 0) {
+        return 1;
     }
     if (shared != nullptr && !shared->shownRead()) {
         // The server's word that it read the frame comes within the wait, and waking for it costs about

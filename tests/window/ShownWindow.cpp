@@ -1,5 +1,7 @@
 #include "tests/window/ShownWindow.h"
 
+#include <optional>
+
 // After the engine's headers: X11's macros (None, Bool, Status) clash with its names.
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -7,17 +9,20 @@
 
 namespace {
 
-// The window's X connection and window; false off X.
-bool xWindowOf(SDL_Window* window, Display*& display, ::Window& xwindow) {
+struct XWindowOf {
+    Display* display = nullptr;
+    ::Window window = 0;
+};
+
+// The window's X connection and window; nullopt off X.
+std::optional<XWindowOf> xWindowOf(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
         info.subsystem != SDL_SYSWM_X11) {
-        return false;
+        return std::nullopt;
     }
-    display = info.info.x11.display;
-    xwindow = info.info.x11.window;
-    return true;
+    return XWindowOf{info.info.x11.display, info.info.x11.window};
 }
 
 // Set by a request the server refused (a part of the window off the screen cannot be read).
@@ -40,11 +45,15 @@ SDL_Window* openWindow() {
 }
 
 std::optional<platform::Color4B> shownPixel(SDL_Window* window, int x, int y) {
-    Display* display = nullptr;
-    ::Window xwindow = 0;
+    const std::optional<XWindowOf> shown = xWindowOf(window);
+    if (!shown) {
+        return std::nullopt;
+    }
+    Display* display = shown->display;
+    const ::Window xwindow = shown->window;
     XWindowAttributes attributes;
-    if (!xWindowOf(window, display, xwindow) || XGetWindowAttributes(display, xwindow, &attributes) == 0 ||
-        x < 0 || y < 0 || x >= attributes.width || y >= attributes.height) {
+    if (XGetWindowAttributes(display, xwindow, &attributes) == 0 || x < 0 || y < 0 || x >= attributes.width ||
+        y >= attributes.height) {
         return std::nullopt;
     }
     g_refused = false;
@@ -75,22 +84,24 @@ std::optional<platform::Color4B> shownPixel(SDL_Window* window, int x, int y) {
 }
 
 bool resizeShownWindow(SDL_Window* window, int width, int height) {
-    Display* display = nullptr;
-    ::Window xwindow = 0;
-    if (!xWindowOf(window, display, xwindow)) {
+    const std::optional<XWindowOf> shown = xWindowOf(window);
+    if (!shown) {
         return false;
     }
+    Display* display = shown->display;
+    const ::Window xwindow = shown->window;
     XResizeWindow(display, xwindow, static_cast<unsigned>(width), static_cast<unsigned>(height));
     XSync(display, False);
     return true;
 }
 
 bool sendShownClick(SDL_Window* window, int x, int y) {
-    Display* display = nullptr;
-    ::Window xwindow = 0;
-    if (!xWindowOf(window, display, xwindow)) {
+    const std::optional<XWindowOf> shown = xWindowOf(window);
+    if (!shown) {
         return false;
     }
+    Display* display = shown->display;
+    const ::Window xwindow = shown->window;
     bool sent = true;
     for (const int type : {ButtonPress, ButtonRelease}) {
         XEvent click{};

@@ -78,6 +78,9 @@ class SharedFramebuffer {
     void show(const SDL_Rect* rects, int count);
     // Whether the server has said it read what was last shown.
     bool shownRead() const;
+    // Whether nothing has been asked of the server since the last regions were sent (and flushed): then a
+    // flush would send nothing.
+    bool sentAll() const;
     // Returns once the server has read what was last shown: at once when it has said so, else after a
     // round trip.
     void waitUntilRead();

@@ -199,6 +199,11 @@ bool SharedFramebuffer::shownRead() const {
     return impl_->read;
 }
 
+bool SharedFramebuffer::sentAll() const {
+    // Each request queued numbers the next one past it.
+    return NextRequest(impl_->display) - 1 == impl_->lastPut;
+}
+
 void SharedFramebuffer::waitUntilRead() {
     Impl& d = *impl_;
     XEvent event;
@@ -263,6 +268,9 @@ void SharedFramebuffer::waitUntilRead() {}
 bool SharedFramebuffer::shownRead() const {
     return true;
 }
+bool SharedFramebuffer::sentAll() const {
+    return false;
+}
 bool SharedFramebuffer::noteXEvent(const void*) {
     return false;
 }
@@ -301,7 +309,11 @@ int waitForInput(SDL_Window* window, int timeoutMs, SharedFramebuffer* shared) {
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) {
         return 1;
     }
-    XFlush(display);
+    // A frame just sent was flushed, and the connection read, by `show`: a flush with nothing to send
+    // would read it once more to find nothing.
+    if (shared == nullptr || !shared->sentAll()) {
+        XFlush(display);
+    }
     if (shared != nullptr ? !shared->takeQueuedWords() : XEventsQueued(display, QueuedAlready) > 0) {
         return 1;
     }

@@ -88,10 +88,8 @@ bool resizeShownWindow(SDL_Window* window, int width, int height) {
     if (!shown) {
         return false;
     }
-    Display* display = shown->display;
-    const ::Window xwindow = shown->window;
-    XResizeWindow(display, xwindow, static_cast<unsigned>(width), static_cast<unsigned>(height));
-    XSync(display, False);
+    XResizeWindow(shown->display, shown->window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(shown->display, False);
     return true;
 }
 
